@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// What the panel relies on the VELNO module to be and to answer. Nothing here is tested against
+// the operator's fields: the hints show these values, the panel forwards what is typed.
+namespace velno::module {
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 240;
+inline constexpr int kByteColumns = 40; // high-speed region commands address X in bytes
+inline constexpr int kLayerCount = 3;
+inline constexpr int kDefaultGraphicLayer = 2;
+inline constexpr int kClearAllPages = 0;
+inline constexpr int kContrastMin = 200;
+inline constexpr int kContrastMax = 500;
+inline constexpr int kContrastStart = 300;
+
+// Identification: ESC "ID" is answered by at least this many bytes; byte 1 is a character.
+inline constexpr int kIdReplyLength = 3;
+inline constexpr int kIdCharacterIndex = 1;
+// Free buffer: ESC "RF" is answered by the free space, low byte first.
+inline constexpr int kFreeBufferReplyLength = 2;
+// Download request: the first reply byte is 'K' on modules that take image downloads.
+inline constexpr std::uint8_t kDownloadAcknowledge = 75;
+// Page ready: one byte of any value after "ErasE" and after each page with its "WritE".
+inline constexpr int kPageReadyLength = 1;
+inline constexpr int kFlashPageSize = 256;
+inline constexpr int kMaxRomSize = 102400;
+
+// The line at start-up.
+inline constexpr const char* kStartupLineSettings = "19200,N,8,1";
+
+} // namespace velno::module
