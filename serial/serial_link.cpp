@@ -1,0 +1,218 @@
+#include "serial/serial_link.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace velno {
+
+SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+    status_ = tr("No port open");
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::readyRead);
+}
+
+SerialLink::~SerialLink() {
+    // Nothing is sent at exit; the port is simply released.
+    port_.close();
+}
+
+QString SerialLink::defaultPortName() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM1");
+#else
+    return QStringLiteral("/dev/ttyS0");
+#endif
+}
+
+QString SerialLink::lineSettingsText() const {
+    return QString::fromStdString(formatLineSettings(settings_));
+}
+
+void SerialLink::setStatus(State state, const QString& text) {
+    state_ = state;
+    status_ = text;
+    emit statusChanged(text);
+}
+
+QString SerialLink::openErrorText(QSerialPort::SerialPortError error) const {
+    const QString name = portName_;
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return tr("%1 is not open: there is no such port").arg(name);
+    case QSerialPort::PermissionError: {
+#ifdef Q_OS_UNIX
+        // Qt reports both "in use" and "not allowed" as a permission error; the file's access
+        // bits tell them apart.
+        const QByteArray path = QFileInfo(name).absoluteFilePath().toLocal8Bit();
+        if (::access(path.constData(), R_OK | W_OK) == 0)
+            return tr("%1 is not open: it is busy, another program is using it").arg(name);
+        return tr("%1 is not open: permission denied (join the dialout group: "
+                  "sudo usermod -aG dialout $USER, then log in again)")
+            .arg(name);
+#else
+        return tr("%1 is not open: it is busy or access was denied").arg(name);
+#endif
+    }
+    case QSerialPort::OpenError:
+        return tr("%1 is not open: it is already open").arg(name);
+    default:
+        return tr("%1 is not open: %2").arg(name, port_.errorString());
+    }
+}
+
+bool SerialLink::open(const QString& portName, const QString& settings) {
+    close();
+    portName_ = portName;
+    const auto parsed = parseLineSettings(settings.toStdString());
+    if (!parsed) {
+        setStatus(
+            State::OpenFailed,
+            tr("%1 is not open: the line settings \"%2\" are not valid").arg(portName, settings));
+        return false;
+    }
+    port_.setPortName(portName);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const QString text = openErrorText(port_.error());
+        port_.clearError();
+        setStatus(State::OpenFailed, text);
+        return false;
+    }
+    if (!applySettings(*parsed)) {
+        const QString text =
+            tr("%1 is not open: it refused the line settings %2").arg(portName, settings);
+        port_.close();
+        setStatus(State::OpenFailed, text);
+        return false;
+    }
+    settings_ = *parsed;
+    port_.clear(QSerialPort::Input);
+    setStatus(State::Open, tr("%1 open at %2").arg(portName, lineSettingsText()));
+    return true;
+}
+
+void SerialLink::close() {
+    if (port_.isOpen())
+        port_.close();
+    if (state_ == State::Open)
+        setStatus(State::NotOpened, tr("%1 is closed").arg(portName_));
+}
+
+bool SerialLink::applySettings(const LineSettings& settings) {
+    static constexpr QSerialPort::Parity kParity[] = {
+        QSerialPort::NoParity, QSerialPort::EvenParity, QSerialPort::OddParity,
+        QSerialPort::MarkParity, QSerialPort::SpaceParity};
+    static constexpr QSerialPort::StopBits kStop[] = {
+        QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
+    const bool ok = port_.setBaudRate(settings.baud) &&
+                    port_.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
+                    port_.setParity(kParity[static_cast<int>(settings.parity)]) &&
+                    port_.setStopBits(kStop[static_cast<int>(settings.stopBits)]);
+    if (!ok)
+        port_.clearError();
+    return ok;
+}
+
+bool SerialLink::setLineSettings(const QString& settings) {
+    const auto parsed = parseLineSettings(settings.toStdString());
+    if (!parsed || !isOpen())
+        return false;
+    if (!applySettings(*parsed)) {
+        applySettings(settings_);
+        return false;
+    }
+    settings_ = *parsed;
+    setStatus(State::Open, tr("%1 open at %2").arg(portName_, lineSettingsText()));
+    return true;
+}
+
+bool SerialLink::write(const Bytes& bytes) {
+    if (!isOpen()) {
+        emit problem(tr("Nothing sent: the port is not open (%1)").arg(status_));
+        return false;
+    }
+    const qint64 written =
+        port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (written != static_cast<qint64>(bytes.size()))
+        return false;
+    // Hand the bytes to the operating system now rather than at the next turn of the event loop.
+    port_.flush();
+    emit bytesSent(bytes);
+    return isOpen();
+}
+
+void SerialLink::discardPendingOutput() {
+    if (isOpen())
+        port_.clear(QSerialPort::Output);
+}
+
+void SerialLink::discardPendingInput() {
+    if (!isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
+}
+
+qint64 SerialLink::bytesWaiting() const {
+    return isOpen() ? port_.bytesAvailable() : 0;
+}
+
+Bytes SerialLink::readAll() {
+    if (!isOpen())
+        return {};
+    const QByteArray data = port_.readAll();
+    Bytes bytes(data.begin(), data.end());
+    if (!bytes.empty())
+        emit bytesReceived(bytes);
+    return bytes;
+}
+
+bool SerialLink::drain(int timeoutMs) {
+    if (!isOpen())
+        return false;
+    while (port_.bytesToWrite() > 0) {
+        if (!port_.waitForBytesWritten(timeoutMs))
+            return false;
+    }
+#ifdef Q_OS_UNIX
+    // The driver still holds what the UART has not shifted out; sleep for its line time rather
+    // than tcdrain(), which never returns when the far end of a pseudo-terminal stops reading.
+    int queued = 0;
+    if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
+        const qint64 lineMs =
+            (qint64{queued} + 1) * bitsPerByte(settings_) * 1000 / settings_.baud + 1;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(lineMs, timeoutMs)));
+    }
+#endif
+    return isOpen();
+}
+
+void SerialLink::onError(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError: {
+        if (!port_.isOpen())
+            return;
+        // Close at once: a vanished device keeps reporting read errors in a tight loop otherwise.
+        const QString reason = port_.errorString();
+        port_.clearError();
+        port_.close();
+        const QString text = tr("%1 failed and was closed: %2").arg(portName_, reason);
+        setStatus(State::Failed, text);
+        emit portFailed(text);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace velno

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "protocol/bytes.h"
+#include "protocol/line_settings.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+namespace velno {
+
+// The panel's one connection to the module. It moves bytes and adds nothing of its own; it
+// never writes to a port that is not open, and a port that fails while in use is closed at once
+// and reported once.
+class SerialLink : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State {
+        NotOpened, // never opened, or closed by the program
+        Open,
+        OpenFailed, // the open at start-up (or a later reopen) failed
+        Failed,     // the port failed while open and has been closed
+    };
+
+    explicit SerialLink(QObject* parent = nullptr);
+    ~SerialLink() override;
+
+    // The platform's first serial port: "COM1" on Windows, /dev/ttyS0 elsewhere.
+    static QString defaultPortName();
+
+    // Opens the port, sets the line settings, and discards whatever was waiting in the input.
+    // On failure the status text says why in plain words.
+    bool open(const QString& portName, const QString& settings = QStringLiteral("19200,N,8,1"));
+    void close();
+
+    bool isOpen() const { return state_ == State::Open; }
+    State state() const { return state_; }
+    QString portName() const { return portName_; }
+    QString lineSettingsText() const;
+    const LineSettings& lineSettings() const { return settings_; }
+    // "COM1 open at 19200,N,8,1", or why the port is not open.
+    QString statusText() const { return status_; }
+
+    // Changes the line settings of the open port (it is not closed and reopened). Returns false,
+    // with the settings unchanged, when the text is malformed or the port refuses them.
+    bool setLineSettings(const QString& settings);
+
+    // Hands the bytes to the operating system in one write. False when the port is not open
+    // (nothing is sent) or the write failed.
+    bool write(const Bytes& bytes);
+    void discardPendingOutput();
+    void discardPendingInput();
+    qint64 bytesWaiting() const;
+    Bytes readAll();
+    // Waits, without spinning, until the bytes handed over so far have left the program's buffer
+    // and the driver has sent them (bounded by `timeoutMs`).
+    bool drain(int timeoutMs);
+
+signals:
+    void statusChanged(const QString& text);
+    void readyRead();
+    // Refused writes and port failures: one human sentence for the status line.
+    void problem(const QString& text);
+    void portFailed(const QString& text);
+    void bytesSent(const velno::Bytes& bytes);
+    void bytesReceived(const velno::Bytes& bytes);
+
+private:
+    void setStatus(State state, const QString& text);
+    void onError(QSerialPort::SerialPortError error);
+    bool applySettings(const LineSettings& settings);
+    QString openErrorText(QSerialPort::SerialPortError error) const;
+
+    QSerialPort port_;
+    QString portName_;
+    LineSettings settings_;
+    State state_ = State::NotOpened;
+    QString status_;
+};
+
+} // namespace velno

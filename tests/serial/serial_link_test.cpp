@@ -1,0 +1,104 @@
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace velno {
+namespace {
+
+using testing::PtyPair;
+
+void spinFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(SerialLink, OpensAtTheStartupSettingsAndSaysSo) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    SerialLink link;
+    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_EQ(link.statusText(),
+              QString::fromStdString(pty.slavePath()) + QStringLiteral(" open at 19200,N,8,1"));
+    // Nothing is sent by opening.
+    EXPECT_TRUE(pty.drain(std::chrono::milliseconds(50)).empty());
+}
+
+TEST(SerialLink, DiscardsWhatWasWaitingBeforeTheOpen) {
+    PtyPair pty;
+    pty.send({0x55, 0x66});
+    SerialLink link;
+    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    spinFor(30);
+    EXPECT_EQ(link.bytesWaiting(), 0);
+    pty.send({0x4B});
+    spinFor(30);
+    EXPECT_EQ(link.readAll(), Bytes{0x4B});
+}
+
+TEST(SerialLink, WritesEveryByteInOrder) {
+    PtyPair pty;
+    SerialLink link;
+    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    Bytes all;
+    for (int i = 0; i < 600; ++i)
+        all.push_back(static_cast<std::uint8_t>(i));
+    ASSERT_TRUE(link.write({0x1B, 0x43, 0x4C, 0x00}));
+    ASSERT_TRUE(link.write(all));
+    Bytes expected{0x1B, 0x43, 0x4C, 0x00};
+    expected.insert(expected.end(), all.begin(), all.end());
+    EXPECT_EQ(toHex(pty.receive(expected.size())), toHex(expected));
+}
+
+TEST(SerialLink, MissingPortSendsNothingAndSaysWhy) {
+    SerialLink link;
+    QSignalSpy problems(&link, &SerialLink::problem);
+    EXPECT_FALSE(link.open(QStringLiteral("/dev/velno-no-such-port")));
+    EXPECT_EQ(link.state(), SerialLink::State::OpenFailed);
+    EXPECT_TRUE(link.statusText().contains(QStringLiteral("no such port")))
+        << link.statusText().toStdString();
+    EXPECT_FALSE(link.write({0x1B, 0x43, 0x4C, 0x00}));
+    ASSERT_EQ(problems.count(), 1);
+    EXPECT_TRUE(problems.at(0).at(0).toString().contains(QStringLiteral("not open")));
+}
+
+TEST(SerialLink, ChangesLineSettingsOnTheOpenPort) {
+    PtyPair pty;
+    SerialLink link;
+    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    EXPECT_TRUE(link.setLineSettings(QStringLiteral("115200,N,8,1")));
+    EXPECT_EQ(link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
+    EXPECT_TRUE(link.statusText().endsWith(QStringLiteral("open at 115200,N,8,1")));
+    EXPECT_FALSE(link.setLineSettings(QStringLiteral("fast,N,8,1")));
+    EXPECT_EQ(link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
+    ASSERT_TRUE(link.write({0x01}));
+    EXPECT_EQ(pty.receive(1), Bytes{0x01});
+}
+
+TEST(SerialLink, VanishedFarEndClosesThePortAndReportsOnce) {
+    PtyPair pty;
+    SerialLink link;
+    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    QSignalSpy failures(&link, &SerialLink::portFailed);
+    QSignalSpy statuses(&link, &SerialLink::statusChanged);
+    pty.hangUp();
+    spinFor(300);
+    EXPECT_EQ(failures.count(), 1);
+    EXPECT_EQ(statuses.count(), 1);
+    EXPECT_EQ(link.state(), SerialLink::State::Failed);
+    EXPECT_FALSE(link.isOpen());
+    // Later commands send nothing and do not report the failure again.
+    EXPECT_FALSE(link.write({0x08}));
+    spinFor(100);
+    EXPECT_EQ(failures.count(), 1);
+}
+
+} // namespace
+} // namespace velno
