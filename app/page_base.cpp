@@ -1,0 +1,56 @@
+#include "app/page_base.h"
+
+#include "protocol/command_encoder.h"
+#include "serial/serial_link.h"
+
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+namespace velno {
+
+namespace {
+const char* const kBadFieldProperty = "badField";
+} // namespace
+
+PageBase::PageBase(SerialLink& link, QWidget* parent) : QFrame(parent), link_(link) {}
+
+void PageBase::markField(QLineEdit* field, bool bad) {
+    if (field->property(kBadFieldProperty).toBool() == bad)
+        return;
+    field->setProperty(kBadFieldProperty, bad);
+    field->setStyleSheet(bad ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
+}
+
+std::optional<Bytes> PageBase::packetFromFields(CommandId id,
+                                                std::initializer_list<QLineEdit*> fields) {
+    std::vector<std::string> texts;
+    texts.reserve(fields.size());
+    for (QLineEdit* field : fields)
+        texts.push_back(field->text().toStdString());
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const EncodeResult result = encodeFields(id, views);
+    std::vector<QLineEdit*> list(fields);
+    if (!result.ok()) {
+        const auto index = static_cast<size_t>(result.badArgument);
+        const ArgSpec& arg = commandSpec(id).arguments()[index];
+        if (index < list.size()) {
+            markField(list[index], true);
+            list[index]->setFocus();
+        }
+        emit statusMessage(
+            tr("%1: %2").arg(QString::fromUtf8(arg.name.data(), static_cast<int>(arg.name.size())),
+                             QString::fromStdString(rangeHint(arg.kind))));
+        return std::nullopt;
+    }
+    for (QLineEdit* field : list)
+        markField(field, false);
+    return result.packet;
+}
+
+bool PageBase::send(const Bytes& bytes) {
+    return link_.write(bytes);
+}
+
+} // namespace velno

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "protocol/bytes.h"
+#include "protocol/command_index.h"
+
+#include <QFrame>
+
+#include <initializer_list>
+#include <optional>
+
+class QLineEdit;
+
+namespace velno {
+
+class SerialLink;
+
+// What every page of the panel shares: reading its fields into a packet by the panel-wide rule
+// and handing packets to the link. A page never touches the port itself.
+class PageBase : public QFrame {
+    Q_OBJECT
+
+public:
+    PageBase(SerialLink& link, QWidget* parent = nullptr);
+
+    // Converts every field of the command in order. When one is empty, not a number or outside
+    // its kind's range, nothing is built: that field is marked, the status line names it and its
+    // valid range, and its text stays as typed.
+    std::optional<Bytes> packetFromFields(CommandId id, std::initializer_list<QLineEdit*> fields);
+
+    // Hands the packet to the link in one write. False when nothing could be sent.
+    bool send(const Bytes& bytes);
+
+    // Clears the mark of a field that was refused.
+    static void markField(QLineEdit* field, bool bad);
+
+signals:
+    void statusMessage(const QString& text);
+
+protected:
+    SerialLink& link() { return link_; }
+
+private:
+    SerialLink& link_;
+};
+
+} // namespace velno

@@ -1,0 +1,88 @@
+#include "app/screen_panel.h"
+
+#include "app/twips.h"
+#include "protocol/command_encoder.h"
+#include "protocol/module_interface.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+
+namespace velno {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    placeTwips(l, left, top);
+    return l;
+}
+
+} // namespace
+
+ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, parent) {
+    setObjectName(QStringLiteral("Frame1"));
+    setFrameShape(QFrame::StyledPanel);
+
+    clearButton_ = new QPushButton(QStringLiteral("Clear Screen"), this);
+    clearButton_->setObjectName(QStringLiteral("Command3"));
+    placeTwips(clearButton_, 240, 360, 1215, 735);
+
+    label(this, "Label8", QStringLiteral("Page"), 240, 1200);
+    pageField_ = new QLineEdit(QStringLiteral("0"), this);
+    pageField_->setObjectName(QStringLiteral("Text3"));
+    placeTwips(pageField_, 960, 1200, 375, 270);
+    label(this, "Label17", QStringLiteral("(0:All clear)"), 240, 1560);
+
+    contrast_ = new QSlider(Qt::Horizontal, this);
+    contrast_->setObjectName(QStringLiteral("Slider1"));
+    contrast_->setRange(module::kContrastMin, module::kContrastMax);
+    contrast_->setValue(module::kContrastStart);
+    contrast_->setSingleStep(1);
+    contrast_->setPageStep(1);
+    contrast_->setTickPosition(QSlider::NoTicks);
+    placeTwips(contrast_, 240, 2760, 1215, 375);
+    // The level goes out when the mouse button is released on the slider, and only then.
+    contrast_->installEventFilter(this);
+    label(this, "Label9", QStringLiteral("Contrast"), 240, 3240);
+
+    backlight_ = new QCheckBox(QStringLiteral("Backlight"), this);
+    backlight_->setObjectName(QStringLiteral("Check1"));
+    placeTwips(backlight_, 240, 3960, 1095, 375);
+
+    exitButton_ = new QPushButton(QStringLiteral("Exit"), this);
+    exitButton_->setObjectName(QStringLiteral("Command2"));
+    placeTwips(exitButton_, 240, 4800, 1215, 495);
+
+    connect(clearButton_, &QPushButton::clicked, this, &ScreenPanel::clearScreen);
+    connect(backlight_, &QCheckBox::clicked, this, &ScreenPanel::sendBacklight);
+    connect(exitButton_, &QPushButton::clicked, this, &ScreenPanel::exitRequested);
+}
+
+bool ScreenPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == contrast_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The press has already moved the slider; the release sends the level it shows.
+        sendContrast();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void ScreenPanel::clearScreen() {
+    if (const auto packet = packetFromFields(CommandId::ClearScreen, {pageField_}))
+        send(*packet);
+}
+
+void ScreenPanel::sendBacklight(bool on) {
+    send(cmd::backlight(on));
+}
+
+void ScreenPanel::sendContrast() {
+    send(cmd::contrast(contrast_->value()));
+}
+
+} // namespace velno

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/page_base.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace velno {
+
+// The always-visible panel for the whole display: Clear Screen with its page, the contrast
+// slider, the backlight and Exit.
+class ScreenPanel : public PageBase {
+    Q_OBJECT
+
+public:
+    explicit ScreenPanel(SerialLink& link, QWidget* parent = nullptr);
+
+signals:
+    void exitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearScreen();
+    void sendBacklight(bool on);
+    void sendContrast();
+
+    QPushButton* clearButton_;
+    QLineEdit* pageField_;
+    QSlider* contrast_;
+    QCheckBox* backlight_;
+    QPushButton* exitButton_;
+};
+
+} // namespace velno

@@ -1,0 +1,222 @@
+#include "app/main_window.h"
+#include "app/screen_panel.h"
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <memory>
+
+using velno::Bytes;
+using velno::toHex;
+
+// The window as main() builds it, on one end of a pseudo-terminal (or on no port at all).
+struct Panel {
+    explicit Panel(const QString& port) {
+        panel = new velno::ScreenPanel(link);
+        window.setScreenPanel(panel);
+        QObject::connect(&link, &velno::SerialLink::problem, &window,
+                         &velno::MainWindow::showMessage);
+        link.open(port);
+        window.setLinkStatus(link.statusText());
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+    template <typename T> T* find(const char* name) {
+        return window.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    velno::SerialLink link;
+    velno::MainWindow window;
+    velno::ScreenPanel* panel;
+    bool exposed = false;
+};
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<Panel> p;
+
+    QString sent() {
+        return QString::fromStdString(toHex(pty->drain(std::chrono::milliseconds(60))));
+    }
+
+    void clickSliderAt(int value) {
+        auto* slider = p->find<QSlider>("Slider1");
+        slider->setValue(value);
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderHandle, slider);
+        QTest::mouseClick(slider, Qt::LeftButton, {}, handle.center());
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        QVERIFY(pty->ok());
+        p = std::make_unique<Panel>(QString::fromStdString(pty->slavePath()));
+    }
+    void cleanup() {
+        p.reset();
+        pty.reset();
+    }
+
+    void clearScreenWithDefaults() {
+        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QCOMPARE(sent(), QStringLiteral("1B 43 4C 00"));
+        // Two presses, two packets: nothing is suppressed.
+        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QCOMPARE(sent(), QStringLiteral("1B 43 4C 00 1B 43 4C 00"));
+    }
+
+    void backlightTickThenClear() {
+        auto* box = p->find<QCheckBox>("Check1");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(sent(), QStringLiteral("1B 42 4C 01"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(sent(), QStringLiteral("1B 42 4C 00"));
+    }
+
+    void contrastSentOnRelease_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("200") << 200 << QStringLiteral("1B 56 45 C8 00");
+        QTest::newRow("255") << 255 << QStringLiteral("1B 56 45 FF 00");
+        QTest::newRow("256") << 256 << QStringLiteral("1B 56 45 00 01");
+        QTest::newRow("300") << 300 << QStringLiteral("1B 56 45 2C 01");
+        QTest::newRow("500") << 500 << QStringLiteral("1B 56 45 F4 01");
+    }
+    void contrastSentOnRelease() {
+        QFETCH(int, level);
+        QFETCH(QString, bytes);
+        clickSliderAt(level);
+        QCOMPARE(p->find<QSlider>("Slider1")->value(), level);
+        QCOMPARE(sent(), bytes);
+    }
+
+    void contrastKeyboardSendsNothing() {
+        auto* slider = p->find<QSlider>("Slider1");
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(slider->value(), 301);
+        QCOMPARE(sent(), QString());
+    }
+
+    void badPageFieldSendsNothingAndNamesTheField_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("letters") << QStringLiteral("abc");
+        QTest::newRow("negative") << QStringLiteral("-1");
+        QTest::newRow("256") << QStringLiteral("256");
+        QTest::newRow("32768") << QStringLiteral("32768");
+    }
+    void badPageFieldSendsNothingAndNamesTheField() {
+        QFETCH(QString, text);
+        auto* field = p->find<QLineEdit>("Text3");
+        field->setText(text);
+        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QCOMPARE(sent(), QString());
+        QCOMPARE(p->window.statusBar()->currentMessage(),
+                 QStringLiteral("Page: enter a whole number from 0 to 255"));
+        QCOMPARE(field->text(), text);
+        QVERIFY(field->property("badField").toBool());
+        // Mended, the same click sends and the mark goes.
+        field->setText(QStringLiteral(" 2.5 "));
+        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QCOMPARE(sent(), QStringLiteral("1B 43 4C 02"));
+        QVERIFY(!field->property("badField").toBool());
+    }
+
+    void opensOnTheTextPageWithOnePageVisible() {
+        QCOMPARE(p->window.windowTitle(), QStringLiteral("VELNO Mostrel"));
+        QCOMPARE(p->window.currentPage(), 0);
+        const char* names[] = {"fraFont", "fraSystem", "fraGraphic", "fraData", "fraBMP"};
+        for (int shown = 0; shown < 5; ++shown) {
+            p->window.showPage(shown);
+            for (int i = 0; i < 5; ++i)
+                QCOMPARE(p->find<QWidget>(names[i])->isVisible(), i == shown);
+            QCOMPARE(p->find<QWidget>(names[shown])->pos(), QPoint(136, 32));
+        }
+        // Switching pages sends nothing.
+        QCOMPARE(sent(), QString());
+    }
+
+    void ctrlTabSwitchesPages() {
+        QTest::keyClick(&p->window, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(p->window.currentPage(), 1);
+        QTest::keyClick(&p->window, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p->window.currentPage(), 0);
+        QTest::keyClick(&p->window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p->window.currentPage(), 4);
+        QVERIFY(p->find<QWidget>("fraBMP")->isVisible());
+    }
+
+    void layoutAtNinetySixDpi() {
+        QCOMPARE(p->window.logicalDpiX(), 96);
+        // 13140 × 9300 twips.
+        QCOMPARE(p->window.size(), QSize(876, 620));
+        QCOMPARE(p->find<QWidget>("Frame1")->geometry(), QRect(8, 216, 113, 369));
+        QCOMPARE(p->find<QWidget>("tabMain")->geometry(), QRect(128, 8, 737, 577));
+        QCOMPARE(p->find<QWidget>("fraFont")->size(), QSize(721, 537));
+        QCOMPARE(p->find<QWidget>("fraBMP")->size(), QSize(705, 529));
+        QCOMPARE(p->find<QWidget>("Command3")->geometry(), QRect(16, 24, 81, 49));
+        QCOMPARE(p->find<QWidget>("Text3")->geometry(), QRect(64, 80, 25, 18));
+        QCOMPARE(p->find<QWidget>("Slider1")->geometry(), QRect(16, 184, 81, 25));
+        QCOMPARE(p->find<QWidget>("Check1")->geometry(), QRect(16, 264, 73, 25));
+        QCOMPARE(p->find<QWidget>("Command2")->geometry(), QRect(16, 320, 81, 33));
+        QCOMPARE(p->find<QWidget>("Label8")->pos(), QPoint(16, 80));
+        QCOMPARE(p->find<QWidget>("Label17")->pos(), QPoint(16, 104));
+        QCOMPARE(p->find<QWidget>("Label9")->pos(), QPoint(16, 216));
+        QCOMPARE(p->find<QLabel>("Label13")->text(), QStringLiteral("Version 2.2"));
+    }
+
+    void exitClosesAndSendsNothing() {
+        QTest::mouseClick(p->find<QPushButton>("Command2"), Qt::LeftButton);
+        QVERIFY(!p->window.isVisible());
+        QCOMPARE(sent(), QString());
+    }
+
+    void farEndVanishingIsReportedOnce() {
+        QSignalSpy failures(&p->link, &velno::SerialLink::portFailed);
+        pty->hangUp();
+        QTest::qWait(300);
+        QCOMPARE(failures.count(), 1);
+        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QVERIFY(p->window.statusBar()->currentMessage().contains(QStringLiteral("not open")));
+        QTest::qWait(100);
+        QCOMPARE(failures.count(), 1);
+    }
+
+    void noSuchPortOpensTheWindowAndSendsNothing() {
+        p.reset();
+        Panel lonely(QStringLiteral("/dev/velno-missing"));
+        QCOMPARE(lonely.window.currentPage(), 0);
+        QVERIFY(lonely.find<QWidget>("fraFont")->isVisible());
+        QVERIFY(lonely.find<QLabel>("linkStatus")->text().contains(QStringLiteral("no such port")));
+        QTest::mouseClick(lonely.find<QPushButton>("Command3"), Qt::LeftButton);
+        QTest::mouseClick(lonely.find<QCheckBox>("Check1"), Qt::LeftButton);
+        QVERIFY(lonely.window.statusBar()->currentMessage().contains(QStringLiteral("not open")));
+        QCOMPARE(sent(), QString());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
