@@ -244,8 +244,11 @@ CommandPacket bmpPrint(std::uint16_t x, std::uint16_t y, std::uint8_t number, st
     return build(CommandId::BmpPrint, {x, y, number, layer});
 }
 CommandPacket downloadRequest() {
-    CommandPacket out{kEsc};
-    out.insert(out.end(), kDownloadRequestText.begin(), kDownloadRequestText.end());
+    CommandPacket out;
+    out.reserve(1 + kDownloadRequestText.size());
+    out.push_back(kEsc);
+    for (char c : kDownloadRequestText)
+        out.push_back(static_cast<std::uint8_t>(c));
     return out;
 }
 
