@@ -1,0 +1,76 @@
+// Figures of the reply wait over a pseudo-terminal:
+//  - reaction: the far end writes the awaited byte -> WaitForReply returns (median, p95, max);
+//  - CPU time the process spends while waiting out the bound on a silent port.
+#include "serial/reply_wait.h"
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QCoreApplication>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    velno::testing::PtyPair pty;
+    velno::SerialLink link;
+    if (!pty.ok() || !link.open(QString::fromStdString(pty.slavePath()))) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    velno::ReplyWait wait(link);
+
+    constexpr int kRounds = 300;
+    std::vector<double> reactionsUs;
+    reactionsUs.reserve(kRounds);
+    for (int i = 0; i < kRounds; ++i) {
+        std::atomic<long long> sentAt{0};
+        std::thread peer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            sentAt = Clock::now().time_since_epoch().count();
+            pty.send({0x4B});
+        });
+        const int result = wait.WaitForReply(1);
+        const auto returnedAt = Clock::now().time_since_epoch().count();
+        peer.join();
+        if (result != 0) {
+            std::fprintf(stderr, "round %d: no answer\n", i);
+            return 1;
+        }
+        reactionsUs.push_back((returnedAt - sentAt.load()) / 1000.0);
+    }
+    std::sort(reactionsUs.begin(), reactionsUs.end());
+    std::printf("reply wait reaction (byte written by the far end -> wait returns), %d rounds:\n",
+                kRounds);
+    std::printf("  median %.3f ms   p95 %.3f ms   max %.3f ms   (goal: median <= 1 ms)\n",
+                reactionsUs[kRounds / 2] / 1000, reactionsUs[kRounds * 95 / 100] / 1000,
+                reactionsUs.back() / 1000);
+
+    const double cpuBefore = cpuSeconds();
+    const auto wallBefore = Clock::now();
+    const int silent = wait.WaitForReply(1);
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    const double cpu = cpuSeconds() - cpuBefore;
+    std::printf("silent port: result %d after %.3f s, CPU time %.2f ms   (goal: <= 20 ms)\n",
+                silent, wallSeconds, cpu * 1000);
+    return 0;
+}
