@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velno::sim {
+
+// How the virtual module behaves on its line: timing that makes a pseudo-terminal feel like a
+// serial cable, faults that test the panel's handling of a module that misbehaves, and the
+// options of the stand-alone velno-sim. Times are milliseconds; a page number counts from 0.
+struct SimOptions {
+    // --- timing ---
+    int baud = 0;                 // --baud N: pace the line at N baud (10 bits a byte); 0 unpaced.
+                                  // An ESC "RS" n from the panel then switches the pacing to option
+                                  // n's rate, as the module would switch its line.
+    int replyLatencyMs = 0;       // --reply-latency MS: before every answer
+    int eraseTimeMs = 0;          // --erase-time MS: "ErasE" to its ready byte
+    int pageTimeMs = 0;           // --page-time MS: a page's "WritE" to its ready byte
+    int downloadTimeoutMs = 3000; // --download-timeout MS: a download that stays quiet this
+                                  // long is given up and the module takes commands again
+
+    // --- faults ---
+    bool noDownloadAnswer = false;        // --no-download-answer
+    std::optional<std::uint8_t> wrongAck; // --wrong-ack BYTE (decimal or 0x..)
+    int silentBeforePage = -1;            // --silent-before-page N: no ready byte releases page N
+    int lateReadyPage = -1;               // --late-ready-page N: the ready byte for page N ...
+    int lateReadyMs = 0;                  // --late-ready-ms MS: ... comes this much later
+    int vanishAtPage = -1;                // --vanish-at-page N: the line is gone instead of the
+                                          // ready byte for page N
+    int garbageBytes = 0;                 // --garbage N: N unasked bytes after every answer
+
+    // --- velno-sim ---
+    std::string port;       // --port PATH: use this line instead of a new pseudo-terminal
+    bool headless = false;  // --headless: no screen window
+    std::string screenshot; // --screenshot FILE: a PNG of the display when velno-sim ends
+    std::string logFile;    // --log FILE: every command understood, one a line
+    bool help = false;      // --help
+
+    // Reads velno-sim's arguments (without the program name). Nothing on an unknown option, a
+    // missing or malformed value; `error` then says which.
+    static std::optional<SimOptions> parse(const std::vector<std::string>& args,
+                                           std::string* error = nullptr);
+    static std::string helpText();
+};
+
+} // namespace velno::sim
