@@ -1,0 +1,129 @@
+#include "app/demo_runner.h"
+#include "app/send_lock.h"
+#include "demos/panel_random.h"
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <memory>
+
+using velno::Bytes;
+using velno::DemoKind;
+using velno::toHex;
+
+class DemoRunnerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<velno::SerialLink> link;
+    std::unique_ptr<velno::PanelRandom> random;
+    std::unique_ptr<velno::DemoRunner> runner;
+
+    // What a press sends when every cycle goes out, from an independent source at the same state.
+    static Bytes wholePress(DemoKind kind, velno::RandomSource& source, int cycles = -1) {
+        velno::DemoRun run(kind, source);
+        Bytes out = run.clearPacket();
+        while (cycles-- != 0) {
+            const auto cycle = run.nextCycle();
+            if (!cycle)
+                break;
+            for (const Bytes& packet : cycle->packets)
+                out.insert(out.end(), packet.begin(), packet.end());
+        }
+        return out;
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        link = std::make_unique<velno::SerialLink>();
+        QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
+        random = std::make_unique<velno::PanelRandom>();
+        runner = std::make_unique<velno::DemoRunner>(*link, *random);
+    }
+    void cleanup() {
+        runner.reset();
+        link.reset();
+        pty.reset();
+    }
+
+    void completeRunSendsExactlyThePressAndKeepsTheLoopFree() {
+        QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(5);
+        QVERIFY(runner->start(DemoKind::TextDemo3));
+        QVERIFY(runner->running());
+        QVERIFY(!runner->start(DemoKind::LineGraphic)); // one run at a time
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        // The event loop kept running during the pauses.
+        QVERIFY(ticks > 20);
+
+        const Bytes got = pty->drain(std::chrono::milliseconds(100));
+        QCOMPARE(toHex(Bytes(got.begin(), got.begin() + 9)),
+                 std::string("1B 43 4C 00 1B 46 4F 02 00"));
+        velno::PanelRandom reference;
+        QCOMPARE(toHex(got), toHex(wholePress(DemoKind::TextDemo3, reference)));
+    }
+
+    void stopEndsAfterTheCurrentCycleAndTheSequenceContinues() {
+        QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
+        QVERIFY(runner->start(DemoKind::LineGraphic));
+        QTest::qWait(120);
+        runner->stop();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        const Bytes first = pty->drain(std::chrono::milliseconds(100));
+        QVERIFY(first.size() > 4);
+        QCOMPARE((first.size() - 4) % 11, size_t{0}); // whole LINE packets only
+        const int cyclesSent = static_cast<int>((first.size() - 4) / 11);
+        QVERIFY(cyclesSent < 201);
+
+        // The next press draws on from the last cycle that was sent.
+        QVERIFY(runner->start(DemoKind::CircleGraphic));
+        QTest::qWait(60);
+        runner->stop();
+        const Bytes second = pty->drain(std::chrono::milliseconds(100));
+        velno::PanelRandom reference;
+        QCOMPARE(toHex(first), toHex(wholePress(DemoKind::LineGraphic, reference, cyclesSent)));
+        const size_t circles = (second.size() - 4) / 9;
+        QCOMPARE(toHex(second),
+                 toHex(wholePress(DemoKind::CircleGraphic, reference, static_cast<int>(circles))));
+    }
+
+    void closedPortEndsTheRunAtOnce() {
+        link->close();
+        QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
+        QVERIFY(runner->start(DemoKind::BoxGraphic));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!runner->running());
+    }
+
+    void sendLockGivesBackOnlyWhatItTook() {
+        QWidget root;
+        auto* a = new QPushButton(&root);
+        auto* b = new QPushButton(&root);
+        auto* alreadyOff = new QCheckBox(&root);
+        auto* slider = new QSlider(&root);
+        alreadyOff->setEnabled(false);
+        velno::SendLock lock;
+        lock.engage(&root, {b});
+        QVERIFY(!a->isEnabled());
+        QVERIFY(b->isEnabled());
+        QVERIFY(!slider->isEnabled());
+        lock.release();
+        QVERIFY(a->isEnabled());
+        QVERIFY(slider->isEnabled());
+        QVERIFY(!alreadyOff->isEnabled());
+    }
+};
+
+QTEST_MAIN(DemoRunnerTest)
+#include "demo_runner_test.moc"
