@@ -1,0 +1,189 @@
+#include "images/flash_download.h"
+
+#include "images/mono_bmp.h"
+#include "protocol/command_encoder.h"
+#include "protocol/command_index.h"
+#include "protocol/module_interface.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace velno {
+
+using namespace download;
+
+namespace {
+
+Bytes wordBytes(std::string_view word) {
+    return Bytes(word.begin(), word.end());
+}
+
+} // namespace
+
+FlashDownload::FlashDownload(Bytes romFile, std::int32_t romTotalSize)
+    : rom_(std::move(romFile)), romTotalSize_(romTotalSize) {}
+
+DownloadActions FlashDownload::start(Clock::time_point now) {
+    DownloadActions out;
+    if (state_ != State::Idle)
+        return out;
+    if (romTotalSize_ <= 0) {
+        // A negative total cannot come from a build; it is refused like an empty one.
+        end(out, Outcome::NoImages, UserMessage{kNoImagesText, kErrorTitle});
+        return out;
+    }
+    if (romTotalSize_ > kMaxDownloadSize) {
+        end(out, Outcome::TooLarge, UserMessage{kTooLargeText, kErrorTitle});
+        return out;
+    }
+    pageCount_ = romTotalSize_ / kPageSize + 1;
+    barMaximum_ = romTotalSize_ / 4;
+    out.push_back(DiscardInput{});
+    out.push_back(Write{cmd::downloadRequest()});
+    state_ = State::Request;
+    deadline_ = now + kReplyWait;
+    return out;
+}
+
+DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock::time_point now) {
+    DownloadActions out;
+    if (read.empty() || deadline_ == std::nullopt)
+        return out;
+    if (now >= *deadline_)
+        return onTimer(now);
+
+    switch (state_) {
+    case State::Request:
+        if (read[0] != module::kDownloadAcknowledge) {
+            end(out, Outcome::OldModule, UserMessage{kOldModuleText, kErrorTitle});
+            break;
+        }
+        out.push_back(Write{{std::uint8_t(pageCount_ % 256), std::uint8_t(pageCount_ / 256)}});
+        out.push_back(Write{wordBytes(kEraseWord)});
+        out.push_back(Progress{barMaximum_, 0});
+        barSet_ = true;
+        // Whatever the module sent since its acknowledgement is not the ready byte of page 0.
+        out.push_back(DiscardInput{});
+        state_ = State::PageReady;
+        deadline_ = now + kEraseReplyWait;
+        break;
+    case State::PageReady:
+        sendPage(out);
+        deadline_ = now + kReplyWait;
+        if (pagesSent_ == pageCount_)
+            state_ = State::Finishing;
+        break;
+    case State::Finishing:
+        finish(out);
+        break;
+    case State::Idle:
+    case State::Ended:
+        break;
+    }
+    return out;
+}
+
+DownloadActions FlashDownload::onTimer(Clock::time_point now) {
+    DownloadActions out;
+    if (deadline_ == std::nullopt || now < *deadline_)
+        return out;
+    switch (state_) {
+    case State::Request:
+        end(out, Outcome::NoAnswer, UserMessage{kNoAnswerText, kErrorTitle});
+        break;
+    case State::PageReady:
+        end(out, Outcome::CommunicationError,
+            UserMessage{kCommunicationErrorText, kCommunicationErrorTitle});
+        break;
+    case State::Finishing:
+        // The last answer is not required.
+        finish(out);
+        break;
+    case State::Idle:
+    case State::Ended:
+        break;
+    }
+    return out;
+}
+
+DownloadActions FlashDownload::cancel() {
+    DownloadActions out;
+    switch (state_) {
+    case State::Request:
+    case State::PageReady:
+        end(out, Outcome::Cancelled,
+            cancelledMessage(pagesSent_, pageCount_, state_ == State::PageReady));
+        break;
+    case State::Finishing:
+        finish(out);
+        break;
+    case State::Idle:
+    case State::Ended:
+        break;
+    }
+    return out;
+}
+
+DownloadActions FlashDownload::onLinkLost() {
+    DownloadActions out;
+    if (state_ == State::Request || state_ == State::PageReady || state_ == State::Finishing)
+        end(out, Outcome::LinkLost, UserMessage{kCommunicationErrorText, kCommunicationErrorTitle});
+    return out;
+}
+
+void FlashDownload::sendPage(DownloadActions& out) {
+    const std::size_t from = std::size_t(pagesSent_) * kPageSize;
+    Bytes page(kPageSize, 0); // past the end of the file the page holds zeros
+    if (from < rom_.size()) {
+        const std::size_t n = std::min<std::size_t>(kPageSize, rom_.size() - from);
+        std::copy_n(rom_.begin() + std::ptrdiff_t(from), n, page.begin());
+    }
+    out.push_back(Write{std::move(page)});
+    ++pagesSent_;
+    // The bar moves with every 4 bytes written but never reaches its maximum.
+    const int quarter = int(std::int64_t(pagesSent_) * kPageSize / 4);
+    const int value = barMaximum_ == 0 ? 0 : std::min(quarter, barMaximum_ - 1);
+    out.push_back(Progress{barMaximum_, value});
+    out.push_back(Write{wordBytes(kWriteWord)});
+}
+
+void FlashDownload::end(DownloadActions& out, Outcome outcome, std::optional<UserMessage> message) {
+    if (barSet_)
+        out.push_back(Progress{barMaximum_, 0});
+    if (message)
+        out.push_back(ShowMessage{std::move(*message)});
+    out.push_back(Finished{outcome});
+    state_ = State::Ended;
+    deadline_.reset();
+    outcome_ = outcome;
+}
+
+void FlashDownload::finish(DownloadActions& out) {
+    out.push_back(Progress{barMaximum_, 0});
+    barSet_ = false;
+    out.push_back(AppendStatus{std::string("\r\n") + kDownloadDoneText});
+    end(out, Outcome::Done);
+}
+
+UserMessage cancelledMessage(int pagesSent, int pageCount, bool erased) {
+    if (!erased)
+        return {"다운로드를 취소하였습니다. 모듈에는 다운로드 요청만 보냈습니다.", kErrorTitle};
+    return {"다운로드를 취소하였습니다. 전체 " + std::to_string(pageCount) + " 페이지 중 " +
+                std::to_string(pagesSent) +
+                " 페이지를 보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 않습니다.",
+            kErrorTitle};
+}
+
+std::variant<Bytes, UserMessage> loadRomForDownload(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return UserMessage{kRomNotFoundText + path.string(), kErrorTitle};
+    // The largest download sends 401 pages; nothing past them is ever needed.
+    const std::size_t limit = std::size_t(kMaxDownloadSize / kPageSize + 1) * kPageSize;
+    FileHeadResult head = readFileHead(path, limit);
+    if (std::holds_alternative<CannotOpen>(head))
+        return UserMessage{kRomOpenErrorText + path.string(), kErrorTitle};
+    return std::move(std::get<FileHead>(head).bytes);
+}
+
+} // namespace velno

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "images/user_message.h"
+#include "protocol/bytes.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velno {
+
+// The download's message box texts, exactly as the operator sees them.
+inline constexpr const char* kNoImagesText = "BMP파일이 없습니다.";
+inline constexpr const char* kTooLargeText =
+    "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : ";
+inline constexpr const char* kNoAnswerText =
+    "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 버젼의 "
+    "업그레이드는 본사에 문의하시기 바랍니다.";
+inline constexpr const char* kOldModuleText =
+    "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
+inline constexpr const char* kRomNotFoundText = "파일을 찾을 수 없습니다. : ";
+inline constexpr const char* kRomOpenErrorText = "파일 오픈 에러 :";
+inline constexpr const char* kCommunicationErrorText =
+    "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ";
+inline constexpr const char* kDownloadDoneText = "Download Done !";
+
+// How long the module may take to answer. Erasing the flash takes longer than writing a page.
+inline constexpr std::chrono::milliseconds kReplyWait{2000};
+inline constexpr std::chrono::milliseconds kEraseReplyWait{10000};
+
+inline constexpr std::int32_t kMaxDownloadSize = 102400;
+inline constexpr int kPageSize = 256;
+
+// What the driver of a download is asked to do, in the order given.
+namespace download {
+// Drop every byte waiting in the input.
+struct DiscardInput {
+    bool operator==(const DiscardInput&) const = default;
+};
+// Put these bytes on the line. A page is one Write and its "WritE" another; the driver may
+// split either into smaller writes.
+struct Write {
+    Bytes bytes;
+    bool operator==(const Write&) const = default;
+};
+// Set the progress bar `gagStatus`.
+struct Progress {
+    int maximum = 0;
+    int value = 0;
+    bool operator==(const Progress&) const = default;
+};
+// Append to the status label `lblStatus`.
+struct AppendStatus {
+    std::string text;
+    bool operator==(const AppendStatus&) const = default;
+};
+// Show a modal message box.
+struct ShowMessage {
+    UserMessage message;
+    bool operator==(const ShowMessage&) const = default;
+};
+
+enum class Outcome {
+    Done,               // every page sent, "Download Done !" appended
+    NoImages,           // RomTotalSize 0: nothing sent
+    TooLarge,           // RomTotalSize above 102400: nothing sent
+    NoAnswer,           // no answer to the request
+    OldModule,          // the answer did not begin with 'K'
+    CommunicationError, // no ready byte before a page
+    LinkLost,           // the port went away or a write failed
+    Cancelled,          // the operator stopped it between two pages
+};
+
+// The download has ended; nothing more will be asked of the driver.
+struct Finished {
+    Outcome outcome = Outcome::Done;
+    bool operator==(const Finished&) const = default;
+};
+} // namespace download
+
+using DownloadAction =
+    std::variant<download::DiscardInput, download::Write, download::Progress,
+                 download::AppendStatus, download::ShowMessage, download::Finished>;
+using DownloadActions = std::vector<DownloadAction>;
+
+// The flash download of an image ROM file as a state machine: it never blocks and knows no
+// serial port. A driver calls start(), then feeds it every read of the line with onBytes() and
+// the passing of time with onTimer() (at deadline() at the latest), and carries out the
+// actions each call returns, in order.
+//
+// The exchange: discard input; ESC "EVapzeatd"; one answer whose first byte must be 'K' (75);
+// the page count (RomTotalSize div 256 + 1, low byte first); "ErasE"; discard input; then for
+// every page: one ready byte, the 256 page bytes (zeros past the end of the file), "WritE";
+// then one last answer whose arrival is not required.
+//
+// Each wait is met by one read: the first byte of an onBytes() call answers it and the rest of
+// that call is dropped, as a read takes every waiting byte. So bytes that arrive together with
+// a ready byte never count as the ready byte of the next page; a byte of a later read does.
+// A read that comes in after its deadline has passed counts as too late.
+class FlashDownload {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    enum class State {
+        Idle,
+        Request,   // waiting for the acknowledgement
+        PageReady, // waiting for the ready byte of page pagesSent()
+        Finishing, // every page sent; waiting for the module's last answer
+        Ended,
+    };
+
+    // `romFile`: the bytes of "BmpImage.Rom" (the build's result or loadRomForDownload());
+    // `romTotalSize`: the RomTotalSize of the build that wrote it.
+    FlashDownload(Bytes romFile, std::int32_t romTotalSize);
+
+    // Checks the size and sends the request.
+    DownloadActions start(Clock::time_point now);
+    // One read of the line.
+    DownloadActions onBytes(std::span<const std::uint8_t> read, Clock::time_point now);
+    // Time has passed; ends the wait whose deadline is reached.
+    DownloadActions onTimer(Clock::time_point now);
+    // The operator stops the download. The machine is always between two pages when it can be
+    // called (a page and its "WritE" leave in one step), so it ends at once and says how many
+    // pages reached the module. After the last page it lets the download finish normally.
+    DownloadActions cancel();
+    // The port vanished or a write failed: ends with the communication message.
+    DownloadActions onLinkLost();
+
+    // When the current wait runs out; empty when nothing is awaited.
+    std::optional<Clock::time_point> deadline() const { return deadline_; }
+    State state() const { return state_; }
+    bool finished() const { return state_ == State::Ended; }
+    std::optional<download::Outcome> outcome() const { return outcome_; }
+    int pageCount() const { return pageCount_; }
+    int pagesSent() const { return pagesSent_; }
+    int barMaximum() const { return barMaximum_; }
+
+private:
+    void sendPage(DownloadActions& out);
+    void end(DownloadActions& out, download::Outcome outcome,
+             std::optional<UserMessage> message = std::nullopt);
+    void finish(DownloadActions& out);
+
+    Bytes rom_;
+    std::int32_t romTotalSize_;
+    int pageCount_ = 0;
+    int pagesSent_ = 0;
+    int barMaximum_ = 0;
+    bool barSet_ = false;
+    State state_ = State::Idle;
+    std::optional<Clock::time_point> deadline_;
+    std::optional<download::Outcome> outcome_;
+};
+
+// The message of a cancelled download: how many pages reached the module and that its flash
+// does not hold a complete image ROM.
+UserMessage cancelledMessage(int pagesSent, int pageCount, bool erased);
+
+// Loads "BmpImage.Rom" for a download, with the download's own messages: "파일을 찾을 수
+// 없습니다. : " + path when it does not exist, "파일 오픈 에러 :" + path when it cannot be
+// read. Reads at most as many bytes as the largest download sends.
+std::variant<Bytes, UserMessage> loadRomForDownload(const std::filesystem::path& path);
+
+} // namespace velno

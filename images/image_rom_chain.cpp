@@ -1,0 +1,66 @@
+#include "images/image_rom_chain.h"
+
+#include "images/image_rom.h"
+
+namespace velno {
+
+namespace {
+
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::uint16_t(b[at] | b[at + 1] << 8);
+}
+
+} // namespace
+
+RomChain readRomChain(std::span<const std::uint8_t> rom) {
+    RomChain chain;
+    const std::uint64_t size = rom.size();
+    std::uint64_t pos = 0;
+    for (;;) {
+        const std::string at = "byte " + std::to_string(pos);
+        if (pos + kRomEndMarkerLength > size) {
+            chain.error = "no end marker: the chain reaches " + at + " of a " +
+                          std::to_string(size) + "-byte file";
+            return chain;
+        }
+        if (le32(rom, pos) == 0xFFFFFFFFu) {
+            const std::uint64_t after = size - pos - kRomEndMarkerLength;
+            if (after != 0)
+                chain.error = std::to_string(after) + " bytes follow the end marker at " + at;
+            return chain;
+        }
+        const int number = int(chain.records.size());
+        const std::string which = "record " + std::to_string(number) + " at " + at;
+        if (pos + kRecordHeaderLength > size) {
+            chain.error = which + " is cut short";
+            return chain;
+        }
+        const std::uint64_t next = std::uint64_t(le32(rom, pos)) * 2;
+        if (next < pos + kRecordHeaderLength) {
+            chain.error = which + ": NextWordOffset " + std::to_string(next / 2) +
+                          " does not point past its header";
+            return chain;
+        }
+        if (next > size) {
+            chain.error = which + ": NextWordOffset " + std::to_string(next / 2) +
+                          " points beyond the end of the file";
+            return chain;
+        }
+        RomRecord record;
+        record.number = number;
+        record.offset = std::uint32_t(pos);
+        record.width = le16(rom, pos + 4);
+        record.height = std::int16_t(le16(rom, pos + 6));
+        record.pixelOffset = std::uint32_t(pos + kRecordHeaderLength);
+        record.pixelLength = std::uint32_t(next - pos - kRecordHeaderLength);
+        chain.records.push_back(record);
+        pos = next;
+    }
+}
+
+} // namespace velno

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velno {
+
+// One image record found by walking an image ROM file.
+struct RomRecord {
+    int number = 0;           // the number "BMP Print" uses, from 0
+    std::uint32_t offset = 0; // where the record starts
+    std::uint16_t width = 0;  // Width as stored
+    std::int16_t height = 0;  // Height as stored; negative for top-down rows
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t pixelLength = 0; // bytes up to the next record
+};
+
+struct RomChain {
+    std::vector<RomRecord> records; // the records up to the end marker or the break
+    std::string error;              // why the chain is broken; empty for a sound file
+    bool ok() const { return error.empty(); }
+};
+
+// Follows the records of an image ROM file from byte 0: each record's NextWordOffset must
+// point past its own 8-byte header and not beyond the file, and the chain must end with the
+// end marker FF FF FF FF as the file's last four bytes.
+RomChain readRomChain(std::span<const std::uint8_t> rom);
+
+} // namespace velno
