@@ -1,0 +1,217 @@
+#include "images/tools/velno_rom_cli.h"
+
+#include "images/image_rom.h"
+#include "images/image_rom_chain.h"
+#include "images/image_rom_files.h"
+#include "images/tools/png_writer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <system_error>
+
+namespace velno {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: velno-rom COMMAND ...\n"
+    "\n"
+    "Builds, lists and extracts \"BmpImage.Rom\", the image ROM file that the VELNO panel\n"
+    "downloads into the module's flash.\n"
+    "\n"
+    "  velno-rom build DIR\n"
+    "      Packs every BMP file of DIR, in the order of the panel's file list, into\n"
+    "      DIR/BmpImage.Rom and prints the lines of the status label: \"NAME Add..\" for each\n"
+    "      image, then \"Total Size : ...h\". Files passed over are named on stderr.\n"
+    "  velno-rom list FILE\n"
+    "      Prints number, offset, width, height and pixel bytes of every record of FILE and\n"
+    "      checks the chain (NextWordOffset of each record, the end marker FF FF FF FF as the\n"
+    "      last four bytes). Exit status 1 when the chain is broken.\n"
+    "  velno-rom extract FILE DIR [--ones-black]\n"
+    "      Writes every record of FILE as DIR/NUMBER.png, read as a 1-bit BMP pixel array:\n"
+    "      rows bottom-up for a positive height, top-down for a negative one, rows padded to\n"
+    "      4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour\n"
+    "      table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1\n"
+    "      white. --ones-black draws bit 1 black instead.\n"
+    "  velno-rom --help\n"
+    "      This text.\n";
+
+std::optional<Bytes> readAll(const fs::path& path, std::ostream& err) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        err << "velno-rom: " << path.string() << ": is a folder\n";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "velno-rom: cannot open " << path.string() << "\n";
+        return std::nullopt;
+    }
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        err << "velno-rom: cannot read " << path.string() << "\n";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void printLines(const std::string& text, std::ostream& out) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        out << text.substr(pos, end - pos) << '\n';
+        pos = end + 2;
+    }
+}
+
+int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
+    const ImageRomBuild result = buildImageRomInFolder(dir);
+    for (const FileOutcome& file : result.files)
+        if (file.kind == FileOutcomeKind::PassedOver)
+            err << "velno-rom: passed over " << file.name << ": " << file.reason << "\n";
+    // Every line the status label showed, also those it dropped when it was emptied.
+    for (const FileOutcome& file : result.files)
+        if (file.kind == FileOutcomeKind::Added)
+            out << file.name << " Add..\n";
+    if (result.outcome != BuildOutcome::Complete) {
+        err << "velno-rom: " << (result.message ? result.message->text : "") << "\n";
+        if (!result.detail.empty())
+            err << "velno-rom: " << result.detail << "\n";
+        err << "velno-rom: " << kRomFileName << " was not replaced\n";
+        return 1;
+    }
+    const std::size_t total = result.status.rfind("Total Size : ");
+    printLines(result.status.substr(total), out);
+    return 0;
+}
+
+int list(const fs::path& file, std::ostream& out, std::ostream& err) {
+    const std::optional<Bytes> rom = readAll(file, err);
+    if (!rom)
+        return 1;
+    const RomChain chain = readRomChain(*rom);
+    out << "number  offset  width  height  pixel bytes\n";
+    for (const RomRecord& r : chain.records)
+        out << std::setw(6) << r.number << std::setw(8) << r.offset << std::setw(7) << r.width
+            << std::setw(8) << r.height << std::setw(13) << r.pixelLength << "\n";
+    if (!chain.ok()) {
+        err << "velno-rom: " << file.string() << ": broken chain: " << chain.error << "\n";
+        return 1;
+    }
+    out << "end marker at byte " << rom->size() - kRomEndMarkerLength << ", "
+        << chain.records.size() << " image(s)\n";
+    return 0;
+}
+
+// The record's pixels as top-down PNG rows, or the reason they cannot be drawn.
+std::optional<std::string> pngRows(const Bytes& rom, const RomRecord& r, bool onesBlack,
+                                   Bytes& rows) {
+    if (r.width == 0 || r.height == 0)
+        return "an image of " + std::to_string(r.width) + " x " + std::to_string(r.height) +
+               " pixels has nothing to draw";
+    const std::size_t stride = (std::size_t(r.width) + 31) / 32 * 4;
+    const std::size_t used = (std::size_t(r.width) + 7) / 8;
+    const std::size_t height = std::size_t(std::abs(int(r.height)));
+    if (std::size_t(r.pixelLength) < stride * height)
+        return "holds " + std::to_string(r.pixelLength) + " pixel bytes, a 1-bit image of " +
+               std::to_string(r.width) + " x " + std::to_string(height) + " needs " +
+               std::to_string(stride * height);
+    rows.clear();
+    rows.reserve(used * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::size_t stored = r.height > 0 ? height - 1 - y : y;
+        const auto* row = rom.data() + r.pixelOffset + stored * stride;
+        for (std::size_t i = 0; i < used; ++i)
+            rows.push_back(onesBlack ? std::uint8_t(~row[i]) : row[i]);
+    }
+    return std::nullopt;
+}
+
+int extract(const fs::path& file, const fs::path& dir, bool onesBlack, std::ostream& out,
+            std::ostream& err) {
+    const std::optional<Bytes> rom = readAll(file, err);
+    if (!rom)
+        return 1;
+    const RomChain chain = readRomChain(*rom);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        err << "velno-rom: cannot make the folder " << dir.string() << "\n";
+        return 1;
+    }
+    int status = 0;
+    Bytes rows;
+    for (const RomRecord& r : chain.records) {
+        if (const auto why = pngRows(*rom, r, onesBlack, rows)) {
+            err << "velno-rom: record " << r.number << ": " << *why << "\n";
+            status = 1;
+            continue;
+        }
+        const Bytes png = encodePngGray1(r.width, std::uint32_t(std::abs(int(r.height))), rows);
+        const fs::path target = dir / (std::to_string(r.number) + ".png");
+        if (const auto error = writeWholeFile(target, png)) {
+            err << "velno-rom: " << *error << "\n";
+            status = 1;
+            continue;
+        }
+        out << target.string() << "\n";
+    }
+    if (!chain.ok()) {
+        err << "velno-rom: " << file.string() << ": broken chain: " << chain.error << "\n";
+        status = 1;
+    }
+    return status;
+}
+
+int usageError(const std::string& what, std::ostream& err) {
+    err << "velno-rom: " << what << "\n"
+        << "Try 'velno-rom --help'.\n";
+    return 2;
+}
+
+} // namespace
+
+int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty())
+        return usageError("no command given", err);
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsage;
+        return 0;
+    }
+    if (command == "build") {
+        if (args.size() != 2)
+            return usageError("build takes one folder", err);
+        return build(args[1], out, err);
+    }
+    if (command == "list") {
+        if (args.size() != 2)
+            return usageError("list takes one file", err);
+        return list(args[1], out, err);
+    }
+    if (command == "extract") {
+        std::vector<std::string> plain;
+        bool onesBlack = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--ones-black")
+                onesBlack = true;
+            else
+                plain.push_back(args[i]);
+        }
+        if (plain.size() != 2)
+            return usageError("extract takes one file and one folder", err);
+        return extract(plain[0], plain[1], onesBlack, out, err);
+    }
+    return usageError("unknown command '" + command + "'", err);
+}
+
+} // namespace velno

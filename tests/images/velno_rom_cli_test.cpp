@@ -1,0 +1,175 @@
+#include "images/tools/velno_rom_cli.h"
+#include "tests/images/bmp_fixture.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velno {
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::hex;
+using fixture::makeBmp;
+using fixture::TempDir;
+using fixture::writeFile;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = runVelnoRom(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(VelnoRom, BuildPrintsTheStatusLinesAndWritesTheFile) {
+    TempDir dir;
+    writeFile(dir / "A.BMP", makeBmp({320, 240, 1, 1}));
+    writeFile(dir / "B.BMP", makeBmp({320, 240, 1, 2}));
+    writeFile(dir / "NOTE.TXT", {'x'});
+
+    const CliRun run = cli({"build", dir.path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "A.BMP Add..\nB.BMP Add..\nTotal Size : 4B10h\n");
+    EXPECT_EQ(run.err, "velno-rom: passed over NOTE.TXT: not a BMP file\n");
+    EXPECT_EQ(fixture::readFile(dir / "BmpImage.Rom").size(), 19220u);
+}
+
+TEST(VelnoRom, BuildIntoAFolderThatIsNotThereFails) {
+    TempDir dir;
+    const CliRun run = cli({"build", (dir / "missing").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("File Open Error :" + (dir / "missing" / "BmpImage.Rom").string()),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(VelnoRom, ListShowsEveryRecord) {
+    TempDir dir;
+    writeFile(dir / "A.BMP", makeBmp({320, 240, 1, 1}));
+    writeFile(dir / "B.BMP", makeBmp({320, -240, 1, 2}));
+    ASSERT_EQ(cli({"build", dir.path().string()}).status, 0);
+
+    const CliRun run = cli({"list", (dir / "BmpImage.Rom").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "number  offset  width  height  pixel bytes\n"
+                       "     0       0    320     240         9600\n"
+                       "     1    9608    320    -240         9600\n"
+                       "end marker at byte 19216, 2 image(s)\n");
+}
+
+TEST(VelnoRom, ListRefusesABrokenChain) {
+    struct Case {
+        const char* what;
+        const char* rom;
+        const char* error;
+    };
+    // One record of 8 + 4 bytes is 06 00 00 00 | 08 00 01 00 | 4 pixel bytes.
+    const Case cases[] = {
+        {"no end marker", "06 00 00 00 08 00 01 00 11 22 33 44",
+         "no end marker: the chain reaches byte 12 of a 12-byte file"},
+        {"bytes after the marker", "06 00 00 00 08 00 01 00 11 22 33 44 FF FF FF FF 00",
+         "1 bytes follow the end marker at byte 12"},
+        {"offset inside its own header", "03 00 00 00 08 00 01 00 FF FF FF FF",
+         "record 0 at byte 0: NextWordOffset 3 does not point past its header"},
+        {"offset beyond the file", "40 00 00 00 08 00 01 00 FF FF FF FF",
+         "record 0 at byte 0: NextWordOffset 64 points beyond the end of the file"},
+        {"record cut short", "06 00 00 00 08 00 01", "record 0 at byte 0 is cut short"},
+        {"empty file", "", "no end marker: the chain reaches byte 0 of a 0-byte file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFile(dir / "R.Rom", hex(c.rom));
+        const CliRun run = cli({"list", (dir / "R.Rom").string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "velno-rom: " + (dir / "R.Rom").string() + ": broken chain: " + c.error + "\n");
+    }
+}
+
+// A 10 x 3 picture whose rows are easy to tell apart: the bottom row stored first.
+TEST(VelnoRom, ExtractDrawsRecordsAsOneBitPictures) {
+    TempDir dir;
+    // Rows of 10 pixels take 2 bytes, padded to 4. Stored bottom-up: row 2, row 1, row 0.
+    //   row 0: 1000000001   row 1: 0101010101   row 2: 1111111111
+    const char* rom = "0A 00 00 00 0A 00 03 00 FF C0 00 00 55 40 00 00 80 40 00 00 "
+                      // the same rows stored top-down (height -3)
+                      "14 00 00 00 0A 00 FD FF 80 40 00 00 55 40 00 00 FF C0 00 00 "
+                      "FF FF FF FF";
+    writeFile(dir / "R.Rom", hex(rom));
+    const std::vector<std::string> rows = {"1000000001", "0101010101", "1111111111"};
+
+    for (bool onesBlack : {false, true}) {
+        SCOPED_TRACE(onesBlack ? "--ones-black" : "bit 1 white");
+        const fs::path out = dir / (onesBlack ? "black" : "white");
+        std::vector<std::string> args = {"extract", (dir / "R.Rom").string(), out.string()};
+        if (onesBlack)
+            args.push_back("--ones-black");
+        const CliRun run = cli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const char* name : {"0.png", "1.png"}) {
+            SCOPED_TRACE(name);
+            QImage image;
+            ASSERT_TRUE(image.load(QString::fromStdString((out / name).string()), "PNG"));
+            ASSERT_EQ(image.width(), 10);
+            ASSERT_EQ(image.height(), 3);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 10; ++x) {
+                    const bool one = rows[std::size_t(y)][std::size_t(x)] == '1';
+                    const bool white = QColor(image.pixel(x, y)).lightness() > 128;
+                    EXPECT_EQ(white, one != onesBlack) << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(VelnoRom, ExtractReportsRecordsItCannotDraw) {
+    TempDir dir;
+    // Record 0 claims 10 x 3 but holds 4 pixel bytes; record 1 is fine (8 x 1).
+    writeFile(dir / "R.Rom", hex("06 00 00 00 0A 00 03 00 11 22 33 44 "
+                                 "0C 00 00 00 08 00 01 00 80 00 00 00 FF FF FF FF"));
+    const CliRun run = cli({"extract", (dir / "R.Rom").string(), (dir / "out").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "velno-rom: record 0: holds 4 pixel bytes, a 1-bit image of 10 x 3 needs "
+                       "12\n");
+    EXPECT_FALSE(fs::exists(dir / "out" / "0.png"));
+    EXPECT_TRUE(fs::exists(dir / "out" / "1.png"));
+}
+
+TEST(VelnoRom, UsageAndHelp) {
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("velno-rom build DIR"), std::string::npos);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"build"}, "build takes one folder"},
+        {{"list", "a", "b"}, "list takes one file"},
+        {{"extract", "a"}, "extract takes one file and one folder"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("velno-rom: ") + c.error + "\nTry 'velno-rom --help'.\n");
+    }
+}
+
+} // namespace
+} // namespace velno
