@@ -92,19 +92,12 @@ std::vector<DecodedFrame> TrafficDecoder::decodeSent(std::span<const std::uint8_
 }
 
 std::optional<DecodedFrame> TrafficDecoder::flushSent() {
-    if (frameLength_ == 0)
+    // Only plain text has no end of its own; every other frame waits for its remaining bytes.
+    if (state_ != State::Text)
         return std::nullopt;
     std::vector<DecodedFrame> out;
-    const State state = state_;
-    if (state == State::Text) {
-        emitText(out);
-        return out.front();
-    }
-    // A frame cut off by a pause is shown as it stands, and the decoder keeps its place: the
-    // rest may still follow.
-    DecodedFrame partial{frame_, "(incomplete)", std::to_string(frameLength_) + " bytes so far",
-                         std::nullopt};
-    return partial;
+    emitText(out);
+    return out.front();
 }
 
 void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {

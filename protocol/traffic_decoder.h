@@ -31,9 +31,10 @@ public:
 
     // Bytes the panel wrote; returns the frames they completed.
     std::vector<DecodedFrame> decodeSent(std::span<const std::uint8_t> bytes);
-    // A frame still open (text being typed, a file half sent), as it stands; the decoder goes on
-    // from an empty frame.
+    // Plain text has no end of its own: at a pause in the traffic it is shown as it stands.
     std::optional<DecodedFrame> flushSent();
+    // Whether some bytes of a frame have been read but the frame is not complete yet.
+    bool midFrame() const { return frameLength_ > 0; }
     // One group of bytes the module sent.
     DecodedFrame decodeReceived(std::span<const std::uint8_t> bytes);
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "protocol/bytes.h"
+#include "protocol/traffic_decoder.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace velno {
+
+enum class TrafficDirection { Sent, Received };
+
+struct TrafficRow {
+    std::chrono::system_clock::time_point time; // of the row's first byte
+    TrafficDirection direction = TrafficDirection::Sent;
+    Bytes bytes;
+    std::string name;
+    std::string detail;
+};
+
+// The monitor's record of the line: every write decoded into its commands, every read grouped
+// with the bytes that follow it closely (a pause of `groupPause` ends a group) and read in the
+// light of the last query. The rows form a ring: past `capacity` the oldest row is dropped and
+// counted, so the memory stays bounded however long the panel runs.
+class TrafficLog {
+public:
+    using Clock = std::chrono::system_clock;
+    static constexpr size_t kMaxRowBytes = TrafficDecoder::kMaxFrameBytes;
+
+    explicit TrafficLog(size_t capacity = 20000,
+                        std::chrono::milliseconds groupPause = std::chrono::milliseconds(20));
+
+    void addSent(const Bytes& bytes, Clock::time_point now);
+    void addReceived(const Bytes& bytes, Clock::time_point now);
+    // Closes what a pause has ended: the received group, text written without an end.
+    void tick(Clock::time_point now);
+
+    size_t size() const { return rows_.size(); }
+    const TrafficRow& row(size_t index) const { return rows_[index]; }
+    // Rows dropped from the front of the ring since the start.
+    std::uint64_t dropped() const { return dropped_; }
+    size_t capacity() const { return capacity_; }
+    // Grows with every change, so a view can tell whether to refresh.
+    std::uint64_t revision() const { return revision_; }
+    void clear();
+
+    // "14:03:27.125  ->  LINE  X1=30 …  1B 4C 49 …", one line a row.
+    static std::string rowText(const TrafficRow& row);
+    static std::string rowHex(const TrafficRow& row);
+    // "{0x1B, 0x4C, 0x49, …}"
+    static std::string rowCArray(const TrafficRow& row);
+    static std::string timeText(Clock::time_point time);
+    std::string allText() const;
+
+private:
+    void push(TrafficRow row);
+    void closeReceived();
+
+    size_t capacity_;
+    std::chrono::milliseconds groupPause_;
+    std::deque<TrafficRow> rows_;
+    std::uint64_t dropped_ = 0;
+    std::uint64_t revision_ = 0;
+    TrafficDecoder decoder_;
+    std::optional<TrafficRow> receiving_;
+    Clock::time_point lastReceived_{};
+    Clock::time_point frameStart_{};
+    Clock::time_point lastSent_{};
+};
+
+} // namespace velno

@@ -1,0 +1,87 @@
+#include "monitor/traffic_log.h"
+
+#include <gtest/gtest.h>
+
+namespace velno {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = TrafficLog::Clock;
+
+const Clock::time_point t0 = Clock::time_point(std::chrono::seconds(1'700'000'000));
+
+TEST(TrafficLog, WritesAreDecodedIntoCommands) {
+    TrafficLog log;
+    log.addSent({0x1B, 0x43, 0x4C, 0x00, 0x1B, 0x42, 0x4C, 0x01}, t0);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.row(0).name, "Clear Screen");
+    EXPECT_EQ(log.row(1).name, "Backlight");
+    EXPECT_EQ(log.row(1).direction, TrafficDirection::Sent);
+    EXPECT_EQ(TrafficLog::rowHex(log.row(1)), "1B 42 4C 01");
+    EXPECT_EQ(TrafficLog::rowCArray(log.row(1)), "{0x1B, 0x42, 0x4C, 0x01}");
+}
+
+TEST(TrafficLog, ReadsAreGroupedAtPausesAndStampedWithTheirFirstByte) {
+    TrafficLog log(100, 20ms);
+    log.addSent({0x1B, 0x49, 0x44}, t0);
+    log.addReceived({0x41}, t0 + 5ms);
+    log.addReceived({0x42, 0x43}, t0 + 15ms); // within the pause: same group
+    EXPECT_EQ(log.size(), 1u);                // the group is still open
+    log.tick(t0 + 50ms);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.row(1).direction, TrafficDirection::Received);
+    EXPECT_EQ(log.row(1).time, t0 + 5ms);
+    EXPECT_EQ(TrafficLog::rowHex(log.row(1)), "41 42 43");
+    EXPECT_EQ(log.row(1).name, "ID answer");
+
+    log.addReceived({0x01}, t0 + 100ms);
+    log.addReceived({0x02}, t0 + 200ms); // after a pause: a new group
+    log.tick(t0 + 300ms);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(TrafficLog::rowHex(log.row(2)), "01");
+    EXPECT_EQ(TrafficLog::rowHex(log.row(3)), "02");
+}
+
+TEST(TrafficLog, PlainTextIsClosedByAPause) {
+    TrafficLog log(100, 20ms);
+    log.addSent({'A', 'B'}, t0);
+    log.addSent({'C'}, t0 + 1ms);
+    log.tick(t0 + 5ms);
+    EXPECT_EQ(log.size(), 0u);
+    log.tick(t0 + 40ms);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.row(0).detail, "\"ABC\"");
+    EXPECT_EQ(log.row(0).time, t0);
+}
+
+TEST(TrafficLog, TheRingStaysBoundedOverAMillionRows) {
+    TrafficLog log(1000);
+    const Bytes packet{0x1B, 0x4C, 0x49, 0x1E, 0x00, 0x0A, 0x00, 0x2C, 0x01, 0xC8, 0x00};
+    for (int i = 0; i < 1'000'000; ++i)
+        log.addSent(packet, t0 + std::chrono::microseconds(i));
+    EXPECT_EQ(log.size(), 1000u);
+    EXPECT_EQ(log.dropped(), 999'000u);
+    // The newest rows are the ones kept.
+    EXPECT_EQ(log.row(999).time, t0 + std::chrono::microseconds(999'999));
+    EXPECT_EQ(log.row(0).time, t0 + std::chrono::microseconds(999'000));
+    // A flood of received bytes is cut into bounded rows too.
+    TrafficLog flood(10);
+    flood.addReceived(Bytes(100'000, 0x55), t0);
+    flood.tick(t0 + 1s);
+    EXPECT_EQ(flood.size(), 10u);
+    for (size_t i = 0; i < flood.size(); ++i)
+        EXPECT_LE(flood.row(i).bytes.size(), TrafficLog::kMaxRowBytes);
+    EXPECT_GT(flood.dropped(), 0u);
+}
+
+TEST(TrafficLog, TextOfTheWholeLogSaysWhatWasDropped) {
+    TrafficLog log(1);
+    log.addSent({0x08}, t0);
+    log.addSent({0x08}, t0 + 1ms);
+    const std::string text = log.allText();
+    EXPECT_EQ(text.rfind("(1 earlier rows dropped)\n", 0), 0u);
+    EXPECT_NE(text.find("  -> Back Space  [08]"), std::string::npos);
+}
+
+} // namespace
+} // namespace velno
