@@ -7,6 +7,9 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -16,7 +19,7 @@ namespace velno {
 SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     status_ = tr("No port open");
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
-    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::readyRead);
+    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
 }
 
 SerialLink::~SerialLink() {
@@ -94,8 +97,27 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
     }
     settings_ = *parsed;
     port_.clear(QSerialPort::Input);
+    reported_ = 0;
+    lowLatency_ = requestLowLatency();
     setStatus(State::Open, tr("%1 open at %2").arg(portName, lineSettingsText()));
     return true;
+}
+
+bool SerialLink::requestLowLatency() {
+#ifdef Q_OS_LINUX
+    // USB adapters hold received bytes for up to 16 ms unless the driver is asked not to; a
+    // driver that refuses simply keeps its default.
+    serial_struct serial{};
+    const int fd = static_cast<int>(port_.handle());
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0)
+        return false;
+    if (serial.flags & ASYNC_LOW_LATENCY)
+        return true;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    return ::ioctl(fd, TIOCSSERIAL, &serial) == 0;
+#else
+    return false;
+#endif
 }
 
 void SerialLink::close() {
@@ -158,6 +180,7 @@ void SerialLink::discardPendingInput() {
         return;
     port_.clear(QSerialPort::Input);
     port_.readAll();
+    reported_ = 0;
 }
 
 qint64 SerialLink::bytesWaiting() const {
@@ -168,10 +191,21 @@ Bytes SerialLink::readAll() {
     if (!isOpen())
         return {};
     const QByteArray data = port_.readAll();
-    Bytes bytes(data.begin(), data.end());
-    if (!bytes.empty())
-        emit bytesReceived(bytes);
-    return bytes;
+    reported_ = 0;
+    return Bytes(data.begin(), data.end());
+}
+
+void SerialLink::onReadyRead() {
+    // Tell the monitor about the new bytes as they arrive, whoever reads them later and whether
+    // or not they are discarded unread.
+    const qint64 available = port_.bytesAvailable();
+    if (available > reported_) {
+        const QByteArray all = port_.peek(available);
+        const Bytes fresh(all.begin() + reported_, all.end());
+        reported_ = available;
+        emit bytesReceived(fresh);
+    }
+    emit readyRead();
 }
 
 bool SerialLink::drain(int timeoutMs) {

@@ -39,6 +39,8 @@ public:
     QString portName() const { return portName_; }
     QString lineSettingsText() const;
     const LineSettings& lineSettings() const { return settings_; }
+    // Whether the driver agreed to pass received bytes on at once (USB adapters on Linux).
+    bool lowLatency() const { return lowLatency_; }
     // "COM1 open at 19200,N,8,1", or why the port is not open.
     QString statusText() const { return status_; }
 
@@ -64,11 +66,14 @@ signals:
     void problem(const QString& text);
     void portFailed(const QString& text);
     void bytesSent(const velno::Bytes& bytes);
+    // Bytes as they arrive, announced once each, before readyRead.
     void bytesReceived(const velno::Bytes& bytes);
 
 private:
     void setStatus(State state, const QString& text);
     void onError(QSerialPort::SerialPortError error);
+    void onReadyRead();
+    bool requestLowLatency();
     bool applySettings(const LineSettings& settings);
     QString openErrorText(QSerialPort::SerialPortError error) const;
 
@@ -77,6 +82,8 @@ private:
     LineSettings settings_;
     State state_ = State::NotOpened;
     QString status_;
+    qint64 reported_ = 0; // waiting bytes already announced by bytesReceived
+    bool lowLatency_ = false;
 };
 
 } // namespace velno

@@ -102,3 +102,32 @@ TEST(SerialLink, VanishedFarEndClosesThePortAndReportsOnce) {
 
 } // namespace
 } // namespace velno
+
+namespace velno {
+namespace {
+
+TEST(SerialLink, AnnouncesEveryArrivingByteOnceWhoeverReadsIt) {
+    testing::PtyPair pty;
+    SerialLink link;
+    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    // A pseudo-terminal refuses the low-latency request; the port works all the same.
+    EXPECT_FALSE(link.lowLatency());
+    Bytes announced;
+    QObject::connect(&link, &SerialLink::bytesReceived, [&](const Bytes& b) {
+        announced.insert(announced.end(), b.begin(), b.end());
+    });
+    pty.send({0x01, 0x02});
+    spinFor(30);
+    pty.send({0x03});
+    spinFor(30);
+    EXPECT_EQ(link.readAll(), (Bytes{0x01, 0x02, 0x03}));
+    pty.send({0x04});
+    spinFor(30);
+    link.discardPendingInput(); // discarded unread, but the monitor saw it arrive
+    pty.send({0x05});
+    spinFor(30);
+    EXPECT_EQ(toHex(announced), "01 02 03 04 05");
+}
+
+} // namespace
+} // namespace velno
