@@ -4,9 +4,11 @@
 #include "app/screen_panel.h"
 #include "app/twips.h"
 
+#include <QDockWidget>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -68,6 +70,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     }
 
     buildBranding();
+    // The designed area keeps its size: a docked monitor makes the window larger, not the
+    // fixed layout smaller.
+    central_->setMinimumSize(twipsToPixels(kWindowWidthTwips, logicalDpiX()),
+                             twipsToPixels(8775 + 120, logicalDpiY()));
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
+    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
 
     linkStatus_ = new QLabel(this);
     linkStatus_->setObjectName(QStringLiteral("linkStatus"));
@@ -162,9 +170,27 @@ void MainWindow::showMessage(const QString& text) {
     statusBar()->showMessage(text, 10000);
 }
 
+void MainWindow::setPortMenu(QMenu* menu) {
+    menu->setParent(this, menu->windowFlags());
+    menuBar()->insertMenu(viewMenu_->menuAction(), menu);
+    placeOnScreen();
+}
+
+void MainWindow::setTrafficMonitor(QDockWidget* monitor) {
+    monitor->setParent(this);
+    addDockWidget(Qt::BottomDockWidgetArea, monitor);
+    monitor->hide();
+    QAction* toggle = monitor->toggleViewAction();
+    toggle->setText(tr("Traffic monitor"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    viewMenu_->addAction(toggle);
+}
+
 void MainWindow::placeOnScreen() {
+    // The menu bar comes on top of the designed window so that the fixed layout keeps its room.
     const QSize size(twipsToPixels(kWindowWidthTwips, logicalDpiX()),
-                     twipsToPixels(kWindowHeightTwips, logicalDpiY()));
+                     twipsToPixels(kWindowHeightTwips, logicalDpiY()) +
+                         menuBar()->sizeHint().height());
     resize(size);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

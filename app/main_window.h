@@ -4,7 +4,9 @@
 
 #include <array>
 
+class QDockWidget;
 class QLabel;
+class QMenu;
 class QTabBar;
 
 namespace velno {
@@ -36,8 +38,14 @@ public:
     // A passing message: a refused field, an unanswered query, a command not sent.
     void showMessage(const QString& text);
 
-    // Sizes and centres the window as designed (13140 × 9300 twips).
+    // Sizes and centres the window as designed (13140 × 9300 twips, plus the menu bar).
     void placeOnScreen();
+
+    // The Port menu, built by the caller with the link.
+    void setPortMenu(QMenu* menu);
+    // The traffic monitor: docked at the bottom, hidden until shown from the View menu.
+    void setTrafficMonitor(QDockWidget* monitor);
+    QMenu* viewMenu() const { return viewMenu_; }
 
 private:
     void buildBranding();
@@ -45,6 +53,7 @@ private:
     QWidget* central_;
     QTabBar* tabs_;
     QLabel* linkStatus_;
+    QMenu* viewMenu_;
     std::array<QWidget*, kPageCount> pages_{};
 };
 

@@ -52,8 +52,8 @@ void TrafficDecoder::append(std::uint8_t byte) {
     ++frameLength_;
 }
 
-void TrafficDecoder::emit(std::vector<DecodedFrame>& out, std::string name, std::string detail,
-                          std::optional<CommandId> command) {
+void TrafficDecoder::finishFrame(std::vector<DecodedFrame>& out, std::string name,
+                                 std::string detail, std::optional<CommandId> command) {
     if (frameLength_ > frame_.size())
         detail += (detail.empty() ? "" : ", ") + std::to_string(frameLength_) + " bytes in all";
     out.push_back({std::move(frame_), std::move(name), std::move(detail), command});
@@ -76,12 +76,12 @@ void TrafficDecoder::emitPacket(std::vector<DecodedFrame>& out) {
         query_ = Query::Identification;
     else if (spec_->id == CommandId::ReadBufferFree)
         query_ = Query::FreeBuffer;
-    emit(out, std::string(spec_->caption), detail, spec_->id);
+    finishFrame(out, std::string(spec_->caption), detail, spec_->id);
 }
 
 void TrafficDecoder::emitText(std::vector<DecodedFrame>& out) {
     const Bytes text = frame_;
-    emit(out, "PRINT", quoted(text), CommandId::Print);
+    finishFrame(out, "PRINT", quoted(text), CommandId::Print);
 }
 
 std::vector<DecodedFrame> TrafficDecoder::decodeSent(std::span<const std::uint8_t> bytes) {
@@ -108,7 +108,7 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
             state_ = State::Letter1;
         } else if (byte == kBackSpaceByte) {
             append(byte);
-            emit(out, "Back Space", "", CommandId::BackSpace);
+            finishFrame(out, "Back Space", "", CommandId::BackSpace);
         } else {
             append(byte);
             state_ = State::Text;
@@ -135,7 +135,7 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
         }
         spec_ = findCommandByCode(static_cast<char>(frame_[1]), static_cast<char>(byte));
         if (!spec_) {
-            emit(out, "(unknown command)", "");
+            finishFrame(out, "(unknown command)", "");
             return;
         }
         switch (spec_->framing) {
@@ -153,7 +153,7 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
             state_ = State::BmpHeader;
             return;
         default:
-            emit(out, "(unknown command)", "");
+            finishFrame(out, "(unknown command)", "");
             return;
         }
     }
@@ -166,7 +166,7 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
         append(byte);
         if (byte == 0) {
             const Bytes text(frame_.begin() + 3, frame_.end() - 1);
-            emit(out, std::string(spec_->caption), quoted(text), spec_->id);
+            finishFrame(out, std::string(spec_->caption), quoted(text), spec_->id);
         }
         return;
     case State::BmpHeader:
@@ -197,7 +197,7 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
                                  std::to_string(fileBytes) + " bytes";
             if (fileSize_ == 6 && !(frame_[8] == 'B' && frame_[9] == 'M'))
                 detail += " (not a BMP)";
-            emit(out, "BMP Direct Print", detail, CommandId::BmpDirectPrint);
+            finishFrame(out, "BMP Direct Print", detail, CommandId::BmpDirectPrint);
         }
         return;
     }
@@ -205,12 +205,12 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
         append(byte);
         if (byte !=
             static_cast<std::uint8_t>(kDownloadRequestText[kDownloadRequestText.size() - need_])) {
-            emit(out, "(unknown command)", "");
+            finishFrame(out, "(unknown command)", "");
             return;
         }
         if (--need_ == 0) {
             query_ = Query::Download;
-            emit(out, "Download request", "", CommandId::DownloadRequest);
+            finishFrame(out, "Download request", "", CommandId::DownloadRequest);
             state_ = State::PageCount;
             need_ = 2;
         }
@@ -219,7 +219,8 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
         append(byte);
         if (--need_ == 0) {
             pageCount_ = frame_[0] | frame_[1] << 8;
-            emit(out, "Page count", std::to_string(pageCount_) + " pages", CommandId::DownloadData);
+            finishFrame(out, "Page count", std::to_string(pageCount_) + " pages",
+                        CommandId::DownloadData);
             state_ = State::Erase;
             need_ = kEraseWord.size();
         }
@@ -228,8 +229,8 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
         append(byte);
         if (--need_ == 0) {
             const bool ok = std::string(frame_.begin(), frame_.end()) == kEraseWord;
-            emit(out, ok ? "Erase" : "(unknown command)", ok ? "ErasE" : "",
-                 ok ? std::optional(CommandId::DownloadData) : std::nullopt);
+            finishFrame(out, ok ? "Erase" : "(unknown command)", ok ? "ErasE" : "",
+                        ok ? std::optional(CommandId::DownloadData) : std::nullopt);
             if (ok) {
                 page_ = 0;
                 readyReceived_ = false;
@@ -248,9 +249,9 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
         }
         append(byte);
         if (--need_ == 0) {
-            emit(out, "Page",
-                 "page " + std::to_string(page_ + 1) + " of " + std::to_string(pageCount_),
-                 CommandId::DownloadData);
+            finishFrame(out, "Page",
+                        "page " + std::to_string(page_ + 1) + " of " + std::to_string(pageCount_),
+                        CommandId::DownloadData);
             state_ = State::Write;
             need_ = kWriteWord.size();
         }
@@ -258,9 +259,9 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
     case State::Write:
         append(byte);
         if (--need_ == 0) {
-            emit(out, "Write",
-                 "page " + std::to_string(page_ + 1) + " of " + std::to_string(pageCount_),
-                 CommandId::DownloadData);
+            finishFrame(out, "Write",
+                        "page " + std::to_string(page_ + 1) + " of " + std::to_string(pageCount_),
+                        CommandId::DownloadData);
             ++page_;
             readyReceived_ = false;
             if (page_ >= pageCount_) {

@@ -58,8 +58,8 @@ private:
 
     void step(std::uint8_t byte, std::vector<DecodedFrame>& out);
     void append(std::uint8_t byte);
-    void emit(std::vector<DecodedFrame>& out, std::string name, std::string detail,
-              std::optional<CommandId> command = std::nullopt);
+    void finishFrame(std::vector<DecodedFrame>& out, std::string name, std::string detail,
+                     std::optional<CommandId> command = std::nullopt);
     void emitPacket(std::vector<DecodedFrame>& out);
     void emitText(std::vector<DecodedFrame>& out);
     std::string textOf(size_t from, size_t trailing) const;

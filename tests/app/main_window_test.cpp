@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -171,8 +172,10 @@ private slots:
 
     void layoutAtNinetySixDpi() {
         QCOMPARE(p->window.logicalDpiX(), 96);
-        // 13140 × 9300 twips.
-        QCOMPARE(p->window.size(), QSize(876, 620));
+        // 13140 × 9300 twips, with the menu bar on top of the designed window.
+        QCOMPARE(p->window.size(), QSize(876, 620 + p->window.menuBar()->sizeHint().height()));
+        QCOMPARE(p->find<QWidget>("client")->mapTo(&p->window, QPoint(0, 0)).y(),
+                 p->window.menuBar()->sizeHint().height());
         QCOMPARE(p->find<QWidget>("Frame1")->geometry(), QRect(8, 216, 113, 369));
         QCOMPARE(p->find<QWidget>("tabMain")->geometry(), QRect(128, 8, 737, 577));
         QCOMPARE(p->find<QWidget>("fraFont")->size(), QSize(721, 537));

@@ -1,0 +1,226 @@
+#include "app/traffic_monitor_dock.h"
+
+#include "serial/serial_link.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace velno {
+
+namespace {
+
+enum Column { TimeColumn, DirectionColumn, CommandColumn, FieldsColumn, BytesColumn, ColumnCount };
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TrafficTableModel::TrafficTableModel(const TrafficLog& log, QObject* parent)
+    : QAbstractTableModel(parent), log_(log) {}
+
+int TrafficTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(log_.size());
+}
+
+int TrafficTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<size_t>(index.row()) >= log_.size())
+        return {};
+    const TrafficRow& row = log_.row(static_cast<size_t>(index.row()));
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case TimeColumn:
+            return fromStd(TrafficLog::timeText(row.time));
+        case DirectionColumn:
+            return row.direction == TrafficDirection::Sent ? QStringLiteral("→ module")
+                                                           : QStringLiteral("← module");
+        case CommandColumn:
+            return fromStd(row.name);
+        case FieldsColumn:
+            return fromStd(row.detail);
+        case BytesColumn: {
+            // Long rows (pages, files) show their start; the copy takes every byte.
+            constexpr size_t kShown = 48;
+            if (row.bytes.size() <= kShown)
+                return fromStd(TrafficLog::rowHex(row));
+            const Bytes head(row.bytes.begin(), row.bytes.begin() + kShown);
+            return fromStd(toHex(head)) + QStringLiteral(" … (%1 bytes)").arg(row.bytes.size());
+        }
+        }
+    }
+    if (role == Qt::ForegroundRole && row.direction == TrafficDirection::Received)
+        return QColor(0x0B, 0x5C, 0x2E);
+    return {};
+}
+
+QVariant TrafficTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const kHeaders[] = {"Time", "Direction", "Command", "Fields", "Bytes"};
+    return QString::fromLatin1(kHeaders[section]);
+}
+
+void TrafficTableModel::refresh() {
+    if (log_.revision() == shownRevision_)
+        return;
+    shownRevision_ = log_.revision();
+    beginResetModel();
+    endResetModel();
+}
+
+TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
+    : QDockWidget(tr("Traffic monitor"), parent) {
+    setObjectName(QStringLiteral("trafficMonitor"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    auto* tools = new QToolBar(body);
+    tools->addAction(tr("Copy hex"), this, &TrafficMonitorDock::copyHex);
+    tools->addAction(tr("Copy C array"), this, &TrafficMonitorDock::copyCArray);
+    tools->addAction(tr("Save log…"), this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, tr("Save traffic log"),
+                                                          QStringLiteral("velno-traffic.txt"),
+                                                          tr("Text files (*.txt)"));
+        if (!path.isEmpty() && !saveLog(path))
+            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+    });
+    QAction* capture = tools->addAction(tr("Capture raw…"));
+    capture->setCheckable(true);
+    connect(capture, &QAction::toggled, this, [this, capture](bool on) {
+        if (!on) {
+            captureRaw(QString());
+            return;
+        }
+        const QString path = QFileDialog::getSaveFileName(this, tr("Capture raw bytes"),
+                                                          QStringLiteral("velno-capture.bin"));
+        if (path.isEmpty() || !captureRaw(path)) {
+            const QSignalBlocker block(capture);
+            capture->setChecked(false);
+        }
+    });
+    tools->addAction(tr("Clear"), this, &TrafficMonitorDock::clear);
+    layout->addWidget(tools);
+
+    model_ = new TrafficTableModel(log_, this);
+    table_ = new QTableView(body);
+    table_->setObjectName(QStringLiteral("trafficTable"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setWordWrap(false);
+    layout->addWidget(table_);
+
+    dropped_ = new QLabel(body);
+    dropped_->setObjectName(QStringLiteral("trafficDropped"));
+    layout->addWidget(dropped_);
+    setWidget(body);
+
+    const auto now = [] { return TrafficLog::Clock::now(); };
+    connect(&link, &SerialLink::bytesSent, this, [this, now](const Bytes& bytes) {
+        log_.addSent(bytes, now());
+        if (captureSent_.isOpen())
+            captureSent_.write(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<qint64>(bytes.size()));
+    });
+    connect(&link, &SerialLink::bytesReceived, this, [this, now](const Bytes& bytes) {
+        log_.addReceived(bytes, now());
+        if (captureReceived_.isOpen())
+            captureReceived_.write(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<qint64>(bytes.size()));
+    });
+    tick_.setInterval(50);
+    connect(&tick_, &QTimer::timeout, this, &TrafficMonitorDock::onTick);
+    tick_.start();
+}
+
+TrafficMonitorDock::~TrafficMonitorDock() {
+    captureRaw(QString());
+}
+
+void TrafficMonitorDock::onTick() {
+    log_.tick(TrafficLog::Clock::now());
+    if (!isVisible())
+        return;
+    const bool atEnd =
+        table_->verticalScrollBar()->value() == table_->verticalScrollBar()->maximum();
+    model_->refresh();
+    if (atEnd)
+        table_->scrollToBottom();
+    dropped_->setText(log_.dropped() ? tr("%1 older rows dropped").arg(log_.dropped()) : QString());
+}
+
+QList<int> TrafficMonitorDock::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && log_.size() > 0)
+        rows.append(static_cast<int>(log_.size()) - 1);
+    return rows;
+}
+
+void TrafficMonitorDock::copyHex() {
+    QStringList lines;
+    for (int row : selectedRows())
+        lines << fromStd(TrafficLog::rowHex(log_.row(static_cast<size_t>(row))));
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TrafficMonitorDock::copyCArray() {
+    QStringList lines;
+    for (int row : selectedRows())
+        lines << fromStd(TrafficLog::rowCArray(log_.row(static_cast<size_t>(row))));
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+bool TrafficMonitorDock::saveLog(const QString& path) {
+    log_.tick(TrafficLog::Clock::now());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const std::string text = log_.allText();
+    return file.write(text.data(), static_cast<qint64>(text.size())) ==
+           static_cast<qint64>(text.size());
+}
+
+bool TrafficMonitorDock::captureRaw(const QString& path) {
+    captureSent_.close();
+    captureReceived_.close();
+    if (path.isEmpty())
+        return true;
+    captureSent_.setFileName(path);
+    captureReceived_.setFileName(path + QStringLiteral(".rx"));
+    if (!captureSent_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        !captureReceived_.open(QIODevice::WriteOnly | QIODevice::Truncate |
+                               QIODevice::Unbuffered)) {
+        captureSent_.close();
+        captureReceived_.close();
+        return false;
+    }
+    return true;
+}
+
+void TrafficMonitorDock::clear() {
+    log_.clear();
+    model_->refresh();
+}
+
+} // namespace velno

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "monitor/traffic_log.h"
+
+#include <QAbstractTableModel>
+#include <QDockWidget>
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+
+class QLabel;
+class QTableView;
+
+namespace velno {
+
+class SerialLink;
+
+// The rows of the traffic log as a table: time, direction, command, fields, bytes.
+class TrafficTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit TrafficTableModel(const TrafficLog& log, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Shows the log as it stands now.
+    void refresh();
+
+private:
+    const TrafficLog& log_;
+    std::uint64_t shownRevision_ = 0;
+};
+
+// A dockable pane that lists every write and read of the link, decoded. Hidden until shown from
+// the View menu; it only watches the link and never sends.
+class TrafficMonitorDock : public QDockWidget {
+    Q_OBJECT
+
+public:
+    explicit TrafficMonitorDock(SerialLink& link, QWidget* parent = nullptr);
+    ~TrafficMonitorDock() override;
+
+    const TrafficLog& log() const { return log_; }
+    QTableView* table() const { return table_; }
+
+    // Copies the selected rows (or the last row) to the clipboard.
+    void copyHex();
+    void copyCArray();
+    bool saveLog(const QString& path);
+    // Starts writing the raw bytes the panel sends to `path` and those it receives to
+    // `path` + ".rx"; an empty path stops.
+    bool captureRaw(const QString& path);
+    void clear();
+
+private:
+    void onTick();
+    QList<int> selectedRows() const;
+
+    TrafficLog log_;
+    TrafficTableModel* model_;
+    QTableView* table_;
+    QLabel* dropped_;
+    QTimer tick_;
+    QFile captureSent_;
+    QFile captureReceived_;
+};
+
+} // namespace velno

@@ -1,0 +1,133 @@
+#include "app/main_window.h"
+#include "app/port_menu.h"
+#include "app/screen_panel.h"
+#include "app/traffic_monitor_dock.h"
+#include "serial/reply_wait.h"
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+using velno::Bytes;
+using velno::toHex;
+
+class TrafficMonitorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<velno::SerialLink> link;
+    std::unique_ptr<velno::ReplyWait> replies;
+    std::unique_ptr<velno::MainWindow> window;
+    velno::TrafficMonitorDock* dock = nullptr;
+    velno::PortMenu* portMenu = nullptr;
+
+    void clickClearScreen() {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command3")),
+                          Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        link = std::make_unique<velno::SerialLink>();
+        replies = std::make_unique<velno::ReplyWait>(*link);
+        window = std::make_unique<velno::MainWindow>();
+        window->setScreenPanel(new velno::ScreenPanel(*link));
+        dock = new velno::TrafficMonitorDock(*link);
+        window->setTrafficMonitor(dock);
+        portMenu = new velno::PortMenu(*link, *replies);
+        window->setPortMenu(portMenu);
+        QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
+        window->show();
+    }
+    void cleanup() {
+        window.reset();
+        replies.reset();
+        link.reset();
+        pty.reset();
+    }
+
+    void hiddenUntilShownFromTheViewMenu() {
+        QVERIFY(!dock->isVisible());
+        QAction* toggle = window->viewMenu()->actions().value(0);
+        QVERIFY(toggle);
+        toggle->trigger();
+        QVERIFY(dock->isVisible());
+    }
+
+    void listsWritesAndReadsDecoded() {
+        dock->show();
+        clickClearScreen();
+        link->write({0x1B, 0x49, 0x44});
+        QCOMPARE(toHex(pty->receive(7)), std::string("1B 43 4C 00 1B 49 44"));
+        pty->send({0x41, 0x42, 0x43});
+        QTRY_COMPARE(dock->log().size(), size_t{3});
+        QCOMPARE(dock->log().row(0).name, std::string("Clear Screen"));
+        QCOMPARE(dock->log().row(1).name, std::string("GetID"));
+        QCOMPARE(dock->log().row(2).name, std::string("ID answer"));
+        QCOMPARE(dock->log().row(2).direction, velno::TrafficDirection::Received);
+        QTRY_COMPARE(dock->table()->model()->rowCount(), 3);
+
+        dock->copyHex(); // no selection: the last row
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("41 42 43"));
+        dock->table()->selectRow(0);
+        dock->copyCArray();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("{0x1B, 0x43, 0x4C, 0x00}"));
+    }
+
+    void savesTheLogAndCapturesRawBytes() {
+        QTemporaryDir dir;
+        const QString capture = dir.filePath(QStringLiteral("raw.bin"));
+        QVERIFY(dock->captureRaw(capture));
+        clickClearScreen();
+        pty->send({0x55});
+        QTRY_VERIFY(QFileInfo(capture + QStringLiteral(".rx")).size() == 1);
+        QVERIFY(dock->captureRaw(QString()));
+        QFile sent(capture);
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        QCOMPARE(sent.readAll(), QByteArray("\x1B\x43\x4C\x00", 4));
+
+        const QString logPath = dir.filePath(QStringLiteral("log.txt"));
+        QTest::qWait(60);
+        QVERIFY(dock->saveLog(logPath));
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral("-> Clear Screen  Page=0  [1B 43 4C 00]")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<- Reply  unasked  [55]")), qPrintable(text));
+    }
+
+    void switchesToAnotherPortAndSendsThere() {
+        velno::testing::PtyPair other;
+        QVERIFY(portMenu->switchTo(QString::fromStdString(other.slavePath())));
+        QCOMPARE(link->portName(), QString::fromStdString(other.slavePath()));
+        QCOMPARE(link->lineSettingsText(), QStringLiteral("19200,N,8,1"));
+        clickClearScreen();
+        QCOMPARE(toHex(other.receive(4)), std::string("1B 43 4C 00"));
+        QVERIFY(pty->drain(std::chrono::milliseconds(50)).empty());
+    }
+
+    void measuresTheRoundTrip() {
+        std::thread module([this] {
+            if (pty->receive(3) == Bytes{0x1B, 0x49, 0x44})
+                pty->send({0x56, 0x53, 0x31});
+        });
+        const double ms = portMenu->measureRoundTripMs();
+        module.join();
+        QVERIFY(ms >= 0);
+        QVERIFY(ms < 1000);
+    }
+};
+
+QTEST_MAIN(TrafficMonitorTest)
+#include "traffic_monitor_test.moc"
