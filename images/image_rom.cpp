@@ -1,5 +1,6 @@
 #include "images/image_rom.h"
 
+#include <algorithm>
 #include <limits>
 #include <variant>
 
@@ -13,6 +14,9 @@ void putLe32(Bytes& out, std::uint32_t v) {
     out.push_back(std::uint8_t(v >> 16));
     out.push_back(std::uint8_t(v >> 24));
 }
+
+// Beyond this the buffer grows as it goes; a folder this large cannot be downloaded anyway.
+constexpr std::uint64_t kReserveLimit = 64u << 20;
 
 bool isRomFile(std::string_view name) {
     return name == kRomFileName || name == kRomTempFileName;
@@ -63,6 +67,12 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
     StatusLines status;
     int records = 0;
 
+    // A record is never longer than the file it comes from.
+    std::uint64_t expected = kRomEndMarkerLength;
+    for (const FolderEntry& entry : folder.entries)
+        expected += std::min<std::uint64_t>(entry.sizeHint, kBmpMaxFileSize);
+    build.rom.reserve(std::size_t(std::min<std::uint64_t>(expected, kReserveLimit)));
+
     for (std::size_t i = 0; i < folder.entries.size(); ++i) {
         const FolderEntry& entry = folder.entries[i];
         build.lastExamined = int(i);
@@ -88,15 +98,13 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
             return build;
         }
 
-        BmpReadResult read = ReadMonoBmp(std::get<FileHead>(head), path);
+        const BmpViewResult read = ReadMonoBmpView(std::get<FileHead>(head), path);
         if (std::holds_alternative<NotBmp>(read)) {
             outcome.reason = "not a BMP file";
         } else if (const auto* refused = std::get_if<OutOfRange>(&read)) {
             outcome.reason = refused->reason;
-        } else if (const auto* failed = std::get_if<CannotOpen>(&read)) {
-            outcome.reason = failed->reason; // not produced from a head; kept for completeness
         } else {
-            const MonoBmp& bmp = std::get<MonoBmp>(read);
+            const MonoBmpView& bmp = std::get<MonoBmpView>(read);
             const std::int64_t length = std::int64_t(bmp.PixelLength) + kRecordHeaderLength;
             if (build.RomTotalSize + length > std::numeric_limits<std::int32_t>::max()) {
                 outcome.reason = "the image ROM would grow beyond 2 GiB";

@@ -33,6 +33,7 @@ inline constexpr int kStatusLinesBeforeClear = 12;
 struct FolderEntry {
     std::string name;
     std::function<FileHeadResult()> read;
+    std::uint64_t sizeHint = 0; // the file's size if known, to size the ROM buffer once
 };
 
 // A folder whose files are built into an image ROM. No disk is needed: tests and the fuzzer

@@ -68,8 +68,13 @@ ImageFolder diskImageFolder(const fs::path& dir, const std::vector<std::string>&
     ImageFolder folder;
     folder.path = dir.string();
     folder.entries.reserve(names.size());
-    for (const std::string& name : names)
-        folder.entries.push_back({name, [path = dir / name] { return readFileHead(path); }});
+    for (const std::string& name : names) {
+        fs::path path = dir / name;
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(path, ec);
+        folder.entries.push_back(
+            {name, [path] { return readFileHead(path); }, ec ? 0 : std::uint64_t(size)});
+    }
     return folder;
 }
 
@@ -83,8 +88,11 @@ std::optional<std::string> writeWholeFile(const fs::path& path,
         error = systemError("cannot write " + path.string());
     if (!error && std::fflush(file) != 0)
         error = systemError("cannot write " + path.string());
-#if defined(__unix__) || defined(__APPLE__)
-    // The rename that follows must not be able to reach the disk before the data does.
+        // The rename that follows must not be able to reach the disk before the data does.
+#if defined(__linux__)
+    if (!error && ::fdatasync(fileno(file)) != 0)
+        error = systemError("cannot write " + path.string());
+#elif defined(__unix__) || defined(__APPLE__)
     if (!error && ::fsync(fileno(file)) != 0)
         error = systemError("cannot write " + path.string());
 #endif

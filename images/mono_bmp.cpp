@@ -1,10 +1,15 @@
 #include "images/mono_bmp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#endif
 
 namespace velno {
 
@@ -26,38 +31,36 @@ struct FileCloser {
 } // namespace
 
 FileHeadResult readFileHead(const std::filesystem::path& path, std::size_t limit) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return FileHead{};
-    if (std::filesystem::is_directory(status))
-        return CannotOpen{"it is a folder"};
     // "rb" never creates the file.
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    if (!file) {
+        if (errno == ENOENT)
+            return FileHead{}; // no file: read as an empty one
         return CannotOpen{std::strerror(errno)};
+    }
+    std::uintmax_t size = 0;
+#if defined(__unix__) || defined(__APPLE__)
+    struct stat info {};
+    if (::fstat(fileno(file.get()), &info) != 0)
+        return CannotOpen{std::strerror(errno)};
+    if (!S_ISREG(info.st_mode))
+        return CannotOpen{S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
+    size = std::uintmax_t(info.st_size);
+#else
+    std::error_code ec;
+    size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return CannotOpen{ec.message()};
+#endif
+    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(size, limit));
     FileHead head;
-    head.bytes.resize(limit);
-    const std::size_t got = std::fread(head.bytes.data(), 1, limit, file.get());
+    head.bytes.resize(wanted);
+    const std::size_t got = std::fread(head.bytes.data(), 1, wanted, file.get());
     if (std::ferror(file.get()))
         return CannotOpen{std::strerror(errno)};
     head.bytes.resize(got);
-    head.length = got;
-    if (got == limit) {
-        // Possibly longer: learn the real length without reading the rest.
-        if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-            const long end = std::ftell(file.get());
-            if (end >= 0)
-                head.length = std::uint64_t(end);
-        }
-        if (head.length == got) {
-            // A stream that cannot seek: count what is left.
-            std::array<char, 4096> sink;
-            std::size_t n;
-            while ((n = std::fread(sink.data(), 1, sink.size(), file.get())) > 0)
-                head.length += n;
-        }
-    }
+    // A file that shrank since its size was taken ends where the reading ended.
+    head.length = got < wanted ? got : size;
     return head;
 }
 
@@ -65,7 +68,7 @@ namespace {
 
 // `b` holds the file's first bytes (all of them for a file inside the range), `length` is the
 // file's real length.
-BmpReadResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::string_view name) {
+BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::string_view name) {
     if (b.size() < 2 || b[0] != 'B' || b[1] != 'M')
         return NotBmp{};
     if (length < kBmpHeaderBytes || b.size() < kBmpHeaderBytes)
@@ -90,7 +93,7 @@ BmpReadResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
         return refuse(name, "pixel offset " + std::to_string(pixelOffset) +
                                 " lies beyond the end of the file");
 
-    MonoBmp bmp;
+    MonoBmpView bmp;
     bmp.Width = {b[18], b[19]};
     bmp.Height = {b[22], b[23]};
     bmp.PixelLength = std::int32_t(declaredSize - pixelOffset);
@@ -98,18 +101,31 @@ BmpReadResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
     if (bmp.PixelLength % 2 != 0)
         return refuse(name, "pixel array of " + std::to_string(bmp.PixelLength) +
                                 " bytes gives an image record of odd length");
-    bmp.Pixels.assign(b.begin() + pixelOffset, b.end());
+    bmp.Pixels = b.subspan(pixelOffset);
     return bmp;
+}
+
+BmpReadResult withPixels(const BmpViewResult& view) {
+    if (const auto* bmp = std::get_if<MonoBmpView>(&view))
+        return MonoBmp{bmp->Width, bmp->Height, bmp->PixelLength,
+                       Bytes(bmp->Pixels.begin(), bmp->Pixels.end())};
+    if (const auto* refused = std::get_if<OutOfRange>(&view))
+        return *refused;
+    return NotBmp{};
 }
 
 } // namespace
 
-BmpReadResult ReadMonoBmp(const FileHead& head, std::string_view name) {
+BmpViewResult ReadMonoBmpView(const FileHead& head, std::string_view name) {
     return parse(head.bytes, head.length, name);
 }
 
+BmpReadResult ReadMonoBmp(const FileHead& head, std::string_view name) {
+    return withPixels(ReadMonoBmpView(head, name));
+}
+
 BmpReadResult ReadMonoBmp(std::span<const std::uint8_t> file, std::string_view name) {
-    return parse(file, file.size(), name);
+    return withPixels(parse(file, file.size(), name));
 }
 
 BmpReadResult ReadMonoBmp(const std::filesystem::path& path) {

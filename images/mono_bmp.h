@@ -67,6 +67,19 @@ using FileHeadResult = std::variant<FileHead, CannotOpen>;
 FileHeadResult readFileHead(const std::filesystem::path& path,
                             std::size_t limit = kBmpMaxFileSize + 1);
 
+// The fields of a MonoBmp with the pixels left in the bytes they were read from; valid as long
+// as those bytes are. Saves a copy where the pixels go straight into an image record.
+struct MonoBmpView {
+    std::array<std::uint8_t, 2> Width{};
+    std::array<std::uint8_t, 2> Height{};
+    std::int32_t PixelLength = 0;
+    std::span<const std::uint8_t> Pixels;
+};
+
+using BmpViewResult = std::variant<MonoBmpView, NotBmp, OutOfRange>;
+
+BmpViewResult ReadMonoBmpView(const FileHead& head, std::string_view name);
+
 // Reads one file. `name` is used in the reason of an OutOfRange result.
 BmpReadResult ReadMonoBmp(const std::filesystem::path& path);
 // The same from bytes in memory: the whole file.

@@ -133,13 +133,14 @@ TEST(BuildImageRom, StatusLabelIsEmptiedBeforeEveryThirteenthLine) {
     const Case cases[] = {{12, 1}, {13, 13}, {25, 13}, {26, 26}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files);
+        const auto name = [](int i) { return std::string(1, 'F').append(std::to_string(i)); };
         std::vector<MemFile> files;
         for (int i = 1; i <= c.files; ++i)
-            files.push_back({"F" + std::to_string(i), makeBmp({8, 1, 1, std::uint8_t(i)})});
+            files.push_back({name(i), makeBmp({8, 1, 1, std::uint8_t(i)})});
         const ImageRomBuild build = BuildImageRom(MemFolder(files).folder);
         std::string expected;
         for (int i = c.firstShown; i <= c.files; ++i)
-            expected += "F" + std::to_string(i) + " Add..\r\n";
+            expected.append(name(i)).append(" Add..\r\n");
         expected += "Total Size : " + upperHex(12 * c.files) + "h";
         EXPECT_EQ(build.status, expected);
     }
