@@ -553,21 +553,22 @@ int ModuleModel::advanceOf(const Glyph& g) const {
 void ModuleModel::printGlyph(MonoLayer& layer, int x, int y, const Glyph& g, bool opaque,
                              bool colour, int advance) {
     const int boxWidth = std::max(g.width, advance);
-    for (int yy = 0; yy < g.height; ++yy) {
-        if (y + yy < 0 || y + yy >= MonoLayer::kHeight)
-            continue;
-        for (int xx = 0; xx < boxWidth; ++xx) {
-            bool ink = xx < g.width && g.at(xx, yy);
-            if (!ink && bold_ && xx >= 1 && xx - 1 < g.width)
-                ink = g.at(xx - 1, yy);
-            if (underline_ && yy == g.height - 1)
-                ink = true;
+    const int first = std::max(0, -x);
+    const int last = std::min(boxWidth, MonoLayer::kWidth - x); // one past
+    const std::uint8_t on = colour ? 1 : 0;
+    for (int yy = std::max(0, -y); yy < g.height && y + yy < MonoLayer::kHeight; ++yy) {
+        const std::uint8_t* glyphRow = g.bits.data() + static_cast<size_t>(yy * g.width);
+        std::uint8_t* out = layer.mutableRow(y + yy) + x;
+        const bool underlined = underline_ && yy == g.height - 1;
+        for (int xx = first; xx < last; ++xx) {
+            bool ink = underlined || (xx < g.width && glyphRow[xx] != 0) ||
+                       (bold_ && xx >= 1 && xx - 1 < g.width && glyphRow[xx - 1] != 0);
             if (opaque) {
                 if (inverse_)
                     ink = !ink;
-                layer.set(x + xx, y + yy, ink ? colour : !colour);
+                out[xx] = ink ? on : static_cast<std::uint8_t>(on ^ 1);
             } else if (ink) {
-                layer.set(x + xx, y + yy, colour);
+                out[xx] = on;
             }
         }
     }

@@ -38,6 +38,8 @@ public:
     void scrollUp(int rows);
 
     const std::uint8_t* row(int y) const { return bits_.data() + index(0, y); }
+    // For bulk writers that clip for themselves: 0 or 1 in every byte.
+    std::uint8_t* mutableRow(int y) { return bits_.data() + index(0, y); }
     const std::vector<std::uint8_t>& bits() const { return bits_; }
     int count() const; // set pixels, for tests and logs
 
