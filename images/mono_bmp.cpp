@@ -34,7 +34,7 @@ FileHeadResult readFileHead(const std::filesystem::path& path, std::size_t limit
     // "rb" never creates the file.
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        if (errno == ENOENT)
+        if (errno == ENOENT || errno == ENOTDIR)
             return FileHead{}; // no file: read as an empty one
         return CannotOpen{std::strerror(errno)};
     }

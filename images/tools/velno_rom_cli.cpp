@@ -1,5 +1,6 @@
 #include "images/tools/velno_rom_cli.h"
 
+#include "images/flash_download.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
@@ -91,6 +92,10 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
     }
     const std::size_t total = result.status.rfind("Total Size : ");
     printLines(result.status.substr(total), out);
+    if (result.RomTotalSize > kMaxDownloadSize)
+        err << "velno-rom: the records take " << result.RomTotalSize
+            << " bytes; the module's flash takes at most " << kMaxDownloadSize
+            << ", so the panel will not download this file\n";
     return 0;
 }
 

@@ -161,6 +161,7 @@ TEST(ReadMonoBmp, FromDiskLikeFromMemory) {
     // A path that names no file reads as an empty one and is not created.
     EXPECT_TRUE(std::holds_alternative<NotBmp>(ReadMonoBmp(dir / "NONE.BMP")));
     EXPECT_FALSE(std::filesystem::exists(dir / "NONE.BMP"));
+    EXPECT_TRUE(std::holds_alternative<NotBmp>(ReadMonoBmp(dir / "A.BMP" / "INSIDE.BMP")));
 
     // Something that exists but cannot be read as a file.
     std::filesystem::create_directory(dir / "FOLDER.BMP");

@@ -44,6 +44,19 @@ TEST(VelnoRom, BuildPrintsTheStatusLinesAndWritesTheFile) {
     EXPECT_EQ(fixture::readFile(dir / "BmpImage.Rom").size(), 19220u);
 }
 
+TEST(VelnoRom, BuildSaysWhenTheFileIsTooLargeToDownload) {
+    TempDir dir;
+    for (int i = 0; i < 11; ++i)
+        writeFile(dir / ("IMG" + std::to_string(10 + i) + ".BMP"),
+                  makeBmp({320, 240, 1, std::uint8_t(i)}));
+    const CliRun run = cli({"build", dir.path().string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.ends_with("IMG20.BMP Add..\nTotal Size : 19CD8h\n")) << run.out;
+    EXPECT_EQ(run.err, "velno-rom: the records take 105688 bytes; the module's flash takes at most "
+                       "102400, so the panel will not download this file\n");
+    EXPECT_EQ(fixture::readFile(dir / "BmpImage.Rom").size(), 105692u);
+}
+
 TEST(VelnoRom, BuildIntoAFolderThatIsNotThereFails) {
     TempDir dir;
     const CliRun run = cli({"build", (dir / "missing").string()});
