@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -44,6 +45,7 @@ QFont koreanFont(double pointSize, bool bold) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("VELNO Mostrel"));
+    setWindowIcon(QIcon(QStringLiteral(":/velno-panel.png")));
 
     central_ = new QWidget(this);
     central_->setObjectName(QStringLiteral("client"));
