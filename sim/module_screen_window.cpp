@@ -1,0 +1,127 @@
+#include "sim/module_screen_window.h"
+
+#include "sim/module_model.h"
+#include "sim/screen_image.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velno::sim {
+
+namespace {
+
+constexpr int kScale = 2;
+constexpr int kTickMs = 125; // fast flash changes every tick, flash every four
+
+// Draws the window's current picture at twice the module's size.
+class ScreenCanvas : public QWidget {
+public:
+    explicit ScreenCanvas(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+        setFixedSize(MonoLayer::kWidth * kScale, MonoLayer::kHeight * kScale);
+        setObjectName(QStringLiteral("screenCanvas"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(rect(), image_);
+    }
+
+private:
+    const QImage& image_;
+};
+
+} // namespace
+
+ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setWindowTitle(QStringLiteral("Module screen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new ScreenCanvas(image_, this));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("View"), this));
+    view_ = new QComboBox(this);
+    view_->setObjectName(QStringLiteral("viewChoice"));
+    view_->addItems({QStringLiteral("Display"), QStringLiteral("Layer 1 alone"),
+                     QStringLiteral("Layer 2 alone"), QStringLiteral("Layer 3 alone")});
+    row->addWidget(view_);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("moduleStatus"));
+    row->addWidget(status_, 1);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(view_, &QComboBox::currentIndexChanged, this, &ModuleScreenWindow::refresh);
+    flashTimer_.setInterval(kTickMs);
+    connect(&flashTimer_, &QTimer::timeout, this, &ModuleScreenWindow::tick);
+    refresh();
+}
+
+int ModuleScreenWindow::viewedLayer() const {
+    return view_->currentIndex();
+}
+
+void ModuleScreenWindow::setViewedLayer(int layer) {
+    view_->setCurrentIndex(layer);
+}
+
+bool ModuleScreenWindow::anyFlashing() const {
+    for (int n = 1; n <= 3; ++n) {
+        const LayerMode mode = model_.layerMode(n);
+        if (mode == LayerMode::Flash || mode == LayerMode::FastFlash)
+            return true;
+    }
+    return false;
+}
+
+QString ModuleScreenWindow::statusText() const {
+    return QStringLiteral("Contrast %1   Backlight %2   Graphic layer %3   Cursor %4, %5%6")
+        .arg(model_.contrast())
+        .arg(model_.backlight() ? QStringLiteral("on") : QStringLiteral("off"))
+        .arg(model_.graphicLayer())
+        .arg(model_.cursorX())
+        .arg(model_.cursorY())
+        .arg(model_.cursorShown() ? QStringLiteral(" shown") : QString());
+}
+
+void ModuleScreenWindow::tick() {
+    ++ticks_;
+    refresh();
+}
+
+void ModuleScreenWindow::refresh() {
+    const bool fastOn = ticks_ % 2 == 0;
+    const bool slowOn = (ticks_ / 4) % 2 == 0;
+    const int layer = viewedLayer();
+    if (layer >= 1 && layer <= 3) {
+        image_ = lcdImage(model_.layer(layer).bits(), model_.backlight(), model_.contrast());
+    } else {
+        image_ = lcdImage(model_.composite(slowOn, fastOn), model_.backlight(), model_.contrast());
+        if (model_.cursorShown() && model_.layerVisible(1, slowOn, fastOn) && fastOn) {
+            // The text cursor blinks with the fast phase over the text layer.
+            const CellSize cell = cellSize(model_.fontSize());
+            QPainter painter(&image_);
+            const QColor ink = lcdInk(model_.backlight(), model_.contrast());
+            const int x = model_.cursorX();
+            const int y = model_.cursorY();
+            if (model_.cursorShape() == CursorShape::Underline)
+                painter.fillRect(x, y + cell.height - 2, cell.width, 2, ink);
+            else
+                painter.fillRect(x, y, cell.width, cell.height, ink);
+        }
+    }
+    status_->setText(statusText());
+    if (anyFlashing() || model_.cursorShown()) {
+        if (!flashTimer_.isActive())
+            flashTimer_.start();
+    } else {
+        flashTimer_.stop();
+    }
+    update();
+    if (auto* canvas = findChild<QWidget*>(QStringLiteral("screenCanvas")))
+        canvas->update();
+}
+
+} // namespace velno::sim

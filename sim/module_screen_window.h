@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace velno::sim {
+
+class ModuleModel;
+
+// "Module screen": the virtual module's display at twice its size in LCD colours. Flashing
+// layers blink (flash once a second, fast flash four times), the view can show the composited
+// display or one layer alone, and the status line shows contrast, backlight, the graphic layer
+// and the cursor.
+class ModuleScreenWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ModuleScreenWindow(const ModuleModel& model, QWidget* parent = nullptr);
+
+    // The picture last drawn, one pixel per module pixel (before the 2x enlargement).
+    const QImage& screenImage() const { return image_; }
+    // 0 the composited display, 1..3 one layer alone.
+    int viewedLayer() const;
+    void setViewedLayer(int layer);
+    QString statusText() const;
+
+public slots:
+    void refresh();
+
+private:
+    void tick();
+    bool anyFlashing() const;
+
+    const ModuleModel& model_;
+    QComboBox* view_;
+    QLabel* status_;
+    QImage image_;
+    QTimer flashTimer_;
+    int ticks_ = 0;
+};
+
+} // namespace velno::sim

@@ -1,0 +1,338 @@
+#include "sim/pty_module_host.h"
+
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace velno::sim {
+
+namespace {
+
+constexpr size_t kReadChunk = 4096;
+constexpr int kRetryMs = 20;
+constexpr int kScreenIntervalMs = 16; // about 60 Hz
+
+void makeRaw(int fd) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return;
+    cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tcsetattr(fd, TCSANOW, &tio);
+}
+
+} // namespace
+
+PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObject* parent)
+    : QObject(parent), model_(model), options_(options), baud_(options.baud) {
+    clock_.start();
+    retryTimer_.setInterval(kRetryMs);
+    retryTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, &PtyModuleHost::retryRead);
+    lineTimer_.setInterval(2);
+    connect(&lineTimer_, &QTimer::timeout, this, &PtyModuleHost::pump);
+    sendTimer_.setSingleShot(true);
+    connect(&sendTimer_, &QTimer::timeout, this, &PtyModuleHost::sendDue);
+    screenTimer_.setSingleShot(true);
+    screenTimer_.setInterval(kScreenIntervalMs);
+    connect(&screenTimer_, &QTimer::timeout, this, &PtyModuleHost::screenChanged);
+    downloadTimer_.setSingleShot(true);
+    downloadTimer_.setInterval(options_.downloadTimeoutMs);
+    connect(&downloadTimer_, &QTimer::timeout, this, [this] { model_.abortDownload(); });
+    seenRevision_ = model_.revision();
+}
+
+PtyModuleHost::~PtyModuleHost() {
+    closeLine();
+}
+
+QString PtyModuleHost::portName() const {
+    return portName_;
+}
+
+QString PtyModuleHost::errorString() const {
+    return error_;
+}
+
+bool PtyModuleHost::createPty() {
+    closeLine();
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        error_ = QStringLiteral("cannot open a pseudo-terminal: %1").arg(strerror(errno));
+        return false;
+    }
+    // The line carries binary data: no echo, no line editing, no CR/LF translation on either
+    // side. The settings stay with the pty when our slave descriptor is closed.
+    makeRaw(slave);
+    makeRaw(master);
+    ::close(slave);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fd_ = master;
+    ownPty_ = true;
+    seenClient_ = false;
+    ended_ = false;
+    portName_ = QString::fromLocal8Bit(name);
+    startNotifiers();
+    return true;
+}
+
+bool PtyModuleHost::attach(const QString& path) {
+    closeLine();
+    const int fd =
+        ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = QStringLiteral("cannot open %1: %2").arg(path, strerror(errno));
+        return false;
+    }
+    if (isatty(fd))
+        makeRaw(fd);
+    fd_ = fd;
+    ownPty_ = false;
+    seenClient_ = true;
+    ended_ = false;
+    portName_ = path;
+    startNotifiers();
+    return true;
+}
+
+void PtyModuleHost::startNotifiers() {
+    readNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(readNotifier_, &QSocketNotifier::activated, this, &PtyModuleHost::onReadable);
+    writeNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);
+    writeNotifier_->setEnabled(false);
+    connect(writeNotifier_, &QSocketNotifier::activated, this, &PtyModuleHost::writeOut);
+}
+
+void PtyModuleHost::closeLine() {
+    delete readNotifier_;
+    readNotifier_ = nullptr;
+    delete writeNotifier_;
+    writeNotifier_ = nullptr;
+    retryTimer_.stop();
+    lineTimer_.stop();
+    sendTimer_.stop();
+    downloadTimer_.stop();
+    outQueue_.clear();
+    writeBuffer_.clear();
+    inQueue_.clear();
+    inHead_ = 0;
+    readPaused_ = false;
+    farEndLeft_ = false;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void PtyModuleHost::onReadable() {
+    if (fd_ < 0)
+        return;
+    const size_t queued = inQueue_.size() - inHead_;
+    size_t room = kReadChunk;
+    if (baud_ > 0) {
+        // The receive buffer: what the line has delivered and the module not yet read.
+        room = queued >= ModuleModel::kReceiveBufferSize ? 0
+                                                         : ModuleModel::kReceiveBufferSize - queued;
+        if (room == 0) {
+            readNotifier_->setEnabled(false);
+            readPaused_ = true;
+            return;
+        }
+    }
+    std::uint8_t buffer[kReadChunk];
+    const ssize_t n = ::read(fd_, buffer, std::min(room, sizeof buffer));
+    if (n > 0) {
+        seenClient_ = true;
+        farEndLeft_ = false;
+        ended_ = false;
+        if (baud_ <= 0) {
+            feedModel(buffer, static_cast<size_t>(n), 0);
+        } else {
+            if (queued == 0) {
+                lastPumpNs_ = clock_.nsecsElapsed();
+                credit_ = 0;
+            }
+            inQueue_.insert(inQueue_.end(), buffer, buffer + n);
+            if (!lineTimer_.isActive())
+                lineTimer_.start();
+        }
+        return;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        seenClient_ = true;
+        return;
+    }
+    // 0 (end of file) or EIO: nobody holds the other end of the line.
+    readNotifier_->setEnabled(false);
+    farEndLeft_ = seenClient_;
+    if (ownPty_)
+        retryTimer_.start(); // a panel may open the pty (again) later
+    if (farEndLeft_)
+        farEndGone();
+}
+
+void PtyModuleHost::retryRead() {
+    if (fd_ < 0 || !readNotifier_)
+        return;
+    readNotifier_->setEnabled(true);
+}
+
+void PtyModuleHost::farEndGone() {
+    if (inQueue_.size() > inHead_)
+        return; // the paced bytes still on the line go first; pump() comes back here
+    if (ended_)
+        return;
+    ended_ = true;
+    model_.flushLog();
+    if (screenTimer_.isActive()) {
+        screenTimer_.stop();
+        emit screenChanged();
+    }
+    emit inputEnded();
+}
+
+void PtyModuleHost::pump() {
+    const size_t queued = inQueue_.size() - inHead_;
+    if (queued == 0) {
+        lineTimer_.stop();
+        return;
+    }
+    const qint64 now = clock_.nsecsElapsed();
+    credit_ += static_cast<double>(now - lastPumpNs_) * baud_ / 10.0 / 1e9;
+    lastPumpNs_ = now;
+    const size_t n = std::min(queued, static_cast<size_t>(credit_));
+    if (n > 0) {
+        credit_ -= static_cast<double>(n);
+        const size_t at = inHead_;
+        inHead_ += n;
+        feedModel(inQueue_.data() + at, n, inQueue_.size() - inHead_);
+        if (inHead_ == inQueue_.size()) {
+            inQueue_.clear();
+            inHead_ = 0;
+        } else if (inHead_ > 4096) {
+            inQueue_.erase(inQueue_.begin(), inQueue_.begin() + static_cast<long>(inHead_));
+            inHead_ = 0;
+        }
+        if (readPaused_ && readNotifier_) {
+            readPaused_ = false;
+            readNotifier_->setEnabled(true);
+        }
+    }
+    if (inQueue_.size() == inHead_) {
+        lineTimer_.stop();
+        if (farEndLeft_)
+            farEndGone();
+    }
+}
+
+void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter) {
+    model_.setReceiveBacklog(static_cast<int>(backlogAfter));
+    model_.feed(data, size);
+    if (!model_.downloadInProgress())
+        downloadTimer_.stop();
+    else
+        downloadTimer_.start();
+    if (model_.hasReplies())
+        scheduleReplies();
+    if (model_.revision() != seenRevision_) {
+        seenRevision_ = model_.revision();
+        if (!screenTimer_.isActive())
+            screenTimer_.start();
+    }
+    // The module follows ESC "RS": a paced line switches to the new rate.
+    if (baud_ > 0) {
+        if (const auto rate = model_.baudRate(); rate && *rate != baud_)
+            baud_ = *rate;
+    }
+}
+
+void PtyModuleHost::scheduleReplies() {
+    const qint64 now = clock_.elapsed();
+    for (ModuleReply& reply : model_.takeReplies()) {
+        qint64 delay = options_.replyLatencyMs;
+        bool vanish = false;
+        switch (reply.kind) {
+        case ReplyKind::DownloadAcknowledge:
+            if (options_.noDownloadAnswer)
+                continue;
+            if (options_.wrongAck)
+                reply.bytes = {*options_.wrongAck};
+            break;
+        case ReplyKind::PageReady:
+            delay += reply.page == 0 ? options_.eraseTimeMs : options_.pageTimeMs;
+            if (reply.page == options_.silentBeforePage)
+                continue;
+            if (reply.page == options_.lateReadyPage)
+                delay += options_.lateReadyMs;
+            vanish = reply.page == options_.vanishAtPage;
+            break;
+        default:
+            break;
+        }
+        for (int i = 0; i < options_.garbageBytes; ++i)
+            reply.bytes.push_back(static_cast<std::uint8_t>(noise_()));
+        qint64 due = std::max(now + delay, lastDueMs_);
+        if (baud_ > 0)
+            due += static_cast<qint64>(reply.bytes.size()) * 10 * 1000 / baud_;
+        lastDueMs_ = due;
+        outQueue_.push_back({due, std::move(reply.bytes), vanish});
+    }
+    sendDue();
+}
+
+void PtyModuleHost::sendDue() {
+    const qint64 now = clock_.elapsed();
+    while (!outQueue_.empty() && outQueue_.front().dueMs <= now) {
+        Outgoing out = std::move(outQueue_.front());
+        outQueue_.pop_front();
+        if (out.vanish) {
+            // The line is gone: the panel's port sees the pty disappear.
+            closeLine();
+            if (!ended_) {
+                ended_ = true;
+                model_.flushLog();
+                emit inputEnded();
+            }
+            return;
+        }
+        writeBuffer_.insert(writeBuffer_.end(), out.bytes.begin(), out.bytes.end());
+    }
+    writeOut();
+    if (!outQueue_.empty())
+        sendTimer_.start(static_cast<int>(std::max<qint64>(0, outQueue_.front().dueMs - now)));
+}
+
+void PtyModuleHost::writeOut() {
+    if (fd_ < 0) {
+        writeBuffer_.clear();
+        return;
+    }
+    while (!writeBuffer_.empty()) {
+        const ssize_t n = ::write(fd_, writeBuffer_.data(), writeBuffer_.size());
+        if (n > 0) {
+            writeBuffer_.erase(writeBuffer_.begin(), writeBuffer_.begin() + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            writeNotifier_->setEnabled(true);
+            return;
+        }
+        writeBuffer_.clear(); // nobody is listening: the answer is lost, as on a cable
+        break;
+    }
+    if (writeNotifier_)
+        writeNotifier_->setEnabled(false);
+}
+
+} // namespace velno::sim

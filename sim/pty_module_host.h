@@ -1,0 +1,93 @@
+#pragma once
+
+#include "protocol/bytes.h"
+#include "sim/module_model.h"
+#include "sim/sim_options.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <deque>
+#include <random>
+
+class QSocketNotifier;
+
+namespace velno::sim {
+
+// Puts a ModuleModel on a line: a new pseudo-terminal whose slave side the panel opens as its
+// serial port (createPty), or an existing device or pty slave (attach). Bytes that arrive are
+// fed to the model; its answers go back after the configured latencies and with the
+// configured faults. With SimOptions::baud set, incoming bytes reach the model no faster than
+// the line would carry them (10 bits a byte) and a full 1024-byte receive buffer stops reading,
+// so the far end's writes take real line time.
+class PtyModuleHost : public QObject {
+    Q_OBJECT
+public:
+    PtyModuleHost(ModuleModel& model, const SimOptions& options, QObject* parent = nullptr);
+    ~PtyModuleHost() override;
+
+    bool createPty();                 // opens a pty pair; the panel opens portName()
+    bool attach(const QString& path); // velno-sim --port PATH
+    QString portName() const;         // slave path, e.g. /dev/pts/7
+    QString errorString() const;
+    bool isOpen() const { return fd_ >= 0; }
+    // The rate the line is paced at now, 0 when unpaced.
+    int pacedBaud() const { return baud_; }
+
+signals:
+    void screenChanged(); // the model drew something (coalesced; at most ~60 Hz)
+    void inputEnded();    // the far end went away (velno-sim ends on it when headless)
+
+private:
+    struct Outgoing {
+        qint64 dueMs;
+        Bytes bytes;
+        bool vanish; // close the line instead of sending
+    };
+
+    void startNotifiers();
+    void closeLine();
+    void onReadable();
+    void retryRead();
+    void pump();
+    void feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter);
+    void scheduleReplies();
+    void sendDue();
+    void writeOut();
+    void farEndGone();
+
+    ModuleModel& model_;
+    SimOptions options_;
+    int fd_ = -1;
+    bool ownPty_ = false;
+    bool seenClient_ = false;
+    bool ended_ = false;
+    bool farEndLeft_ = false; // the far end closed; paced bytes may still be on their way
+    bool readPaused_ = false; // the receive buffer is full
+    QString portName_;
+    QString error_;
+    QSocketNotifier* readNotifier_ = nullptr;
+    QSocketNotifier* writeNotifier_ = nullptr;
+    QTimer retryTimer_;    // no far end on our pty yet, or it left: look again later
+    QTimer lineTimer_;     // pacing of the incoming bytes
+    QTimer sendTimer_;     // the next answer is due
+    QTimer screenTimer_;   // coalesces screenChanged
+    QTimer downloadTimer_; // a download that goes quiet is given up
+    QElapsedTimer clock_;
+
+    int baud_ = 0;
+    Bytes inQueue_;
+    size_t inHead_ = 0;
+    double credit_ = 0;
+    qint64 lastPumpNs_ = 0;
+    std::deque<Outgoing> outQueue_;
+    qint64 lastDueMs_ = 0;
+    Bytes writeBuffer_;
+    std::uint64_t seenRevision_ = 0;
+    std::mt19937 noise_{20240229};
+};
+
+} // namespace velno::sim

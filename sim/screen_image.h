@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+namespace velno::sim {
+
+class ModuleModel;
+
+// The display as a picture file shows it: 320 x 240, one image pixel per module pixel, set
+// pixels black and clear pixels white. Flashing layers are taken in their shown phase.
+QImage screenshotImage(const ModuleModel& model);
+
+// The colours of the module's LCD: the background is lit yellow-green with the backlight on
+// and a dull grey-green with it off; the ink darkens with the contrast level (200..500).
+QColor lcdBackground(bool backlight);
+QColor lcdInk(bool backlight, int contrast);
+
+// 320 x 240 bytes (1 dark) in LCD colours, one image pixel per module pixel.
+QImage lcdImage(const std::vector<std::uint8_t>& pixels, bool backlight, int contrast);
+
+} // namespace velno::sim

@@ -1,0 +1,106 @@
+// velno-sim: the virtual VELNO module on a pseudo-terminal (or on --port PATH), with its
+// screen window or headless.
+
+#include "sim/module_model.h"
+#include "sim/module_screen_window.h"
+#include "sim/pty_module_host.h"
+#include "sim/qt_glyph_source.h"
+#include "sim/screen_image.h"
+#include "sim/sim_options.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace velno::sim;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto parsed = SimOptions::parse(args, &error);
+    if (!parsed) {
+        std::cerr << "velno-sim: " << error << "\n" << SimOptions::helpText();
+        return 2;
+    }
+    const SimOptions options = *parsed;
+    if (options.help) {
+        std::cout << SimOptions::helpText();
+        return 0;
+    }
+    if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velno-sim"));
+
+    // SIGINT and SIGTERM end the event loop, so the screenshot and the log are still written.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+
+    QtGlyphSource glyphs;
+    ModuleModel model(&glyphs);
+    std::ofstream log;
+    if (!options.logFile.empty()) {
+        log.open(options.logFile, std::ios::out | std::ios::trunc);
+        if (!log) {
+            std::cerr << "velno-sim: cannot write " << options.logFile << "\n";
+            return 1;
+        }
+        model.setCommandLog([&log](const std::string& line) { log << line << '\n' << std::flush; });
+    }
+
+    PtyModuleHost host(model, options);
+    const bool open =
+        options.port.empty() ? host.createPty() : host.attach(QString::fromStdString(options.port));
+    if (!open) {
+        std::cerr << "velno-sim: " << host.errorString().toStdString() << "\n";
+        return 1;
+    }
+    std::cout << host.portName().toStdString() << std::endl; // the first line, flushed
+
+    std::unique_ptr<ModuleScreenWindow> window;
+    if (options.headless) {
+        QObject::connect(&host, &PtyModuleHost::inputEnded, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+    } else {
+        window = std::make_unique<ModuleScreenWindow>(model);
+        QObject::connect(&host, &PtyModuleHost::screenChanged, window.get(),
+                         &ModuleScreenWindow::refresh);
+        window->show();
+    }
+
+    const int status = app.exec();
+    model.flushLog();
+    if (!options.screenshot.empty() &&
+        !screenshotImage(model).save(QString::fromStdString(options.screenshot), "PNG")) {
+        std::cerr << "velno-sim: cannot write " << options.screenshot << "\n";
+        return 1;
+    }
+    return status;
+}

@@ -1,0 +1,268 @@
+#include "protocol/command_encoder.h"
+#include "sim/pty_module_host.h"
+#include "sim_test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace velno::sim {
+namespace {
+
+using test::hex;
+using test::operator+;
+using test::text;
+
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        usleep(1000);
+    }
+    return true;
+}
+
+// The panel's side of the line: the pty slave, opened by path.
+class Client {
+public:
+    explicit Client(const QString& path)
+        : fd_(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+    ~Client() { close(); }
+    bool ok() const { return fd_ >= 0; }
+    void write(const Bytes& bytes) {
+        size_t at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + at, bytes.size() - at);
+            if (n > 0)
+                at += static_cast<size_t>(n);
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    // Collects what has arrived; false once the line has gone (EIO or end of file).
+    bool poll() {
+        std::uint8_t buffer[512];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) {
+                received.insert(received.end(), buffer, buffer + n);
+                continue;
+            }
+            return n < 0 && errno == EAGAIN;
+        }
+    }
+    // Waits for `count` bytes in all; false when they do not come in time.
+    bool await(size_t count, int ms) {
+        return waitUntil(
+            [&] {
+                poll();
+                return received.size() >= count;
+            },
+            ms);
+    }
+    void close() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    Bytes received;
+
+private:
+    int fd_;
+};
+
+TEST(PtyModuleHost, AnswersOverAPseudoTerminalAndNoticesTheFarEndLeaving) {
+    ModuleModel model;
+    PtyModuleHost host(model, SimOptions{});
+    ASSERT_TRUE(host.createPty()) << host.errorString().toStdString();
+    EXPECT_TRUE(host.portName().startsWith("/dev/pts/"));
+    QSignalSpy screen(&host, &PtyModuleHost::screenChanged);
+    QSignalSpy ended(&host, &PtyModuleHost::inputEnded);
+    {
+        Client client(host.portName());
+        ASSERT_TRUE(client.ok());
+        // Binary bytes pass unchanged: 0A is not turned into 0D 0A, nothing is echoed.
+        client.write(hex("1B 4C 49 1E 00 0A 00 2C 01 C8 00 1B 50 53 0A 00 0D 00 1B 49 44"));
+        ASSERT_TRUE(client.await(3, 2000));
+        EXPECT_EQ(client.received, hex("56 53 31"));
+        EXPECT_TRUE(waitUntil([&] { return screen.count() > 0; }, 2000));
+        EXPECT_TRUE(model.layer(2).pixel(300, 200));
+        EXPECT_TRUE(model.layer(2).pixel(10, 13));
+        EXPECT_EQ(ended.count(), 0);
+    }
+    EXPECT_TRUE(waitUntil([&] { return ended.count() == 1; }, 2000));
+    // A panel may open the line again.
+    Client again(host.portName());
+    again.write(hex("1B 52 46"));
+    ASSERT_TRUE(again.await(2, 2000));
+    EXPECT_EQ(again.received, hex("00 04"));
+}
+
+TEST(PtyModuleHost, AttachesToAnExistingLine) {
+    ModuleModel model;
+    PtyModuleHost line(model, SimOptions{}); // only to get a pty pair to attach to
+    ASSERT_TRUE(line.createPty());
+    ModuleModel attachedModel;
+    PtyModuleHost host(attachedModel, SimOptions{});
+    ASSERT_TRUE(host.attach(line.portName()));
+    EXPECT_EQ(host.portName(), line.portName());
+    EXPECT_FALSE(host.attach("/nonexistent/tty"));
+    EXPECT_FALSE(host.errorString().isEmpty());
+}
+
+// Runs the download exchange as the panel would, up to the ready byte for `pages` pages.
+struct Exchange {
+    bool acknowledged = false;
+    Bytes ack;
+    std::vector<qint64> readyAfterMs; // per ready byte that came
+    bool lineGone = false;
+};
+
+Exchange download(PtyModuleHost& host, int pages, int waitMs = 400) {
+    Exchange result;
+    Client client(host.portName());
+    client.write(text("\x1b"
+                      "EVapzeatd"));
+    if (!client.await(1, waitMs))
+        return result;
+    result.acknowledged = true;
+    result.ack = client.received;
+    if (client.received[0] != 'K')
+        return result;
+    client.received.clear();
+    client.write(Bytes{static_cast<std::uint8_t>(pages), 0} + text("ErasE"));
+    QElapsedTimer timer;
+    for (int k = 0; k <= pages; ++k) {
+        timer.start();
+        const bool came = client.await(1, waitMs);
+        if (!came) {
+            result.lineGone = !client.poll();
+            return result;
+        }
+        result.readyAfterMs.push_back(timer.elapsed());
+        client.received.clear();
+        if (k < pages)
+            client.write(Bytes(256, 0x5A) + text("WritE"));
+    }
+    return result;
+}
+
+TEST(PtyModuleHost, DownloadFaults) {
+    struct Case {
+        const char* name;
+        std::function<void(SimOptions&)> set;
+        std::function<void(const Exchange&)> check;
+    };
+    const Case cases[] = {
+        {"well behaved", [](SimOptions&) {},
+         [](const Exchange& e) {
+             EXPECT_EQ(e.ack, hex("4B"));
+             EXPECT_EQ(e.readyAfterMs.size(), 4u);
+         }},
+        {"no answer to the request", [](SimOptions& o) { o.noDownloadAnswer = true; },
+         [](const Exchange& e) { EXPECT_FALSE(e.acknowledged); }},
+        {"wrong acknowledgement", [](SimOptions& o) { o.wrongAck = 0x4E; },
+         [](const Exchange& e) { EXPECT_EQ(e.ack, hex("4E")); }},
+        {"silence before page 2", [](SimOptions& o) { o.silentBeforePage = 2; },
+         [](const Exchange& e) {
+             EXPECT_EQ(e.readyAfterMs.size(), 2u);
+             EXPECT_FALSE(e.lineGone);
+         }},
+        {"late ready byte for page 1",
+         [](SimOptions& o) {
+             o.lateReadyPage = 1;
+             o.lateReadyMs = 250;
+         },
+         [](const Exchange& e) {
+             ASSERT_EQ(e.readyAfterMs.size(), 4u);
+             EXPECT_GE(e.readyAfterMs[1], 240);
+         }},
+        {"the line vanishes at page 1", [](SimOptions& o) { o.vanishAtPage = 1; },
+         [](const Exchange& e) {
+             EXPECT_EQ(e.readyAfterMs.size(), 1u);
+             EXPECT_TRUE(e.lineGone);
+         }},
+        {"erase and page times",
+         [](SimOptions& o) {
+             o.eraseTimeMs = 150;
+             o.pageTimeMs = 60;
+         },
+         [](const Exchange& e) {
+             ASSERT_EQ(e.readyAfterMs.size(), 4u);
+             EXPECT_GE(e.readyAfterMs[0], 140);
+             EXPECT_GE(e.readyAfterMs[3], 55);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimOptions options;
+        c.set(options);
+        ModuleModel model;
+        PtyModuleHost host(model, options);
+        ASSERT_TRUE(host.createPty());
+        c.check(download(host, 3));
+    }
+}
+
+TEST(PtyModuleHost, GarbageFollowsEveryAnswer) {
+    SimOptions options;
+    options.garbageBytes = 3;
+    ModuleModel model;
+    PtyModuleHost host(model, options);
+    ASSERT_TRUE(host.createPty());
+    Client client(host.portName());
+    client.write(hex("1B 49 44"));
+    ASSERT_TRUE(client.await(6, 2000));
+    EXPECT_EQ(Bytes(client.received.begin(), client.received.begin() + 3), hex("56 53 31"));
+    EXPECT_FALSE(client.await(7, 200));
+}
+
+TEST(PtyModuleHost, AQuietDownloadIsGivenUp) {
+    SimOptions options;
+    options.downloadTimeoutMs = 100;
+    ModuleModel model;
+    PtyModuleHost host(model, options);
+    ASSERT_TRUE(host.createPty());
+    Client client(host.portName());
+    client.write(text("\x1b"
+                      "EVapzeatd") +
+                 hex("02 00") + text("ErasE") + Bytes(10, 0));
+    ASSERT_TRUE(waitUntil([&] { return model.downloadInProgress(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !model.downloadInProgress(); }, 2000));
+    client.write(cmd::pSet(7, 7));
+    EXPECT_TRUE(waitUntil([&] { return model.layer(2).pixel(7, 7); }, 2000));
+}
+
+TEST(PtyModuleHost, PacedLineTakesLineTimeAndFollowsTheRateCommand) {
+    SimOptions options;
+    options.baud = 4800; // 480 bytes a second
+    ModuleModel model;
+    PtyModuleHost host(model, options);
+    ASSERT_TRUE(host.createPty());
+    Client client(host.portName());
+    Bytes stream;
+    for (int i = 0; i < 68; ++i) // 476 bytes of PSET
+        stream = stream + cmd::pSet(static_cast<std::uint16_t>(i), 0);
+    QElapsedTimer timer;
+    timer.start();
+    client.write(stream + hex("1B 52 46"));
+    ASSERT_TRUE(waitUntil([&] { return model.layer(2).pixel(67, 0); }, 5000));
+    EXPECT_GE(timer.elapsed(), 800); // ~990 ms of line time at 4800 baud
+    ASSERT_TRUE(client.await(2, 2000));
+    // ESC "RS" 8: the module goes over to 115200.
+    client.write(hex("1B 52 53 08"));
+    EXPECT_TRUE(waitUntil([&] { return host.pacedBaud() == 115200; }, 2000));
+}
+
+} // namespace
+} // namespace velno::sim

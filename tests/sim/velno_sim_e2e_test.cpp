@@ -1,0 +1,105 @@
+// velno-sim as a user meets it: started headless on a pseudo-terminal, driven through the path
+// it prints, and judged by its screenshot and log.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(VELNO_SIM_PATH);
+
+QByteArray bytes(const char* hexText) {
+    return QByteArray::fromHex(QByteArray(hexText).replace(' ', ""));
+}
+
+struct SimRun {
+    QTemporaryDir dir;
+    QProcess process;
+    QString path;
+    QString shot() const { return dir.filePath("shot.png"); }
+    QString log() const { return dir.filePath("log.txt"); }
+
+    bool start(const QStringList& extra = {}) {
+        process.start(kProgram,
+                      QStringList{"--headless", "--screenshot", shot(), "--log", log()} + extra);
+        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
+            return false;
+        path = QString::fromLocal8Bit(process.readLine()).trimmed();
+        return !path.isEmpty();
+    }
+};
+
+int countBlack(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST(VelnoSim, DrawsALineSentThroughItsPtyAndWritesTheScreenshotWhenTheLineCloses) {
+    SimRun run;
+    ASSERT_TRUE(run.start()) << run.process.readAllStandardError().toStdString();
+    const int fd = ::open(run.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0) << run.path.toStdString();
+    const QByteArray line = bytes("1B 4C 49 1E 00 0A 00 2C 01 C8 00");
+    ASSERT_EQ(::write(fd, line.constData(), static_cast<size_t>(line.size())), line.size());
+    ::close(fd);
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    EXPECT_EQ(run.process.exitCode(), 0);
+    const QImage shot(run.shot());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size(), QSize(320, 240));
+    EXPECT_LT(qGray(shot.pixel(30, 10)), 128);
+    EXPECT_LT(qGray(shot.pixel(300, 200)), 128);
+    EXPECT_GT(qGray(shot.pixel(0, 0)), 128);
+    EXPECT_EQ(countBlack(shot), 271);
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\n"));
+}
+
+TEST(VelnoSim, SigtermStillWritesTheScreenshot) {
+    SimRun run;
+    ASSERT_TRUE(run.start());
+    const int fd = ::open(run.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    const QByteArray box = bytes("1B 42 46 00 00 00 00 09 00 09 00 00 1B 49 44");
+    ASSERT_EQ(::write(fd, box.constData(), static_cast<size_t>(box.size())), box.size());
+    char answer[3] = {};
+    size_t got = 0;
+    while (got < 3) {
+        const ssize_t n = ::read(fd, answer + got, 3 - got);
+        ASSERT_GT(n, 0);
+        got += static_cast<size_t>(n);
+    }
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    ::close(fd);
+    const QImage shot(run.shot());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(countBlack(shot), 100);
+}
+
+TEST(VelnoSim, HelpListsTheOptionsAndBadOptionsAreRefused) {
+    QProcess help;
+    help.start(kProgram, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    EXPECT_EQ(help.exitCode(), 0);
+    const QByteArray text = help.readAllStandardOutput();
+    for (const char* option : {"--port", "--headless", "--screenshot", "--log", "--baud",
+                               "--wrong-ack", "--vanish-at-page", "--garbage"})
+        EXPECT_TRUE(text.contains(option)) << option;
+    QProcess bad;
+    bad.start(kProgram, {"--bogus"});
+    ASSERT_TRUE(bad.waitForFinished(10000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+
+} // namespace
