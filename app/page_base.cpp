@@ -24,14 +24,23 @@ void PageBase::markField(QLineEdit* field, bool bad) {
 }
 
 std::optional<Bytes> PageBase::packetFromFields(CommandId id,
-                                                std::initializer_list<QLineEdit*> fields) {
+                                                std::initializer_list<QLineEdit*> fields,
+                                                std::initializer_list<int> trailing) {
+    return packetFromFields(id, std::span<QLineEdit* const>(fields.begin(), fields.size()),
+                            std::span<const int>(trailing.begin(), trailing.size()));
+}
+
+std::optional<Bytes> PageBase::packetFromFields(CommandId id, std::span<QLineEdit* const> fields,
+                                                std::span<const int> trailing) {
     std::vector<std::string> texts;
-    texts.reserve(fields.size());
+    texts.reserve(fields.size() + trailing.size());
     for (QLineEdit* field : fields)
         texts.push_back(field->text().toStdString());
+    for (int value : trailing)
+        texts.push_back(std::to_string(value));
     const std::vector<std::string_view> views(texts.begin(), texts.end());
     const EncodeResult result = encodeFields(id, views);
-    std::vector<QLineEdit*> list(fields);
+    const std::vector<QLineEdit*> list(fields.begin(), fields.end());
     if (!result.ok()) {
         const auto index = static_cast<size_t>(result.badArgument);
         const ArgSpec& arg = commandSpec(id).arguments()[index];
@@ -51,6 +60,17 @@ std::optional<Bytes> PageBase::packetFromFields(CommandId id,
 
 bool PageBase::send(const Bytes& bytes) {
     return link_.write(bytes);
+}
+
+bool PageBase::sendFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,
+                              std::initializer_list<int> trailing) {
+    const auto packet = packetFromFields(id, fields, trailing);
+    return packet && send(*packet);
+}
+
+bool PageBase::sendFromFields(CommandId id, std::span<QLineEdit* const> fields) {
+    const auto packet = packetFromFields(id, fields);
+    return packet && send(*packet);
 }
 
 } // namespace velno

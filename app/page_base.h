@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 
 class QLineEdit;
 
@@ -24,11 +25,19 @@ public:
 
     // Converts every field of the command in order. When one is empty, not a number or outside
     // its kind's range, nothing is built: that field is marked, the status line names it and its
-    // valid range, and its text stays as typed.
-    std::optional<Bytes> packetFromFields(CommandId id, std::initializer_list<QLineEdit*> fields);
+    // valid range, and its text stays as typed. `trailing` holds the values of the command's last
+    // arguments that come from controls which cannot hold a bad value (check boxes).
+    std::optional<Bytes> packetFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,
+                                          std::initializer_list<int> trailing = {});
+    std::optional<Bytes> packetFromFields(CommandId id, std::span<QLineEdit* const> fields,
+                                          std::span<const int> trailing = {});
 
     // Hands the packet to the link in one write. False when nothing could be sent.
     bool send(const Bytes& bytes);
+    // packetFromFields, then send: one click, one packet or nothing.
+    bool sendFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,
+                        std::initializer_list<int> trailing = {});
+    bool sendFromFields(CommandId id, std::span<QLineEdit* const> fields);
 
     // Clears the mark of a field that was refused.
     static void markField(QLineEdit* field, bool bad);
