@@ -1,0 +1,237 @@
+#include "app/text_page.h"
+
+#include "app/page_controls.h"
+#include "app/twips.h"
+#include "protocol/command_encoder.h"
+#include "protocol/module_interface.h"
+#include "protocol/text_codec.h"
+#include "serial/reply_wait.h"
+#include "serial/serial_link.h"
+
+#include <QCheckBox>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace velno {
+
+namespace {
+
+constexpr int kButtonLeft = 240;
+constexpr int kButtonWidth = 1575;
+constexpr int kButtonHeight = 375;
+constexpr int kFieldWidth = 495;
+constexpr int kFieldHeight = 270;
+constexpr int kDemoWidth = 3015;
+constexpr int kLineLeft = 120;
+constexpr int kLineRight = 10695;
+
+QPushButton* button(QWidget* page, const char* name, const char* caption, int left, int top,
+                    int width = kButtonWidth) {
+    return addButton(page, name, QString::fromLatin1(caption), left, top, width, kButtonHeight);
+}
+
+QLineEdit* field(QWidget* page, const char* name, const char* text, int left, int top) {
+    return addField(page, name, QString::fromLatin1(text), left, top, kFieldWidth, kFieldHeight);
+}
+
+QLabel* label(QWidget* page, const char* name, const char* text, int left, int top) {
+    return addLabel(page, name, QString::fromLatin1(text), left, top);
+}
+
+} // namespace
+
+QString TextPage::noAnswerMark() {
+    return QStringLiteral("\u00D7");
+}
+
+TextPage::TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
+    : PageBase(link, parent), replies_(replies) {
+    setObjectName(QStringLiteral("fraFont"));
+
+    // Row 1: font size and face, fixed or variable width.
+    label(this, "Label1", "Size,Font", 2040, 180);
+    label(this, "Label2", "Width", 3000, 180);
+    QPushButton* font = button(this, "Command1", "Font", kButtonLeft, 360);
+    QLineEdit* size = field(this, "Text1", "4", 2040, 420);
+    QLineEdit* width = field(this, "Text2", "1", 3000, 420);
+    label(this, "Label3", "Size -->", 3840, 180);
+    label(this, "Label4", "0,1 : (5x16) Arial", 4680, 180);
+    label(this, "Label5", "2,3,4,5 : (8x16) Time new roman", 4680, 420);
+    label(this, "Label6", "6,7: (12x24) Arial,    8:(24x48) Arial", 4680, 660);
+    label(this, "Label7", "Font -->  0: fixed width,  1: variable width", 3840, 960);
+
+    // Row 2: bold, inverse, underline.
+    QPushButton* fontStyle = button(this, "Command4", "Font Style", kButtonLeft, 1440);
+    label(this, "Label23", "Bold", 2040, 1500);
+    QLineEdit* bold = field(this, "Text10", "1", 2520, 1500);
+    QCheckBox* inverse = addCheckBox(this, "Check3", QStringLiteral("inverse"), 3240, 1470);
+    QCheckBox* underline = addCheckBox(this, "Check4", QStringLiteral("underline"), 4320, 1470);
+    label(this, "Label24", "Bold --> 0: OFF, 2: On", 5640, 1500);
+
+    addHorizontalLine(this, "Line1", kLineLeft, kLineRight, 1260);
+
+    // Row 3: offset, graphic position, identification.
+    label(this, "Label18", "X", 2220, 1980);
+    label(this, "Label19", "Y", 2940, 1980);
+    QPushButton* offset = button(this, "Command5", "Offset", kButtonLeft, 2160);
+    QLineEdit* offsetX = field(this, "Text4", "1", 2040, 2220);
+    QLineEdit* offsetY = field(this, "Text5", "4", 2760, 2220);
+    QPushButton* gLocate = button(this, "Command24", "GLOCATE", 3600, 2160);
+    label(this, "Label38", "X           Y", 5460, 1980);
+    QLineEdit* gX = field(this, "Text33", "50", 5280, 2220);
+    QLineEdit* gY = field(this, "Text34", "50", 6000, 2220);
+    getId_ = button(this, "Command47", "GetID", 6840, 2160);
+    idShown_ = addLabel(this, "Label55", QString(), 8520, 2160, 735, 375);
+    idShown_->setFrameShape(QFrame::StyledPanel);
+    idShown_->setAlignment(Qt::AlignCenter);
+
+    addHorizontalLine(this, "Line2", kLineLeft, kLineRight, 2760);
+
+    // Row 4: the text and its three framings.
+    QPushButton* print =
+        button(this, "Command6", "Print on Text layer (PRINT)", kButtonLeft, 2940, kDemoWidth);
+    QPushButton* gPrint = button(this, "Command7", "GPRINT", 3480, 2940);
+    QPushButton* dPrint = button(this, "Command46", "DPRINT", 5280, 2940);
+    text_ = new QPlainTextEdit(QStringLiteral("TARVIMO VELNO\n"), this);
+    text_->setObjectName(QStringLiteral("Text6"));
+    text_->setTabChangesFocus(true);
+    placeTwips(text_, kButtonLeft, 3420, 6615, 975);
+
+    // Row 5: text cursor position, shape and display, Back Space.
+    QPushButton* locate = button(this, "Command8", "LOCATE", kButtonLeft, 4620);
+    label(this, "Label21", "X", 2040, 4680);
+    QLineEdit* locX = field(this, "Text7", "5", 2280, 4680);
+    label(this, "Label22", "Y", 2880, 4680);
+    QLineEdit* locY = field(this, "Text8", "5", 3120, 4680);
+    QCheckBox* cursor = addCheckBox(this, "Check5", QStringLiteral("Cursor"), 3960, 4650);
+    QPushButton* backSpace = button(this, "Command12", "Back Space", 5280, 4620);
+    QPushButton* cursorMode = button(this, "Command9", "Cursor mode", kButtonLeft, 5100);
+    QLineEdit* mode = field(this, "Text9", "0", 2040, 5160);
+    label(this, "Label20", "0=box, 1=underline", 2640, 5160);
+
+    addHorizontalLine(this, "Line6", kLineLeft, kLineRight, 5700);
+
+    // Row 6: the demonstrations, connected by whoever runs them.
+    demoButtons_ = {button(this, "Command50", "Text Demo 1", kButtonLeft, 5880, kDemoWidth),
+                    button(this, "Command40", "Text Demo 2", 3480, 5880, kDemoWidth),
+                    button(this, "Command41", "Text Demo 3", 6720, 5880, kDemoWidth)};
+
+    connect(font, &QPushButton::clicked, this, [this, size, width] {
+        sendFromFields(CommandId::Font, {size, width});
+    });
+    connect(fontStyle, &QPushButton::clicked, this, [this, bold, inverse, underline] {
+        sendFromFields(CommandId::FontStyle, {bold},
+                       {inverse->isChecked() ? 1 : 0, underline->isChecked() ? 1 : 0});
+    });
+    connect(offset, &QPushButton::clicked, this, [this, offsetX, offsetY] {
+        sendFromFields(CommandId::Offset, {offsetX, offsetY});
+    });
+    connect(gLocate, &QPushButton::clicked, this, [this, gX, gY] {
+        sendFromFields(CommandId::GLocate, {gX, gY});
+    });
+    connect(locate, &QPushButton::clicked, this, [this, locX, locY] {
+        sendFromFields(CommandId::Locate, {locX, locY});
+    });
+    connect(cursorMode, &QPushButton::clicked, this,
+            [this, mode] { sendFromFields(CommandId::CursorMode, {mode}); });
+    // The state the click has just given the box.
+    connect(cursor, &QCheckBox::clicked, this,
+            [this](bool shown) { send(cmd::cursorShow(shown)); });
+    connect(backSpace, &QPushButton::clicked, this, [this] { send(cmd::backSpace()); });
+    connect(print, &QPushButton::clicked, this, [this] { this->print(CommandId::Print); });
+    connect(gPrint, &QPushButton::clicked, this, [this] { this->print(CommandId::GPrint); });
+    connect(dPrint, &QPushButton::clicked, this, [this] { this->print(CommandId::DPrint); });
+    connect(getId_, &QPushButton::clicked, this, &TextPage::startIdWait);
+
+    idTimer_.setSingleShot(true);
+    connect(&idTimer_, &QTimer::timeout, this, [this] { endIdWait(IdWaitEnd::TimedOut); });
+}
+
+TextPage::~TextPage() {
+    // A wait still running simply ends; nothing may reach this page once it is gone.
+    idTimer_.stop();
+    disconnect(idReady_);
+    disconnect(idFailed_);
+}
+
+void TextPage::print(CommandId id) {
+    // The whole text is converted before the first byte goes out.
+    const EncodedText text = encodeCp949(withCrLf(text_->toPlainText().toStdString()));
+    bool sent = true;
+    if (id == CommandId::Print) {
+        if (!text.bytes.empty())
+            sent = send(text.bytes);
+    } else {
+        // What earlier commands have not yet put on the line is dropped, then header, text, 0.
+        link().discardPendingOutput();
+        sent = send(stringCommandHeader(id)) && (text.bytes.empty() || send(text.bytes)) &&
+               send(Bytes{0});
+    }
+    if (sent && !text.ok()) {
+        const char* name = id == CommandId::Print    ? "PRINT"
+                           : id == CommandId::GPrint ? "GPRINT"
+                                                     : "DPRINT";
+        emit statusMessage(
+            tr("%1: %n character(s) not in code page 949 went out as '?'", nullptr, text.unmappable)
+                .arg(QString::fromLatin1(name)));
+    }
+}
+
+void TextPage::startIdWait() {
+    if (idTimer_.isActive())
+        return;
+    // Input that was waiting already is not thrown away: it counts towards the answer.
+    if (!send(cmd::getId()))
+        return;
+    getId_->setEnabled(false);
+    idReady_ = connect(&link(), &SerialLink::readyRead, this, &TextPage::checkIdAnswer);
+    idFailed_ = connect(&link(), &SerialLink::portFailed, this,
+                        [this] { endIdWait(IdWaitEnd::PortFailed); });
+    idTimer_.start(kIdWaitBound);
+    checkIdAnswer();
+}
+
+void TextPage::checkIdAnswer() {
+    if (!idTimer_.isActive() || link().bytesWaiting() < module::kIdReplyLength)
+        return;
+    const Bytes answer = link().readAll();
+    if (answer.size() < static_cast<size_t>(module::kIdReplyLength))
+        return;
+    replies_.setReplyData(answer);
+    const Bytes shown{answer[module::kIdCharacterIndex]};
+    idShown_->setText(QString::fromStdString(decodeCp949(shown)));
+    endIdWait(IdWaitEnd::Answered);
+}
+
+void TextPage::endIdWait(IdWaitEnd how) {
+    idTimer_.stop();
+    disconnect(idReady_);
+    disconnect(idFailed_);
+    getId_->setEnabled(true);
+    switch (how) {
+    case IdWaitEnd::Answered:
+    case IdWaitEnd::Closed:
+        break;
+    case IdWaitEnd::TimedOut:
+        idShown_->setText(noAnswerMark());
+        emit statusMessage(tr("GetID: the module did not answer within %1 s")
+                               .arg(std::chrono::duration<double>(kIdWaitBound).count()));
+        break;
+    case IdWaitEnd::PortFailed:
+        idShown_->setText(noAnswerMark());
+        emit statusMessage(tr("GetID: no answer, the port failed"));
+        break;
+    }
+}
+
+void TextPage::hideEvent(QHideEvent* event) {
+    // Hidden with its window, not by a change of tab.
+    if (!event->spontaneous() && idTimer_.isActive() && !window()->isVisible())
+        endIdWait(IdWaitEnd::Closed);
+    PageBase::hideEvent(event);
+}
+
+} // namespace velno

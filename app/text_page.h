@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/page_base.h"
+
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+
+class QCheckBox;
+class QHideEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velno {
+
+class ReplyWait;
+
+// The Text page (fraFont): fonts and styles, offsets, the three ways of printing the typed text,
+// the text cursor and graphic position, Back Space, and GetID, the one query of the page.
+class TextPage : public PageBase {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 10815;
+    static constexpr int kHeightTwips = 8055;
+    // How long GetID waits for the module's three bytes.
+    static constexpr std::chrono::milliseconds kIdWaitBound{2000};
+    // What Label55 shows when the identification did not come.
+    static QString noAnswerMark();
+
+    TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent = nullptr);
+    ~TextPage() override;
+
+    // "Text Demo 1", "Text Demo 2", "Text Demo 3" (Command50, Command40, Command41): placed and
+    // enabled, for the demonstrations to connect.
+    const std::array<QPushButton*, 3>& demoButtons() const { return demoButtons_; }
+
+    bool idWaitRunning() const { return idTimer_.isActive(); }
+
+protected:
+    // The window closing ends a running ID wait.
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void print(CommandId id);
+    void startIdWait();
+    void checkIdAnswer();
+    enum class IdWaitEnd { Answered, TimedOut, PortFailed, Closed };
+    void endIdWait(IdWaitEnd how);
+
+    ReplyWait& replies_;
+    QPlainTextEdit* text_;
+    QPushButton* getId_;
+    QLabel* idShown_;
+    QTimer idTimer_;
+    QMetaObject::Connection idReady_;
+    QMetaObject::Connection idFailed_;
+    std::array<QPushButton*, 3> demoButtons_{};
+};
+
+} // namespace velno
