@@ -1,0 +1,170 @@
+#include "app/system_page.h"
+
+#include "app/page_controls.h"
+#include "app/twips.h"
+#include "protocol/command_encoder.h"
+#include "protocol/module_interface.h"
+#include "serial/reply_wait.h"
+#include "serial/serial_link.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace velno {
+
+namespace {
+
+constexpr int kButtonLeft = 240;
+constexpr int kButtonWidth = 1815;
+constexpr int kButtonHeight = 375;
+constexpr int kFieldWidth = 495;
+constexpr int kFieldHeight = 270;
+
+struct RateOption {
+    const char* caption;
+    bool enabled;
+};
+
+// In index order; the index is also what the module is told.
+constexpr std::array<RateOption, SystemPage::kRateCount> kRates = {{
+    {"2400", true},
+    {"4800", true},
+    {"9600", true},
+    {"19200", true},
+    {"28800", true},
+    {"38400", true},
+    {"57600", true},
+    {"76800", false},
+    {"115200", true},
+    {"230400", false},
+}};
+
+QString rateSettings(int index) {
+    return QString::fromLatin1(kRates[static_cast<size_t>(index)].caption) +
+           QStringLiteral(",N,8,1");
+}
+
+QPushButton* button(QWidget* page, const char* name, const char* caption, int top) {
+    return addButton(page, name, QString::fromLatin1(caption), kButtonLeft, top, kButtonWidth,
+                     kButtonHeight);
+}
+
+QLineEdit* field(QWidget* page, const char* name, const char* text, int left, int top) {
+    return addField(page, name, QString::fromLatin1(text), left, top, kFieldWidth, kFieldHeight);
+}
+
+} // namespace
+
+SystemPage::SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
+    : PageBase(link, parent), replies_(replies) {
+    setObjectName(QStringLiteral("fraSystem"));
+
+    // Layer commands: one row each, the button at the left, its fields and hint to the right.
+    addLabel(this, "Label25", QStringLiteral("Layer1"), 2280, 300);
+    addLabel(this, "Label26", QStringLiteral("Layer2"), 3000, 300);
+    addLabel(this, "Label27", QStringLiteral("Layer3"), 3720, 300);
+    QPushButton* layers = button(this, "Command10", "Layer ON/OFF", 480);
+    QLineEdit* layer1 = field(this, "Text11", "1", 2280, 540);
+    QLineEdit* layer2 = field(this, "Text12", "1", 3000, 540);
+    QLineEdit* layer3 = field(this, "Text13", "0", 3720, 540);
+    addLabel(this, "Label28", QStringLiteral("0: OFF,  1: ON,  2: Fast Flash, 3: Flash"), 4440,
+             540);
+
+    QPushButton* graphicLayer = button(this, "Command11", "Graphic Layer", 1200);
+    QLineEdit* layer = field(this, "Text14", "2", 2280, 1260);
+    addLabel(this, "Label29", QStringLiteral("Default : Layer 2 is Graphic layer"), 3000, 1260);
+
+    QPushButton* overlay = button(this, "Command13", "Overlay", 1800);
+    QLineEdit* overlayMode = field(this, "Text15", "0", 2280, 1860);
+    addLabel(this, "Label30", QStringLiteral("Layer1 with Layer2"), 3000, 1860);
+
+    QPushButton* writeMode = button(this, "Command36", "Write Mode", 2400);
+    QLineEdit* writeModeValue = field(this, "Text68", "1", 2280, 2460);
+    addLabel(this, "Label49", QStringLiteral("0=FAST, 1=Slow"), 3000, 2460);
+
+    // The PC side's rate: the left column holds options 0 to 4, the right one 5 to 9.
+    auto* frame = new QGroupBox(QStringLiteral("RS232 BaudRate (COM1)"), this);
+    frame->setObjectName(QStringLiteral("Frame5"));
+    placeTwips(frame, 480, 4200, 3615, 2655);
+    rates_ = new QButtonGroup(this);
+    rates_->setExclusive(true);
+    for (int i = 0; i < kRateCount; ++i) {
+        const RateOption& rate = kRates[static_cast<size_t>(i)];
+        auto* option = new QRadioButton(QString::fromLatin1(rate.caption), frame);
+        option->setObjectName(QStringLiteral("optBaud%1").arg(i));
+        placeTwips(option, i < 5 ? 360 : 1920, 360 + 420 * (i % 5), 1335, 375);
+        option->setEnabled(rate.enabled);
+        rates_->addButton(option, i);
+        rateOptions_[static_cast<size_t>(i)] = option;
+    }
+    rateOptions_[kStartRateIndex]->setChecked(true);
+
+    QPushButton* bufferFree =
+        addButton(this, "Command48", QStringLiteral("Read Buffer Free"), 4680, 4200, 2415, 495);
+    freeBuffer_ = addLabel(this, "Label56", QStringLiteral("0"), 7560, 4320, 1215, 375);
+    freeBuffer_->setFrameShape(QFrame::StyledPanel);
+
+    const auto on = [this](QPushButton* b, CommandId id, std::vector<QLineEdit*> fields) {
+        connect(b, &QPushButton::clicked, this, [this, id, fields] { sendFromFields(id, fields); });
+    };
+    on(layers, CommandId::LayerMode, {layer1, layer2, layer3});
+    on(graphicLayer, CommandId::GraphicLayer, {layer});
+    on(overlay, CommandId::Overlay, {overlayMode});
+    on(writeMode, CommandId::WriteMode, {writeModeValue});
+    connect(bufferFree, &QPushButton::clicked, this, &SystemPage::readBufferFree);
+    connect(rates_, &QButtonGroup::idClicked, this, &SystemPage::chooseRate);
+}
+
+void SystemPage::readBufferFree() {
+    // Whatever arrived before the query, such as a late identification, is not its answer.
+    link().discardPendingInput();
+    if (!send(cmd::readBufferFree()))
+        return;
+    if (replies_.WaitForReply(module::kFreeBufferReplyLength) != 0) {
+        // The last value stays: an old answer in ReplyData is not this one.
+        emit statusMessage(tr("Read Buffer Free: the module did not answer"));
+        return;
+    }
+    const Bytes& reply = replies_.ReplyData();
+    if (reply.size() < static_cast<size_t>(module::kFreeBufferReplyLength))
+        return;
+    const unsigned free = reply[0] + 256u * reply[1];
+    // One blank where a sign would stand.
+    freeBuffer_->setText(QStringLiteral(" %1").arg(free));
+}
+
+void SystemPage::chooseRate(int index) {
+    if (index == selectedRate_)
+        return;
+    const QString before = link().lineSettingsText();
+    const QString wanted = rateSettings(index);
+    const auto keepPrevious = [&](const QString& why) {
+        rateOptions_[static_cast<size_t>(selectedRate_)]->setChecked(true);
+        emit statusMessage(why);
+    };
+    if (!link().isOpen()) {
+        keepPrevious(tr("RS232 BaudRate: not changed, the port is not open"));
+        return;
+    }
+    // Tell the module first, at the rate it still listens at, and let the bytes leave the port
+    // before the PC side changes under them.
+    if (!send(cmd::baudRate(static_cast<std::uint8_t>(index))) ||
+        !link().drain(static_cast<int>(kRateDrainBound.count()))) {
+        keepPrevious(tr("RS232 BaudRate: not changed, the module could not be told"));
+        return;
+    }
+    if (!link().setLineSettings(wanted)) {
+        keepPrevious(tr("RS232 BaudRate: the port refused %1 and stays at %2; the module was "
+                        "told to change, switch it back by hand")
+                         .arg(wanted, before));
+        return;
+    }
+    selectedRate_ = index;
+    emit statusMessage(tr("RS232 BaudRate: the line is now %1").arg(link().lineSettingsText()));
+}
+
+} // namespace velno

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/page_base.h"
+
+#include <array>
+#include <chrono>
+
+class QButtonGroup;
+class QLabel;
+class QRadioButton;
+
+namespace velno {
+
+class ReplyWait;
+
+// The System page (fraSystem): the layer commands, the free-buffer query and the PC side's baud
+// rate. The ten rate options are named "optBaud0" … "optBaud9" after their index.
+class SystemPage : public PageBase {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 10815;
+    static constexpr int kHeightTwips = 8055;
+    static constexpr int kRateCount = 10;
+    // The option selected at start-up: 19200, the rate the port opens at.
+    static constexpr int kStartRateIndex = 3;
+    // How long a rate change waits for the packet that tells the module to leave the port.
+    static constexpr std::chrono::milliseconds kRateDrainBound{2000};
+
+    SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent = nullptr);
+
+    int selectedRate() const { return selectedRate_; }
+
+private:
+    void readBufferFree();
+    void chooseRate(int index);
+
+    ReplyWait& replies_;
+    QButtonGroup* rates_;
+    std::array<QRadioButton*, kRateCount> rateOptions_{};
+    QLabel* freeBuffer_;
+    int selectedRate_ = kStartRateIndex;
+};
+
+} // namespace velno
