@@ -1,0 +1,278 @@
+// The Text, System, Graphic and Data pages: every button's bytes with the designed defaults and
+// with edited fields, the check boxes, the three print framings, and refused fields.
+#include "tests/app/pages_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using FieldEdits = QList<QPair<QString, QString>>;
+Q_DECLARE_METATYPE(FieldEdits)
+
+class CommandPagesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<PagesPanel> p;
+
+    QString sent() { return hex(pty->drain(std::chrono::milliseconds(60))); }
+
+    void edit(const FieldEdits& edits) {
+        for (const auto& [name, text] : edits) {
+            auto* field = p->find<QLineEdit>(name);
+            QVERIFY2(field, qPrintable(name));
+            field->setText(text);
+        }
+    }
+
+    void setText6(const QString& text) {
+        p->find<QPlainTextEdit>(QStringLiteral("Text6"))->setPlainText(text);
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        QVERIFY(pty->ok());
+        p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
+        QVERIFY(p->exposed);
+    }
+    void cleanup() {
+        p.reset();
+        pty.reset();
+    }
+
+    void defaultsSendTheirPacket_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("bytes");
+        const auto row = [](const char* button, const char* bytes) {
+            QTest::newRow(button) << QString::fromLatin1(button) << QString::fromLatin1(bytes);
+        };
+        // Text page.
+        row("Command1", "1B 46 4F 04 01");
+        row("Command4", "1B 46 53 01 00 00");
+        row("Command5", "1B 4F 46 01 00 04 00");
+        row("Command24", "1B 47 4C 32 00 32 00");
+        row("Command8", "1B 4C 4F 05 05");
+        row("Command9", "1B 43 4D 00");
+        row("Command12", "08");
+        row("Command6", "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A");
+        row("Command7", "1B 50 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00");
+        row("Command46", "1B 44 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00");
+        // System page.
+        row("Command10", "1B 50 4D 01 01 00");
+        row("Command11", "1B 50 47 02");
+        row("Command13", "1B 4F 4D 00");
+        row("Command36", "1B 57 4D 01");
+        // Graphic page.
+        row("Command14", "1B 53 43 01");
+        row("Command15", "1B 44 53 01 00");
+        row("Command16", "1B 4C 53 00");
+        row("Command17", "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
+        row("Command18", "1B 4C 54 32 00 28 00");
+        row("Command19", "1B 43 49 96 00 64 00 50 00");
+        row("Command20", "1B 43 46 96 00 64 00 50 00");
+        row("Command21", "1B 45 4C 64 00 50 00 46 00 1E 00");
+        row("Command22", "1B 45 46 64 00 50 00 46 00 1E 00");
+        row("Command34", "1B 41 52 C8 00 32 00 1E 00 0A 00 C8 00");
+        row("Command25", "1B 42 58 5A 00 28 00 22 01 B4 00");
+        row("Command26", "1B 42 46 5A 00 28 00 22 01 B4 00 00");
+        row("Command49", "1B 42 43 5A 00 28 00 22 01 B4 00");
+        row("Command23", "1B 47 4C 50 00 50 00");
+        row("Command27", "1B 50 53 32 00 3C 00");
+        row("Command35", "1B 50 41 96 00 64 00");
+        // Data page.
+        row("Command28", "1B 50 55 0A 00 05 00 C8 00 5A 00 01");
+        row("Command29", "1B 50 4F 32 00 78 00 01 00");
+        row("Command30", "1B 50 50 32 00 78 00 01 00");
+        row("Command31", "1B 48 55 01 00 00 00 14 00 78 00 01");
+        row("Command32", "1B 48 4F 05 00 78 00 01");
+        row("Command33", "1B 48 50 05 00 78 00 01");
+    }
+    void defaultsSendTheirPacket() {
+        QFETCH(QString, button);
+        QFETCH(QString, bytes);
+        p->click(button);
+        QCOMPARE(sent(), bytes);
+        // A second press sends the same packet again.
+        p->click(button);
+        QCOMPARE(sent(), bytes);
+    }
+
+    void editedFieldsGoOutAsTyped_data() {
+        QTest::addColumn<FieldEdits>("edits");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("bytes");
+        using E = FieldEdits;
+        const auto s = [](const char* text) { return QString::fromLatin1(text); };
+        QTest::newRow("Offset X -1, Y 0") << E{{s("Text4"), s("-1")}, {s("Text5"), s("0")}}
+                                          << s("Command5") << s("1B 4F 46 FF FF 00 00");
+        QTest::newRow("Offset X -128")
+            << E{{s("Text4"), s("-128")}} << s("Command5") << s("1B 4F 46 80 FF 04 00");
+        QTest::newRow("Offset X 127")
+            << E{{s("Text4"), s("127")}} << s("Command5") << s("1B 4F 46 7F 00 04 00");
+        QTest::newRow("LOCATE halves to even, blanks ignored")
+            << E{{s("Text7"), s(" 7.5 ")}, {s("Text8"), s("6.5")}} << s("Command8")
+            << s("1B 4C 4F 08 06");
+        QTest::newRow("Layer modes 3 2 0")
+            << E{{s("Text11"), s("3")}, {s("Text12"), s("2")}, {s("Text13"), s("0")}}
+            << s("Command10") << s("1B 50 4D 03 02 00");
+        QTest::newRow("Color byte 255")
+            << E{{s("Text16"), s("255")}} << s("Command14") << s("1B 53 43 FF");
+        QTest::newRow("LINE X 400 is not clamped") << E{{s("Text20"), s("400")}} << s("Command17")
+                                                   << s("1B 4C 49 90 01 0A 00 2C 01 C8 00");
+        QTest::newRow("PSET words 0 and 256") << E{{s("Text37"), s("0")}, {s("Text38"), s("256")}}
+                                              << s("Command27") << s("1B 50 53 00 00 00 01");
+        QTest::newRow("Locate words 255 and 32767")
+            << E{{s("Text35"), s("255")}, {s("Text36"), s("32767")}} << s("Command23")
+            << s("1B 47 4C FF 00 FF 7F");
+        QTest::newRow("BOX FILL LOGIC 3") << E{{s("Text45"), s("3")}} << s("Command26")
+                                          << s("1B 42 46 5A 00 28 00 22 01 B4 00 03");
+        QTest::newRow("BOX ignores LOGIC")
+            << E{{s("Text45"), s("3")}} << s("Command25") << s("1B 42 58 5A 00 28 00 22 01 B4 00");
+        QTest::newRow("BOX CLEAR ignores even a bad LOGIC")
+            << E{{s("Text45"), s("abc")}} << s("Command49")
+            << s("1B 42 43 5A 00 28 00 22 01 B4 00");
+        QTest::newRow("LOGICAL PUSH 300 239 319 32767 3")
+            << E{{s("Text43"), s("300")},
+                 {s("Text44"), s("239")},
+                 {s("Text46"), s("319")},
+                 {s("Text47"), s("32767")},
+                 {s("Text48"), s("3")}}
+            << s("Command28") << s("1B 50 55 2C 01 EF 00 3F 01 FF 7F 03");
+        QTest::newRow("LOGICAL POP logic 255 is not checked against its hint")
+            << E{{s("Text52"), s("255")}} << s("Command29") << s("1B 50 4F 32 00 78 00 01 FF");
+        QTest::newRow("HIGHSPEED PUSH X 40 is not checked against its hint")
+            << E{{s("Text53"), s("40")}} << s("Command31")
+            << s("1B 48 55 28 00 00 00 14 00 78 00 01");
+    }
+    void editedFieldsGoOutAsTyped() {
+        QFETCH(FieldEdits, edits);
+        QFETCH(QString, button);
+        QFETCH(QString, bytes);
+        edit(edits);
+        p->click(button);
+        QCOMPARE(sent(), bytes);
+    }
+
+    // POP and PASTE of one family read the very same fields; only byte 2 tells them apart.
+    void popAndPasteShareTheirRow_data() {
+        QTest::addColumn<FieldEdits>("edits");
+        QTest::addColumn<QString>("pop");
+        QTest::addColumn<QString>("paste");
+        const auto s = [](const char* text) { return QString::fromLatin1(text); };
+        QTest::newRow("logical") << FieldEdits{{s("Text49"), s("7")},
+                                               {s("Text50"), s("300")},
+                                               {s("Text51"), s("2")},
+                                               {s("Text52"), s("3")}}
+                                 << s("1B 50 4F 07 00 2C 01 02 03")
+                                 << s("1B 50 50 07 00 2C 01 02 03");
+        QTest::newRow("high-speed")
+            << FieldEdits{{s("Text58"), s("39")}, {s("Text59"), s("239")}, {s("Text60"), s("3")}}
+            << s("1B 48 4F 27 00 EF 00 03") << s("1B 48 50 27 00 EF 00 03");
+    }
+    void popAndPasteShareTheirRow() {
+        QFETCH(FieldEdits, edits);
+        QFETCH(QString, pop);
+        QFETCH(QString, paste);
+        edit(edits);
+        const bool logical = QString::fromLatin1(QTest::currentDataTag()) == "logical";
+        p->click(logical ? QStringLiteral("Command29") : QStringLiteral("Command32"));
+        QCOMPARE(sent(), pop);
+        p->click(logical ? QStringLiteral("Command30") : QStringLiteral("Command33"));
+        QCOMPARE(sent(), paste);
+    }
+
+    void fontStyleReadsBothBoxes() {
+        // The boxes send nothing themselves; Font Style reads them.
+        p->click(QStringLiteral("Check3"));
+        p->click(QStringLiteral("Check4"));
+        QCOMPARE(sent(), QString());
+        p->find<QLineEdit>(QStringLiteral("Text10"))->setText(QStringLiteral("2"));
+        p->click(QStringLiteral("Command4"));
+        QCOMPARE(sent(), QStringLiteral("1B 46 53 02 01 01"));
+        p->click(QStringLiteral("Check3"));
+        p->click(QStringLiteral("Command4"));
+        QCOMPARE(sent(), QStringLiteral("1B 46 53 02 00 01"));
+    }
+
+    void cursorBoxSendsItsNewState() {
+        p->click(QStringLiteral("Check5"));
+        QCOMPARE(sent(), QStringLiteral("1B 43 53 01"));
+        QVERIFY(p->find<QCheckBox>(QStringLiteral("Check5"))->isChecked());
+        p->click(QStringLiteral("Check5"));
+        QCOMPARE(sent(), QStringLiteral("1B 43 53 00"));
+    }
+
+    void printFramings_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("bytes");
+        const auto s = [](const char* text) { return QString::fromUtf8(text); };
+        QTest::newRow("PRINT empty sends nothing") << QString() << s("Command6") << QString();
+        QTest::newRow("GPRINT empty") << QString() << s("Command7") << s("1B 50 52 00");
+        QTest::newRow("DPRINT empty") << QString() << s("Command46") << s("1B 44 52 00");
+        // Two line breaks, each CR LF; a Hangul syllable in two bytes of code page 949.
+        QTest::newRow("GPRINT lines and Hangul")
+            << s("가\nA\n") << s("Command7") << s("1B 50 52 B0 A1 0D 0A 41 0D 0A 00");
+        QTest::newRow("PRINT lines and Hangul")
+            << s("가\nA") << s("Command6") << s("B0 A1 0D 0A 41");
+    }
+    void printFramings() {
+        QFETCH(QString, text);
+        QFETCH(QString, button);
+        QFETCH(QString, bytes);
+        setText6(text);
+        p->click(button);
+        QCOMPARE(sent(), bytes);
+    }
+
+    void unrepresentableCharactersAreSentAsQuestionMarksAndReported() {
+        setText6(QStringLiteral("A\U0001F600B"));
+        p->click(QStringLiteral("Command7"));
+        QCOMPARE(sent(), QStringLiteral("1B 50 52 41 3F 42 00"));
+        QVERIFY2(p->status().contains(QStringLiteral("code page 949")), qPrintable(p->status()));
+        QVERIFY(p->status().startsWith(QStringLiteral("GPRINT")));
+    }
+
+    void badFieldSendsNothingAndNamesIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const auto s = [](const char* text) { return QString::fromLatin1(text); };
+        QTest::newRow("Offset X below -128") << s("Command5") << s("Text4") << s("-129")
+                                             << s("X: enter a whole number from -128 to 127");
+        QTest::newRow("Font Style bold 256") << s("Command4") << s("Text10") << s("256")
+                                             << s("Bold: enter a whole number from 0 to 255");
+        QTest::newRow("Layer3 not a number") << s("Command10") << s("Text13") << s("x")
+                                             << s("Layer3: enter a whole number from 0 to 255");
+        QTest::newRow("LINE X2 32768") << s("Command17") << s("Text22") << s("32768")
+                                       << s("X2: enter a whole number from 0 to 32767");
+        QTest::newRow("BOX FILL LOGIC empty") << s("Command26") << s("Text45") << s("")
+                                              << s("LOGIC: enter a whole number from 0 to 255");
+        QTest::newRow("LOGICAL PUSH Layer -1") << s("Command28") << s("Text48") << s("-1")
+                                               << s("Layer: enter a whole number from 0 to 255");
+        QTest::newRow("HIGHSPEED POP page 1e3") << s("Command32") << s("Text60") << s("1e3")
+                                                << s("page: enter a whole number from 0 to 255");
+    }
+    void badFieldSendsNothingAndNamesIt() {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        auto* edit = p->find<QLineEdit>(field);
+        edit->setText(text);
+        p->click(button);
+        QCOMPARE(sent(), QString());
+        QCOMPARE(p->status(), message);
+        QVERIFY(edit->property("badField").toBool());
+        QCOMPARE(edit->text(), text);
+    }
+};
+
+QTEST_MAIN(CommandPagesTest)
+#include "command_pages_test.moc"

@@ -1,0 +1,287 @@
+// The pages' exchanges with the module: GetID's own wait, Read Buffer Free through the reply
+// wait, and the baud-rate options that tell the module before the PC side changes.
+#include "tests/app/pages_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <termios.h>
+
+#include <memory>
+
+using velno::Bytes;
+using Chunks = QList<Bytes>;
+Q_DECLARE_METATYPE(Chunks)
+Q_DECLARE_METATYPE(velno::Bytes)
+
+namespace {
+
+constexpr std::chrono::milliseconds kQuiet{60};
+const Bytes kGetId{0x1B, 0x49, 0x44};
+const Bytes kReadBufferFree{0x1B, 0x52, 0x46};
+
+// Longer than the ID wait's bound by a margin for a loaded machine: the wait must have ended.
+constexpr int kIdWaitEnded = static_cast<int>(velno::TextPage::kIdWaitBound.count()) + 1500;
+
+} // namespace
+
+class PageExchangesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<PagesPanel> p;
+
+    QString sent() { return hex(pty->drain(kQuiet)); }
+    QLabel* idLabel() { return p->find<QLabel>(QStringLiteral("Label55")); }
+    QPushButton* getId() { return p->find<QPushButton>(QStringLiteral("Command47")); }
+    QLabel* freeLabel() { return p->find<QLabel>(QStringLiteral("Label56")); }
+
+    // The module's side of Read Buffer Free: once the query is on the line, answer it. Runs
+    // from a timer while the click waits for the reply.
+    void answerReadBufferFree(const Bytes& answer) {
+        QTimer::singleShot(20, [this, answer] {
+            if (pty->receive(kReadBufferFree.size()) == kReadBufferFree)
+                pty->send(answer);
+        });
+    }
+
+    speed_t lineSpeed() {
+        termios t{};
+        ::tcgetattr(pty->masterFd(), &t);
+        return ::cfgetospeed(&t);
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        QVERIFY(pty->ok());
+        p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
+        QVERIFY(p->exposed);
+    }
+    void cleanup() {
+        p.reset();
+        pty.reset();
+    }
+
+    void getIdShowsByteOneOfTheAnswer_data() {
+        QTest::addColumn<Bytes>("before");
+        QTest::addColumn<Chunks>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<Bytes>("replyData");
+        QTest::newRow("three bytes") << Bytes{} << Chunks{{0x41, 0x42, 0x43}} << QStringLiteral("B")
+                                     << Bytes{0x41, 0x42, 0x43};
+        QTest::newRow("more than three, all kept")
+            << Bytes{} << Chunks{{0x30, 0x31, 0x32, 0x33, 0x34}} << QStringLiteral("1")
+            << Bytes{0x30, 0x31, 0x32, 0x33, 0x34};
+        QTest::newRow("in pieces") << Bytes{} << Chunks{{0x41}, {0x42, 0x43}} << QStringLiteral("B")
+                                   << Bytes{0x41, 0x42, 0x43};
+        // Input that was waiting before the query is not thrown away: it is part of the answer.
+        QTest::newRow("earlier input counts") << Bytes{0x58} << Chunks{{0x41, 0x42}}
+                                              << QStringLiteral("A") << Bytes{0x58, 0x41, 0x42};
+    }
+    void getIdShowsByteOneOfTheAnswer() {
+        QFETCH(Bytes, before);
+        QFETCH(Chunks, answer);
+        QFETCH(QString, shown);
+        QFETCH(Bytes, replyData);
+        if (!before.empty()) {
+            pty->send(before);
+            QTRY_COMPARE(p->link.bytesWaiting(), qint64(before.size()));
+        }
+        p->click(QStringLiteral("Command47"));
+        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QVERIFY(!getId()->isEnabled());
+        for (const Bytes& chunk : answer) {
+            QVERIFY(p->text->idWaitRunning());
+            pty->send(chunk);
+            QTest::qWait(30);
+        }
+        QTRY_COMPARE(idLabel()->text(), shown);
+        QCOMPARE(p->replies.ReplyData(), replyData);
+        QCOMPARE(p->link.bytesWaiting(), qint64(0));
+        QVERIFY(getId()->isEnabled());
+    }
+
+    void unansweredGetIdKeepsTheWindowResponsiveAndEnds() {
+        p->click(QStringLiteral("Command47"));
+        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        // During the wait another button works at once.
+        p->click(QStringLiteral("Command1"));
+        QCOMPARE(sent(), QStringLiteral("1B 46 4F 04 01"));
+        QVERIFY(!getId()->isEnabled());
+        QVERIFY(p->text->idWaitRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(idLabel()->text(), velno::TextPage::noAnswerMark(), kIdWaitEnded);
+        QVERIFY(getId()->isEnabled());
+        QVERIFY2(p->status().contains(QStringLiteral("did not answer")), qPrintable(p->status()));
+        QVERIFY(p->replies.ReplyData().empty());
+    }
+
+    void closingTheWindowEndsTheIdWait() {
+        p->click(QStringLiteral("Command47"));
+        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        p->window.close();
+        QVERIFY(!p->window.isVisible());
+        QVERIFY(!p->text->idWaitRunning());
+        // An answer after the close is left where it is.
+        pty->send({0x41, 0x42, 0x43});
+        QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
+        QTest::qWait(50);
+        QCOMPARE(idLabel()->text(), QString());
+        QVERIFY(p->replies.ReplyData().empty());
+    }
+
+    void switchingTabsDoesNotEndTheIdWait() {
+        p->click(QStringLiteral("Command47"));
+        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        p->window.showPage(2);
+        QVERIFY(p->text->idWaitRunning());
+        pty->send({0x41, 0x42, 0x43});
+        QTRY_COMPARE(idLabel()->text(), QStringLiteral("B"));
+    }
+
+    void pageDestroyedDuringTheIdWaitIsSafe() {
+        // A page of its own on the same link, so that it can go while the link stays.
+        auto* page = new velno::TextPage(p->link, p->replies);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("Command47")),
+                          Qt::LeftButton);
+        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        delete page;
+        pty->send({0x41, 0x42, 0x43});
+        // Past the bound: neither the arriving bytes nor the timer may reach the page.
+        QTest::qWait(kIdWaitEnded);
+        QCOMPARE(p->link.bytesWaiting(), qint64(3));
+        QVERIFY(p->replies.ReplyData().empty());
+    }
+
+    void readBufferFreeShowsTheAnswer_data() {
+        QTest::addColumn<Bytes>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("00 04") << Bytes{0x00, 0x04} << QStringLiteral(" 1024");
+        QTest::newRow("FF FF") << Bytes{0xFF, 0xFF} << QStringLiteral(" 65535");
+        QTest::newRow("10 00 7F") << Bytes{0x10, 0x00, 0x7F} << QStringLiteral(" 16");
+    }
+    void readBufferFreeShowsTheAnswer() {
+        QFETCH(Bytes, answer);
+        QFETCH(QString, shown);
+        QCOMPARE(freeLabel()->text(), QStringLiteral("0"));
+        answerReadBufferFree(answer);
+        p->click(QStringLiteral("Command48"));
+        QCOMPARE(freeLabel()->text(), shown);
+        QCOMPARE(p->replies.ReplyData(), answer);
+    }
+
+    void lateIdAnswerNeverBecomesTheFreeBufferValue() {
+        p->click(QStringLiteral("Command47"));
+        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QTRY_COMPARE_WITH_TIMEOUT(idLabel()->text(), velno::TextPage::noAnswerMark(), kIdWaitEnded);
+        // The identification comes after its wait ended and lies unread.
+        pty->send({0x41, 0x42, 0x43});
+        QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
+        answerReadBufferFree({0x00, 0x04});
+        p->click(QStringLiteral("Command48"));
+        QCOMPARE(freeLabel()->text(), QStringLiteral(" 1024"));
+        QCOMPARE(p->replies.ReplyData(), (Bytes{0x00, 0x04}));
+    }
+
+    void unansweredReadBufferFreeKeepsTheOldValue() {
+        // An earlier answer of another exchange is in ReplyData.
+        p->click(QStringLiteral("Command47"));
+        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        pty->send({0x41, 0x42, 0x43});
+        QTRY_COMPARE(idLabel()->text(), QStringLiteral("B"));
+        // Only one byte of the two comes.
+        answerReadBufferFree({0x05});
+        p->click(QStringLiteral("Command48"));
+        QCOMPARE(freeLabel()->text(), QStringLiteral("0"));
+        QVERIFY2(p->status().contains(QStringLiteral("did not answer")), qPrintable(p->status()));
+        QCOMPARE(p->replies.ReplyData(), (Bytes{0x41, 0x42, 0x43}));
+    }
+
+    void choosingARateTellsTheModuleFirst_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("bytes");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("2400") << 0 << QStringLiteral("1B 52 53 00") << QStringLiteral("2400,N,8,1")
+                              << int(B2400);
+        QTest::newRow("9600") << 2 << QStringLiteral("1B 52 53 02") << QStringLiteral("9600,N,8,1")
+                              << int(B9600);
+        QTest::newRow("28800") << 4 << QStringLiteral("1B 52 53 04")
+                               << QStringLiteral("28800,N,8,1") << -1;
+        QTest::newRow("57600") << 6 << QStringLiteral("1B 52 53 06")
+                               << QStringLiteral("57600,N,8,1") << int(B57600);
+        QTest::newRow("115200") << 8 << QStringLiteral("1B 52 53 08")
+                                << QStringLiteral("115200,N,8,1") << int(B115200);
+    }
+    void choosingARateTellsTheModuleFirst() {
+        QFETCH(int, index);
+        QFETCH(QString, bytes);
+        QFETCH(QString, settings);
+        QFETCH(int, speed);
+        // What the line was set to at the moment each write was handed over.
+        QStringList writes;
+        QObject::connect(&p->link, &velno::SerialLink::bytesSent, &p->link, [&](const Bytes& b) {
+            writes << hex(b) + QStringLiteral(" @ ") + p->link.lineSettingsText() +
+                          QStringLiteral(" ") + QString::number(lineSpeed());
+        });
+        p->click(QStringLiteral("optBaud%1").arg(index));
+        QCOMPARE(writes,
+                 QStringList{bytes + QStringLiteral(" @ 19200,N,8,1 ") + QString::number(B19200)});
+        QCOMPARE(sent(), bytes);
+        QCOMPARE(p->link.lineSettingsText(), settings);
+        if (speed >= 0)
+            QCOMPARE(int(lineSpeed()), speed);
+        QVERIFY(p->find<QRadioButton>(QStringLiteral("optBaud%1").arg(index))->isChecked());
+        QVERIFY2(p->status().contains(settings), qPrintable(p->status()));
+        // The next command goes out at the new rate.
+        p->click(QStringLiteral("Command3"));
+        QCOMPARE(writes.last(), QStringLiteral("1B 43 4C 00 @ ") + settings + QStringLiteral(" ") +
+                                    QString::number(lineSpeed()));
+        QCOMPARE(sent(), QStringLiteral("1B 43 4C 00"));
+    }
+
+    void ratesThatCannotBeChosen() {
+        QVERIFY(p->find<QRadioButton>(QStringLiteral("optBaud3"))->isChecked());
+        for (const char* name : {"optBaud7", "optBaud9", "optBaud3"}) {
+            p->click(QString::fromLatin1(name));
+            QCOMPARE(sent(), QString());
+            QVERIFY(p->find<QRadioButton>(QStringLiteral("optBaud3"))->isChecked());
+        }
+        QVERIFY(!p->find<QRadioButton>(QStringLiteral("optBaud7"))->isEnabled());
+        QVERIFY(!p->find<QRadioButton>(QStringLiteral("optBaud9"))->isEnabled());
+        QCOMPARE(p->link.lineSettingsText(), QStringLiteral("19200,N,8,1"));
+        QCOMPARE(int(lineSpeed()), int(B19200));
+    }
+
+    void rateNotTakenReselectsThePreviousOption() {
+        p.reset();
+        PagesPanel lonely(QStringLiteral("/dev/velno-missing"));
+        lonely.click(QStringLiteral("optBaud8"));
+        QVERIFY(lonely.find<QRadioButton>(QStringLiteral("optBaud3"))->isChecked());
+        QVERIFY(!lonely.find<QRadioButton>(QStringLiteral("optBaud8"))->isChecked());
+        QCOMPARE(lonely.system->selectedRate(), 3);
+        QVERIFY2(lonely.status().contains(QStringLiteral("not changed")),
+                 qPrintable(lonely.status()));
+        QCOMPARE(sent(), QString());
+    }
+
+    void exchangesWithNoPortSendNothingAndWaitForNothing() {
+        p.reset();
+        PagesPanel lonely(QStringLiteral("/dev/velno-missing"));
+        lonely.click(QStringLiteral("Command47"));
+        QVERIFY(!lonely.text->idWaitRunning());
+        QVERIFY(lonely.find<QPushButton>(QStringLiteral("Command47"))->isEnabled());
+        lonely.click(QStringLiteral("Command48"));
+        QCOMPARE(lonely.find<QLabel>(QStringLiteral("Label56"))->text(), QStringLiteral("0"));
+        QVERIFY(lonely.status().contains(QStringLiteral("not open")));
+    }
+};
+
+QTEST_MAIN(PageExchangesTest)
+#include "page_exchanges_test.moc"

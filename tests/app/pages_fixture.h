@@ -1,0 +1,73 @@
+#pragma once
+
+// The window with the four command pages as main() builds it, on one end of a pseudo-terminal.
+
+#include "app/data_page.h"
+#include "app/graphic_page.h"
+#include "app/main_window.h"
+#include "app/screen_panel.h"
+#include "app/system_page.h"
+#include "app/text_page.h"
+#include "protocol/bytes.h"
+#include "serial/reply_wait.h"
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QStatusBar>
+#include <QTest>
+
+#include <chrono>
+
+struct PagesPanel {
+    explicit PagesPanel(const QString& port) {
+        window.setScreenPanel(new velno::ScreenPanel(link));
+        text = new velno::TextPage(link, replies);
+        system = new velno::SystemPage(link, replies);
+        graphic = new velno::GraphicPage(link);
+        data = new velno::DataPage(link);
+        window.setPage(0, text, velno::TextPage::kWidthTwips, velno::TextPage::kHeightTwips);
+        window.setPage(1, system, velno::SystemPage::kWidthTwips, velno::SystemPage::kHeightTwips);
+        window.setPage(2, graphic, velno::GraphicPage::kWidthTwips,
+                       velno::GraphicPage::kHeightTwips);
+        window.setPage(3, data, velno::DataPage::kWidthTwips, velno::DataPage::kHeightTwips);
+        QObject::connect(&link, &velno::SerialLink::problem, &window,
+                         &velno::MainWindow::showMessage);
+        link.open(port);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+
+    template <typename T = QWidget> T* find(const QString& name) {
+        return window.findChild<T*>(name);
+    }
+
+    // Brings the page that holds `widget` to the front, as the operator's tab click would.
+    void showPageOf(QWidget* widget) {
+        for (int i = 0; i < velno::MainWindow::kPageCount; ++i)
+            if (window.page(i)->isAncestorOf(widget))
+                window.showPage(i);
+    }
+
+    // A real mouse click on the named control, on its page.
+    void click(const QString& name) {
+        QWidget* widget = find(name);
+        QVERIFY2(widget, qPrintable(name));
+        showPageOf(widget);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    QString status() const { return window.statusBar()->currentMessage(); }
+
+    velno::SerialLink link;
+    velno::ReplyWait replies{link};
+    velno::MainWindow window;
+    velno::TextPage* text = nullptr;
+    velno::SystemPage* system = nullptr;
+    velno::GraphicPage* graphic = nullptr;
+    velno::DataPage* data = nullptr;
+    bool exposed = false;
+};
+
+inline QString hex(const velno::Bytes& bytes) {
+    return QString::fromStdString(velno::toHex(bytes));
+}
