@@ -158,8 +158,8 @@ void SystemPage::chooseRate(int index) {
         return;
     }
     if (!link().setLineSettings(wanted)) {
-        keepPrevious(tr("RS232 BaudRate: the port refused %1 and stays at %2; the module was "
-                        "told to change, switch it back by hand")
+        keepPrevious(tr("RS232 BaudRate: the port refused %1 and stays at %2; the module may "
+                        "have changed to %1")
                          .arg(wanted, before));
         return;
     }

@@ -9,7 +9,7 @@
 #include "serial/serial_link.h"
 
 #include <QCheckBox>
-#include <QHideEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -155,6 +155,8 @@ TextPage::~TextPage() {
     idTimer_.stop();
     disconnect(idReady_);
     disconnect(idFailed_);
+    if (idWindow_)
+        idWindow_->removeEventFilter(this);
 }
 
 void TextPage::print(CommandId id) {
@@ -191,6 +193,9 @@ void TextPage::startIdWait() {
     idFailed_ = connect(&link(), &SerialLink::portFailed, this,
                         [this] { endIdWait(IdWaitEnd::PortFailed); });
     idTimer_.start(kIdWaitBound);
+    // The page may be on a hidden tab when the window closes, so the window itself is watched.
+    idWindow_ = window();
+    idWindow_->installEventFilter(this);
     checkIdAnswer();
 }
 
@@ -210,6 +215,9 @@ void TextPage::endIdWait(IdWaitEnd how) {
     idTimer_.stop();
     disconnect(idReady_);
     disconnect(idFailed_);
+    if (idWindow_)
+        idWindow_->removeEventFilter(this);
+    idWindow_ = nullptr;
     getId_->setEnabled(true);
     switch (how) {
     case IdWaitEnd::Answered:
@@ -227,11 +235,12 @@ void TextPage::endIdWait(IdWaitEnd how) {
     }
 }
 
-void TextPage::hideEvent(QHideEvent* event) {
-    // Hidden with its window, not by a change of tab.
-    if (!event->spontaneous() && idTimer_.isActive() && !window()->isVisible())
+bool TextPage::eventFilter(QObject* watched, QEvent* event) {
+    // Hidden by closing, not minimised by the window system.
+    if (watched == idWindow_ && event->type() == QEvent::Hide && !event->spontaneous() &&
+        idTimer_.isActive())
         endIdWait(IdWaitEnd::Closed);
-    PageBase::hideEvent(event);
+    return PageBase::eventFilter(watched, event);
 }
 
 } // namespace velno

@@ -2,13 +2,13 @@
 
 #include "app/page_base.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <array>
 #include <chrono>
 
 class QCheckBox;
-class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,8 +41,8 @@ public:
     bool idWaitRunning() const { return idTimer_.isActive(); }
 
 protected:
-    // The window closing ends a running ID wait.
-    void hideEvent(QHideEvent* event) override;
+    // Watches the window during an ID wait: its closing ends the wait.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void print(CommandId id);
@@ -56,6 +56,7 @@ private:
     QPushButton* getId_;
     QLabel* idShown_;
     QTimer idTimer_;
+    QPointer<QWidget> idWindow_;
     QMetaObject::Connection idReady_;
     QMetaObject::Connection idFailed_;
     std::array<QPushButton*, 3> demoButtons_{};

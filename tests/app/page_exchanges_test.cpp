@@ -120,9 +120,16 @@ private slots:
         QVERIFY(p->replies.ReplyData().empty());
     }
 
+    void closingTheWindowEndsTheIdWait_data() {
+        QTest::addColumn<int>("shownPage");
+        QTest::newRow("on the Text page") << 0;
+        QTest::newRow("from another page") << 3;
+    }
     void closingTheWindowEndsTheIdWait() {
+        QFETCH(int, shownPage);
         p->click(QStringLiteral("Command47"));
         QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        p->window.showPage(shownPage);
         p->window.close();
         QVERIFY(!p->window.isVisible());
         QVERIFY(!p->text->idWaitRunning());
