@@ -127,14 +127,14 @@ bool ModuleModel::step(std::uint8_t byte) {
             have_ = 0;
             return true;
         }
-        spec_ = findCommandByCode(code1_, static_cast<char>(byte));
-        if (!spec_) {
+        command_ = findCommandByCode(code1_, static_cast<char>(byte));
+        if (!command_) {
             state_ = State::Skip;
             return true;
         }
-        switch (spec_->framing) {
+        switch (command_->framing) {
         case Framing::Packet:
-            need_ = spec_->length - 3;
+            need_ = command_->length - 3;
             have_ = 0;
             state_ = State::Arguments;
             if (need_ <= 0) {
@@ -306,11 +306,11 @@ void ModuleModel::replyPageReady(int page) {
 }
 
 void ModuleModel::execute() {
-    const CommandSpec& spec = *spec_;
+    const CommandSpec& command = *command_;
     if (log_) {
-        std::string line(spec.code);
+        std::string line(command.code);
         int at = 0;
-        for (const ArgSpec& arg : spec.arguments()) {
+        for (const ArgSpec& arg : command.arguments()) {
             int value = 0;
             switch (arg.kind) {
             case ArgKind::Byte:
@@ -339,7 +339,7 @@ void ModuleModel::execute() {
     MonoLayer& graphic = layers_[static_cast<size_t>(graphicLayer_ - 1)];
     LayerPainter painter(graphic, pen_);
     const CellSize cell = cellSize(fontSize_);
-    switch (spec.id) {
+    switch (command.id) {
     case CommandId::ClearScreen: {
         const int page = byteArg(0);
         if (page == 0) {
@@ -485,7 +485,7 @@ void ModuleModel::execute() {
     case CommandId::LogicalPaste:
         if (MonoLayer* to = pageLayer(byteArg(4))) {
             const PixelLogic logic = pixelLogicFromCode(byteArg(5));
-            if (spec.id == CommandId::LogicalPop)
+            if (command.id == CommandId::LogicalPop)
                 regions_.pop(*to, word(0), word(2), logic);
             else
                 regions_.paste(*to, word(0), word(2), logic);
@@ -494,7 +494,7 @@ void ModuleModel::execute() {
     case CommandId::HighSpeedPop:
     case CommandId::HighSpeedPaste:
         if (MonoLayer* to = pageLayer(byteArg(4))) {
-            if (spec.id == CommandId::HighSpeedPop)
+            if (command.id == CommandId::HighSpeedPop)
                 regions_.pop(*to, word(0) * 8, word(2), PixelLogic::Replace);
             else
                 regions_.paste(*to, word(0) * 8, word(2), PixelLogic::Replace);

@@ -210,7 +210,7 @@ private:
 
     State state_ = State::Text;
     char code1_ = 0;
-    const CommandSpec* spec_ = nullptr;
+    const CommandSpec* command_ = nullptr;
     std::array<std::uint8_t, 16> args_{};
     int need_ = 0;
     int have_ = 0;

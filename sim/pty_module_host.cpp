@@ -31,7 +31,8 @@ void makeRaw(int fd) {
 } // namespace
 
 PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObject* parent)
-    : QObject(parent), model_(model), options_(options), baud_(options.baud) {
+    : QObject(parent), model_(model), options_(options), retryTimer_(this), lineTimer_(this),
+      sendTimer_(this), screenTimer_(this), downloadTimer_(this), baud_(options.baud) {
     clock_.start();
     retryTimer_.setInterval(kRetryMs);
     retryTimer_.setSingleShot(true);

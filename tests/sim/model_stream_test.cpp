@@ -165,13 +165,13 @@ TEST(ModelStream, TenMegabytesOfRandomBytesNeitherCrashNorGrowMemory) {
     // and download pieces, which reach every state.
     const auto index = commandIndex();
     for (int i = 0; i < 20000; ++i) {
-        const CommandSpec& spec = index[random() % index.size()];
+        const CommandSpec& entry = index[random() % index.size()];
         Bytes packet{27};
-        if (spec.id == CommandId::DownloadRequest)
+        if (entry.id == CommandId::DownloadRequest)
             packet = packet + text("EVapzeatd") +
                      Bytes{static_cast<std::uint8_t>(random() % 4), 0} + text("ErasE");
         else
-            packet = packet + Bytes(spec.code.begin(), spec.code.end());
+            packet = packet + Bytes(entry.code.begin(), entry.code.end());
         const int extra = static_cast<int>(random() % 100);
         for (int k = 0; k < extra; ++k)
             packet.push_back(static_cast<std::uint8_t>(random() % 3 == 0 ? 0 : random()));
