@@ -18,6 +18,9 @@ namespace {
 constexpr size_t kReadChunk = 4096;
 constexpr int kRetryMs = 20;
 constexpr int kScreenIntervalMs = 16; // about 60 Hz
+// A far end that asks and never reads cannot make the host hold more than this.
+constexpr size_t kMaxPendingAnswers = 4096;
+constexpr size_t kMaxUnsentBytes = 65536;
 
 void makeRaw(int fd) {
     termios tio{};
@@ -285,6 +288,8 @@ void PtyModuleHost::scheduleReplies() {
         if (baud_ > 0)
             due += static_cast<qint64>(reply.bytes.size()) * 10 * 1000 / baud_;
         lastDueMs_ = due;
+        if (outQueue_.size() >= kMaxPendingAnswers)
+            continue; // the module's transmit queue is full: the answer is lost
         outQueue_.push_back({due, std::move(reply.bytes), vanish});
     }
     sendDue();
@@ -305,7 +310,8 @@ void PtyModuleHost::sendDue() {
             }
             return;
         }
-        writeBuffer_.insert(writeBuffer_.end(), out.bytes.begin(), out.bytes.end());
+        if (writeBuffer_.size() + out.bytes.size() <= kMaxUnsentBytes)
+            writeBuffer_.insert(writeBuffer_.end(), out.bytes.begin(), out.bytes.end());
     }
     writeOut();
     if (!outQueue_.empty())

@@ -227,6 +227,37 @@ TEST(PtyModuleHost, GarbageFollowsEveryAnswer) {
     EXPECT_FALSE(client.await(7, 200));
 }
 
+TEST(PtyModuleHost, AFarEndThatNeverReadsCannotMakeTheHostGrow) {
+    ModuleModel model;
+    PtyModuleHost host(model, SimOptions{});
+    ASSERT_TRUE(host.createPty());
+    Client client(host.portName());
+    Bytes flood;
+    const Bytes getId = hex("1B 49 44");
+    for (int i = 0; i < 60000; ++i) // 180 kB of answers asked for, none read meanwhile
+        flood.insert(flood.end(), getId.begin(), getId.end());
+    client.write(flood);
+    waitUntil([] { return false; }, 300);
+    QElapsedTimer quiet;
+    quiet.start();
+    size_t seen = 0;
+    while (quiet.elapsed() < 300) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        client.poll();
+        if (client.received.size() != seen) {
+            seen = client.received.size();
+            quiet.restart();
+        }
+    }
+    EXPECT_GT(client.received.size(), 3u);
+    EXPECT_LT(client.received.size(), 180000u) // the excess was dropped, not queued
+        << client.received.size();
+    client.received.clear();
+    client.write(hex("1B 49 44"));
+    ASSERT_TRUE(client.await(3, 2000));
+    EXPECT_EQ(client.received, hex("56 53 31"));
+}
+
 TEST(PtyModuleHost, AQuietDownloadIsGivenUp) {
     SimOptions options;
     options.downloadTimeoutMs = 100;
