@@ -1,0 +1,409 @@
+#include "app/bmp_page.h"
+
+#include "app/image_thumbnails.h"
+#include "app/twips.h"
+#include "images/direct_print.h"
+#include "images/flash_download.h"
+#include "images/image_rom_files.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStyle>
+
+#include <algorithm>
+#include <filesystem>
+#include <variant>
+
+namespace velno {
+
+namespace {
+
+// The file's bytes go out in writes of this size: the bytes on the line are the same as one
+// byte a write, and the click handler returns at once, so the window keeps painting while the
+// port sends them.
+constexpr std::size_t kDirectPrintChunk = 4096;
+
+constexpr int kFieldHeight = 270;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                    int width, int height) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    placeTwips(b, left, top, width, height);
+    return b;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, const char* text, int left, int top,
+                 int width) {
+    auto* f = new QLineEdit(QString::fromLatin1(text), parent);
+    f->setObjectName(QString::fromLatin1(name));
+    placeTwips(f, left, top, width, kFieldHeight);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    placeTwips(l, left, top);
+    return l;
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
+}
+
+QString rootOf(const QString& path) {
+    return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+}
+
+} // namespace
+
+QString BmpPage::chooseBmpFile(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("BMP File"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name that names no file is taken as it is: it is printed as an empty file.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // Upper and lower case both, where the file system tells them apart.
+    dialog.setNameFilters({QStringLiteral(" BMP (*.BMP *.bmp)"), QStringLiteral(" All files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+void BmpPage::showMessageBox(QWidget* parent, const UserMessage& message) {
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(message.title),
+                    QString::fromStdString(message.text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+BmpPage::BmpPage(SerialLink& link, QWidget* parent)
+    : PageBase(link, parent), driver_(link), chooser_(&BmpPage::chooseBmpFile) {
+    setObjectName(QStringLiteral("fraBMP"));
+    buildLayout();
+
+    driver_.setPresenter([this](const UserMessage& message) { present(message); });
+    connect(&driver_, &FlashDownloadDriver::progress, this, [this](int maximum, int value) {
+        gagStatus_->setMaximum(std::max(1, maximum));
+        gagStatus_->setValue(value);
+    });
+    connect(&driver_, &FlashDownloadDriver::statusAppended, this,
+            [this](const QString& text) { lblStatus_->setText(lblStatus_->text() + text); });
+    connect(&driver_, &FlashDownloadDriver::finished, this, [this](download::Outcome outcome) {
+        downloadEnded();
+        emit downloadFinished(outcome);
+    });
+
+    connect(command37_, &QPushButton::clicked, this, &BmpPage::directPrint);
+    connect(command39_, &QPushButton::clicked, this, &BmpPage::bmpPrint);
+    connect(command38_, &QPushButton::clicked, this, &BmpPage::startDownload);
+    connect(cancel_, &QPushButton::clicked, &driver_, &FlashDownloadDriver::cancel);
+    connect(drive1_, &QComboBox::activated, this, &BmpPage::driveChosen);
+    connect(dir1_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
+
+    // The lists start at the program's working folder.
+    fillDrives();
+    setFolder(QDir::currentPath());
+}
+
+BmpPage::~BmpPage() = default;
+
+void BmpPage::setPresenter(Presenter presenter) {
+    presenter_ = std::move(presenter);
+}
+
+void BmpPage::buildLayout() {
+    // Top rows: the direct print.
+    label(this, "Label50", QStringLiteral("X          Y         Layer"), 2880, 360);
+    label(this, "Label51", QStringLiteral("use mono bitmap BMP fileformat "), 4920, 360);
+    command37_ = button(this, "Command37", QStringLiteral("BMP Direct Print"), 360, 600, 2055, 495);
+    text70_ = field(this, "Text70", "0", 2760, 720, 615);
+    text71_ = field(this, "Text71", "0", 3480, 720, 615);
+    text75_ = field(this, "Text75", "2", 4200, 720, 495);
+    text69_ = field(this, "Text69", "", 4920, 720, 5055);
+
+    // The download frame.
+    frame6_ = new QGroupBox(QStringLiteral("BMP file download"), this);
+    frame6_->setObjectName(QStringLiteral("Frame6"));
+    placeTwips(frame6_, 360, 1440, 9855, 4215);
+
+    drive1_ = new QComboBox(frame6_);
+    drive1_->setObjectName(QStringLiteral("Drive1"));
+    placeTwips(drive1_, 360, 480, 3615, 300);
+
+    dir1_ = new QListWidget(frame6_);
+    dir1_->setObjectName(QStringLiteral("Dir1"));
+    dir1_->setToolTip(tr("Double-click a folder to open it"));
+    placeTwips(dir1_, 360, 960, 3615, 2190);
+
+    file1_ = new QListWidget(frame6_);
+    file1_->setObjectName(QStringLiteral("File1"));
+    placeTwips(file1_, 4200, 480, 3135, 2610);
+
+    lblStatus_ = new QLabel(frame6_);
+    lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblStatus_->setFrameShape(QFrame::StyledPanel);
+    lblStatus_->setTextFormat(Qt::PlainText);
+    placeTwips(lblStatus_, 7560, 480, 2055, 2775);
+
+    command38_ =
+        button(frame6_, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
+
+    gagStatus_ = new QProgressBar(frame6_);
+    gagStatus_->setObjectName(QStringLiteral("gagStatus"));
+    gagStatus_->setRange(0, 100);
+    gagStatus_->setValue(0);
+    gagStatus_->setTextVisible(false);
+    placeTwips(gagStatus_, 3240, 3480, 2415, 255);
+
+    // Stops a running download between two pages.
+    cancel_ = button(frame6_, "cmdCancelDownload", tr("Cancel"), 3240, 3780, 1095, 345);
+    cancel_->setEnabled(false);
+
+    label(frame6_, "Label54", QStringLiteral("Usage of Flash"), 6120, 3480);
+    gagUsage_ = new QProgressBar(frame6_);
+    gagUsage_->setObjectName(QStringLiteral("gagUsage"));
+    gagUsage_->setRange(0, kUsageBarMax);
+    gagUsage_->setValue(0);
+    gagUsage_->setTextVisible(false);
+    placeTwips(gagUsage_, 7680, 3480, 1815, 255);
+
+    // Bottom rows: the stored image print.
+    label(this, "Label53", QStringLiteral("X           Y               Number    Layer"), 2400,
+          6120);
+    command39_ = button(this, "Command39", QStringLiteral("BMP Print"), 480, 6360, 1575, 495);
+    text72_ = field(this, "Text72", "50", 2400, 6480, 615);
+    text73_ = field(this, "Text73", "50", 3240, 6480, 615);
+    text74_ = field(this, "Text74", "000", 4200, 6480, 615);
+    text74_->setMaxLength(3);
+    text76_ = field(this, "Text76", "2", 5160, 6480, 495);
+
+    // The folder's images by their "BMP Print" numbers, in the free corner right of them.
+    thumbnails_ = new ImageThumbnails(this);
+    placeTwips(thumbnails_, 5880, 5760, 4335, 2055);
+}
+
+void BmpPage::present(const UserMessage& message) {
+    if (presenter_)
+        presenter_(message);
+    else
+        showMessageBox(this, message);
+}
+
+void BmpPage::directPrint() {
+    // Every field is converted before the dialog opens: a bad one sends nothing at all.
+    const auto header = packetFromFields(CommandId::BmpDirectPrint, {text70_, text71_, text75_});
+    if (!header)
+        return;
+    const QString chosen = chooser_ ? chooser_(this) : QString();
+    if (chosen.isEmpty())
+        return;
+    text69_->setText(chosen);
+
+    const Bytes& h = *header;
+    const auto x = std::uint16_t(h[3] | h[4] << 8);
+    const auto y = std::uint16_t(h[5] | h[6] << 8);
+    const DirectPrint print =
+        velno::directPrint(QDir::toNativeSeparators(chosen).toStdString(), x, y, h[7]);
+    if (!send(print.header))
+        return;
+    if (print.message) {
+        present(*print.message);
+        return;
+    }
+    for (std::size_t at = 0; at < print.file.size(); at += kDirectPrintChunk) {
+        const auto end = std::min(print.file.size(), at + kDirectPrintChunk);
+        if (!send(Bytes(print.file.begin() + std::ptrdiff_t(at),
+                        print.file.begin() + std::ptrdiff_t(end))))
+            return;
+    }
+}
+
+void BmpPage::bmpPrint() {
+    sendFromFields(CommandId::BmpPrint, {text72_, text73_, text74_, text76_});
+}
+
+void BmpPage::applyBuild(const ImageRomBuild& build) {
+    lblStatus_->setText(QString::fromStdString(build.status));
+    if (build.usage)
+        gagUsage_->setValue(*build.usage);
+    if (build.lastExamined >= 0 && build.lastExamined < file1_->count())
+        file1_->setCurrentRow(build.lastExamined);
+    thumbnails_->showBuild(build, build.readyForDownload());
+}
+
+void BmpPage::startDownload() {
+    if (driver_.running())
+        return;
+    const std::filesystem::path dir = fsPath(folder_);
+    const ImageRomBuild build = buildImageRomInFolder(dir);
+    applyBuild(build);
+    if (build.message)
+        present(*build.message);
+    // A build that stopped or could not be written puts nothing into the module's flash.
+    if (!build.readyForDownload())
+        return;
+
+    // The file is checked before the module is asked for anything: a file that went missing
+    // must not leave the module with an erased flash.
+    Bytes rom;
+    if (build.RomTotalSize > 0 && build.RomTotalSize <= kMaxDownloadSize) {
+        auto loaded = loadRomForDownload(dir / kRomFileName);
+        if (const auto* message = std::get_if<UserMessage>(&loaded)) {
+            present(*message);
+            return;
+        }
+        rom = std::move(std::get<Bytes>(loaded));
+    }
+
+    auto* mainWindow = qobject_cast<QMainWindow*>(window());
+    QWidget* root =
+        mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : window();
+    QList<QWidget*> keep{cancel_};
+    if (auto* exit = root->findChild<QWidget*>(QStringLiteral("Command2")))
+        keep.append(exit);
+    lock_.engage(root, keep);
+    cancel_->setEnabled(true);
+    drive1_->setEnabled(false);
+    dir1_->setEnabled(false);
+    file1_->setEnabled(false);
+    driver_.start(std::move(rom), build.RomTotalSize);
+}
+
+void BmpPage::downloadEnded() {
+    cancel_->setEnabled(false);
+    drive1_->setEnabled(true);
+    dir1_->setEnabled(true);
+    file1_->setEnabled(true);
+    lock_.release();
+}
+
+// --- the drive, folder and file lists ---
+
+void BmpPage::fillDrives() {
+    QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+        return a.rootPath() < b.rootPath();
+    });
+    QSignalBlocker block(drive1_);
+    drive1_->clear();
+    for (const QStorageInfo& volume : volumes) {
+        if (!volume.isValid())
+            continue;
+        const QString root = QDir::toNativeSeparators(volume.rootPath());
+        const QString name = volume.displayName();
+        const QString shown = name.isEmpty() || QDir::toNativeSeparators(name) == root
+                                  ? root
+                                  : QStringLiteral("%1 [%2]").arg(root, name);
+        drive1_->addItem(shown, root);
+    }
+}
+
+void BmpPage::selectDriveOf(const QString& path) {
+    const QString root = rootOf(path);
+    int index = drive1_->findData(root);
+    QSignalBlocker block(drive1_);
+    if (index < 0) {
+        drive1_->addItem(root, root);
+        index = drive1_->count() - 1;
+    }
+    drive1_->setCurrentIndex(index);
+}
+
+void BmpPage::driveChosen(int index) {
+    const QString root = drive1_->itemData(index).toString();
+    if (root == rootOf(folder_))
+        return;
+    const QStorageInfo volume(root);
+    const QFileInfo info(root);
+    if (!volume.isValid() || !volume.isReady() || !info.isDir() || !info.isReadable()) {
+        // An empty removable drive: the lists stay on the folder they showed.
+        emit statusMessage(tr("Drive %1 is not ready").arg(root));
+        selectDriveOf(folder_);
+        return;
+    }
+    if (!setFolder(folderOnDrive_.value(root, root)) && !setFolder(root))
+        selectDriveOf(folder_);
+}
+
+bool BmpPage::setFolder(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable()) {
+        emit statusMessage(tr("%1 cannot be opened as a folder").arg(path));
+        return false;
+    }
+    folder_ = QDir::toNativeSeparators(info.canonicalFilePath());
+    folderOnDrive_.insert(rootOf(folder_), folder_);
+    selectDriveOf(folder_);
+    fillDirList();
+    fillFileList();
+    previewFolder();
+    return true;
+}
+
+void BmpPage::fillDirList() {
+    dir1_->clear();
+    const QString root = QDir::fromNativeSeparators(rootOf(folder_));
+    // The folders from the drive's root down to the chosen one, then the chosen one's folders.
+    QStringList chain;
+    QDir walk(QDir::fromNativeSeparators(folder_));
+    chain.prepend(walk.absolutePath());
+    while (walk.absolutePath() != root && walk.cdUp())
+        chain.prepend(walk.absolutePath());
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const auto add = [&](const QString& path, const QString& shown, int depth, const QIcon& icon) {
+        auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + shown);
+        item->setData(Qt::UserRole, QDir::toNativeSeparators(path));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        dir1_->addItem(item);
+        return item;
+    };
+    QListWidgetItem* current = nullptr;
+    for (int depth = 0; depth < chain.size(); ++depth) {
+        const QString& path = chain[depth];
+        const QString shown =
+            depth == 0 ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
+        current = add(path, shown, depth, open);
+    }
+    const QFileInfoList subfolders =
+        QDir(QDir::fromNativeSeparators(folder_))
+            .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : subfolders)
+        add(sub.absoluteFilePath(), sub.fileName(), int(chain.size()), closed);
+    if (current)
+        dir1_->setCurrentItem(current);
+}
+
+void BmpPage::fillFileList() {
+    file1_->clear();
+    const FolderListing listing = listImageFolder(fsPath(folder_));
+    if (!listing.ok())
+        emit statusMessage(QString::fromStdString(listing.error));
+    for (const std::string& name : listing.names)
+        file1_->addItem(QString::fromStdString(name));
+}
+
+void BmpPage::previewFolder() {
+    std::vector<std::string> names;
+    names.reserve(std::size_t(file1_->count()));
+    for (int i = 0; i < file1_->count(); ++i)
+        names.push_back(file1_->item(i)->text().toStdString());
+    thumbnails_->showBuild(BuildImageRom(diskImageFolder(fsPath(folder_), names)), false);
+}
+
+} // namespace velno

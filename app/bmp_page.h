@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/flash_download_driver.h"
+#include "app/page_base.h"
+#include "app/send_lock.h"
+#include "images/image_rom.h"
+#include "images/user_message.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+
+namespace velno {
+
+class ImageThumbnails;
+
+// The BMP page (fraBMP): "BMP Direct Print" sends a chosen file after its position and layer;
+// "BMP Print" draws a stored image by number; the frame "BMP file download" (Frame6) picks a
+// folder, builds its "BmpImage.Rom" and downloads it into the module's flash. Below the frame,
+// the folder's images as "BMP Print" numbers them.
+class BmpPage : public PageBase {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidthTwips = 10575;
+    static constexpr int kHeightTwips = 7935;
+
+    // Asks the operator for the file to print; an empty text when the choice was cancelled.
+    using FileChooser = std::function<QString(QWidget* parent)>;
+    // Shows a message box: information icon, OK, the title and the text.
+    using Presenter = std::function<void(const UserMessage&)>;
+
+    explicit BmpPage(SerialLink& link, QWidget* parent = nullptr);
+    ~BmpPage() override;
+
+    // The file dialog "BMP File" with the filters " BMP " and " All files ".
+    static QString chooseBmpFile(QWidget* parent);
+    // A modal QMessageBox with the information icon and an OK button.
+    static void showMessageBox(QWidget* parent, const UserMessage& message);
+
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    void setPresenter(Presenter presenter);
+
+    // The folder of the file list. Setting it fills Dir1 and File1 (and Drive1 follows); false,
+    // with the lists unchanged, when it is not a readable folder.
+    QString folder() const { return folder_; }
+    bool setFolder(const QString& path);
+
+    bool downloadRunning() const { return driver_.running(); }
+    const FlashDownloadDriver& downloader() const { return driver_; }
+
+signals:
+    // A download has ended, whatever its outcome.
+    void downloadFinished(velno::download::Outcome outcome);
+
+private:
+    void buildLayout();
+    void directPrint();
+    void bmpPrint();
+    void startDownload();
+    void downloadEnded();
+    void present(const UserMessage& message);
+    void applyBuild(const ImageRomBuild& build);
+    void fillDrives();
+    void driveChosen(int index);
+    void fillDirList();
+    void fillFileList();
+    void previewFolder();
+    void selectDriveOf(const QString& path);
+
+    QLineEdit* text69_ = nullptr;
+    QLineEdit* text70_ = nullptr;
+    QLineEdit* text71_ = nullptr;
+    QLineEdit* text75_ = nullptr;
+    QLineEdit* text72_ = nullptr;
+    QLineEdit* text73_ = nullptr;
+    QLineEdit* text74_ = nullptr;
+    QLineEdit* text76_ = nullptr;
+    QPushButton* command37_ = nullptr;
+    QPushButton* command38_ = nullptr;
+    QPushButton* command39_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QGroupBox* frame6_ = nullptr;
+    QComboBox* drive1_ = nullptr;
+    QListWidget* dir1_ = nullptr;
+    QListWidget* file1_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QProgressBar* gagStatus_ = nullptr;
+    QProgressBar* gagUsage_ = nullptr;
+    ImageThumbnails* thumbnails_ = nullptr;
+
+    FlashDownloadDriver driver_;
+    SendLock lock_;
+    FileChooser chooser_;
+    Presenter presenter_;
+    QString folder_;
+    QHash<QString, QString> folderOnDrive_; // the last folder chosen on each drive
+};
+
+} // namespace velno

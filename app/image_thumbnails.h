@@ -1,0 +1,48 @@
+#pragma once
+
+#include "images/image_rom.h"
+
+#include <QGroupBox>
+#include <QImage>
+
+#include <cstdint>
+#include <span>
+
+class QLabel;
+class QListWidget;
+
+namespace velno {
+
+// The picture an image record holds, as the module draws it: one bit a pixel, the leftmost
+// pixel in the top bit, rows padded to 4 bytes and stored bottom-up unless the height's top bit
+// is set; a 0 bit is dark. `record` starts at the record's NextWordOffset. Rows the pixel bytes
+// do not hold in full are left out; a record too short for its header gives a null image.
+QImage recordImage(std::span<const std::uint8_t> record);
+
+// The images of a folder's image ROM as "BMP Print" numbers them (0, 1, 2 … in record order),
+// the files the build passed over with the reason, and the total against what the module's
+// flash takes.
+class ImageThumbnails : public QGroupBox {
+    Q_OBJECT
+
+public:
+    static constexpr int kThumbWidth = 64;
+    static constexpr int kThumbHeight = 48;
+
+    explicit ImageThumbnails(QWidget* parent = nullptr);
+
+    // Shows what `build` made of the folder. `written`: the build replaced "BmpImage.Rom"
+    // (a download's build); otherwise it is a preview of the folder as it stands.
+    void showBuild(const ImageRomBuild& build, bool written);
+    void clear();
+
+    int imageCount() const;
+    int passedOverCount() const;
+
+private:
+    QListWidget* images_;
+    QListWidget* passedOver_;
+    QLabel* total_;
+};
+
+} // namespace velno
