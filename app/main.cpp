@@ -1,16 +1,32 @@
 // The one place that builds the panel's objects and wires them together.
 #include "app/data_page.h"
+#include "app/demo_controller.h"
+#include "app/demo_runner.h"
 #include "app/graphic_page.h"
 #include "app/main_window.h"
+#include "app/port_menu.h"
 #include "app/screen_panel.h"
 #include "app/system_page.h"
 #include "app/text_page.h"
+#include "app/traffic_monitor_dock.h"
+#include "demos/panel_random.h"
 #include "protocol/module_interface.h"
 #include "serial/reply_wait.h"
 #include "serial/serial_link.h"
+#include "sim/module_model.h"
+#include "sim/module_screen_window.h"
+#include "sim/pty_module_host.h"
+#include "sim/qt_glyph_source.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -28,7 +44,35 @@ int main(int argc, char* argv[]) {
             .arg(velno::SerialLink::defaultPortName()),
         QStringLiteral("NAME"), velno::SerialLink::defaultPortName());
     parser.addOption(portOption);
+    const QCommandLineOption simulatorOption(
+        QStringLiteral("simulator"),
+        QStringLiteral("Connect to a built-in virtual module instead of a port, and show its "
+                       "screen. No hardware needed."));
+    parser.addOption(simulatorOption);
     parser.process(app);
+
+    // --- The built-in virtual module: a pseudo-terminal whose far end is the module's model. ---
+    std::unique_ptr<velno::sim::QtGlyphSource> glyphs;
+    std::unique_ptr<velno::sim::ModuleModel> module;
+    std::unique_ptr<velno::sim::PtyModuleHost> moduleHost;
+    std::unique_ptr<velno::sim::ModuleScreenWindow> moduleScreen;
+    QString portName = parser.value(portOption);
+    if (parser.isSet(simulatorOption)) {
+        glyphs = std::make_unique<velno::sim::QtGlyphSource>();
+        module = std::make_unique<velno::sim::ModuleModel>(glyphs.get());
+        velno::sim::SimOptions options;
+        options.baud = 19200; // the line's real pace, so demonstrations look as on hardware
+        moduleHost = std::make_unique<velno::sim::PtyModuleHost>(*module, options);
+        if (!moduleHost->createPty()) {
+            std::fprintf(stderr, "velno-panel: the virtual module could not start: %s\n",
+                         qPrintable(moduleHost->errorString()));
+            return 1;
+        }
+        portName = moduleHost->portName();
+        moduleScreen = std::make_unique<velno::sim::ModuleScreenWindow>(*module);
+        QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
+                         moduleScreen.get(), &velno::sim::ModuleScreenWindow::refresh);
+    }
 
     velno::SerialLink link;
     velno::ReplyWait replies(link);
@@ -47,9 +91,37 @@ int main(int argc, char* argv[]) {
     window.setPage(2, graphicPage, velno::GraphicPage::kWidthTwips,
                    velno::GraphicPage::kHeightTwips);
     window.setPage(3, dataPage, velno::DataPage::kWidthTwips, velno::DataPage::kHeightTwips);
-    // The demonstration buttons (textPage->demoButtons(), graphicPage->demoButtons()) are left
-    // for the demonstrations to connect.
     // --- end of the command pages ---
+
+    // --- The demonstrations: one random source for the whole run, one runner. ---
+    velno::PanelRandom random;
+    velno::DemoRunner demoRunner(link, random);
+    velno::DemoController demos(demoRunner, window.centralWidget());
+    demos.keepEnabled(screenPanel->findChild<QPushButton*>(QStringLiteral("Command2")));
+    const auto& textDemos = textPage->demoButtons();
+    demos.addGroup({{textDemos[0], velno::DemoKind::TextDemo1},
+                    {textDemos[1], velno::DemoKind::TextDemo2},
+                    {textDemos[2], velno::DemoKind::TextDemo3}},
+                   QStringLiteral("cmdStopTextDemo"));
+    const auto& graphicDemos = graphicPage->demoButtons();
+    demos.addGroup({{graphicDemos[0], velno::DemoKind::LineGraphic},
+                    {graphicDemos[1], velno::DemoKind::BoxGraphic},
+                    {graphicDemos[2], velno::DemoKind::CircleGraphic},
+                    {graphicDemos[3], velno::DemoKind::EllipseGraphic}},
+                   QStringLiteral("cmdStopGraphicDemo"));
+
+    // --- Port menu, traffic monitor, the module's screen. ---
+    auto* portMenu = new velno::PortMenu(link, replies);
+    window.setPortMenu(portMenu);
+    QObject::connect(portMenu, &velno::PortMenu::message, &window, &velno::MainWindow::showMessage);
+    window.setTrafficMonitor(new velno::TrafficMonitorDock(link));
+    if (moduleScreen) {
+        QWidget* screen = moduleScreen.get();
+        window.viewMenu()->addAction(QObject::tr("Module screen"), screen, [screen] {
+            screen->show();
+            screen->raise();
+        });
+    }
 
     QObject::connect(&link, &velno::SerialLink::statusChanged, &window,
                      &velno::MainWindow::setLinkStatus);
@@ -58,9 +130,31 @@ int main(int argc, char* argv[]) {
                      &velno::MainWindow::showMessage);
 
     // The load step: open the port before the window is first shown. Nothing is sent.
-    link.open(parser.value(portOption), QString::fromLatin1(velno::module::kStartupLineSettings));
+    link.open(portName, QString::fromLatin1(velno::module::kStartupLineSettings));
     window.setLinkStatus(link.statusText());
 
     window.show();
-    return QApplication::exec();
+    if (moduleScreen) {
+        // The panel and the module's screen side by side where the screen has room for both;
+        // otherwise the module's screen stands over the panel's right edge.
+        moduleScreen->show();
+        const QRect free = window.screen()->availableGeometry();
+        const QRect panel = window.frameGeometry();
+        const QRect screen = moduleScreen->frameGeometry();
+        constexpr int kGap = 8;
+        if (panel.width() + kGap + screen.width() <= free.width()) {
+            const int left =
+                free.left() + (free.width() - panel.width() - kGap - screen.width()) / 2;
+            window.move(left, panel.top());
+            moduleScreen->move(left + panel.width() + kGap, panel.top());
+        } else {
+            moduleScreen->move(free.right() - screen.width(), panel.top());
+        }
+        // The operator works in the panel.
+        window.raise();
+        window.activateWindow();
+    }
+    const int result = QApplication::exec();
+    demoRunner.stop();
+    return result;
 }
