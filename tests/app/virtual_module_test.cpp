@@ -1,0 +1,135 @@
+// The pages and the demonstrations against the virtual module: what the buttons send must draw
+// on its screen. The module runs in this process on the far end of a pseudo-terminal.
+#include "app/demo_runner.h"
+#include "app/graphic_page.h"
+#include "app/text_page.h"
+#include "demos/demo_run.h"
+#include "demos/panel_random.h"
+#include "serial/reply_wait.h"
+#include "serial/serial_link.h"
+#include "sim/module_model.h"
+#include "sim/pty_module_host.h"
+#include "sim/qt_glyph_source.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using velno::DemoKind;
+using velno::sim::ModuleModel;
+
+class VirtualModuleTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<velno::sim::QtGlyphSource> glyphs;
+    std::unique_ptr<ModuleModel> model;
+    std::unique_ptr<velno::sim::PtyModuleHost> host;
+    std::unique_ptr<velno::SerialLink> link;
+    std::unique_ptr<velno::ReplyWait> replies;
+
+    bool graphicPixel(int x, int y) const { return model->layer(2).pixel(x, y); }
+
+    void click(QWidget* page, const char* name) {
+        auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        glyphs = std::make_unique<velno::sim::QtGlyphSource>();
+        model = std::make_unique<ModuleModel>(glyphs.get());
+        host = std::make_unique<velno::sim::PtyModuleHost>(*model, velno::sim::SimOptions{});
+        QVERIFY(host->createPty());
+        link = std::make_unique<velno::SerialLink>();
+        QVERIFY(link->open(host->portName()));
+        replies = std::make_unique<velno::ReplyWait>(*link);
+    }
+    void cleanup() {
+        replies.reset();
+        link.reset();
+        host.reset();
+        model.reset();
+        glyphs.reset();
+    }
+
+    void graphicButtonsDrawOnTheModule() {
+        velno::GraphicPage page(*link);
+        click(&page, "Command17"); // LINE 30,10 - 300,200
+        QTRY_VERIFY(graphicPixel(30, 10) && graphicPixel(300, 200));
+        QVERIFY(graphicPixel(165, 105));
+        QVERIFY(!graphicPixel(190, 110));
+
+        click(&page, "Command25"); // BOX 90,40 - 290,180
+        QTRY_VERIFY(graphicPixel(90, 40) && graphicPixel(290, 180));
+        QVERIFY(graphicPixel(190, 40) && graphicPixel(90, 110));
+        QVERIFY(!graphicPixel(190, 110)); // a box, not a filled one
+
+        click(&page, "Command19"); // CIRCLE 150,100 radius 80
+        QTRY_VERIFY(graphicPixel(230, 100) && graphicPixel(70, 100));
+        QVERIFY(graphicPixel(150, 20) && graphicPixel(150, 180));
+        QVERIFY(!graphicPixel(150, 100));
+    }
+
+    void lineGraphicDemoDrawsItsLines() {
+        velno::PanelRandom random;
+        velno::DemoRunner runner(*link, random);
+        QSignalSpy finished(&runner, &velno::DemoRunner::finished);
+        QVERIFY(runner.start(DemoKind::LineGraphic));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+
+        // The same press from a fresh source: every line's two ends are on the screen.
+        velno::PanelRandom reference;
+        velno::DemoRun run(DemoKind::LineGraphic, reference);
+        int lines = 0;
+        while (auto cycle = run.nextCycle()) {
+            const velno::Bytes& p = cycle->packets.at(0);
+            const int x1 = p[3] | p[4] << 8, y1 = p[5] | p[6] << 8;
+            const int x2 = p[7] | p[8] << 8, y2 = p[9] | p[10] << 8;
+            QTRY_VERIFY(graphicPixel(x1, y1));
+            QVERIFY(graphicPixel(x2, y2));
+            ++lines;
+        }
+        QCOMPARE(lines, 201);
+        QVERIFY(model->layer(2).count() > 5000);
+    }
+
+    void textDemoOneShowsHangul() {
+        velno::PanelRandom random;
+        velno::DemoRunner runner(*link, random);
+        QVERIFY(runner.start(DemoKind::TextDemo1));
+        runner.stop(); // the clear packet and the first cycle went out
+        // Where and how large the first cycle printed, from a fresh source.
+        velno::PanelRandom reference;
+        velno::DemoRun run(DemoKind::TextDemo1, reference);
+        const auto cycle = run.nextCycle();
+        QVERIFY(cycle);
+        const velno::Bytes& font = cycle->packets.at(0);
+        const velno::Bytes& locate = cycle->packets.at(1);
+        const int x = locate[3] | locate[4] << 8, y = locate[5] | locate[6] << 8;
+        const auto size = velno::sim::fontSizeFromCode(font[3]);
+
+        // The first syllable, from the same Korean font the module draws with.
+        const velno::sim::Glyph a = glyphs->glyph(U'아', size);
+        int inked = 0, inside = 0;
+        for (int gy = 0; gy < a.height; ++gy)
+            for (int gx = 0; gx < a.width; ++gx)
+                if (a.at(gx, gy)) {
+                    ++inked;
+                    inside += (gx > 0 && gy > 0 && gx < a.width - 1 && gy < a.height - 1);
+                }
+        QVERIFY2(inked > 0 && inside > 0, "the glyph is blank or a mere box");
+        QTRY_VERIFY(model->layer(2).count() >= inked);
+        for (int gy = 0; gy < a.height; ++gy)
+            for (int gx = 0; gx < a.width; ++gx)
+                if (a.at(gx, gy))
+                    QVERIFY2(graphicPixel(x + gx, y + gy),
+                             qPrintable(QStringLiteral("glyph pixel %1,%2").arg(gx).arg(gy)));
+    }
+};
+
+QTEST_MAIN(VirtualModuleTest)
+#include "virtual_module_test.moc"
