@@ -250,7 +250,10 @@ void BmpPage::startDownload() {
     if (driver_.running())
         return;
     const std::filesystem::path dir = fsPath(folder_);
-    const ImageRomBuild build = buildImageRomInFolder(dir);
+    // The entries of File1 as the operator sees them, in list order, so that the highlighted
+    // entry is the one the build examined last.
+    ImageRomBuild build = BuildImageRom(diskImageFolder(dir, fileListNames()));
+    writeImageRom(dir, build);
     applyBuild(build);
     if (build.message)
         present(*build.message);
@@ -398,12 +401,16 @@ void BmpPage::fillFileList() {
         file1_->addItem(QString::fromStdString(name));
 }
 
-void BmpPage::previewFolder() {
+std::vector<std::string> BmpPage::fileListNames() const {
     std::vector<std::string> names;
     names.reserve(std::size_t(file1_->count()));
     for (int i = 0; i < file1_->count(); ++i)
         names.push_back(file1_->item(i)->text().toStdString());
-    thumbnails_->showBuild(BuildImageRom(diskImageFolder(fsPath(folder_), names)), false);
+    return names;
+}
+
+void BmpPage::previewFolder() {
+    thumbnails_->showBuild(BuildImageRom(diskImageFolder(fsPath(folder_), fileListNames())), false);
 }
 
 } // namespace velno

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -76,6 +78,7 @@ private:
     void fillDirList();
     void fillFileList();
     void previewFolder();
+    std::vector<std::string> fileListNames() const;
     void selectDriveOf(const QString& path);
 
     QLineEdit* text69_ = nullptr;
