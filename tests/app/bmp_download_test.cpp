@@ -1,0 +1,264 @@
+// The flash download as the BMP page runs it, against a scripted module on a pseudo-terminal:
+// the exchange byte for byte, the progress bar, every ending, and the window meanwhile.
+#include "tests/app/bmp_page_fixture.h"
+
+#include <QCheckBox>
+#include <QTimer>
+
+using bmptest::Bytes;
+using bmptest::cat;
+using bmptest::hex;
+using bmptest::LinePeer;
+using bmptest::qpath;
+using velno::fixture::TempDir;
+using velno::fixture::writeFile;
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(bmptest::LinePeer::Script)
+
+namespace {
+
+const char* const kRequest = "1B 45 56 61 70 7A 65 61 74 64";
+const char* const kErase = "45 72 61 73 45";
+const char* const kWrite = "57 72 69 74 45";
+
+// What the panel sends for `pages` pages of `rom`: the request, the page count, "ErasE", then
+// every page (zeros past the end of the file) and its "WritE".
+Bytes exchange(const Bytes& rom, const char* count, int pages) {
+    using velno::fixture::hex;
+    Bytes out = cat({hex(kRequest), hex(count), hex(kErase)});
+    for (int k = 0; k < pages; ++k) {
+        Bytes page(256, 0);
+        for (std::size_t i = 0; i < 256 && std::size_t(k) * 256 + i < rom.size(); ++i)
+            page[i] = rom[std::size_t(k) * 256 + i];
+        out = cat({out, page, hex(kWrite)});
+    }
+    return out;
+}
+
+// The sending controls of the window: the BMP page's buttons and the screen panel's.
+const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
+
+} // namespace
+
+class BmpDownloadTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<LinePeer> peer;
+    std::unique_ptr<bmptest::BmpPanel> p;
+    std::unique_ptr<TempDir> dir;
+    std::vector<int> barValues;
+
+    void useFolder(const std::vector<std::pair<std::string, Bytes>>& files) {
+        for (const auto& [name, bytes] : files)
+            writeFile(*dir / name, bytes);
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+    }
+
+    // After any ending: bar at 0, every sending control usable again, Cancel off.
+    void checkWindowIsBack() {
+        QCOMPARE(p->bar("gagStatus")->value(), 0);
+        for (const char* name : kSenders)
+            QVERIFY2(p->find(name)->isEnabled(), name);
+        QVERIFY(!p->find("cmdCancelDownload")->isEnabled());
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        QVERIFY(pty->ok());
+        peer = std::make_unique<LinePeer>(*pty);
+        p = std::make_unique<bmptest::BmpPanel>(QString::fromStdString(pty->slavePath()));
+        QVERIFY(p->exposed);
+        dir = std::make_unique<TempDir>();
+        barValues.clear();
+        connect(p->bar("gagStatus"), &QProgressBar::valueChanged, this,
+                [this](int v) { barValues.push_back(v); });
+    }
+    void cleanup() {
+        p.reset();
+        peer.reset();
+        pty.reset();
+        dir.reset();
+    }
+
+    void completeDownloadSendsEveryPage_data() {
+        QTest::addColumn<int>("images");
+        QTest::addColumn<QByteArray>("ack");
+        QTest::newRow("one small image, one page") << 1 << QByteArray("K");
+        QTest::newRow("two screen images, 76 pages") << 2 << QByteArray("K");
+        QTest::newRow("acknowledgement K with more bytes") << 1 << QByteArray("KXY");
+    }
+    void completeDownloadSendsEveryPage() {
+        QFETCH(int, images);
+        QFETCH(QByteArray, ack);
+        const Bytes small = velno::fixture::makeBmp({16, 16, 1, 9});
+        if (images == 1)
+            useFolder({{"s.bmp", small}});
+        else
+            useFolder({{"a.bmp", bmptest::screenBmp(1)}, {"b.bmp", bmptest::screenBmp(2)}});
+        peer->answerDownload({Bytes(ack.begin(), ack.end())});
+        p->click("Command38");
+        QVERIFY(p->waitForDownloadEnd());
+        QVERIFY(p->messages.empty());
+
+        const Bytes rom = velno::fixture::readFile(*dir / "BmpImage.Rom");
+        if (images == 1) {
+            // 64 pixel bytes: a record of 72, NextWordOffset 36, then the end marker.
+            QCOMPARE(hex(rom), hex(cat({velno::fixture::hex("24 00 00 00 10 00 10 00"),
+                                        velno::fixture::slice(small, 62, 126),
+                                        velno::fixture::hex("FF FF FF FF")})));
+            QCOMPARE(hex(peer->received()), hex(exchange(rom, "01 00", 1)));
+            QCOMPARE(p->bar("gagStatus")->maximum(), 18);
+        } else {
+            QCOMPARE(rom.size(), std::size_t{19220});
+            QCOMPARE(hex(velno::fixture::slice(rom, 0, 8)), QString("C4 12 00 00 40 01 F0 00"));
+            QCOMPARE(hex(velno::fixture::slice(rom, 19216, 19220)), QString("FF FF FF FF"));
+            QCOMPARE(peer->received().size(), std::size_t{17 + 76 * 261});
+            QCOMPARE(hex(velno::fixture::slice(peer->received(), 10, 17)),
+                     QString("4C 00 45 72 61 73 45"));
+            QCOMPARE(hex(peer->received()), hex(exchange(rom, "4C 00", 76)));
+            // The bar's maximum is 19216 / 4; it stops one short and goes back to 0.
+            QCOMPARE(p->bar("gagStatus")->maximum(), 4804);
+            QCOMPARE(*std::max_element(barValues.begin(), barValues.end()), 4803);
+        }
+        // A ready byte after "ErasE", after every page, and the last one after the last page.
+        QCOMPARE(peer->readiesSent(), images == 1 ? 2 : 77);
+        QVERIFY(p->statusText().endsWith("Total Size : " + QString(images == 1 ? "48" : "4B10") +
+                                         "h\r\nDownload Done !"));
+        QCOMPARE(barValues.back(), 0);
+        checkWindowIsBack();
+        QCOMPARE(hex(peer->quietFor(100)), QString());
+    }
+
+    void downloadThatFailsShowsItsMessageAndStops_data() {
+        QTest::addColumn<LinePeer::Script>("script");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("pagesSent"); // -1: the request alone
+
+        LinePeer::Script none;
+        none.ack = {};
+        QTest::newRow("no answer to the request")
+            << none
+            << QString::fromUtf8("RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
+                                 "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
+                                 "바랍니다.")
+            << "Error !" << -1;
+        LinePeer::Script wrong;
+        wrong.ack = {0x4E};
+        QTest::newRow("wrong acknowledgement")
+            << wrong
+            << QString::fromUtf8("이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 "
+                                 "문의하시기 바랍니다.")
+            << "Error !" << -1;
+        const QString communication = QString::fromUtf8(
+            "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 "
+            "보십시요. ");
+        LinePeer::Script silent;
+        silent.silentBefore = 3;
+        QTest::newRow("silence before a middle page") << silent << communication << "ERROR !" << 3;
+        LinePeer::Script silentErase;
+        silentErase.silentBefore = 0;
+        QTest::newRow("no ready byte after the erase")
+            << silentErase << communication << "ERROR !" << 0;
+        LinePeer::Script vanish;
+        vanish.vanishInPage = 2;
+        QTest::newRow("far end vanishes mid-page") << vanish << communication << "ERROR !" << 2;
+    }
+    void downloadThatFailsShowsItsMessageAndStops() {
+        QFETCH(LinePeer::Script, script);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(int, pagesSent);
+        useFolder({{"a.bmp", bmptest::screenBmp(1)}, {"b.bmp", bmptest::screenBmp(2)}});
+        peer->answerDownload(script);
+        p->click("Command38");
+        // The reply waits are bounded: 2 s for the request and for a page, 10 s after the erase.
+        QVERIFY(p->waitForDownloadEnd(15000));
+
+        QCOMPARE(p->messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(p->messages[0].text), text);
+        QCOMPARE(QString::fromStdString(p->messages[0].title), title);
+        QVERIFY(!p->statusText().contains("Download Done !"));
+        checkWindowIsBack();
+
+        if (script.vanishInPage >= 0) {
+            // The port is closed and the panel does not hang; it reported the loss once.
+            QVERIFY(peer->vanished());
+            QVERIFY(!p->link.isOpen());
+            QTest::qWait(100);
+            QCOMPARE(p->messages.size(), std::size_t{1});
+            return;
+        }
+        const Bytes rom = velno::fixture::readFile(*dir / "BmpImage.Rom");
+        const Bytes expected =
+            pagesSent < 0 ? velno::fixture::hex(kRequest) : exchange(rom, "4C 00", pagesSent);
+        QCOMPARE(hex(peer->received()), hex(expected));
+        // Nothing more goes out, also when a late answer comes in.
+        pty->send({LinePeer::kReady});
+        QCOMPARE(hex(peer->quietFor(150)), QString());
+        QVERIFY(p->link.isOpen());
+    }
+
+    void cancelStopsBetweenPagesWhileTheWindowStaysLive() {
+        useFolder({{"a.bmp", bmptest::screenBmp(1)}, {"b.bmp", bmptest::screenBmp(2)}});
+        LinePeer::Script hold;
+        hold.holdBefore = 3;
+        peer->answerDownload(hold);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+        p->click("Command38");
+        QVERIFY(QTest::qWaitFor([&] { return peer->held(); }, 5000));
+        QTest::qWait(100);
+
+        // Mid-download: the window handles events, only Cancel and Exit can be used.
+        QVERIFY(p->page->downloadRunning());
+        QVERIFY(ticks >= 5);
+        for (const char* name : kSenders)
+            QVERIFY2(!p->find(name)->isEnabled(), name);
+        QVERIFY(p->find("cmdCancelDownload")->isEnabled());
+        QVERIFY(p->find("Command2")->isEnabled());
+        QVERIFY(p->bar("gagStatus")->value() > 0);
+
+        p->click("cmdCancelDownload");
+        QVERIFY(!p->page->downloadRunning());
+        QVERIFY(p->messages.empty());
+        QVERIFY(p->statusText().endsWith(
+            QString::fromUtf8("Total Size : 4B10h\r\n다운로드를 취소하였습니다. 전체 76 페이지 중 "
+                              "3 페이지를 보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 "
+                              "완전하지 않습니다.")));
+        checkWindowIsBack();
+
+        // The module's late ready byte releases nothing.
+        peer->release();
+        QCOMPARE(hex(peer->quietFor(150)), QString());
+        const Bytes rom = velno::fixture::readFile(*dir / "BmpImage.Rom");
+        QCOMPARE(hex(peer->received()), hex(exchange(rom, "4C 00", 3)));
+
+        // The next click repeats the whole exchange from the request.
+        peer.reset();
+        LinePeer fresh(*pty); // a new peer counts the line anew
+        fresh.answerDownload({});
+        p->click("Command38");
+        QVERIFY(p->waitForDownloadEnd());
+        QCOMPARE(hex(fresh.received()), hex(exchange(rom, "4C 00", 76)));
+        QVERIFY(p->statusText().endsWith("Download Done !"));
+    }
+
+    void closedPortEndsWithTheCommunicationMessage() {
+        useFolder({{"a.bmp", velno::fixture::makeBmp({16, 16, 1, 1})}});
+        p->link.close();
+        p->click("Command38");
+        QVERIFY(p->waitForDownloadEnd(1000));
+        QCOMPARE(p->messages.size(), std::size_t{1});
+        QCOMPARE(p->messages[0].title, std::string("ERROR !"));
+        checkWindowIsBack();
+    }
+};
+
+QTEST_MAIN(BmpDownloadTest)
+#include "bmp_download_test.moc"

@@ -1,0 +1,333 @@
+// The BMP page's two print commands, its folder lists and the image ROM build it starts,
+// clicked for real against a pseudo-terminal.
+#include "app/image_thumbnails.h"
+#include "tests/app/bmp_page_fixture.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QStorageInfo>
+
+using bmptest::Bytes;
+using bmptest::cat;
+using bmptest::hex;
+using bmptest::qpath;
+using velno::fixture::TempDir;
+using velno::fixture::writeFile;
+namespace fs = std::filesystem;
+
+class BmpPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<bmptest::LinePeer> peer;
+    std::unique_ptr<bmptest::BmpPanel> p;
+    std::unique_ptr<TempDir> dir;
+
+    QStringList listTexts(const char* name) {
+        QStringList out;
+        auto* list = p->find<QListWidget>(name);
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text().trimmed();
+        return out;
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        QVERIFY(pty->ok());
+        peer = std::make_unique<bmptest::LinePeer>(*pty);
+        p = std::make_unique<bmptest::BmpPanel>(QString::fromStdString(pty->slavePath()));
+        QVERIFY(p->exposed);
+        dir = std::make_unique<TempDir>();
+    }
+    void cleanup() {
+        p.reset();
+        peer.reset();
+        pty.reset();
+        dir.reset();
+    }
+
+    void directPrintSendsHeaderThenTheFileUnchanged_data() {
+        QTest::addColumn<QString>("file"); // name in the folder; "" for the cancelled dialog
+        QTest::addColumn<int>("kind");     // 0 regular file, 1 no file, 2 a folder
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("header");
+
+        const Bytes bmp = bmptest::screenBmp(3);
+        const QByteArray screen(reinterpret_cast<const char*>(bmp.data()), int(bmp.size()));
+        QTest::newRow("9662-byte file, defaults") << "pic.bmp" << 0 << screen << "0"
+                                                  << "1B 42 44 00 00 00 00 02";
+        QTest::newRow("X 300") << "pic.bmp" << 0 << QByteArray("not a BMP at all") << "300"
+                               << "1B 42 44 2C 01 00 00 02";
+        QTest::newRow("empty file") << "empty.bmp" << 0 << QByteArray() << "0"
+                                    << "1B 42 44 00 00 00 00 02";
+        QTest::newRow("typed name of no file") << "missing.bmp" << 1 << QByteArray() << "0"
+                                               << "1B 42 44 00 00 00 00 02";
+    }
+    void directPrintSendsHeaderThenTheFileUnchanged() {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, x);
+        QFETCH(QString, header);
+        const fs::path path = *dir / file.toStdString();
+        if (kind == 0)
+            writeFile(path, Bytes(content.begin(), content.end()));
+        p->setText("Text70", x);
+        p->chosenFile = qpath(path);
+        p->click("Command37");
+
+        const Bytes expected =
+            cat({velno::fixture::hex(header.toStdString()), Bytes(content.begin(), content.end())});
+        QVERIFY(peer->waitFor(expected.size()));
+        QCOMPARE(hex(peer->quietFor(80)), QString());
+        QCOMPARE(hex(peer->received()), hex(expected));
+        QCOMPARE(p->find<QLineEdit>("Text69")->text(), qpath(path));
+        QVERIFY(p->messages.empty());
+        QCOMPARE(fs::exists(path), kind == 0); // a typed name is never created
+    }
+
+    void directPrintFullScreenFileIs9670Bytes() {
+        const Bytes bmp = bmptest::screenBmp(5);
+        QCOMPARE(bmp.size(), std::size_t{9662});
+        writeFile(*dir / "screen.bmp", bmp);
+        p->chosenFile = qpath(*dir / "screen.bmp");
+        p->click("Command37");
+        QVERIFY(peer->waitFor(9670));
+        peer->quietFor(80);
+        QCOMPARE(peer->received().size(), std::size_t{9670});
+        QCOMPARE(hex(Bytes(peer->received().begin(), peer->received().begin() + 10)),
+                 QString("1B 42 44 00 00 00 00 02 42 4D"));
+    }
+
+    void directPrintCancelOrBadFieldSendsNothing() {
+        p->find<QLineEdit>("Text69")->setText("kept.bmp");
+        p->chosenFile.clear(); // the operator cancels
+        p->click("Command37");
+        QCOMPARE(p->dialogsShown, 1);
+        QCOMPARE(p->find<QLineEdit>("Text69")->text(), QString("kept.bmp"));
+
+        // A layer above 255: the dialog does not even open and nothing goes out.
+        writeFile(*dir / "a.bmp", bmptest::screenBmp(1));
+        p->chosenFile = qpath(*dir / "a.bmp");
+        p->setText("Text75", "256");
+        p->click("Command37");
+        QCOMPARE(p->dialogsShown, 1);
+        QVERIFY(p->window.statusBar()->currentMessage().contains("Layer"));
+        QCOMPARE(hex(peer->quietFor(100)), QString());
+    }
+
+    void directPrintOfAFileThatCannotBeOpenedKeepsTheHeaderSent() {
+        const fs::path folder = *dir / "folder.bmp";
+        fs::create_directory(folder);
+        p->chosenFile = qpath(folder);
+        p->click("Command37");
+        QVERIFY(peer->waitFor(8));
+        QCOMPARE(hex(peer->quietFor(80)), QString());
+        QCOMPARE(hex(peer->received()), QString("1B 42 44 00 00 00 00 02"));
+        QCOMPARE(p->messages.size(), std::size_t{1});
+        QCOMPARE(p->messages[0].text, "File Open Error :" + folder.string());
+        QCOMPARE(p->messages[0].title, std::string("Error !"));
+    }
+
+    void bmpPrintSendsOnePacketOrNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("defaults") << ""
+                                  << ""
+                                  << "1B 42 50 32 00 32 00 00 02";
+        QTest::newRow("X 300") << "Text72"
+                               << "300"
+                               << "1B 42 50 2C 01 32 00 00 02";
+        QTest::newRow("number 6.5 rounds to 6") << "Text74"
+                                                << "6.5"
+                                                << "1B 42 50 32 00 32 00 06 02";
+        QTest::newRow("Y above a word") << "Text73"
+                                        << "32768"
+                                        << "";
+        QTest::newRow("number not a number") << "Text74"
+                                             << "ab"
+                                             << "";
+        QTest::newRow("layer empty") << "Text76"
+                                     << ""
+                                     << "";
+    }
+    void bmpPrintSendsOnePacketOrNothing() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, sent);
+        if (!field.isEmpty())
+            p->setText(field.toLatin1().constData(), value);
+        p->click("Command39");
+        peer->quietFor(80);
+        QCOMPARE(hex(peer->received()), sent);
+    }
+
+    void numberFieldTakesThreeCharacters() {
+        auto* number = p->find<QLineEdit>("Text74");
+        QCOMPARE(number->text(), QString("000"));
+        number->clear();
+        QTest::keyClicks(number, "1234");
+        QCOMPARE(number->text(), QString("123"));
+    }
+
+    void listsShowTheFolderSortedWithoutHiddenEntries() {
+        writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
+        writeFile(*dir / "A.BMP", bmptest::screenBmp(1));
+        writeFile(*dir / "notes.txt", Bytes{'h', 'i'});
+        writeFile(*dir / ".hidden.bmp", bmptest::screenBmp(4));
+        fs::create_directory(*dir / "zeta");
+        fs::create_directory(*dir / "Alpha");
+        fs::create_directory(*dir / ".secret");
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+
+        QCOMPARE(listTexts("File1"), QStringList({"A.BMP", "b.bmp", "notes.txt"}));
+        const QStringList dirs = listTexts("Dir1");
+        QCOMPARE(dirs.mid(dirs.size() - 3),
+                 QStringList(
+                     {QString::fromStdString(dir->path().filename().string()), "Alpha", "zeta"}));
+        // Drive1 shows the volume that holds the folder.
+        auto* drive = p->find<QComboBox>("Drive1");
+        QCOMPARE(drive->currentData().toString(), QStorageInfo(qpath(dir->path())).rootPath());
+
+        // Opening a folder of Dir1 fills the file list anew.
+        writeFile(*dir / "zeta" / "z.bmp", bmptest::screenBmp(6));
+        auto* dirList = p->find<QListWidget>("Dir1");
+        QListWidgetItem* zeta = dirList->item(dirList->count() - 1);
+        emit dirList->itemActivated(zeta);
+        QCOMPARE(p->page->folder(), qpath(dir->path() / "zeta"));
+        QCOMPARE(listTexts("File1"), QStringList({"z.bmp"}));
+    }
+
+    void driveThatIsNotReadyLeavesTheListsUsable() {
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        auto* drive = p->find<QComboBox>("Drive1");
+        const int before = drive->currentIndex();
+        drive->addItem("empty drive", QStringLiteral("/velno-no-such-volume"));
+        emit drive->activated(drive->count() - 1);
+        QCOMPARE(p->page->folder(), qpath(dir->path()));
+        QCOMPARE(drive->currentIndex(), before);
+        QVERIFY(p->window.statusBar()->currentMessage().contains("not ready"));
+        fs::create_directory(*dir / "next");
+        QVERIFY(p->page->setFolder(qpath(dir->path() / "next")));
+        QVERIFY(p->find<QListWidget>("Dir1")->isEnabled());
+    }
+
+    void thumbnailsNumberTheImagesAsBmpPrintDoes() {
+        writeFile(*dir / "a.bmp", velno::fixture::makeBmp({16, 8, 1, 1}));
+        writeFile(*dir / "b.txt", Bytes{'x', 'y', 'z'});
+        writeFile(*dir / "c.bmp", velno::fixture::makeBmp({40, 30, 1, 2}));
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 2);
+        QCOMPARE(images->item(0)->text(), QString("0"));
+        QCOMPARE(images->item(1)->text(), QString("1"));
+        QVERIFY(images->item(1)->toolTip().contains("c.bmp"));
+        QVERIFY(images->item(1)->toolTip().contains(QString::fromUtf8("40 × 30")));
+        QCOMPARE(listTexts("lstPassedOver"), QStringList({"b.txt: not a BMP file"}));
+        // 16 × 8: 32 pixel bytes, 40 × 30: 240; each record 8 more.
+        QVERIFY(p->find<QLabel>("lblImageTotal")->text().startsWith("288 of 102400 bytes"));
+    }
+
+    void recordImageDrawsRowsBottomUpWithZeroDark() {
+        // 9 × 2 pixels, rows padded to 4 bytes, the bottom row stored first.
+        const Bytes record = velno::fixture::hex("0C 00 00 00 09 00 02 00 "
+                                                 "80 80 00 00 "  // bottom: x=0 and x=8 light
+                                                 "7F 00 00 00"); // top: only x=0 dark
+        const QImage image = velno::recordImage(record);
+        QCOMPARE(image.size(), QSize(9, 2));
+        const auto dark = [&](int x, int y) { return image.pixelIndex(x, y) == 0; };
+        QVERIFY(dark(0, 0));
+        for (int x = 1; x < 8; ++x)
+            QVERIFY(!dark(x, 0));
+        QVERIFY(dark(8, 0));
+        QVERIFY(!dark(0, 1));
+        QVERIFY(dark(1, 1));
+        QVERIFY(!dark(8, 1));
+
+        // A negative height keeps the stored order; a short pixel array loses whole rows.
+        const Bytes topDown = velno::fixture::hex("0A 00 00 00 08 00 FE FF 00 00 00 00 FF 00");
+        const QImage td = velno::recordImage(topDown);
+        QCOMPARE(td.size(), QSize(8, 1));
+        for (int x = 0; x < 8; ++x)
+            QCOMPARE(td.pixelIndex(x, 0), 0);
+        QVERIFY(velno::recordImage(velno::fixture::hex("04 00 00 00 08 00")).isNull());
+    }
+
+    void buildShowsFilesAndTotalAndRefusesWhatIsTooLarge() {
+        // Two screen images: the download's build lists them and the total.
+        writeFile(*dir / "a.bmp", bmptest::screenBmp(1));
+        writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        peer->answerDownload({});
+        p->click("Command38");
+        QCOMPARE(p->statusText(), QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
+        QCOMPARE(p->bar("gagUsage")->value(), 19216);
+        QCOMPARE(p->find<QListWidget>("File1")->currentRow(), 1);
+        const Bytes rom = velno::fixture::readFile(*dir / "BmpImage.Rom");
+        QCOMPARE(rom.size(), std::size_t{19220});
+        QCOMPARE(hex(Bytes(rom.begin() + 9608, rom.begin() + 9616)),
+                 QString("88 25 00 00 40 01 F0 00"));
+        QVERIFY(p->waitForDownloadEnd());
+        QVERIFY(p->messages.empty());
+        const int statusMaximum = p->bar("gagStatus")->maximum();
+
+        // Eleven: the file is written, the bar keeps its place, the download sends nothing.
+        TempDir eleven;
+        for (int i = 0; i < 11; ++i)
+            writeFile(eleven / ("img" + std::to_string(10 + i) + ".bmp"),
+                      bmptest::screenBmp(std::uint8_t(i)));
+        QVERIFY(p->page->setFolder(qpath(eleven.path())));
+        const std::size_t sentBefore = peer->received().size();
+        p->click("Command38");
+        QVERIFY(p->waitForDownloadEnd());
+        QVERIFY(p->statusText().endsWith("img20.bmp Add..\r\nTotal Size : 19CD8h"));
+        QCOMPARE(p->bar("gagUsage")->value(), 19216);
+        QCOMPARE(p->bar("gagStatus")->value(), 0);
+        QCOMPARE(p->bar("gagStatus")->maximum(), statusMaximum);
+        QCOMPARE(fs::file_size(eleven / "BmpImage.Rom"), std::uintmax_t{105692});
+        QCOMPARE(p->messages.size(), std::size_t{1});
+        QCOMPARE(p->messages[0].text,
+                 std::string("다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte "
+                             "까지 가능합니다. : "));
+        QCOMPARE(p->messages[0].title, std::string("Error !"));
+        peer->quietFor(80);
+        QCOMPARE(peer->received().size(), sentBefore);
+        QVERIFY(p->find<QPushButton>("Command38")->isEnabled());
+    }
+
+    void buildOfAFolderWithoutImagesSendsNothing() {
+        writeFile(*dir / "readme.txt", Bytes{'r'});
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        p->click("Command38");
+        QVERIFY(p->waitForDownloadEnd());
+        QCOMPARE(p->statusText(), QString("Total Size : 0h"));
+        QCOMPARE(hex(velno::fixture::readFile(*dir / "BmpImage.Rom")), QString("FF FF FF FF"));
+        QCOMPARE(p->messages.size(), std::size_t{1});
+        QCOMPARE(p->messages[0].text, std::string("BMP파일이 없습니다."));
+        QCOMPARE(hex(peer->quietFor(80)), QString());
+    }
+
+    void buildThatStopsAtAFileItCannotOpenDownloadsNothing() {
+        writeFile(*dir / "a.bmp", bmptest::screenBmp(1));
+        writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        // b.bmp turns into a folder's name after the list was filled: it cannot be read.
+        fs::remove(*dir / "b.bmp");
+        fs::create_directory(*dir / "b.bmp");
+        peer->answerDownload({});
+        p->click("Command38");
+        QVERIFY(p->waitForDownloadEnd());
+        QCOMPARE(p->messages.size(), std::size_t{1});
+        QCOMPARE(p->messages[0].text, "File Open Error :" + (dir->path() / "b.bmp").string());
+        QCOMPARE(p->statusText(), QString("a.bmp Add..\r\n"));
+        QCOMPARE(p->bar("gagUsage")->value(), 0);
+        QVERIFY(!fs::exists(*dir / "BmpImage.Rom"));
+        QCOMPARE(hex(peer->quietFor(80)), QString());
+    }
+};
+
+QTEST_MAIN(BmpPageTest)
+#include "bmp_page_test.moc"
