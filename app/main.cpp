@@ -1,4 +1,5 @@
 // The one place that builds the panel's objects and wires them together.
+#include "app/bmp_page.h"
 #include "app/data_page.h"
 #include "app/demo_controller.h"
 #include "app/demo_runner.h"
@@ -92,6 +93,11 @@ int main(int argc, char* argv[]) {
                    velno::GraphicPage::kHeightTwips);
     window.setPage(3, dataPage, velno::DataPage::kWidthTwips, velno::DataPage::kHeightTwips);
     // --- end of the command pages ---
+
+    // --- The BMP page (tab 4): direct print, print by number, image ROM download. ---
+    auto* bmpPage = new velno::BmpPage(link);
+    window.setPage(4, bmpPage, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
+    // --- end of the BMP page ---
 
     // --- The demonstrations: one random source for the whole run, one runner. ---
     velno::PanelRandom random;
