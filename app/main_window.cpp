@@ -118,7 +118,8 @@ void MainWindow::buildBranding() {
     add("Label13", QStringLiteral("Version 2.2"), 720, 1200, nullptr);
     add("Label14", QStringLiteral("Tarvimo"), 120, 1920, &maker);
     add("Label15", QStringLiteral("Technology"), 120, 2160, &maker);
-    add("Label16", QStringLiteral("Tarvimo Technology"), 120, 2520, nullptr);
+    // The maker's web address is not known to us; the label keeps its place, empty.
+    add("Label16", QString(), 120, 2520, nullptr);
 }
 
 void MainWindow::setScreenPanel(ScreenPanel* panel) {

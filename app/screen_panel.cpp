@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace velno {
 
 namespace {
@@ -53,6 +55,11 @@ ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, par
     backlight_ = new QCheckBox(QStringLiteral("Backlight"), this);
     backlight_->setObjectName(QStringLiteral("Check1"));
     placeTwips(backlight_, 240, 3960, 1095, 375);
+    // The designed width clips the caption in wider fonts; the box grows to fit it, within the
+    // panel.
+    backlight_->resize(std::min(std::max(backlight_->width(), backlight_->sizeHint().width()),
+                                twipsToPixels(1695 - 240 - 60, logicalDpiX())),
+                       backlight_->height());
 
     exitButton_ = new QPushButton(QStringLiteral("Exit"), this);
     exitButton_->setObjectName(QStringLiteral("Command2"));

@@ -183,7 +183,13 @@ private slots:
         QCOMPARE(p->find<QWidget>("Command3")->geometry(), QRect(16, 24, 81, 49));
         QCOMPARE(p->find<QWidget>("Text3")->geometry(), QRect(64, 80, 25, 18));
         QCOMPARE(p->find<QWidget>("Slider1")->geometry(), QRect(16, 184, 81, 25));
-        QCOMPARE(p->find<QWidget>("Check1")->geometry(), QRect(16, 264, 73, 25));
+        // The check box may grow past its designed 73 pixels to show its whole caption.
+        const QRect backlight = p->find<QWidget>("Check1")->geometry();
+        QCOMPARE(backlight.topLeft(), QPoint(16, 264));
+        QCOMPARE(backlight.height(), 25);
+        QVERIFY(backlight.width() >= 73);
+        QVERIFY(backlight.width() >= p->find<QWidget>("Check1")->sizeHint().width() ||
+                backlight.right() < 113 - 4);
         QCOMPARE(p->find<QWidget>("Command2")->geometry(), QRect(16, 320, 81, 33));
         QCOMPARE(p->find<QWidget>("Label8")->pos(), QPoint(16, 80));
         QCOMPARE(p->find<QWidget>("Label17")->pos(), QPoint(16, 104));
