@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,13 +64,19 @@ QImage recordImage(std::span<const std::uint8_t> record) {
     return image;
 }
 
-ImageThumbnails::ImageThumbnails(QWidget* parent) : QGroupBox(tr("Images for BMP Print"), parent) {
+ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("fraImages"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    images_ = new QListWidget(this);
+    // Two tabs keep it compact: the numbered images, and the files that give no image.
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabImages"));
+    tabs_->setDocumentMode(true);
+    layout->addWidget(tabs_, 1);
+
+    images_ = new QListWidget(tabs_);
     images_->setObjectName(QStringLiteral("lstImages"));
     images_->setViewMode(QListView::IconMode);
     images_->setFlow(QListView::LeftToRight);
@@ -81,13 +88,13 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QGroupBox(tr("Images for BMP
     images_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     images_->setSelectionMode(QAbstractItemView::NoSelection);
     images_->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(images_, 3);
+    tabs_->addTab(images_, QString());
 
-    passedOver_ = new QListWidget(this);
+    passedOver_ = new QListWidget(tabs_);
     passedOver_->setObjectName(QStringLiteral("lstPassedOver"));
     passedOver_->setSelectionMode(QAbstractItemView::NoSelection);
     passedOver_->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(passedOver_, 1);
+    tabs_->addTab(passedOver_, QString());
 
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("lblImageTotal"));
@@ -98,8 +105,13 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QGroupBox(tr("Images for BMP
 void ImageThumbnails::clear() {
     images_->clear();
     passedOver_->clear();
-    passedOver_->setVisible(false);
     total_->clear();
+    updateTabTitles();
+}
+
+void ImageThumbnails::updateTabTitles() {
+    tabs_->setTabText(0, tr("BMP Print numbers (%1)").arg(images_->count()));
+    tabs_->setTabText(1, tr("Passed over (%1)").arg(passedOver_->count()));
 }
 
 int ImageThumbnails::imageCount() const {
@@ -137,7 +149,7 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
         item->setData(Qt::UserRole, name);
         images_->addItem(item);
     }
-    passedOver_->setVisible(passedOver_->count() > 0);
+    updateTabTitles();
 
     QString total = tr("%1 of %2 bytes").arg(build.RomTotalSize).arg(kMaxDownloadSize);
     if (!build.readyForDownload())

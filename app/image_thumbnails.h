@@ -2,7 +2,7 @@
 
 #include "images/image_rom.h"
 
-#include <QGroupBox>
+#include <QFrame>
 #include <QImage>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 class QLabel;
 class QListWidget;
+class QTabWidget;
 
 namespace velno {
 
@@ -22,7 +23,7 @@ QImage recordImage(std::span<const std::uint8_t> record);
 // The images of a folder's image ROM as "BMP Print" numbers them (0, 1, 2 … in record order),
 // the files the build passed over with the reason, and the total against what the module's
 // flash takes.
-class ImageThumbnails : public QGroupBox {
+class ImageThumbnails : public QFrame {
     Q_OBJECT
 
 public:
@@ -40,6 +41,9 @@ public:
     int passedOverCount() const;
 
 private:
+    void updateTabTitles();
+
+    QTabWidget* tabs_;
     QListWidget* images_;
     QListWidget* passedOver_;
     QLabel* total_;
