@@ -1,0 +1,96 @@
+// The BMP page against the virtual module: a folder downloaded into its flash, then "BMP Print"
+// of every number must draw that image on its screen. The module runs in this process on the
+// far end of a pseudo-terminal.
+#include "sim/module_model.h"
+#include "sim/pty_module_host.h"
+#include "tests/app/bmp_page_fixture.h"
+
+#include <QComboBox>
+
+using bmptest::Bytes;
+using bmptest::qpath;
+using velno::fixture::TempDir;
+using velno::fixture::writeFile;
+using velno::sim::ModuleModel;
+
+namespace {
+
+struct Picture {
+    std::string name;
+    velno::fixture::BmpShape shape;
+    int x;
+    int y;
+};
+
+// Whether the file's pixel (x, y) is dark on the module: a 0 bit, rows bottom-up unless the
+// height is negative.
+bool darkInFile(const Bytes& file, const velno::fixture::BmpShape& shape, int x, int y) {
+    const int rows = std::abs(shape.height);
+    const int stride = (shape.width + 31) / 32 * 4;
+    const int row = shape.height > 0 ? rows - 1 - y : y;
+    const std::uint8_t byte = file[std::size_t(62 + row * stride + x / 8)];
+    return (byte & (0x80 >> (x % 8))) == 0;
+}
+
+} // namespace
+
+class BmpModuleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void downloadedImagesPrintByNumber() {
+        ModuleModel model;
+        velno::sim::PtyModuleHost host(model, velno::sim::SimOptions{});
+        QVERIFY(host.createPty());
+        bmptest::BmpPanel p(host.portName());
+        QVERIFY(p.exposed);
+
+        // In list order: the numbers "BMP Print" takes are 0, 1, 2, 3.
+        const std::vector<Picture> pictures = {
+            {"a_screen.bmp", {320, 240, 1, 11}, 0, 0},
+            {"b_small.bmp", {40, 30, 1, 12}, 50, 50},
+            {"c_odd.bmp", {17, 9, 1, 13}, 300, 7},       // odd width, clipped at the right edge
+            {"d_topdown.bmp", {24, -10, 1, 14}, 3, 200}, // rows stored top-down
+        };
+        TempDir dir;
+        std::vector<Bytes> files;
+        for (const Picture& picture : pictures) {
+            files.push_back(velno::fixture::makeBmp(picture.shape));
+            writeFile(dir / picture.name, files.back());
+        }
+        writeFile(dir / "readme.txt", Bytes{'n', 'o'});
+        QVERIFY(p.page->setFolder(qpath(dir.path())));
+
+        p.click("Command38");
+        QVERIFY(p.waitForDownloadEnd());
+        QVERIFY(p.messages.empty());
+        QVERIFY(p.statusText().endsWith("Download Done !"));
+        QCOMPARE(model.flash().imageCount(), 4);
+
+        for (int n = 0; n < int(pictures.size()); ++n) {
+            const Picture& picture = pictures[std::size_t(n)];
+            p.click("Command3"); // Clear Screen, page 0: all layers
+            p.setText("Text72", QString::number(picture.x));
+            p.setText("Text73", QString::number(picture.y));
+            p.setText("Text74", QString::number(n));
+            p.click("Command39");
+            const int rows = std::abs(picture.shape.height);
+            int expectedDark = 0;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < picture.shape.width; ++x)
+                    if (picture.x + x < 320 && picture.y + y < 240 &&
+                        darkInFile(files[std::size_t(n)], picture.shape, x, y))
+                        ++expectedDark;
+            QVERIFY(expectedDark > 0);
+            QTRY_COMPARE(model.layer(2).count(), expectedDark);
+            for (int y = 0; y < rows && picture.y + y < 240; ++y)
+                for (int x = 0; x < picture.shape.width && picture.x + x < 320; ++x)
+                    QVERIFY2(model.layer(2).pixel(picture.x + x, picture.y + y) ==
+                                 darkInFile(files[std::size_t(n)], picture.shape, x, y),
+                             qPrintable(QStringLiteral("image %1 at %2,%3").arg(n).arg(x).arg(y)));
+        }
+    }
+};
+
+QTEST_MAIN(BmpModuleTest)
+#include "bmp_module_test.moc"
