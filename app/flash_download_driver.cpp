@@ -2,6 +2,7 @@
 
 #include "serial/serial_link.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -79,6 +80,13 @@ void FlashDownloadDriver::run(DownloadActions actions) {
         return;
     }
     inRun_ = true;
+    // Input is dropped before this step's bytes go out, not after: a module that answers the
+    // page count and "ErasE" at once (a virtual one on a pseudo-terminal) would otherwise have
+    // its ready byte thrown away and the download would end in a timeout. What is dropped is
+    // the same: everything that came before the module could have answered.
+    std::stable_partition(actions.begin(), actions.end(), [](const DownloadAction& a) {
+        return std::holds_alternative<DiscardInput>(a);
+    });
     std::deque<DownloadAction> todo(std::make_move_iterator(actions.begin()),
                                     std::make_move_iterator(actions.end()));
     std::optional<UserMessage> message;

@@ -5,6 +5,11 @@
 #include <QCheckBox>
 #include <QTimer>
 
+#include <poll.h>
+
+#include <atomic>
+#include <thread>
+
 using bmptest::Bytes;
 using bmptest::cat;
 using bmptest::hex;
@@ -246,6 +251,52 @@ private slots:
         p->click("Command38");
         QVERIFY(p->waitForDownloadEnd());
         QCOMPARE(hex(fresh.received()), hex(exchange(rom, "4C 00", 76)));
+        QVERIFY(p->statusText().endsWith("Download Done !"));
+    }
+
+    void moduleThatAnswersAtOnceFromItsOwnThread() {
+        // A module that is as quick as the line allows: its ready byte may arrive while the
+        // panel is still busy right after writing "ErasE"; it must not be thrown away. The race
+        // is narrow, so several downloads run back to back.
+        constexpr int kRounds = 40;
+        useFolder({{"a.bmp", velno::fixture::makeBmp({16, 16, 1, 1})}});
+        peer.reset(); // the thread below reads the line instead
+        const int fd = pty->masterFd();
+        std::atomic<int> roundsDone{0};
+        std::thread module([fd, &roundsDone] {
+            const auto take = [fd](std::size_t count) {
+                std::uint8_t buffer[512];
+                std::size_t got = 0;
+                while (got < count) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 3000) <= 0)
+                        return false;
+                    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - got));
+                    if (n > 0)
+                        got += std::size_t(n);
+                }
+                return true;
+            };
+            const std::uint8_t ack = 'K';
+            const std::uint8_t ready = LinePeer::kReady;
+            for (int round = 0; round < kRounds; ++round) {
+                if (!take(10) || ::write(fd, &ack, 1) != 1 || !take(7) ||
+                    ::write(fd, &ready, 1) != 1 || !take(LinePeer::kPageWithWrite) ||
+                    ::write(fd, &ready, 1) != 1)
+                    return;
+                ++roundsDone;
+            }
+        });
+        for (int round = 0; round < kRounds && p->messages.empty(); ++round) {
+            QTRY_COMPARE_WITH_TIMEOUT(roundsDone.load(), round, 5000);
+            p->click("Command38");
+            QVERIFY(p->waitForDownloadEnd(15000));
+        }
+        if (!p->messages.empty())
+            pty->hangUp(); // ends the thread's wait
+        module.join();
+        QVERIFY(p->messages.empty());
+        QCOMPARE(roundsDone.load(), kRounds);
         QVERIFY(p->statusText().endsWith("Download Done !"));
     }
 
