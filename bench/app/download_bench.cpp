@@ -260,11 +260,17 @@ int main(int argc, char** argv) {
                 rom.RomTotalSize, kPages);
     if (int rc = turnaroundFigure(rom))
         return rc;
-    for (int baud : {115200, 19200})
-        if (int rc = pacedFigure(baud, rom))
+    // The faster line is more sensitive to how quickly a sleeping thread wakes, which varies
+    // with the machine's load: three runs show the spread.
+    for (int run = 0; run < 3; ++run)
+        if (int rc = pacedFigure(115200, rom))
             return rc;
-    for (int baud : {115200, 19200})
-        if (int rc = exactPacedFigure(baud, rom))
+    for (int run = 0; run < 3; ++run)
+        if (int rc = exactPacedFigure(115200, rom))
             return rc;
+    if (int rc = pacedFigure(19200, rom))
+        return rc;
+    if (int rc = exactPacedFigure(19200, rom))
+        return rc;
     return 0;
 }
