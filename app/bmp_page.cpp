@@ -305,7 +305,8 @@ void BmpPage::fillDrives() {
     QSignalBlocker block(drive1_);
     drive1_->clear();
     for (const QStorageInfo& volume : volumes) {
-        if (!volume.isValid())
+        // Files bound over other files (containers mount single files) are no drives.
+        if (!volume.isValid() || !QFileInfo(volume.rootPath()).isDir())
             continue;
         const QString root = QDir::toNativeSeparators(volume.rootPath());
         const QString name = volume.displayName();
