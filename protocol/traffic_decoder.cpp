@@ -209,10 +209,9 @@ void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
             return;
         }
         if (--need_ == 0) {
+            // The page count follows only the module's "K" (see decodeReceived).
             query_ = Query::Download;
             finishFrame(out, "Download request", "", CommandId::DownloadRequest);
-            state_ = State::PageCount;
-            need_ = 2;
         }
         return;
     case State::PageCount:
@@ -294,12 +293,15 @@ DecodedFrame TrafficDecoder::decodeReceived(std::span<const std::uint8_t> bytes)
         if (!bytes.empty() && bytes[0] == 'K') {
             frame.name = "Acknowledge";
             frame.detail = "K: the module takes image downloads";
+            // The page count comes next, unless the panel is already writing something else
+            // (an answer that came too late).
+            if (state_ == State::Idle && frameLength_ == 0) {
+                state_ = State::PageCount;
+                need_ = 2;
+            }
         } else {
             frame.name = "Old module";
             frame.detail = "not K: no download follows";
-            state_ = State::Idle;
-            frame_.clear();
-            frameLength_ = 0;
         }
         break;
     case Query::PageReady:

@@ -155,6 +155,23 @@ TEST(TrafficDecoder, ADownloadThatEndsEarlyLeavesCommandsReadable) {
     EXPECT_EQ(old.decodeSent(hex("1B 43 4C 00")).at(0).name, "Clear Screen");
 }
 
+// A request that got no answer in time: the commands after it are commands, not a page count,
+// and a late refusal arriving while one is half written leaves that one whole.
+TEST(TrafficDecoder, AnUnansweredRequestLeavesTheFollowingCommandsReadable) {
+    TrafficDecoder decoder;
+    decoder.decodeSent(hex("1B 45 56 61 70 7A 65 61 74 64"));
+    auto frames = decoder.decodeSent(hex("1B 43 4C 00"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].name, "Clear Screen");
+
+    EXPECT_TRUE(decoder.decodeSent(hex("1B 42")).empty());
+    EXPECT_EQ(decoder.decodeReceived(hex("4E")).name, "Old module");
+    frames = decoder.decodeSent(hex("4C 01"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].name, "Backlight");
+    EXPECT_EQ(frames[0].bytes, hex("1B 42 4C 01"));
+}
+
 TEST(TrafficDecoder, RepliesReadInTheLightOfTheQuery) {
     TrafficDecoder decoder;
     decoder.decodeSent(hex("1B 49 44"));
