@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer in ./build-asan
+# and runs the whole test suite there. A memory error, a leak or undefined behaviour in any test
+# fails the run. Warnings become errors when CI is set.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS="$sanitize" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
+  -DVELNO_WERROR="$werror"
+cmake --build build-asan -j"$(nproc)"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Tests that hold the process's peak memory to a figure run apart: AddressSanitizer keeps freed
+# blocks in a quarantine (256 MB by default) that would count against them. A small quarantine
+# still catches a use of what was freed shortly before.
+peak_memory_tests='GrowMemory'
+ctest --test-dir build-asan --output-on-failure -j2 -E "$peak_memory_tests"
+ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=8" \
+  ctest --test-dir build-asan --output-on-failure -R "$peak_memory_tests"
