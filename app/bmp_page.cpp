@@ -5,6 +5,8 @@
 #include "images/direct_print.h"
 #include "images/flash_download.h"
 #include "images/image_rom_files.h"
+#include "protocol/line_settings.h"
+#include "serial/serial_link.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,10 +32,12 @@ namespace velno {
 
 namespace {
 
-// The file's bytes go out in writes of this size: the bytes on the line are the same as one
-// byte a write, and the click handler returns at once, so the window keeps painting while the
-// port sends them.
-constexpr std::size_t kDirectPrintChunk = 4096;
+// The direct print's file is handed to the port at the pace of the line, this many bytes ahead
+// of it: the operating system's output buffer (4 KiB on a serial port) never fills, the line
+// never pauses within the file, and the window keeps painting however large the file is. The
+// bytes on the line are the same as with one byte a write.
+constexpr std::size_t kPrintAhead = 2048;
+constexpr int kPrintTickMs = 20;
 
 constexpr int kFieldHeight = 270;
 
@@ -106,6 +110,7 @@ BmpPage::BmpPage(SerialLink& link, QWidget* parent)
         emit downloadFinished(outcome);
     });
 
+    connect(&printTimer_, &QTimer::timeout, this, &BmpPage::sendPrintSlice);
     connect(command37_, &QPushButton::clicked, this, &BmpPage::directPrint);
     connect(command39_, &QPushButton::clicked, this, &BmpPage::bmpPrint);
     connect(command38_, &QPushButton::clicked, this, &BmpPage::startDownload);
@@ -205,6 +210,8 @@ void BmpPage::present(const UserMessage& message) {
 }
 
 void BmpPage::directPrint() {
+    if (directPrintRunning() || driver_.running())
+        return;
     // Every field is converted before the dialog opens: a bad one sends nothing at all.
     const auto header = packetFromFields(CommandId::BmpDirectPrint, {text70_, text71_, text75_});
     if (!header)
@@ -225,12 +232,57 @@ void BmpPage::directPrint() {
         present(*print.message);
         return;
     }
-    for (std::size_t at = 0; at < print.file.size(); at += kDirectPrintChunk) {
-        const auto end = std::min(print.file.size(), at + kDirectPrintChunk);
-        if (!send(Bytes(print.file.begin() + std::ptrdiff_t(at),
-                        print.file.begin() + std::ptrdiff_t(end))))
-            return;
+    sendPrintFile(print.file);
+}
+
+void BmpPage::sendPrintFile(Bytes file) {
+    if (file.size() <= kPrintAhead) {
+        if (!file.empty())
+            send(file);
+        return;
     }
+    // No other command may put a byte between the file's bytes: every sending control waits.
+    printFile_ = std::move(file);
+    printSent_ = 0;
+    lockSending({});
+    printClock_.start();
+    printTimer_.start(kPrintTickMs);
+    sendPrintSlice();
+}
+
+void BmpPage::sendPrintSlice() {
+    const LineSettings& line = link().lineSettings();
+    const double bytesPerMs = double(line.baud) / bitsPerByte(line) / 1000.0;
+    const auto onLine = std::size_t(double(printClock_.elapsed()) * bytesPerMs);
+    const std::size_t allowed = onLine + kPrintAhead;
+    if (allowed > printSent_) {
+        const std::size_t end = std::min(printFile_.size(), allowed);
+        if (!send(Bytes(printFile_.begin() + std::ptrdiff_t(printSent_),
+                        printFile_.begin() + std::ptrdiff_t(end)))) {
+            endPrintFile(); // the port failed: the rest cannot follow
+            return;
+        }
+        printSent_ = end;
+    }
+    if (printSent_ == printFile_.size())
+        endPrintFile();
+}
+
+void BmpPage::endPrintFile() {
+    printTimer_.stop();
+    printFile_ = {};
+    printSent_ = 0;
+    lock_.release();
+}
+
+void BmpPage::lockSending(const QList<QWidget*>& keep) {
+    auto* mainWindow = qobject_cast<QMainWindow*>(window());
+    QWidget* root =
+        mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : window();
+    QList<QWidget*> kept = keep;
+    if (auto* exit = root->findChild<QWidget*>(QStringLiteral("Command2")))
+        kept.append(exit);
+    lock_.engage(root, kept);
 }
 
 void BmpPage::bmpPrint() {
@@ -247,7 +299,7 @@ void BmpPage::applyBuild(const ImageRomBuild& build) {
 }
 
 void BmpPage::startDownload() {
-    if (driver_.running())
+    if (driver_.running() || directPrintRunning())
         return;
     const std::filesystem::path dir = fsPath(folder_);
     // The entries of File1 as the operator sees them, in list order, so that the highlighted
@@ -273,13 +325,7 @@ void BmpPage::startDownload() {
         rom = std::move(std::get<Bytes>(loaded));
     }
 
-    auto* mainWindow = qobject_cast<QMainWindow*>(window());
-    QWidget* root =
-        mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : window();
-    QList<QWidget*> keep{cancel_};
-    if (auto* exit = root->findChild<QWidget*>(QStringLiteral("Command2")))
-        keep.append(exit);
-    lock_.engage(root, keep);
+    lockSending({cancel_});
     cancel_->setEnabled(true);
     drive1_->setEnabled(false);
     dir1_->setEnabled(false);

@@ -6,8 +6,10 @@
 #include "images/image_rom.h"
 #include "images/user_message.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -59,6 +61,8 @@ public:
     bool setFolder(const QString& path);
 
     bool downloadRunning() const { return driver_.running(); }
+    // A direct print whose file is still being handed to the port.
+    bool directPrintRunning() const { return printTimer_.isActive(); }
     const FlashDownloadDriver& downloader() const { return driver_; }
 
 signals:
@@ -68,6 +72,10 @@ signals:
 private:
     void buildLayout();
     void directPrint();
+    void sendPrintFile(Bytes file);
+    void sendPrintSlice();
+    void endPrintFile();
+    void lockSending(const QList<QWidget*>& keep);
     void bmpPrint();
     void startDownload();
     void downloadEnded();
@@ -104,6 +112,11 @@ private:
 
     FlashDownloadDriver driver_;
     SendLock lock_;
+    // The direct print's file, handed to the port no faster than the line takes it.
+    Bytes printFile_;
+    std::size_t printSent_ = 0;
+    QElapsedTimer printClock_;
+    QTimer printTimer_;
     FileChooser chooser_;
     Presenter presenter_;
     QString folder_;

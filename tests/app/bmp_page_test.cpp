@@ -80,7 +80,7 @@ private slots:
 
         const Bytes expected =
             cat({velno::fixture::hex(header.toStdString()), Bytes(content.begin(), content.end())});
-        QVERIFY(peer->waitFor(expected.size()));
+        QVERIFY(peer->waitFor(expected.size(), 10000));
         QCOMPARE(hex(peer->quietFor(80)), QString());
         QCOMPARE(hex(peer->received()), hex(expected));
         QCOMPARE(p->find<QLineEdit>("Text69")->text(), qpath(path));
@@ -94,11 +94,36 @@ private slots:
         writeFile(*dir / "screen.bmp", bmp);
         p->chosenFile = qpath(*dir / "screen.bmp");
         p->click("Command37");
-        QVERIFY(peer->waitFor(9670));
+        QVERIFY(peer->waitFor(9670, 10000));
         peer->quietFor(80);
         QCOMPARE(peer->received().size(), std::size_t{9670});
         QCOMPARE(hex(Bytes(peer->received().begin(), peer->received().begin() + 10)),
                  QString("1B 42 44 00 00 00 00 02 42 4D"));
+    }
+
+    void largeDirectPrintKeepsPaceWithTheLineAndLocksTheOtherSenders() {
+        // 32 KiB handed over at once would fill the port's output buffer and fail the port.
+        QVERIFY(p->link.setLineSettings("115200,N,8,1"));
+        Bytes file(32768);
+        for (std::size_t i = 0; i < file.size(); ++i)
+            file[i] = std::uint8_t(i * 7 + i / 256);
+        writeFile(*dir / "large.bin", file);
+        p->chosenFile = qpath(*dir / "large.bin");
+        p->click("Command37");
+
+        QVERIFY(p->page->directPrintRunning());
+        for (const char* name : {"Command37", "Command38", "Command39", "Command3"})
+            QVERIFY2(!p->find(name)->isEnabled(), name);
+        QVERIFY(p->find("Command2")->isEnabled());
+        QVERIFY(p->find("Text70")->isEnabled()); // fields can be edited meanwhile
+
+        QVERIFY(peer->waitFor(8 + file.size(), 15000));
+        QTRY_VERIFY(!p->page->directPrintRunning());
+        QVERIFY(p->link.isOpen());
+        QCOMPARE(hex(peer->received()),
+                 hex(cat({velno::fixture::hex("1B 42 44 00 00 00 00 02"), file})));
+        for (const char* name : {"Command37", "Command38", "Command39", "Command3"})
+            QVERIFY2(p->find(name)->isEnabled(), name);
     }
 
     void directPrintCancelOrBadFieldSendsNothing() {
