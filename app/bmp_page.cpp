@@ -76,6 +76,7 @@ QString rootOf(const QString& path) {
 
 QString BmpPage::chooseBmpFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("BMP File"));
+    dialog.setObjectName(QStringLiteral("CMDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that names no file is taken as it is: it is printed as an empty file.
     dialog.setFileMode(QFileDialog::AnyFile);
