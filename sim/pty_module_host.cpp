@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace velno::sim {
 
@@ -21,6 +22,9 @@ constexpr int kScreenIntervalMs = 16; // about 60 Hz
 // A far end that asks and never reads cannot make the host hold more than this.
 constexpr size_t kMaxPendingAnswers = 4096;
 constexpr size_t kMaxUnsentBytes = 65536;
+// A duplicated ready byte follows the original this much later, and the next answer as much
+// after it, so that each travels in a write of its own.
+constexpr qint64 kDuplicateGapMs = 30;
 
 void makeRaw(int fd) {
     termios tio{};
@@ -54,6 +58,7 @@ PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObj
 }
 
 PtyModuleHost::~PtyModuleHost() {
+    downloadTimer_.stop();
     closeLine();
 }
 
@@ -82,6 +87,7 @@ bool PtyModuleHost::createPty() {
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     fcntl(master, F_SETFD, FD_CLOEXEC);
     fd_ = master;
+    received_ = 0;
     ownPty_ = true;
     seenClient_ = false;
     ended_ = false;
@@ -101,6 +107,7 @@ bool PtyModuleHost::attach(const QString& path) {
     if (isatty(fd))
         makeRaw(fd);
     fd_ = fd;
+    received_ = 0;
     ownPty_ = false;
     seenClient_ = true;
     ended_ = false;
@@ -118,14 +125,20 @@ void PtyModuleHost::startNotifiers() {
 }
 
 void PtyModuleHost::closeLine() {
-    delete readNotifier_;
+    // The line may close from inside a notifier's own signal: the notifiers go later.
+    for (QSocketNotifier* notifier : {readNotifier_, writeNotifier_}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
     readNotifier_ = nullptr;
-    delete writeNotifier_;
     writeNotifier_ = nullptr;
     retryTimer_.stop();
     lineTimer_.stop();
     sendTimer_.stop();
-    downloadTimer_.stop();
+    // downloadTimer_ keeps running: a module whose cable is pulled mid-download still gives the
+    // download up once the line has stayed quiet long enough.
     outQueue_.clear();
     writeBuffer_.clear();
     inQueue_.clear();
@@ -137,9 +150,29 @@ void PtyModuleHost::closeLine() {
     fd_ = -1;
 }
 
+bool PtyModuleHost::readingStopped() const {
+    return options_.stopReadingAfter >= 0 &&
+           received_ >= static_cast<std::uint64_t>(options_.stopReadingAfter);
+}
+
+// How many bytes may be read before a fault at a byte of the line strikes.
+std::uint64_t PtyModuleHost::readLimit() const {
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+    for (const int at : {options_.stopReadingAfter, options_.vanishAfter}) {
+        if (at >= 0 && static_cast<std::uint64_t>(at) > received_)
+            limit = std::min(limit, static_cast<std::uint64_t>(at) - received_);
+    }
+    return limit;
+}
+
 void PtyModuleHost::onReadable() {
     if (fd_ < 0)
         return;
+    if (readingStopped()) {
+        // The module has stopped reading: what the far end writes waits in the line.
+        readNotifier_->setEnabled(false);
+        return;
+    }
     const size_t queued = inQueue_.size() - inHead_;
     size_t room = kReadChunk;
     if (baud_ > 0) {
@@ -153,22 +186,42 @@ void PtyModuleHost::onReadable() {
         }
     }
     std::uint8_t buffer[kReadChunk];
-    const ssize_t n = ::read(fd_, buffer, std::min(room, sizeof buffer));
+    const size_t want =
+        static_cast<size_t>(std::min<std::uint64_t>(readLimit(), std::min(room, sizeof buffer)));
+    const ssize_t n = ::read(fd_, buffer, want);
     if (n > 0) {
         seenClient_ = true;
         farEndLeft_ = false;
         ended_ = false;
-        if (baud_ <= 0) {
-            feedModel(buffer, static_cast<size_t>(n), 0);
-        } else {
+        const std::uint64_t first = received_;
+        received_ += static_cast<std::uint64_t>(n);
+        size_t size = static_cast<size_t>(n);
+        if (options_.dropByte >= 0 && static_cast<std::uint64_t>(options_.dropByte) >= first &&
+            static_cast<std::uint64_t>(options_.dropByte) < received_) {
+            const size_t at = static_cast<size_t>(options_.dropByte - first);
+            std::memmove(buffer + at, buffer + at + 1, size - at - 1);
+            --size;
+        }
+        if (size > 0 && baud_ <= 0) {
+            feedModel(buffer, size, 0);
+        } else if (size > 0) {
             if (queued == 0) {
                 lastPumpNs_ = clock_.nsecsElapsed();
                 credit_ = 0;
             }
-            inQueue_.insert(inQueue_.end(), buffer, buffer + n);
+            inQueue_.insert(inQueue_.end(), buffer, buffer + size);
             if (!lineTimer_.isActive())
                 lineTimer_.start();
         }
+        if (fd_ < 0)
+            return; // an answer took the line away
+        if (options_.vanishAfter >= 0 &&
+            received_ >= static_cast<std::uint64_t>(options_.vanishAfter)) {
+            vanish();
+            return;
+        }
+        if (readingStopped())
+            readNotifier_->setEnabled(false);
         return;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -185,7 +238,7 @@ void PtyModuleHost::onReadable() {
 }
 
 void PtyModuleHost::retryRead() {
-    if (fd_ < 0 || !readNotifier_)
+    if (fd_ < 0 || !readNotifier_ || readingStopped())
         return;
     readNotifier_->setEnabled(true);
 }
@@ -228,7 +281,7 @@ void PtyModuleHost::pump() {
         }
         if (readPaused_ && readNotifier_) {
             readPaused_ = false;
-            readNotifier_->setEnabled(true);
+            readNotifier_->setEnabled(!readingStopped());
         }
     }
     if (inQueue_.size() == inHead_) {
@@ -290,9 +343,43 @@ void PtyModuleHost::scheduleReplies() {
         lastDueMs_ = due;
         if (outQueue_.size() >= kMaxPendingAnswers)
             continue; // the module's transmit queue is full: the answer is lost
+        const bool twice = reply.kind == ReplyKind::PageReady && !vanish &&
+                           reply.page == options_.duplicateReadyPage;
         outQueue_.push_back({due, std::move(reply.bytes), vanish});
+        if (twice) {
+            outQueue_.push_back({due + kDuplicateGapMs, {ModuleModel::kReadyByte}, false});
+            lastDueMs_ = due + 2 * kDuplicateGapMs;
+        }
     }
     sendDue();
+}
+
+void PtyModuleHost::sendUnasked(const Bytes& bytes) {
+    if (fd_ < 0 || bytes.empty())
+        return;
+    outQueue_.push_back({std::max(clock_.elapsed(), lastDueMs_), bytes, false});
+    sendDue();
+}
+
+void PtyModuleHost::setOptions(const SimOptions& options) {
+    const int oldBaud = options_.baud;
+    options_ = options;
+    if (options_.baud != oldBaud)
+        baud_ = options_.baud;
+    downloadTimer_.setInterval(options_.downloadTimeoutMs);
+    // A line the module had stopped reading is read again.
+    if (readNotifier_ && !readPaused_ && !readingStopped() && !retryTimer_.isActive())
+        readNotifier_->setEnabled(true);
+}
+
+void PtyModuleHost::vanish() {
+    // The line is gone: the panel's port sees the pty disappear.
+    closeLine();
+    if (!ended_) {
+        ended_ = true;
+        model_.flushLog();
+        emit inputEnded();
+    }
 }
 
 void PtyModuleHost::sendDue() {
@@ -301,13 +388,7 @@ void PtyModuleHost::sendDue() {
         Outgoing out = std::move(outQueue_.front());
         outQueue_.pop_front();
         if (out.vanish) {
-            // The line is gone: the panel's port sees the pty disappear.
-            closeLine();
-            if (!ended_) {
-                ended_ = true;
-                model_.flushLog();
-                emit inputEnded();
-            }
+            vanish();
             return;
         }
         if (writeBuffer_.size() + out.bytes.size() <= kMaxUnsentBytes)

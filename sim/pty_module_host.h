@@ -37,6 +37,17 @@ public:
     // The rate the line is paced at now, 0 when unpaced.
     int pacedBaud() const { return baud_; }
 
+    // Bytes that came in on the line since it was opened, those a fault dropped included.
+    std::uint64_t bytesReceived() const { return received_; }
+    // Changes the timing and fault options while the line runs, as when a module is swapped or a
+    // cable mended: they hold for answers from now on, a line that --stop-reading-after halted
+    // is read again when the new options allow it, and a new --baud paces it from now on. The
+    // byte counts of the faults go on counting from when the line was opened.
+    void setOptions(const SimOptions& options);
+    const SimOptions& options() const { return options_; }
+    // Puts bytes on the line that nobody asked for, behind any answer still on its way.
+    void sendUnasked(const Bytes& bytes);
+
 signals:
     void screenChanged(); // the model drew something (coalesced; at most ~60 Hz)
     void inputEnded();    // the far end went away (velno-sim ends on it when headless)
@@ -58,6 +69,9 @@ private:
     void sendDue();
     void writeOut();
     void farEndGone();
+    void vanish();
+    bool readingStopped() const;
+    std::uint64_t readLimit() const;
 
     ModuleModel& model_;
     SimOptions options_;
@@ -79,6 +93,7 @@ private:
     QElapsedTimer clock_;
 
     int baud_ = 0;
+    std::uint64_t received_ = 0;
     Bytes inQueue_;
     size_t inHead_ = 0;
     double credit_ = 0;

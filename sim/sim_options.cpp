@@ -48,6 +48,10 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
         {"--late-ready-ms", {&o.lateReadyMs, 0, 600000}},
         {"--vanish-at-page", {&o.vanishAtPage, 0, 65535}},
         {"--garbage", {&o.garbageBytes, 0, 4096}},
+        {"--duplicate-ready-page", {&o.duplicateReadyPage, 0, 65535}},
+        {"--drop-byte", {&o.dropByte, 0, 1000000000}},
+        {"--stop-reading-after", {&o.stopReadingAfter, 0, 1000000000}},
+        {"--vanish-after", {&o.vanishAfter, 1, 1000000000}},
     };
     const std::map<std::string, std::string*> texts = {
         {"--port", &o.port},
@@ -128,6 +132,14 @@ Faults (pages count from 0; the ready byte for page N is the one that releases i
   --late-ready-ms MS       ... by MS milliseconds
   --vanish-at-page N       close the line instead of sending the ready byte for page N
   --garbage N              send N unasked random bytes after every answer
+  --duplicate-ready-page N send the ready byte for page N twice, the copy 30 ms later
+                           in a write of its own
+
+Faults at a byte of the line (bytes count from 0 since the line was opened):
+  --drop-byte N            lose byte N before the module sees it
+  --stop-reading-after N   read N bytes, then stop reading the line; the far end's writes
+                           back up until the module reads again
+  --vanish-after N         close the line once N bytes have come in
 )";
 }
 

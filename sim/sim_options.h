@@ -30,6 +30,13 @@ struct SimOptions {
     int vanishAtPage = -1;                // --vanish-at-page N: the line is gone instead of the
                                           // ready byte for page N
     int garbageBytes = 0;                 // --garbage N: N unasked bytes after every answer
+    int duplicateReadyPage = -1;          // --duplicate-ready-page N: the ready byte for page N
+                                          // comes twice, the copy a moment later on its own
+    // Faults that strike at a byte of the line, counted from 0 since the line was opened.
+    int dropByte = -1;         // --drop-byte N: byte N is lost before the module sees it
+    int stopReadingAfter = -1; // --stop-reading-after N: the module reads N bytes and then
+                               // no more; what the far end writes backs up in the line
+    int vanishAfter = -1;      // --vanish-after N: the line is gone once N bytes came in
 
     // --- velno-sim ---
     std::string port;       // --port PATH: use this line instead of a new pseudo-terminal

@@ -126,6 +126,7 @@ struct Exchange {
     Bytes ack;
     std::vector<qint64> readyAfterMs; // per ready byte that came
     bool lineGone = false;
+    std::uint64_t received = 0; // what the module read of the line
 };
 
 Exchange download(PtyModuleHost& host, int pages, int waitMs = 400) {
@@ -192,6 +193,27 @@ TEST(PtyModuleHost, DownloadFaults) {
              EXPECT_EQ(e.readyAfterMs.size(), 1u);
              EXPECT_TRUE(e.lineGone);
          }},
+        // Faults at a byte of the line: the request, page count and "ErasE" are bytes 0..16,
+        // page k and its "WritE" the 261 bytes from 17 + 261 k.
+        {"a byte of page 1 lost: the page is refused",
+         [](SimOptions& o) { o.dropByte = 17 + 261 + 100; },
+         [](const Exchange& e) {
+             EXPECT_EQ(e.readyAfterMs.size(), 2u);
+             EXPECT_FALSE(e.lineGone);
+             EXPECT_EQ(e.received, 17u + 2 * 261);
+         }},
+        {"stops reading after page 0", [](SimOptions& o) { o.stopReadingAfter = 17 + 261; },
+         [](const Exchange& e) {
+             EXPECT_EQ(e.readyAfterMs.size(), 2u);
+             EXPECT_FALSE(e.lineGone);
+             EXPECT_EQ(e.received, 17u + 261);
+         }},
+        {"the line vanishes inside page 1", [](SimOptions& o) { o.vanishAfter = 17 + 261 + 100; },
+         [](const Exchange& e) {
+             EXPECT_EQ(e.readyAfterMs.size(), 2u);
+             EXPECT_TRUE(e.lineGone);
+             EXPECT_EQ(e.received, 17u + 261 + 100);
+         }},
         {"erase and page times",
          [](SimOptions& o) {
              o.eraseTimeMs = 150;
@@ -210,8 +232,61 @@ TEST(PtyModuleHost, DownloadFaults) {
         ModuleModel model;
         PtyModuleHost host(model, options);
         ASSERT_TRUE(host.createPty());
-        c.check(download(host, 3));
+        Exchange e = download(host, 3);
+        e.received = host.bytesReceived();
+        c.check(e);
     }
+}
+
+TEST(PtyModuleHost, DuplicatedReadyByteComesTwiceAndTheDownloadGoesOn) {
+    SimOptions options;
+    options.duplicateReadyPage = 1;
+    ModuleModel model;
+    PtyModuleHost host(model, options);
+    ASSERT_TRUE(host.createPty());
+    Client client(host.portName());
+    client.write(text("\x1b"
+                      "EVapzeatd"));
+    ASSERT_TRUE(client.await(1, 2000));
+    client.write(hex("02 00") + text("ErasE"));
+    ASSERT_TRUE(client.await(2, 2000));
+    client.write(Bytes(256, 0x11) + text("WritE"));
+    ASSERT_TRUE(client.await(4, 2000)); // the ready byte for page 1 and its copy
+    client.write(Bytes(256, 0x22) + text("WritE"));
+    ASSERT_TRUE(client.await(5, 2000));
+    EXPECT_FALSE(client.await(6, 150));
+    EXPECT_EQ(client.received, hex("4B 06 06 06 06"));
+    EXPECT_EQ(model.pagesWritten(), 2);
+    EXPECT_EQ(model.flash().bytes()[255], 0x11);
+    EXPECT_EQ(model.flash().bytes()[256], 0x22);
+}
+
+TEST(PtyModuleHost, OptionsChangeWhileTheLineRuns) {
+    SimOptions options;
+    options.stopReadingAfter = 3;
+    ModuleModel model;
+    PtyModuleHost host(model, options);
+    ASSERT_TRUE(host.createPty());
+    Client client(host.portName());
+    client.write(hex("1B 49 44 1B 49 44"));
+    ASSERT_TRUE(client.await(3, 2000));
+    // The second query waits in the line while the module does not read.
+    EXPECT_FALSE(client.await(4, 200));
+    EXPECT_EQ(host.bytesReceived(), 3u);
+
+    SimOptions mended = options;
+    mended.stopReadingAfter = -1;
+    mended.garbageBytes = 1;
+    host.setOptions(mended);
+    ASSERT_TRUE(client.await(7, 2000));
+    EXPECT_EQ(host.bytesReceived(), 6u);
+    EXPECT_EQ(Bytes(client.received.begin() + 3, client.received.begin() + 6), hex("56 53 31"));
+
+    // Bytes nobody asked for, e.g. from a module that restarts.
+    client.received.clear();
+    host.sendUnasked(hex("4E 06 06"));
+    ASSERT_TRUE(client.await(3, 2000));
+    EXPECT_EQ(client.received, hex("4E 06 06"));
 }
 
 TEST(PtyModuleHost, GarbageFollowsEveryAnswer) {
@@ -272,6 +347,25 @@ TEST(PtyModuleHost, AQuietDownloadIsGivenUp) {
     EXPECT_TRUE(waitUntil([&] { return !model.downloadInProgress(); }, 2000));
     client.write(cmd::pSet(7, 7));
     EXPECT_TRUE(waitUntil([&] { return model.layer(2).pixel(7, 7); }, 2000));
+}
+
+TEST(PtyModuleHost, ADownloadCutOffByAVanishingLineIsGivenUpToo) {
+    SimOptions options;
+    options.downloadTimeoutMs = 100;
+    options.vanishAfter = 20; // three bytes into page 0
+    ModuleModel model;
+    PtyModuleHost host(model, options);
+    ASSERT_TRUE(host.createPty());
+    QSignalSpy ended(&host, &PtyModuleHost::inputEnded);
+    Client client(host.portName());
+    client.write(text("\x1b"
+                      "EVapzeatd") +
+                 hex("02 00") + text("ErasE") + Bytes(10, 0));
+    ASSERT_TRUE(waitUntil([&] { return !host.isOpen(); }, 2000));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(host.bytesReceived(), 20u);
+    EXPECT_TRUE(model.downloadInProgress());
+    EXPECT_TRUE(waitUntil([&] { return !model.downloadInProgress(); }, 2000));
 }
 
 TEST(PtyModuleHost, PacedLineTakesLineTimeAndFollowsTheRateCommand) {

@@ -13,6 +13,10 @@ TEST(SimOptions, DefaultsAreAnUnpacedWellBehavedModule) {
     EXPECT_FALSE(o->wrongAck);
     EXPECT_EQ(o->silentBeforePage, -1);
     EXPECT_EQ(o->vanishAtPage, -1);
+    EXPECT_EQ(o->duplicateReadyPage, -1);
+    EXPECT_EQ(o->dropByte, -1);
+    EXPECT_EQ(o->stopReadingAfter, -1);
+    EXPECT_EQ(o->vanishAfter, -1);
     EXPECT_FALSE(o->headless);
 }
 
@@ -39,6 +43,13 @@ TEST(SimOptions, ReadsEveryOption) {
                                       "7",
                                       "--garbage",
                                       "4",
+                                      "--duplicate-ready-page",
+                                      "5",
+                                      "--drop-byte",
+                                      "117",
+                                      "--stop-reading-after=539",
+                                      "--vanish-after",
+                                      "145",
                                       "--port",
                                       "/dev/pts/9",
                                       "--headless",
@@ -59,6 +70,10 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_EQ(o->lateReadyMs, 900);
     EXPECT_EQ(o->vanishAtPage, 7);
     EXPECT_EQ(o->garbageBytes, 4);
+    EXPECT_EQ(o->duplicateReadyPage, 5);
+    EXPECT_EQ(o->dropByte, 117);
+    EXPECT_EQ(o->stopReadingAfter, 539);
+    EXPECT_EQ(o->vanishAfter, 145);
     EXPECT_EQ(o->port, "/dev/pts/9");
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->screenshot, "s.png");
@@ -71,7 +86,8 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {"--baud", "fast"},         {"--baud", "-1"},
         {"--wrong-ack", "75"},      {"--wrong-ack", "256"},
         {"--late-ready-page", "1"}, {"--port"},
-        {"--garbage", "1e3"},
+        {"--garbage", "1e3"},       {"--vanish-after", "0"},
+        {"--drop-byte", "-2"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -82,11 +98,26 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
 
 TEST(SimOptions, HelpListsEveryOption) {
     const std::string help = SimOptions::helpText();
-    for (const char* name :
-         {"--port", "--headless", "--screenshot", "--log", "--baud", "--reply-latency",
-          "--erase-time", "--page-time", "--download-timeout", "--no-download-answer",
-          "--wrong-ack", "--silent-before-page", "--late-ready-page", "--late-ready-ms",
-          "--vanish-at-page", "--garbage"}) {
+    for (const char* name : {"--port",
+                             "--headless",
+                             "--screenshot",
+                             "--log",
+                             "--baud",
+                             "--reply-latency",
+                             "--erase-time",
+                             "--page-time",
+                             "--download-timeout",
+                             "--no-download-answer",
+                             "--wrong-ack",
+                             "--silent-before-page",
+                             "--late-ready-page",
+                             "--late-ready-ms",
+                             "--vanish-at-page",
+                             "--garbage",
+                             "--duplicate-ready-page",
+                             "--drop-byte",
+                             "--stop-reading-after",
+                             "--vanish-after"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
 }
