@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <sys/ioctl.h>
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
@@ -20,6 +21,15 @@ SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     status_ = tr("No port open");
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+    // Bytes the driver could not take yet are handed over again shortly, without spinning.
+    retryWrite_.setInterval(2);
+    connect(&retryWrite_, &QTimer::timeout, this, [this] {
+        if (!port_.isOpen() || port_.bytesToWrite() == 0) {
+            retryWrite_.stop();
+            return;
+        }
+        port_.flush();
+    });
 }
 
 SerialLink::~SerialLink() {
@@ -101,6 +111,17 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
     lowLatency_ = requestLowLatency();
     setStatus(State::Open, tr("%1 open at %2").arg(portName, lineSettingsText()));
     return true;
+}
+
+bool SerialLink::deviceGone() {
+#ifdef Q_OS_UNIX
+    pollfd fd{static_cast<int>(port_.handle()), POLLOUT, 0};
+    if (::poll(&fd, 1, 0) < 0)
+        return true;
+    return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return true;
+#endif
 }
 
 bool SerialLink::requestLowLatency() {
@@ -235,6 +256,15 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
     case QSerialPort::WriteError: {
         if (!port_.isOpen())
             return;
+        if (!deviceGone()) {
+            // The driver's output buffer is full ("resource temporarily unavailable", which Qt
+            // reports as a resource or write error): the bytes stay in the port's own buffer
+            // and go out once the line has room. A device that is really gone shows a hang-up.
+            port_.clearError();
+            if (!retryWrite_.isActive())
+                retryWrite_.start();
+            return;
+        }
         // Close at once: a vanished device keeps reporting read errors in a tight loop otherwise.
         const QString reason = port_.errorString();
         port_.clearError();

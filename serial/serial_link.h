@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 namespace velno {
 
@@ -74,10 +75,12 @@ private:
     void onError(QSerialPort::SerialPortError error);
     void onReadyRead();
     bool requestLowLatency();
+    bool deviceGone();
     bool applySettings(const LineSettings& settings);
     QString openErrorText(QSerialPort::SerialPortError error) const;
 
     QSerialPort port_;
+    QTimer retryWrite_;
     QString portName_;
     LineSettings settings_;
     State state_ = State::NotOpened;

@@ -131,3 +131,38 @@ TEST(SerialLink, AnnouncesEveryArrivingByteOnceWhoeverReadsIt) {
 
 } // namespace
 } // namespace velno
+
+namespace velno {
+namespace {
+
+TEST(SerialLink, AFullOutputBufferIsNotAFailure) {
+    testing::PtyPair pty;
+    SerialLink link;
+    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    QSignalSpy failures(&link, &SerialLink::portFailed);
+    // Far more than the driver's buffer holds while nobody reads at the far end.
+    Bytes big(64 * 1024);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(link.write(big));
+    ASSERT_TRUE(link.write({0x1B, 0x43, 0x4C, 0x00}));
+    spinFor(100);
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_EQ(failures.count(), 0);
+    // The far end starts reading: every byte arrives, in order.
+    Bytes got;
+    QElapsedTimer timer;
+    timer.start();
+    while (got.size() < big.size() + 4 && timer.elapsed() < 5000) {
+        const Bytes part = pty.receive(big.size() + 4 - got.size(), std::chrono::milliseconds(5));
+        got.insert(got.end(), part.begin(), part.end());
+        QCoreApplication::processEvents();
+    }
+    big.insert(big.end(), {0x1B, 0x43, 0x4C, 0x00});
+    EXPECT_EQ(got.size(), big.size());
+    EXPECT_TRUE(got == big);
+    EXPECT_TRUE(link.isOpen());
+}
+
+} // namespace
+} // namespace velno
