@@ -1,0 +1,268 @@
+// Faults of the module and of the line during a flash download, injected with the virtual
+// module's fault options over a pseudo-terminal. For every fault: the download ends with its
+// outcome and message within the bound of the wait that catches it, nothing reaches the module
+// after the failure, the window is usable again, and once the fault is gone the next download
+// succeeds and "BMP Print" draws the downloaded image.
+#include "images/flash_download.h"
+#include "sim/module_model.h"
+#include "sim/pty_module_host.h"
+#include "tests/app/bmp_page_fixture.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+using bmptest::Bytes;
+using bmptest::qpath;
+using velno::download::Outcome;
+using velno::fixture::TempDir;
+using velno::fixture::writeFile;
+using velno::sim::ModuleModel;
+using velno::sim::PtyModuleHost;
+using velno::sim::SimOptions;
+
+namespace {
+
+const char* const kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
+                              "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
+                              "바랍니다.";
+const char* const kOldModule =
+    "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
+const char* const kCommunication = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 "
+                                   "통신설정 상태를 점검해 보십시요. ";
+
+// The folder holds one 320 x 240 image: a record of 8 + 9600 bytes, so RomTotalSize 9608 and
+// 38 pages. On the line the request, page count and "ErasE" are bytes 0..16, and page k with
+// its "WritE" the 261 bytes from 17 + 261 k.
+constexpr int kPages = 38;
+constexpr int kPageStart2 = 17 + 2 * 261;
+constexpr int kWholeExchange = 17 + kPages * 261;
+
+// How late an ending may come beyond the wait that ends it: room for a loaded machine.
+constexpr qint64 kMarginMs = 1500;
+// A module gives up a download whose line has been quiet this long; late-answer rows need more.
+constexpr int kModuleGivesUpMs = 1000;
+
+struct Fault {
+    const char* name;
+    std::function<void(SimOptions&)> set;
+    Bytes staleInput; // unasked bytes waiting in the panel's input before the click
+    Outcome outcome;
+    const char* text; // the message box; nullptr for none ("Download Done !")
+    const char* title;
+    qint64 earliestMs; // a wait that has to run out first: the ending comes no sooner
+    qint64 boundMs;    // the wait that catches the fault; the ending comes within it + margin
+    // What the module has received, and never more, once the panel has failed (the bytes the
+    // panel wrote before the failure); the whole exchange for a download that succeeds.
+    int bytesReceived;
+    bool lineLost = false;   // the line is gone: the port has to be opened again
+    bool lateAnswer = false; // the module's answer comes after the failure and stays unread
+};
+
+// Expected outcomes, decided here:
+// - A ready byte up to 2 s late is in time; one later than that fails the page.
+// - Stray bytes are dropped: those waiting before the download (discarded before the request),
+//   those that come with an answer (a read takes them all; only its first byte counts).
+// - A duplicated ready byte that arrives in a read of its own cannot be told from the next one:
+//   it releases the next page before the module has answered the last. The module reads its
+//   line as a stream, so the pages stay in order and the download completes with the flash
+//   right. The ready byte left over goes with the answer it arrives with (a read counts once)
+//   or, after the end, with the discard at the start of the next download.
+// - A byte lost inside a page: the module takes the first letter of "WritE" as the page's last
+//   byte, refuses the page and sends no ready byte, so the page's wait runs out.
+// - A module that stops reading: the page it does not read stays in the line, no ready byte
+//   comes, the page's wait runs out; the panel's write does not block meanwhile.
+// clang-format off
+const Fault kFaults[] = {
+    {"no answer to the request",
+     [](SimOptions& o) { o.noDownloadAnswer = true; }, {},
+     Outcome::NoAnswer, kNoAnswer, "Error !", 2000, 2000, 10},
+    {"wrong acknowledgement",
+     [](SimOptions& o) { o.wrongAck = 0x4E; }, {},
+     Outcome::OldModule, kOldModule, "Error !", 0, 2000, 10},
+    // The module itself waits 3 s for the next page, longer than it delays its answer.
+    {"ready byte late, just inside the bound",
+     [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 1500; o.downloadTimeoutMs = 3000; },
+     {}, Outcome::Done, nullptr, nullptr, 1500, 2000, kWholeExchange},
+    {"ready byte late, just outside the bound",
+     [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 2500; o.downloadTimeoutMs = 3000; },
+     {}, Outcome::CommunicationError, kCommunication, "ERROR !", 2000, 2000, kPageStart2,
+     false, true},
+    {"stray bytes after every answer",
+     [](SimOptions& o) { o.garbageBytes = 3; }, {},
+     Outcome::Done, nullptr, nullptr, 0, 2000, kWholeExchange},
+    {"duplicate ready byte",
+     [](SimOptions& o) { o.duplicateReadyPage = 2; }, {},
+     Outcome::Done, nullptr, nullptr, 0, 2000, kWholeExchange},
+    // Taken for answers, these would end the download as an old module.
+    {"stale bytes in the input before the download",
+     [](SimOptions&) {}, Bytes{0x4E, 0x06, 0x06},
+     Outcome::Done, nullptr, nullptr, 0, 2000, kWholeExchange},
+    {"line vanishes while the panel waits",
+     [](SimOptions& o) { o.vanishAtPage = 2; }, {},
+     Outcome::LinkLost, kCommunication, "ERROR !", 0, 2000, kPageStart2, true},
+    {"line vanishes in the middle of a page",
+     [](SimOptions& o) { o.vanishAfter = kPageStart2 + 128; }, {},
+     Outcome::LinkLost, kCommunication, "ERROR !", 0, 2000, kPageStart2 + 128, true},
+    {"module stops reading",
+     [](SimOptions& o) { o.stopReadingAfter = kPageStart2; }, {},
+     Outcome::CommunicationError, kCommunication, "ERROR !", 2000, 2000, kPageStart2 + 261},
+    {"a byte of a page is lost",
+     [](SimOptions& o) { o.dropByte = kPageStart2 + 100; }, {},
+     Outcome::CommunicationError, kCommunication, "ERROR !", 2000, 2000, kPageStart2 + 261},
+};
+// clang-format on
+
+// Whether pixel (x, y) of a bottom-up one-bit BMP of the fixture is dark (a 0 bit).
+bool darkInFile(const Bytes& file, int width, int height, int x, int y) {
+    const int stride = (width + 31) / 32 * 4;
+    const std::uint8_t byte = file[std::size_t(62 + (height - 1 - y) * stride + x / 8)];
+    return (byte & (0x80 >> (x % 8))) == 0;
+}
+
+// The sending controls of the window: the BMP page's buttons and the screen panel's.
+const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
+
+} // namespace
+
+class DownloadFaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void faultEndsInItsOutcomeAndTheNextDownloadSucceeds_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kFaults)); ++i)
+            QTest::newRow(kFaults[i].name) << i;
+    }
+    void faultEndsInItsOutcomeAndTheNextDownloadSucceeds() {
+        QFETCH(int, row);
+        const Fault& fault = kFaults[row];
+
+        SimOptions options;
+        options.downloadTimeoutMs = kModuleGivesUpMs;
+        fault.set(options);
+        ModuleModel model;
+        std::vector<std::string> commands;
+        model.setCommandLog([&](const std::string& line) { commands.push_back(line); });
+        PtyModuleHost host(model, options);
+        QVERIFY(host.createPty());
+        bmptest::BmpPanel p(host.portName());
+        QVERIFY(p.exposed);
+
+        TempDir dir;
+        const Bytes picture = bmptest::screenBmp(std::uint8_t(row + 1));
+        writeFile(dir / "picture.bmp", picture);
+        QVERIFY(p.page->setFolder(qpath(dir.path())));
+
+        QElapsedTimer clock;
+        std::optional<Outcome> outcome;
+        qint64 endedAtMs = -1;
+        std::uint64_t receivedAtEnd = 0;
+        connect(p.page, &velno::BmpPage::downloadFinished, this, [&](Outcome o) {
+            outcome = o;
+            endedAtMs = clock.elapsed();
+            receivedAtEnd = host.bytesReceived();
+        });
+
+        if (!fault.staleInput.empty()) {
+            host.sendUnasked(fault.staleInput);
+            QTRY_COMPARE(p.link.bytesWaiting(), qint64(fault.staleInput.size()));
+        }
+        clock.start();
+        p.click("Command38");
+        QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); },
+                                int(fault.boundMs + kMarginMs + 1000)));
+
+        // Its outcome and message, within its bound.
+        qInfo("%s: ended after %lld ms (bound %lld ms)", fault.name, endedAtMs, fault.boundMs);
+        QCOMPARE(*outcome, fault.outcome);
+        QVERIFY2(endedAtMs >= fault.earliestMs, qPrintable(QString::number(endedAtMs)));
+        QVERIFY2(endedAtMs <= fault.boundMs + kMarginMs, qPrintable(QString::number(endedAtMs)));
+        if (fault.text) {
+            QCOMPARE(p.messages.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(p.messages[0].text), QString::fromUtf8(fault.text));
+            QCOMPARE(QString::fromStdString(p.messages[0].title), QString::fromUtf8(fault.title));
+            QVERIFY(!p.statusText().contains("Download Done !"));
+        } else {
+            QVERIFY(p.messages.empty());
+            QVERIFY(p.statusText().endsWith("Download Done !"));
+        }
+
+        // The window is usable again.
+        QCOMPARE(p.bar("gagStatus")->value(), 0);
+        for (const char* name : kSenders)
+            QVERIFY2(p.find(name)->isEnabled(), name);
+        QVERIFY(!p.find("cmdCancelDownload")->isEnabled());
+
+        // Nothing reaches the module after the failure, also when its late answer comes in.
+        // The module gives up its half-done download once the line stays quiet.
+        QVERIFY(receivedAtEnd <= std::uint64_t(fault.bytesReceived));
+        QTRY_VERIFY_WITH_TIMEOUT(!model.downloadInProgress(), 5000);
+        if (fault.lateAnswer)
+            QCOMPARE(p.link.bytesWaiting(), qint64{1});
+        if (fault.lineLost) {
+            QVERIFY(!p.link.isOpen());
+            QTest::qWait(100);
+            QCOMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
+        }
+        // Clearing the fault lets a module that had stopped reading take what waited in the
+        // line: only what the panel wrote before it failed.
+        host.setOptions(SimOptions{});
+        if (fault.lineLost) {
+            // The operator opens the port again on a new line.
+            QVERIFY(host.createPty());
+            QVERIFY(p.link.open(host.portName()));
+        } else {
+            QTRY_COMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
+            QTest::qWait(100);
+            QCOMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
+        }
+        QCOMPARE(p.messages.size(), std::size_t(fault.text ? 1 : 0));
+
+        // "BMP Print" goes out and is understood.
+        const std::uint64_t beforePrint = host.bytesReceived();
+        commands.clear();
+        p.click("Command39");
+        QTRY_COMPARE(host.bytesReceived(), beforePrint + 9);
+        QTRY_VERIFY(std::find(commands.begin(), commands.end(), "BP 50 50 0 2") != commands.end());
+
+        // The next download succeeds and fills the flash with the image ROM, zeros after its
+        // end up to the last page's end.
+        p.messages.clear();
+        outcome.reset();
+        clock.restart();
+        p.click("Command38");
+        QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 15000));
+        QCOMPARE(*outcome, Outcome::Done);
+        QVERIFY(p.messages.empty());
+        QVERIFY(p.statusText().endsWith("Download Done !"));
+        QTRY_COMPARE(model.pagesWritten(), kPages);
+        const Bytes rom = velno::fixture::readFile(dir / "BmpImage.Rom");
+        QCOMPARE(rom.size(), std::size_t{9612});
+        const Bytes& flash = model.flash().bytes();
+        QVERIFY(std::equal(rom.begin(), rom.end(), flash.begin()));
+        QVERIFY(std::all_of(flash.begin() + std::ptrdiff_t(rom.size()),
+                            flash.begin() + kPages * 256, [](std::uint8_t b) { return b == 0; }));
+
+        // "BMP Print" 0 draws the image.
+        p.click("Command3"); // Clear Screen, all layers
+        p.setText("Text72", "0");
+        p.setText("Text73", "0");
+        p.setText("Text74", "0");
+        p.click("Command39");
+        int dark = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                dark += darkInFile(picture, 320, 240, x, y) ? 1 : 0;
+        QVERIFY(dark > 0);
+        QTRY_COMPARE(model.layer(2).count(), dark);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                QVERIFY(model.layer(2).pixel(x, y) == darkInFile(picture, 320, 240, x, y));
+    }
+};
+
+QTEST_MAIN(DownloadFaultsTest)
+#include "download_faults_test.moc"
