@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -44,7 +45,8 @@ PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObj
     retryTimer_.setInterval(kRetryMs);
     retryTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, &PtyModuleHost::retryRead);
-    lineTimer_.setInterval(2);
+    lineTimer_.setSingleShot(true);
+    lineTimer_.setTimerType(Qt::PreciseTimer);
     connect(&lineTimer_, &QTimer::timeout, this, &PtyModuleHost::pump);
     sendTimer_.setSingleShot(true);
     connect(&sendTimer_, &QTimer::timeout, this, &PtyModuleHost::sendDue);
@@ -211,7 +213,7 @@ void PtyModuleHost::onReadable() {
             }
             inQueue_.insert(inQueue_.end(), buffer, buffer + size);
             if (!lineTimer_.isActive())
-                lineTimer_.start();
+                scheduleLine();
         }
         if (fd_ < 0)
             return; // an answer took the line away
@@ -288,7 +290,18 @@ void PtyModuleHost::pump() {
         lineTimer_.stop();
         if (farEndLeft_)
             farEndGone();
+        return;
     }
+    scheduleLine();
+}
+
+void PtyModuleHost::scheduleLine() {
+    // Wake when the bytes still queued have all crossed the line, but at least every 2 ms so
+    // the model sees a long burst arrive in steps; waking on a fixed 2 ms tick instead left the
+    // last bytes of every page waiting up to a tick longer than the line takes.
+    const size_t queued = inQueue_.size() - inHead_;
+    const double needMs = (static_cast<double>(queued) - credit_) * 10.0 * 1000.0 / baud_;
+    lineTimer_.start(std::clamp(static_cast<int>(std::ceil(needMs)), 1, 2));
 }
 
 void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter) {

@@ -64,6 +64,7 @@ private:
     void onReadable();
     void retryRead();
     void pump();
+    void scheduleLine();
     void feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter);
     void scheduleReplies();
     void sendDue();
