@@ -101,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(chunked.revision() == whole.revision(), "revision %llu and %llu",
                (unsigned long long)chunked.revision(), (unsigned long long)whole.revision());
 
-    // The picture as shown: one byte per pixel, 0 or 1 (one flash phase per input, as the
-    // whole screen costs more than most streams).
-    const std::vector<std::uint8_t> shown = chunked.composite(data[0] & 1, data[0] & 2);
-    FUZZ_CHECK(shown.size() == 320u * 240u, "composite of %zu bytes", shown.size());
-    FUZZ_CHECK(*std::max_element(shown.begin(), shown.end()) <= 1, "a pixel above 1");
+    // The picture as shown: one byte per pixel, 0 or 1. The whole screen costs more than most
+    // streams, so a quarter of the inputs look at it, each in the flash phases its byte says.
+    if ((data[0] & 0x60) == 0x60) {
+        const std::vector<std::uint8_t> shown = chunked.composite(data[0] & 1, data[0] & 2);
+        FUZZ_CHECK(shown.size() == 320u * 240u, "composite of %zu bytes", shown.size());
+        FUZZ_CHECK(*std::max_element(shown.begin(), shown.end()) <= 1, "a pixel above 1");
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 # checks, no Qt), writes their seeds and runs each target briefly: FUZZ_SECONDS (10 by default)
 # each. A crash or a broken invariant fails the run and leaves the input that caused it in
 # build-fuzz/artifacts/. What a run adds to build-fuzz/corpus/<target>/ is kept for the next run.
+# Warnings become errors when CI is set.
 #   FUZZ_SECONDS=600 scripts/fuzz-smoke.sh mono_bmp_fuzz   # one target, ten minutes
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +13,11 @@ all=(field_value_fuzz mono_bmp_fuzz image_rom_fuzz module_model_fuzz flash_downl
      traffic_decoder_fuzz)
 targets=("${@:-${all[@]}}")
 
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELNO_FUZZ=ON -DVELNO_BUILD_TESTS=OFF -DVELNO_BUILD_BENCH=OFF >/dev/null
+  -DVELNO_FUZZ=ON -DVELNO_BUILD_TESTS=OFF -DVELNO_BUILD_BENCH=OFF -DVELNO_WERROR="$werror" >/dev/null
 cmake --build build-fuzz --target velno_fuzz -j"$(nproc)"
 
 seeds=build-fuzz/seeds
