@@ -1,12 +1,14 @@
-// Faults of the module and of the line during a flash download, injected with the virtual
-// module's fault options over a pseudo-terminal. For every fault: the download ends with its
-// outcome and message within the bound of the wait that catches it, nothing reaches the module
-// after the failure, the window is usable again, and once the fault is gone the next download
-// succeeds and "BMP Print" draws the downloaded image.
+// Faults of the module and of the line during a flash download and the two queries, injected
+// with the virtual module's fault options over a pseudo-terminal. For every fault: the exchange
+// ends with its outcome and message within the bound of the wait that catches it, nothing
+// reaches the module after the failure, the window is usable again, and once the fault is gone
+// the next download succeeds and "BMP Print" draws the downloaded image (the next query gets its
+// answer).
 #include "images/flash_download.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "tests/app/bmp_page_fixture.h"
+#include "tests/app/pages_fixture.h"
 
 #include <QElapsedTimer>
 
@@ -121,6 +123,47 @@ bool darkInFile(const Bytes& file, int width, int height, int x, int y) {
     const std::uint8_t byte = file[std::size_t(62 + (height - 1 - y) * stride + x / 8)];
     return (byte & (0x80 >> (x % 8))) == 0;
 }
+
+// A fault during GetID (Command47, shown in Label55) or Read Buffer Free (Command48, shown in
+// Label56). Both wait 2 s. GetID takes input that was waiting before it, as the module's
+// interface has it; Read Buffer Free discards it first.
+struct QueryFault {
+    const char* name;
+    std::function<void(SimOptions&)> set;
+    Bytes staleInput;
+    const char* button;
+    const char* shown;  // the label afterwards
+    const char* status; // part of the page's status message; nullptr for none
+    qint64 earliestMs;
+    bool lineLost = false;
+};
+
+const char* const kNoAnswerMark = "\u00D7";
+
+// clang-format off
+const QueryFault kQueryFaults[] = {
+    {"GetID, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; }, {},
+     "Command47", "S", nullptr, 0},
+    {"GetID, stale bytes before the query", [](SimOptions&) {}, Bytes{0x58, 0x59},
+     "Command47", "Y", nullptr, 0},
+    // GetID's wait is a coarse timer, which may end up to 5 % early.
+    {"GetID, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
+     "Command47", kNoAnswerMark, "GetID: the module did not answer within 2 s", 1900},
+    {"GetID, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
+     "Command47", kNoAnswerMark, "GetID: no answer, the port failed", 0, true},
+    {"Read Buffer Free, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; },
+     {}, "Command48", " 1024", nullptr, 0},
+    // Taken for the answer, these would show 1541.
+    {"Read Buffer Free, stale bytes before the query", [](SimOptions&) {}, Bytes{0x05, 0x06},
+     "Command48", " 1024", nullptr, 0},
+    {"Read Buffer Free, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
+     "Command48", "0", "Read Buffer Free: the module did not answer", 2000},
+    {"Read Buffer Free, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
+     "Command48", "0", "Read Buffer Free: the module did not answer", 0, true},
+};
+// clang-format on
+
+constexpr qint64 kQueryWaitMs = 2000;
 
 // The sending controls of the window: the BMP page's buttons and the screen panel's.
 const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
@@ -261,6 +304,76 @@ private slots:
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
                 QVERIFY(model.layer(2).pixel(x, y) == darkInFile(picture, 320, 240, x, y));
+    }
+
+    void queryFaultEndsWithinItsWaitAndTheNextQueryIsAnswered_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kQueryFaults)); ++i)
+            QTest::newRow(kQueryFaults[i].name) << i;
+    }
+    void queryFaultEndsWithinItsWaitAndTheNextQueryIsAnswered() {
+        QFETCH(int, row);
+        const QueryFault& fault = kQueryFaults[row];
+        const bool getId = QByteArray(fault.button) == "Command47";
+        const QString label = getId ? "Label55" : "Label56";
+
+        SimOptions options;
+        fault.set(options);
+        ModuleModel model;
+        PtyModuleHost host(model, options);
+        QVERIFY(host.createPty());
+        PagesPanel p(host.portName());
+        QVERIFY(p.exposed);
+        QStringList statuses;
+        for (velno::PageBase* page :
+             {static_cast<velno::PageBase*>(p.text), static_cast<velno::PageBase*>(p.system)})
+            connect(page, &velno::PageBase::statusMessage, this,
+                    [&](const QString& text) { statuses << text; });
+
+        if (!fault.staleInput.empty()) {
+            host.sendUnasked(fault.staleInput);
+            QTRY_COMPARE(p.link.bytesWaiting(), qint64(fault.staleInput.size()));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        p.click(fault.button);
+        // GetID waits in the event loop; Read Buffer Free returns from the click with its end.
+        QVERIFY(QTest::qWaitFor([&] { return p.find(fault.button)->isEnabled(); },
+                                int(kQueryWaitMs + kMarginMs + 1000)));
+        QTRY_COMPARE_WITH_TIMEOUT(p.find<QLabel>(label)->text(), QString::fromUtf8(fault.shown),
+                                  int(kQueryWaitMs + kMarginMs));
+        const qint64 endedAtMs = clock.elapsed();
+        qInfo("%s: ended after %lld ms (bound %lld ms)", fault.name, endedAtMs, kQueryWaitMs);
+        QVERIFY2(endedAtMs >= fault.earliestMs, qPrintable(QString::number(endedAtMs)));
+        QVERIFY2(endedAtMs <= kQueryWaitMs + kMarginMs, qPrintable(QString::number(endedAtMs)));
+        if (fault.status)
+            QCOMPARE(statuses, QStringList{QString::fromUtf8(fault.status)});
+        else
+            QVERIFY2(statuses.isEmpty(), qPrintable(statuses.join('|')));
+
+        // Nothing but the query went out; a module that had stopped reading takes it once the
+        // fault is cleared, and its late answer waits in the input.
+        QTest::qWait(100);
+        const std::uint64_t taken = fault.lineLost ? 1 : options.stopReadingAfter == 0 ? 0 : 3;
+        QCOMPARE(host.bytesReceived(), taken);
+        host.setOptions(SimOptions{});
+        if (fault.lineLost) {
+            QVERIFY(!p.link.isOpen());
+            QVERIFY(host.createPty());
+            QVERIFY(p.link.open(host.portName()));
+        } else if (fault.status) {
+            QTRY_COMPARE(p.link.bytesWaiting(), qint64(getId ? 3 : 2));
+        }
+        QCOMPARE(host.bytesReceived(), std::uint64_t(fault.lineLost ? 0 : 3));
+
+        // The next query gets its answer.
+        p.click(QStringLiteral("Command3")); // the screen panel's Clear Screen: the window is live
+        QTRY_COMPARE(host.bytesReceived(), std::uint64_t(fault.lineLost ? 4 : 7));
+        statuses.clear();
+        p.find<QLabel>(label)->clear();
+        p.click(fault.button);
+        QTRY_COMPARE(p.find<QLabel>(label)->text(), QString(getId ? "S" : " 1024"));
+        QVERIFY2(statuses.isEmpty(), qPrintable(statuses.join('|')));
     }
 };
 
