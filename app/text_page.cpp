@@ -147,6 +147,7 @@ TextPage::TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
     connect(getId_, &QPushButton::clicked, this, &TextPage::startIdWait);
 
     idTimer_.setSingleShot(true);
+    idTimer_.setTimerType(Qt::PreciseTimer); // the bound is a promise to the operator
     connect(&idTimer_, &QTimer::timeout, this, [this] { endIdWait(IdWaitEnd::TimedOut); });
 }
 

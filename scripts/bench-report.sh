@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs every benchmark on an optimised build (./build-bench) and prints one table: each figure
+# with the physical limit or yardstick beside it and the goal it is held to.
+# Usage: bash scripts/bench-report.sh            (about 3 minutes of runs after the build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bench=build-bench
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
+  click_bench demo_cpu_bench download_bench sim_model_bench rom_build_bench >/dev/null
+
+export QT_QPA_PLATFORM=offscreen
+echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
+"$bench/bench/serial/reply_wait_bench" >"$out/reply" 2>/dev/null
+"$bench/bench/app/click_bench" >"$out/click" 2>/dev/null
+"$bench/bench/app/demo_cpu_bench" >"$out/demo" 2>/dev/null
+"$bench/bench/app/download_bench" >"$out/download" 2>/dev/null
+"$bench/bench/sim/sim_model_bench" --benchmark_filter='BM_ModelGraphicDemonstrationStream/20000' \
+  >"$out/model" 2>/dev/null
+"$bench/bench/images/rom_build_bench" >"$out/rom" 2>/dev/null
+QT_QPA_PLATFORM= bash scripts/bench-startup.sh "$bench" 7 >"$out/startup" 2>/dev/null
+
+num() { grep -m1 -oP "$2" "$out/$1" | head -1 || echo "?"; }
+
+reply_median=$(num reply 'median \K[0-9.]+(?= ms)')
+reply_cpu=$(num reply 'CPU time \K[0-9.]+(?= ms)')
+click=$(num click 'median \K[0-9.]+(?= ms)')
+demo_cpu=$(num demo '= \K[0-9.]+(?= %)')
+turnaround=$(num download 'turnaround.*median \K[0-9.]+(?= ms)')
+d19=$(grep -m1 '^ 19200 baud: ' "$out/download" | grep -oP 'ratio \K[0-9.]+' || echo "?")
+d19w=$(grep -m1 '^ 19200 baud: ' "$out/download" | grep -oP 'wall \K[0-9.]+' || echo "?")
+d19l=$(grep -m1 '^ 19200 baud: ' "$out/download" | grep -oP 'line time \K[0-9.]+' || echo "?")
+d115=$(grep '^115200 baud: ' "$out/download" | grep -oP 'ratio \K[0-9.]+' | sort -n | sed -n '2p')
+d115l=$(grep -m1 '^115200 baud: ' "$out/download" | grep -oP 'line time \K[0-9.]+' || echo "?")
+model=$(num model 'bytes_per_second=\K[0-9.]+[kMG]?(?=/s)')
+rom_cat=$(num rom 'cat\)\s+\K[0-9.]+')
+rom_build=$(num rom 'flush\+rename\s+\K[0-9.]+')
+rom_ratio=$(num rom 'flush\+rename\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
+rom_noflush=$(num rom 'no flush\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
+start_panel=$(num startup 'velno-panel \K[0-9]+')
+start_min=$(num startup 'minimal Qt window \K[0-9]+')
+
+cat <<TABLE
+
+VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(uname -m), Release build
+
+| Figure | Measured | Physical limit / yardstick | Goal |
+|---|---|---|---|
+| Download of a full 102400-byte ROM, 19200 baud (virtual module) | ${d19w} s = ${d19} × line time | line time ${d19l} s | ≤ 1.02 × |
+| Download of a full 102400-byte ROM, 115200 baud (virtual module, median of 3) | ${d115} × line time | line time ${d115l} s | ≤ 1.05 × |
+| Turnaround, ready byte → next page's first byte (median) | ${turnaround} ms | one byte at 115200 baud: 0.087 ms | ≤ 1 ms |
+| Reply wait reaction, byte written → wait returns (median) | ${reply_median} ms | one byte at 19200 baud: 0.52 ms | ≤ 1 ms |
+| CPU while waiting 2 s on a silent port | ${reply_cpu} ms | 0 | ≤ 20 ms |
+| CPU during "Line Graphic Demo" at 19200 baud | ${demo_cpu} % of a core | 0 | ≤ 5 % |
+| Click → packet at the far end (median) | ${click} ms | Clear Screen's 4 bytes at 19200 baud: 2.1 ms on the line | ≤ 1 ms |
+| Virtual module throughput, graphic demonstrations' stream | ${model}B/s | the 115200-baud line: 11.5 kB/s | ≥ 1.2 MB/s |
+| ROM build, 1000 files of 9662 bytes, written, flushed, renamed | ${rom_build} ms = ${rom_ratio} × (${rom_noflush} × without the flush) | reading the files: ${rom_cat} ms | ≤ 2 × |
+| Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
+TABLE
