@@ -88,14 +88,9 @@ std::optional<std::string> writeWholeFile(const fs::path& path,
         error = systemError("cannot write " + path.string());
     if (!error && std::fflush(file) != 0)
         error = systemError("cannot write " + path.string());
-        // The rename that follows must not be able to reach the disk before the data does.
-#if defined(__linux__)
-    if (!error && ::fdatasync(fileno(file)) != 0)
-        error = systemError("cannot write " + path.string());
-#elif defined(__unix__) || defined(__APPLE__)
-    if (!error && ::fsync(fileno(file)) != 0)
-        error = systemError("cannot write " + path.string());
-#endif
+    // No flush to the disk before the rename: the file is rebuilt from the folder's BMP files
+    // before every download, so a power cut can cost nothing that is not made again, and the
+    // flush tripled the build's time. The rename still never shows a half-written file.
     if (std::fclose(file) != 0 && !error)
         error = systemError("cannot write " + path.string());
     return error;

@@ -37,9 +37,9 @@ d115=$(grep '^115200 baud: ' "$out/download" | grep -oP 'ratio \K[0-9.]+' | sort
 d115l=$(grep -m1 '^115200 baud: ' "$out/download" | grep -oP 'line time \K[0-9.]+' || echo "?")
 model=$(num model 'bytes_per_second=\K[0-9.]+[kMG]?(?=/s)')
 rom_cat=$(num rom 'cat\)\s+\K[0-9.]+')
-rom_build=$(num rom 'flush\+rename\s+\K[0-9.]+')
-rom_ratio=$(num rom 'flush\+rename\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
-rom_noflush=$(num rom 'no flush\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
+rom_build=$(num rom 'write \+ rename\s+\K[0-9.]+')
+rom_ratio=$(num rom 'write \+ rename\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
+rom_flush=$(num rom 'flushed to disk\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
 start_panel=$(num startup 'velno-panel \K[0-9]+')
 start_min=$(num startup 'minimal Qt window \K[0-9]+')
 
@@ -57,6 +57,6 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | CPU during "Line Graphic Demo" at 19200 baud | ${demo_cpu} % of a core | 0 | ≤ 5 % |
 | Click → packet at the far end (median) | ${click} ms | Clear Screen's 4 bytes at 19200 baud: 2.1 ms on the line | ≤ 1 ms |
 | Virtual module throughput, graphic demonstrations' stream | ${model}B/s | the 115200-baud line: 11.5 kB/s | ≥ 1.2 MB/s |
-| ROM build, 1000 files of 9662 bytes, written, flushed, renamed | ${rom_build} ms = ${rom_ratio} × (${rom_noflush} × without the flush) | reading the files: ${rom_cat} ms | ≤ 2 × |
+| ROM build, 1000 files of 9662 bytes, written and renamed | ${rom_build} ms = ${rom_ratio} × (${rom_flush} × if also flushed to disk) | reading the files: ${rom_cat} ms | ≤ 2 × |
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
 TABLE

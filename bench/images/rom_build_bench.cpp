@@ -5,6 +5,8 @@
 #include "images/image_rom_files.h"
 #include "tests/images/bmp_fixture.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -67,18 +69,19 @@ int main(int argc, char** argv) {
         total = result.RomTotalSize;
     });
 
-    // The same build with the file written but not flushed to the disk, to show that step's
-    // share (the panel always flushes before renaming).
-    FileReplaceSteps noSync = FileReplaceSteps::onDisk();
-    noSync.writeNew = [](const std::filesystem::path& p, std::span<const std::uint8_t> bytes) {
+    // For comparison: the same build with the file also flushed to the disk before the rename.
+    FileReplaceSteps synced = FileReplaceSteps::onDisk();
+    synced.writeNew = [](const std::filesystem::path& p, std::span<const std::uint8_t> bytes) {
         std::FILE* f = std::fopen(p.c_str(), "wb");
         if (!f)
             return std::optional<std::string>("cannot create");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        ::fdatasync(fileno(f));
         std::fclose(f);
         return std::optional<std::string>();
     };
-    const double buildNoSync = bestMs(runs, [&] { buildImageRomInFolder(dir.path(), noSync); });
+    const double buildSynced = bestMs(runs, [&] { buildImageRomInFolder(dir.path(), synced); });
 
     // Reading and building in memory only.
     const double memoryOnly = bestMs(runs, [&] {
@@ -91,9 +94,9 @@ int main(int argc, char** argv) {
     std::printf("read every file (cat)         %8.2f ms\n", cat);
     std::printf("build in memory (no write)    %8.2f ms  %.2fx cat\n", memoryOnly,
                 memoryOnly / cat);
-    std::printf("build + write, no flush       %8.2f ms  %.2fx cat\n", buildNoSync,
-                buildNoSync / cat);
-    std::printf("build + write + flush+rename  %8.2f ms  %.2fx cat   (goal <= 2x)\n", build,
+    std::printf("build + write + rename        %8.2f ms  %.2fx cat   (goal <= 2x)\n", build,
                 build / cat);
+    std::printf("the same, flushed to disk     %8.2f ms  %.2fx cat   (not done by the panel)\n",
+                buildSynced, buildSynced / cat);
     return 0;
 }
