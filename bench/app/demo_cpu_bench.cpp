@@ -6,6 +6,7 @@
 #include "app/graphic_page.h"
 #include "demos/panel_random.h"
 #include "serial/serial_link.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/pty_pair.h"
 
 #include <QApplication>
@@ -13,24 +14,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-
-namespace {
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -59,13 +48,13 @@ int main(int argc, char** argv) {
     demos.addGroup({{buttons[0], velno::DemoKind::LineGraphic}}, QStringLiteral("stop"));
     QSignalSpy finished(&runner, &velno::DemoRunner::finished);
 
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = velno::testing::processCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     QTest::mouseClick(buttons[0], Qt::LeftButton);
     finished.wait(60000);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = velno::testing::processCpuSeconds() - cpuBefore;
 
     kill(drain, SIGTERM);
     waitpid(drain, nullptr, 0);

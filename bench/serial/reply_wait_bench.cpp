@@ -3,11 +3,10 @@
 //  - CPU time the process spends while waiting out the bound on a silent port.
 #include "serial/reply_wait.h"
 #include "serial/serial_link.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/pty_pair.h"
 
 #include <QCoreApplication>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,13 +18,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 } // namespace
 
@@ -65,11 +57,11 @@ int main(int argc, char** argv) {
                 reactionsUs[kRounds / 2] / 1000, reactionsUs[kRounds * 95 / 100] / 1000,
                 reactionsUs.back() / 1000);
 
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = velno::testing::processCpuSeconds();
     const auto wallBefore = Clock::now();
     const int silent = wait.WaitForReply(1);
     const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = velno::testing::processCpuSeconds() - cpuBefore;
     std::printf("silent port: result %d after %.3f s, CPU time %.2f ms   (goal: <= 20 ms)\n",
                 silent, wallSeconds, cpu * 1000);
     return 0;
