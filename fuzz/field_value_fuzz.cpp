@@ -135,8 +135,8 @@ void checkParse(std::string_view text) {
 }
 
 // `fields`: the texts of the command's fields, separated by commas.
-void checkEncode(const velno::CommandSpec& spec, std::string_view fields) {
-    const auto args = spec.arguments();
+void checkEncode(const velno::CommandSpec& entry, std::string_view fields) {
+    const auto args = entry.arguments();
     std::vector<std::string_view> texts;
     for (std::size_t from = 0;;) {
         const std::size_t comma = fields.find(',', from);
@@ -149,7 +149,7 @@ void checkEncode(const velno::CommandSpec& spec, std::string_view fields) {
         texts.clear();
     const std::size_t count = texts.size();
 
-    const velno::EncodeResult r = velno::encodeFields(spec.id, texts);
+    const velno::EncodeResult r = velno::encodeFields(entry.id, texts);
     if (count != args.size()) {
         FUZZ_CHECK(!r.ok() && r.packet.empty(), "wrong field count accepted");
         return;
@@ -166,16 +166,16 @@ void checkEncode(const velno::CommandSpec& spec, std::string_view fields) {
         values.push_back(*c.value);
     }
     const bool packet =
-        spec.framing == velno::Framing::Packet || spec.framing == velno::Framing::FileAfterHeader;
+        entry.framing == velno::Framing::Packet || entry.framing == velno::Framing::FileAfterHeader;
     if (!packet) {
         FUZZ_CHECK(!r.ok(), "a command without packet framing built a packet");
         return;
     }
     FUZZ_CHECK(r.ok(), "every field converts, yet argument %d failed", r.badArgument);
-    FUZZ_CHECK(r.packet.size() == std::size_t(spec.length), "packet of %zu bytes, not %d",
-               r.packet.size(), spec.length);
-    FUZZ_CHECK(r.packet.size() >= 3 && r.packet[0] == 27 && r.packet[1] == spec.code[0] &&
-                   r.packet[2] == spec.code[1],
+    FUZZ_CHECK(r.packet.size() == std::size_t(entry.length), "packet of %zu bytes, not %d",
+               r.packet.size(), entry.length);
+    FUZZ_CHECK(r.packet.size() >= 3 && r.packet[0] == 27 && r.packet[1] == entry.code[0] &&
+                   r.packet[2] == entry.code[1],
                "packet head");
     std::size_t at = 3;
     for (std::size_t i = 0; i < args.size(); ++i) {

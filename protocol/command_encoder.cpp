@@ -42,11 +42,11 @@ void appendArgument(Bytes& out, ArgKind kind, int value) {
 
 namespace {
 
-Bytes header(const CommandSpec& spec) {
+Bytes header(const CommandSpec& entry) {
     Bytes out;
-    out.reserve(static_cast<size_t>(spec.length));
+    out.reserve(static_cast<size_t>(entry.length));
     out.push_back(kEsc);
-    for (char c : spec.code)
+    for (char c : entry.code)
         out.push_back(static_cast<std::uint8_t>(c));
     return out;
 }
@@ -54,10 +54,10 @@ Bytes header(const CommandSpec& spec) {
 } // namespace
 
 EncodeResult encodePacket(CommandId id, std::span<const int> values) {
-    const CommandSpec& spec = commandSpec(id);
-    if (spec.framing != Framing::Packet && spec.framing != Framing::FileAfterHeader)
+    const CommandSpec& entry = commandSpec(id);
+    if (entry.framing != Framing::Packet && entry.framing != Framing::FileAfterHeader)
         return {{}, 0, FieldError::NotANumber};
-    const auto args = spec.arguments();
+    const auto args = entry.arguments();
     if (values.size() != args.size())
         return {{}, static_cast<int>(std::min(values.size(), args.size())), FieldError::Empty};
     for (size_t i = 0; i < args.size(); ++i) {
@@ -66,7 +66,7 @@ EncodeResult encodePacket(CommandId id, std::span<const int> values) {
             return {{}, static_cast<int>(i), FieldError::OutOfRange};
     }
     EncodeResult result;
-    result.packet = header(spec);
+    result.packet = header(entry);
     for (size_t i = 0; i < args.size(); ++i)
         appendArgument(result.packet, args[i].kind, values[i]);
     return result;
@@ -104,9 +104,9 @@ namespace {
 
 // Typed encoders take values that already fit their kind, so the generic path cannot fail.
 CommandPacket build(CommandId id, std::initializer_list<int> values) {
-    const CommandSpec& spec = commandSpec(id);
-    CommandPacket out = header(spec);
-    const auto args = spec.arguments();
+    const CommandSpec& entry = commandSpec(id);
+    CommandPacket out = header(entry);
+    const auto args = entry.arguments();
     size_t i = 0;
     for (int value : values)
         appendArgument(out, args[i++].kind, value);

@@ -107,9 +107,9 @@ const CommandSpec& commandSpec(CommandId id) {
 }
 
 const CommandSpec* findCommandByCode(char a, char b) {
-    for (const CommandSpec& spec : kIndex) {
-        if (spec.code.size() == 2 && spec.code[0] == a && spec.code[1] == b)
-            return &spec;
+    for (const CommandSpec& entry : kIndex) {
+        if (entry.code.size() == 2 && entry.code[0] == a && entry.code[1] == b)
+            return &entry;
     }
     return nullptr;
 }

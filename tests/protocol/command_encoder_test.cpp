@@ -50,18 +50,18 @@ TEST(ArgumentKinds, ByteFlagSignedOffsetAndContrast) {
 }
 
 TEST(Encoders, FullLengthEvenWhenEveryArgumentIsZero) {
-    for (const CommandSpec& spec : commandIndex()) {
-        if (spec.framing != Framing::Packet)
+    for (const CommandSpec& entry : commandIndex()) {
+        if (entry.framing != Framing::Packet)
             continue;
-        const std::vector<int> zeros(spec.arguments().size(), 0);
-        const bool contrast = spec.id == CommandId::Contrast;
+        const std::vector<int> zeros(entry.arguments().size(), 0);
+        const bool contrast = entry.id == CommandId::Contrast;
         const std::vector<int> values = contrast ? std::vector<int>{200} : zeros;
-        const EncodeResult result = encodePacket(spec.id, values);
-        ASSERT_TRUE(result.ok()) << spec.caption;
-        EXPECT_EQ(static_cast<int>(result.packet.size()), spec.length) << spec.caption;
+        const EncodeResult result = encodePacket(entry.id, values);
+        ASSERT_TRUE(result.ok()) << entry.caption;
+        EXPECT_EQ(static_cast<int>(result.packet.size()), entry.length) << entry.caption;
         EXPECT_EQ(result.packet[0], 0x1B);
-        EXPECT_EQ(result.packet[1], spec.code[0]);
-        EXPECT_EQ(result.packet[2], spec.code[1]);
+        EXPECT_EQ(result.packet[1], entry.code[0]);
+        EXPECT_EQ(result.packet[2], entry.code[1]);
     }
 }
 
