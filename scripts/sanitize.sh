@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the whole project (all but the benchmarks) with AddressSanitizer and
-# UndefinedBehaviorSanitizer in ./build-asan and runs the whole test suite there. A memory error, a leak or undefined behaviour in any test
-# fails the run. Warnings become errors when CI is set.
+# UndefinedBehaviorSanitizer in ./build-asan and runs the whole test suite there. A memory error,
+# a leak or undefined behaviour in any test fails the run. Warnings become errors when CI is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
