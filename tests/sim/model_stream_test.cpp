@@ -178,8 +178,14 @@ TEST(ModelStream, TenMegabytesOfRandomBytesNeitherCrashNorGrowMemory) {
         model.feed(packet);
         model.takeReplies();
     }
-    // The model's own buffers are fixed or capped; allow for allocator slack only.
+    // The model's own buffers are fixed or capped; allow for allocator slack only. Under
+    // AddressSanitizer the allocator keeps freed blocks and redzones of its own, so the peak
+    // says nothing about the model there; the normal build holds it to the bound.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(peakKilobytes() - before, 16 * 1024);
+#else
+    (void)before;
+#endif
     // Whatever state the noise left, a quiet line and a run of zero bytes end it.
     model.abortDownload();
     model.feed(Bytes(ModuleModel::kMaxBmpFileSize + 1, 0));
