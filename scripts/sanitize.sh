@@ -19,11 +19,4 @@ cmake --build build-asan -j"$(nproc)"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# Tests that hold the process's peak memory to a figure run apart: AddressSanitizer keeps freed
-# blocks in a quarantine (256 MB by default) and, when it watches for stack use after return,
-# gives every frame a heap-allocated stack; both would count against the figure. Without them it
-# still catches every out-of-bounds access.
-peak_memory_tests='GrowMemory'
-ctest --test-dir build-asan --output-on-failure -j2 -E "$peak_memory_tests"
-ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=0:detect_stack_use_after_return=0" \
-  ctest --test-dir build-asan --output-on-failure -R "$peak_memory_tests"
+ctest --test-dir build-asan --output-on-failure -j2
