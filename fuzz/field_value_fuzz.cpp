@@ -81,21 +81,6 @@ std::optional<long long> oracle(const Decimal& d) {
     return d.negative ? -q : q;
 }
 
-int decodeArgument(ArgKind kind, const std::uint8_t* at) {
-    switch (kind) {
-    case ArgKind::Byte:
-    case ArgKind::Flag:
-        return at[0];
-    case ArgKind::Word:
-        return at[0] | at[1] << 8;
-    case ArgKind::SignedOffset:
-        return std::int16_t(std::uint16_t(at[0] | at[1] << 8));
-    case ArgKind::Contrast:
-        return at[0] | (at[1] & 3) << 8;
-    }
-    return -1;
-}
-
 void checkParse(std::string_view text) {
     const FieldValueResult r = velno::parseFieldValue(text);
     const std::optional<Decimal> d = grammar(text);
@@ -181,7 +166,7 @@ void checkEncode(const velno::CommandSpec& entry, std::string_view fields) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::size_t width = std::size_t(velno::argWidth(args[i].kind));
         FUZZ_CHECK(at + width <= r.packet.size(), "argument %zu beyond the packet", i);
-        FUZZ_CHECK(decodeArgument(args[i].kind, r.packet.data() + at) == values[i],
+        FUZZ_CHECK(velno::readArgument(args[i].kind, r.packet.data() + at) == values[i],
                    "argument %zu: %d does not decode back", i, values[i]);
         at += width;
     }

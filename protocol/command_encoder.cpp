@@ -40,6 +40,21 @@ void appendArgument(Bytes& out, ArgKind kind, int value) {
     }
 }
 
+int readArgument(ArgKind kind, const std::uint8_t* at) {
+    switch (kind) {
+    case ArgKind::Byte:
+    case ArgKind::Flag:
+        return at[0];
+    case ArgKind::Word:
+        return at[0] | at[1] << 8;
+    case ArgKind::SignedOffset:
+        return static_cast<std::int16_t>(at[0] | at[1] << 8);
+    case ArgKind::Contrast:
+        return at[0] | (at[1] & 3) << 8;
+    }
+    return 0;
+}
+
 namespace {
 
 Bytes header(const CommandSpec& entry) {

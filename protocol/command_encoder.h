@@ -24,6 +24,9 @@ struct EncodeResult {
 // Appends `value`, which must lie in the kind's range, in the kind's encoding.
 void appendArgument(Bytes& out, ArgKind kind, int value);
 
+// Reads back an argument of the kind from its bytes in a packet (the inverse of appendArgument).
+int readArgument(ArgKind kind, const std::uint8_t* at);
+
 // Builds a Packet-framed command (or the fixed part of "BD") from integer arguments in table
 // order. Fails on a wrong count or a value outside its kind's range; then the packet is empty.
 EncodeResult encodePacket(CommandId id, std::span<const int> values);

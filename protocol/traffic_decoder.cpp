@@ -1,5 +1,6 @@
 #include "protocol/traffic_decoder.h"
 
+#include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
 
@@ -29,21 +30,6 @@ std::string quoted(const Bytes& bytes) {
     return '"' + printable + '"';
 }
 
-int argumentValue(ArgKind kind, const std::uint8_t* at) {
-    switch (kind) {
-    case ArgKind::Byte:
-    case ArgKind::Flag:
-        return at[0];
-    case ArgKind::Word:
-        return at[0] | at[1] << 8;
-    case ArgKind::SignedOffset:
-        return static_cast<std::int16_t>(at[0] | at[1] << 8);
-    case ArgKind::Contrast:
-        return at[0] | (at[1] & 3) << 8;
-    }
-    return 0;
-}
-
 } // namespace
 
 void TrafficDecoder::append(std::uint8_t byte) {
@@ -69,7 +55,7 @@ void TrafficDecoder::emitPacket(std::vector<DecodedFrame>& out) {
         if (!detail.empty())
             detail += ' ';
         detail += std::string(arg.name) + '=' +
-                  std::to_string(argumentValue(arg.kind, frame_.data() + at));
+                  std::to_string(readArgument(arg.kind, frame_.data() + at));
         at += static_cast<size_t>(argWidth(arg.kind));
     }
     if (spec_->id == CommandId::GetId)
