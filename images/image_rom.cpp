@@ -1,5 +1,7 @@
 #include "images/image_rom.h"
 
+#include "images/file_name_order.h"
+
 #include <algorithm>
 #include <limits>
 #include <variant>
@@ -17,10 +19,6 @@ void putLe32(Bytes& out, std::uint32_t v) {
 
 // Beyond this the buffer grows as it goes; a folder this large cannot be downloaded anyway.
 constexpr std::uint64_t kReserveLimit = 64u << 20;
-
-bool isRomFile(std::string_view name) {
-    return name == kRomFileName || name == kRomTempFileName;
-}
 
 // The status label's line counter: it is emptied when the counter passes 12, and the line that
 // passed it is the first of the new text.
@@ -51,6 +49,11 @@ std::string ImageFolder::pathOf(std::string_view name) const {
     return out;
 }
 
+bool isImageRomFileName(std::string_view name) {
+    return name == kRomFileName ||
+           (name.starts_with(kRomTempFilePrefix) && name.ends_with(kRomTempFileSuffix));
+}
+
 std::string upperHex(std::int32_t value) {
     static constexpr char digits[] = "0123456789ABCDEF";
     auto v = std::uint32_t(value);
@@ -79,7 +82,7 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
         FileOutcome outcome;
         outcome.name = entry.name;
 
-        if (isRomFile(entry.name)) {
+        if (isImageRomFileName(entry.name)) {
             outcome.reason = "the image ROM file itself";
             build.files.push_back(std::move(outcome));
             continue;
@@ -120,7 +123,7 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
             build.rom.insert(build.rom.end(), bmp.Width.begin(), bmp.Width.end());
             build.rom.insert(build.rom.end(), bmp.Height.begin(), bmp.Height.end());
             build.rom.insert(build.rom.end(), bmp.Pixels.begin(), bmp.Pixels.end());
-            status.add(entry.name);
+            status.add(escapedFileName(entry.name));
         }
         build.files.push_back(std::move(outcome));
     }

@@ -16,9 +16,10 @@ namespace velno {
 
 // The file the build writes into the chosen folder and the download sends.
 inline constexpr const char* kRomFileName = "BmpImage.Rom";
-// The new file is written here first and renamed over kRomFileName once complete. Hidden, so
-// the file list never shows it.
-inline constexpr const char* kRomTempFileName = ".BmpImage.Rom.tmp";
+// The new file is written first under a name that starts with this and ends with ".tmp", and
+// renamed over kRomFileName once complete. Hidden, so the file list never shows it.
+inline constexpr const char* kRomTempFilePrefix = ".BmpImage.Rom.";
+inline constexpr const char* kRomTempFileSuffix = ".tmp";
 // The four bytes after the last record.
 inline constexpr std::uint8_t kRomEndMarkerByte = 0xFF;
 inline constexpr int kRomEndMarkerLength = 4;
@@ -76,7 +77,8 @@ struct ImageRomBuild {
     Bytes rom;
     // Sum of the records' lengths, end marker not included.
     std::int32_t RomTotalSize = 0;
-    // The text of the status label: "NAME Add.." + CR LF per record (emptied every 13 lines),
+    // The text of the status label: "NAME Add.." + CR LF per record, NAME as escapedFileName()
+    // shows it (emptied every 13 lines),
     // then "Total Size : 4B10h" when the build completed.
     std::string status;
     // The new value of the "Usage of Flash" bar; empty when the bar keeps its position.
@@ -92,6 +94,9 @@ struct ImageRomBuild {
     // The download must only send a file that was built and written whole.
     bool readyForDownload() const { return outcome == BuildOutcome::Complete; }
 };
+
+// The image ROM file itself or one of its temporary files: the build passes these over.
+bool isImageRomFileName(std::string_view name);
 
 // Builds the image ROM of `folder` in memory: one record per BMP file in list order, then the
 // end marker. Files that are not BMPs, BMPs outside the reader's range and the image ROM file

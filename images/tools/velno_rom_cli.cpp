@@ -1,12 +1,16 @@
 #include "images/tools/velno_rom_cli.h"
 
+#include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "images/tools/png_writer.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -14,6 +18,12 @@
 #include <optional>
 #include <ostream>
 #include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace velno {
 
@@ -44,23 +54,90 @@ constexpr const char* kUsage =
     "  velno-rom --help\n"
     "      This text.\n";
 
-std::optional<Bytes> readAll(const fs::path& path, std::ostream& err) {
+// The largest file list and extract read. An image ROM the module takes is at most
+// kMaxDownloadSize + 4 bytes; a build of a larger folder may be looked at too, up to this.
+constexpr std::uint64_t kMaxRomFileSize = 1u << 20;
+
+// Reads an image ROM file whole, refusing anything that is not a regular file or is larger
+// than kMaxRomFileSize, so that a device, a FIFO or a huge file costs neither memory nor time.
+std::optional<Bytes> readRomFile(const fs::path& path, std::ostream& err) {
+    const std::string shown = escapedFileName(path.string());
+    const auto tooLarge = [&](const std::string& size) {
+        err << "velno-rom: " << shown << ": " << size << "; an image ROM file is at most "
+            << kMaxDownloadSize + kRomEndMarkerLength << " bytes, and files over "
+            << kMaxRomFileSize << " bytes are not read\n";
+        return std::nullopt;
+    };
+#if defined(__unix__) || defined(__APPLE__)
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        err << "velno-rom: cannot open " << shown << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        err << "velno-rom: cannot read " << shown << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        err << "velno-rom: " << shown << ": "
+            << (S_ISDIR(info.st_mode) ? "is a folder"
+                                      : "is not a regular file (a device, a FIFO or a socket)")
+            << "; an image ROM must be a file\n";
+        return std::nullopt;
+    }
+    if (std::uint64_t(info.st_size) > kMaxRomFileSize)
+        return tooLarge(std::to_string(info.st_size) + " bytes");
+    // The size may change while the file is read: read one byte past the bound at most.
+    Bytes bytes(std::size_t(info.st_size) + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > kMaxRomFileSize)
+                return tooLarge("more than " + std::to_string(kMaxRomFileSize) + " bytes");
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxRomFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err << "velno-rom: cannot read " << shown << ": " << std::strerror(errno) << "\n";
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        have += std::size_t(n);
+    }
+    bytes.resize(have);
+    return bytes;
+#else
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        err << "velno-rom: " << path.string() << ": is a folder\n";
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec && status.type() != fs::file_type::regular) {
+        err << "velno-rom: " << shown << ": is not a regular file; an image ROM must be a file\n";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        err << "velno-rom: cannot open " << path.string() << "\n";
+        err << "velno-rom: cannot open " << shown << "\n";
         return std::nullopt;
     }
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes bytes(kMaxRomFileSize + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     if (in.bad()) {
-        err << "velno-rom: cannot read " << path.string() << "\n";
+        err << "velno-rom: cannot read " << shown << "\n";
         return std::nullopt;
     }
+    bytes.resize(std::size_t(in.gcount()));
+    if (bytes.size() > kMaxRomFileSize)
+        return tooLarge("more than " + std::to_string(kMaxRomFileSize) + " bytes");
     return bytes;
+#endif
 }
 
 void printLines(const std::string& text, std::ostream& out) {
@@ -78,18 +155,22 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
     const ImageRomBuild result = buildImageRomInFolder(dir);
     for (const FileOutcome& file : result.files)
         if (file.kind == FileOutcomeKind::PassedOver)
-            err << "velno-rom: passed over " << file.name << ": " << file.reason << "\n";
-    // Every line the status label showed, also those it dropped when it was emptied.
-    for (const FileOutcome& file : result.files)
-        if (file.kind == FileOutcomeKind::Added)
-            out << file.name << " Add..\n";
+            err << "velno-rom: passed over " << escapedFileName(file.name) << ": "
+                << escapedFileName(file.reason) << "\n";
     if (result.outcome != BuildOutcome::Complete) {
+        // What the status label shows after the failure: nothing when the file could not be
+        // written, the lines before the file that stopped the build otherwise.
+        printLines(result.status, out);
         err << "velno-rom: " << (result.message ? result.message->text : "") << "\n";
         if (!result.detail.empty())
             err << "velno-rom: " << result.detail << "\n";
         err << "velno-rom: " << kRomFileName << " was not replaced\n";
         return 1;
     }
+    // Every line the status label showed, also those it dropped when it was emptied.
+    for (const FileOutcome& file : result.files)
+        if (file.kind == FileOutcomeKind::Added)
+            out << escapedFileName(file.name) << " Add..\n";
     const std::size_t total = result.status.rfind("Total Size : ");
     printLines(result.status.substr(total), out);
     if (result.RomTotalSize > kMaxDownloadSize)
@@ -100,7 +181,7 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
 }
 
 int list(const fs::path& file, std::ostream& out, std::ostream& err) {
-    const std::optional<Bytes> rom = readAll(file, err);
+    const std::optional<Bytes> rom = readRomFile(file, err);
     if (!rom)
         return 1;
     const RomChain chain = readRomChain(*rom);
@@ -109,7 +190,8 @@ int list(const fs::path& file, std::ostream& out, std::ostream& err) {
         out << std::setw(6) << r.number << std::setw(8) << r.offset << std::setw(7) << r.width
             << std::setw(8) << r.height << std::setw(13) << r.pixelLength << "\n";
     if (!chain.ok()) {
-        err << "velno-rom: " << file.string() << ": broken chain: " << chain.error << "\n";
+        err << "velno-rom: " << escapedFileName(file.string()) << ": broken chain: " << chain.error
+            << "\n";
         return 1;
     }
     out << "end marker at byte " << rom->size() - kRomEndMarkerLength << ", "
@@ -143,14 +225,14 @@ std::optional<std::string> pngRows(const Bytes& rom, const RomRecord& r, bool on
 
 int extract(const fs::path& file, const fs::path& dir, bool onesBlack, std::ostream& out,
             std::ostream& err) {
-    const std::optional<Bytes> rom = readAll(file, err);
+    const std::optional<Bytes> rom = readRomFile(file, err);
     if (!rom)
         return 1;
     const RomChain chain = readRomChain(*rom);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
-        err << "velno-rom: cannot make the folder " << dir.string() << "\n";
+        err << "velno-rom: cannot make the folder " << escapedFileName(dir.string()) << "\n";
         return 1;
     }
     int status = 0;
@@ -163,15 +245,17 @@ int extract(const fs::path& file, const fs::path& dir, bool onesBlack, std::ostr
         }
         const Bytes png = encodePngGray1(r.width, std::uint32_t(std::abs(int(r.height))), rows);
         const fs::path target = dir / (std::to_string(r.number) + ".png");
-        if (const auto error = writeWholeFile(target, png)) {
-            err << "velno-rom: " << *error << "\n";
+        // Replaces the name: a link at it is not written through.
+        if (const auto error = replaceFile(target, png)) {
+            err << "velno-rom: " << escapedFileName(*error) << "\n";
             status = 1;
             continue;
         }
-        out << target.string() << "\n";
+        out << escapedFileName(target.string()) << "\n";
     }
     if (!chain.ok()) {
-        err << "velno-rom: " << file.string() << ": broken chain: " << chain.error << "\n";
+        err << "velno-rom: " << escapedFileName(file.string()) << ": broken chain: " << chain.error
+            << "\n";
         status = 1;
     }
     return status;

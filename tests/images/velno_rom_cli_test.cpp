@@ -5,7 +5,10 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +161,107 @@ TEST(VelnoRom, ExtractReportsRecordsItCannotDraw) {
                        "12\n");
     EXPECT_FALSE(fs::exists(dir / "out" / "0.png"));
     EXPECT_TRUE(fs::exists(dir / "out" / "1.png"));
+}
+
+// list and extract read at most a little more than the largest image ROM: anything that is
+// not a regular file, or is larger, is refused before it is read, with a message.
+TEST(VelnoRom, ListAndExtractRefuseWhatIsNoImageRomFile) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const TempDir&)> make;
+        std::string error; // the end of the message, after the path
+    };
+    const auto sparse = [](const TempDir& d, std::uintmax_t size) {
+        writeFile(d / "R.Rom", {});
+        fs::resize_file(d / "R.Rom", size);
+        return d / "R.Rom";
+    };
+    const Case cases[] = {
+        {"a sparse file of 1 GiB", [&](const TempDir& d) { return sparse(d, 1u << 30); },
+         ": 1073741824 bytes; an image ROM file is at most 102404 bytes, and files over 1048576 "
+         "bytes are not read\n"},
+        {"one byte over the bound", [&](const TempDir& d) { return sparse(d, (1u << 20) + 1); },
+         ": 1048577 bytes; an image ROM file is at most 102404 bytes, and files over 1048576 "
+         "bytes are not read\n"},
+        {"a device that never ends", [](const TempDir&) { return fs::path("/dev/zero"); },
+         ": is not a regular file (a device, a FIFO or a socket); an image ROM must be a file\n"},
+        {"a FIFO without a writer",
+         [](const TempDir& d) {
+             EXPECT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+             return d / "fifo";
+         },
+         ": is not a regular file (a device, a FIFO or a socket); an image ROM must be a file\n"},
+        {"a folder", [](const TempDir& d) { return d.path(); },
+         ": is a folder; an image ROM must be a file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path file = c.make(dir);
+        for (const char* command : {"list", "extract"}) {
+            SCOPED_TRACE(command);
+            std::vector<std::string> args = {command, file.string()};
+            if (std::string(command) == "extract")
+                args.push_back((dir / "out").string());
+            const CliRun run = cli(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "velno-rom: " + file.string() + c.error);
+            EXPECT_FALSE(fs::exists(dir / "out"));
+        }
+    }
+
+    // A file of exactly the bound is read, and found to be no image ROM.
+    TempDir dir;
+    const CliRun run = cli({"list", sparse(dir, 1u << 20).string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("broken chain"), std::string::npos) << run.err;
+}
+
+// An existing name in the output folder is replaced, never written through.
+TEST(VelnoRom, ExtractReplacesALinkedNameWithoutTouchingItsTarget) {
+    TempDir dir;
+    TempDir elsewhere;
+    const Bytes victim = {'m', 'i', 'n', 'e'};
+    writeFile(elsewhere / "victim", victim);
+    writeFile(dir / "R.Rom", hex("06 00 00 00 08 00 01 00 80 00 00 00 FF FF FF FF"));
+    fs::create_directory(dir / "out");
+    fs::create_symlink(elsewhere / "victim", dir / "out" / "0.png");
+
+    const CliRun run = cli({"extract", (dir / "R.Rom").string(), (dir / "out").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fixture::readFile(elsewhere / "victim"), victim);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "out" / "0.png")));
+    EXPECT_EQ(fixture::slice(fixture::readFile(dir / "out" / "0.png"), 0, 8),
+              hex("89 50 4E 47 0D 0A 1A 0A"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+}
+
+// stdout carries what the panel's status label shows: after a build whose file could not be
+// replaced that is nothing, although every image was read.
+TEST(VelnoRom, AFailedBuildPrintsNoStatusLines) {
+    TempDir dir;
+    writeFile(dir / "A.BMP", makeBmp({320, 240, 1, 1}));
+    fs::create_directory(dir / "BmpImage.Rom");
+
+    const CliRun run = cli({"build", dir.path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(
+        "velno-rom: File Open Error :" + (dir / "BmpImage.Rom").string() + "\n"))
+        << run.err;
+    EXPECT_TRUE(run.err.ends_with("velno-rom: BmpImage.Rom was not replaced\n")) << run.err;
+}
+
+TEST(VelnoRom, BuildShowsNamesWithControlCharactersEscaped) {
+    TempDir dir;
+    writeFile(dir / "a\nb.bmp", makeBmp({8, 1, 1, 1}));
+    writeFile(dir / "note\x01.txt", {'x'});
+
+    const CliRun run = cli({"build", dir.path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a\\nb.bmp Add..\nTotal Size : Ch\n");
+    EXPECT_EQ(run.err, "velno-rom: passed over note\\x01.txt: not a BMP file\n");
 }
 
 TEST(VelnoRom, UsageAndHelp) {
