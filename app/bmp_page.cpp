@@ -3,6 +3,7 @@
 #include "app/image_thumbnails.h"
 #include "app/twips.h"
 #include "images/direct_print.h"
+#include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom_files.h"
 #include "protocol/line_settings.h"
@@ -445,15 +446,19 @@ void BmpPage::fillFileList() {
     const FolderListing listing = listImageFolder(fsPath(folder_));
     if (!listing.ok())
         emit statusMessage(QString::fromStdString(listing.error));
-    for (const std::string& name : listing.names)
-        file1_->addItem(QString::fromStdString(name));
+    for (const std::string& name : listing.names) {
+        // The list shows the name escaped; the build reads the file by its real bytes.
+        auto* item = new QListWidgetItem(QString::fromStdString(escapedFileName(name)));
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+        file1_->addItem(item);
+    }
 }
 
 std::vector<std::string> BmpPage::fileListNames() const {
     std::vector<std::string> names;
     names.reserve(std::size_t(file1_->count()));
     for (int i = 0; i < file1_->count(); ++i)
-        names.push_back(file1_->item(i)->text().toStdString());
+        names.push_back(file1_->item(i)->data(Qt::UserRole).toByteArray().toStdString());
     return names;
 }
 

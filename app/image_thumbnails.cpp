@@ -1,5 +1,6 @@
 #include "app/image_thumbnails.h"
 
+#include "images/file_name_order.h"
 #include "images/flash_download.h"
 
 #include <QIcon>
@@ -126,7 +127,7 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
     clear();
     const std::span<const std::uint8_t> rom(build.rom);
     for (const FileOutcome& file : build.files) {
-        const QString name = QString::fromStdString(file.name);
+        const QString name = QString::fromStdString(escapedFileName(file.name));
         if (file.kind != FileOutcomeKind::Added) {
             const QString why = file.kind == FileOutcomeKind::Stopped
                                     ? tr("%1: %2 (the build stopped here)")
