@@ -61,6 +61,23 @@ Bytes figures() {
     return s;
 }
 
+// Every figure far beyond the screen with the widest round pen, dotted and solid: each must
+// cost no more than the pixels it can touch.
+Bytes hugeFigures() {
+    Bytes s;
+    for (const Bytes& p :
+         {cmd::lineBold(16, 1), cmd::lineStyle(3), cmd::line(0, 0, 65535, 65535),
+          cmd::line(65535, 0, 0, 65535), cmd::gLocate(65535, 65535), cmd::lineTo(0, 120),
+          cmd::box(0, 0, 65535, 65535), cmd::box(65535, 65535, 100, 100),
+          cmd::circle(65535, 65535, 65535), cmd::ellipse(160, 120, 65535, 3),
+          cmd::arc(32767, 120, 32767, 90, 270), cmd::lineStyle(0), cmd::box(40000, 10, 0, 230),
+          cmd::line(65535, 120, 0, 121), cmd::circleFill(65535, 65535, 65535),
+          cmd::ellipseFill(160, 65535, 65535, 65535), cmd::boxFill(0, 0, 65535, 65535, 2),
+          cmd::pSet(65535, 65535), cmd::paint(65535, 0)})
+        append(s, p);
+    return s;
+}
+
 Bytes textSession() {
     Bytes s;
     append(s, cmd::font(2, 1));
@@ -220,6 +237,8 @@ void folderSeeds(const fs::path& root) {
         many.push_back({"", bmp(8, 1, std::uint8_t(i))});
     dir.write(fuzzinput::joinFolder(many));
     dir.write(fuzzinput::joinFolder({{"", bmp(320, 240, 1)}, {"", bmp(320, 240, 2)}}));
+    // Names that listings must show escaped.
+    dir.write(fuzzinput::joinFolder({{"\xC3\x89\n\x01", bmp(8, 2, 9)}, {"", bmp(8, 2, 10)}}));
 }
 
 void modelAndTrafficSeeds(const fs::path& root) {
@@ -241,8 +260,8 @@ void modelAndTrafficSeeds(const fs::path& root) {
     };
 
     std::uint8_t chunking = 1;
-    for (const Bytes& stream : {figures(), textSession(), layersAndRegions(), directPrint(),
-                                download(), text("plain text, no end")}) {
+    for (const Bytes& stream : {figures(), hugeFigures(), textSession(), layersAndRegions(),
+                                directPrint(), download(), text("plain text, no end")}) {
         Bytes m = {chunking};
         chunking = std::uint8_t(chunking * 37 + 0x51); // some with quiet points (top bit)
         append(m, stream);

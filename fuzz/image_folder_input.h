@@ -2,7 +2,8 @@
 
 // How the image ROM fuzz target and its seeds spell a folder: entries separated by kSeparator,
 // each a control byte followed by the file's bytes. The control byte's low nibble makes the
-// entry unopenable (15) or names it as the image ROM file (14) or its temporary file (13);
+// entry unopenable (15) or names it as the image ROM file (14) or its temporary file (13), or
+// gives it a name with a line break, a control character and a letter outside ASCII (12);
 // otherwise the entry is the file "E<n>.BMP".
 
 #include "protocol/bytes.h"
@@ -40,6 +41,7 @@ inline std::vector<FolderFile> splitFolder(const std::uint8_t* data, std::size_t
         f.openable = control != 15;
         f.name = control == 14   ? "BmpImage.Rom"
                  : control == 13 ? ".BmpImage.Rom.tmp"
+                 : control == 12 ? "\xC3\x89\n\x01" + std::to_string(files.size()) + ".bmp"
                                  : "E" + std::to_string(files.size()) + ".BMP";
         f.bytes.assign(entry.begin() + 1, entry.end());
         files.push_back(std::move(f));
@@ -53,7 +55,11 @@ inline Bytes joinFolder(const std::vector<FolderFile>& files) {
     for (const FolderFile& f : files) {
         if (!out.empty())
             out.insert(out.end(), kSeparator.begin(), kSeparator.end());
-        out.push_back(!f.openable ? 15 : f.name == "BmpImage.Rom" ? 14 : f.name[0] == '.' ? 13 : 0);
+        out.push_back(!f.openable                  ? 15
+                      : f.name == "BmpImage.Rom"   ? 14
+                      : f.name.starts_with('.')    ? 13
+                      : f.name.starts_with("\xC3") ? 12
+                                                   : 0);
         out.insert(out.end(), f.bytes.begin(), f.bytes.end());
     }
     return out;

@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/image_folder_input.h"
+#include "images/file_name_order.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/mono_bmp.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t stop = files.size();
     for (std::size_t i = 0; i < files.size() && stop == files.size(); ++i) {
         const fuzzinput::FolderFile& f = files[i];
-        const bool romFile = f.name == kRomFileName || f.name == kRomTempFileName;
+        const bool romFile = isImageRomFileName(f.name);
         FUZZ_CHECK((*reads)[i] == (romFile ? 0 : 1), "entry %zu read %d times", i, (*reads)[i]);
         FUZZ_CHECK(i < build.files.size(), "entry %zu has no outcome", i);
         const FileOutcome& outcome = build.files[i];
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = added.size();
     std::string status;
     for (std::size_t i = n < 13 ? 0 : n / 13 * 13 - 1; i < n; ++i)
-        status += added[i] + " Add..\r\n";
+        status += velno::escapedFileName(added[i]) + " Add..\r\n";
     char hex[16];
     std::snprintf(hex, sizeof hex, "%X", unsigned(total));
     status += std::string("Total Size : ") + hex + "h";
