@@ -28,18 +28,19 @@ int halfWidth(int rx, int ry, int twiceY) {
 
 } // namespace
 
-void LayerPainter::point(int x, int y) {
-    const int w = pen_.width;
-    if (w <= 1) {
-        layer_.set(x, y, pen_.colour);
-        return;
-    }
+const std::vector<LayerPainter::StampRow>& LayerPainter::stamp() {
+    const int w = std::max(1, pen_.width);
+    if (!stamp_.empty() && stampWidth_ == w && stampShape_ == pen_.shape)
+        return stamp_;
+    stamp_.clear();
+    stampWidth_ = w;
+    stampShape_ = pen_.shape;
     const int lo = -(w - 1) / 2;
     const int hi = w / 2;
-    if (pen_.shape == PenShape::Square) {
+    if (w == 1 || pen_.shape == PenShape::Square) {
         for (int dy = lo; dy <= hi; ++dy)
-            layer_.fillSpan(x + lo, x + hi, y + dy, pen_.colour);
-        return;
+            stamp_.push_back({dy, lo, hi});
+        return stamp_;
     }
     // Round pen: a disc of diameter w.
     const double r = w / 2.0;
@@ -47,44 +48,83 @@ void LayerPainter::point(int x, int y) {
         const double fy = dy + (w % 2 == 0 ? -0.5 : 0.0);
         const double span = std::sqrt(std::max(0.0, r * r - fy * fy));
         const int half = static_cast<int>(std::floor(span + (w % 2 == 0 ? 0.5 : 0.0)));
-        const int left = w % 2 == 0 ? x - half + 1 : x - half;
-        layer_.fillSpan(left, x + half, y + dy, pen_.colour);
+        stamp_.push_back({dy, w % 2 == 0 ? -half + 1 : -half, half});
+    }
+    return stamp_;
+}
+
+LayerPainter::Reach LayerPainter::reach() const {
+    // The pen's mark lies within lo..hi of the point in both directions.
+    const int w = std::max(1, pen_.width);
+    const int lo = -(w - 1) / 2;
+    const int hi = w / 2;
+    return {-hi, MonoLayer::kWidth - 1 - lo, -hi, MonoLayer::kHeight - 1 - lo};
+}
+
+void LayerPainter::point(int x, int y) {
+    if (pen_.width <= 1) {
+        layer_.set(x, y, pen_.colour);
+        return;
+    }
+    for (const StampRow& row : stamp()) {
+        const int at = y + row.dy;
+        if (at >= 0 && at < MonoLayer::kHeight)
+            layer_.fillSpan(x + row.left, x + row.right, at, pen_.colour);
     }
 }
 
-void LayerPainter::dot(int x, int y, int& counter) {
-    if (pen_.dotSpace <= 0 || counter % (pen_.dotSpace + 1) == 0)
+void LayerPainter::dot(int x, int y, long long step) {
+    if (pen_.dotSpace <= 0 || step % (pen_.dotSpace + 1) == 0)
         point(x, y);
-    ++counter;
 }
 
 void LayerPainter::line(int x1, int y1, int x2, int y2) {
-    const int reach = penReach(pen_);
-    if (std::max(x1, x2) < -reach || std::max(y1, y2) < -reach ||
-        std::min(x1, x2) >= MonoLayer::kWidth + reach ||
-        std::min(y1, y2) >= MonoLayer::kHeight + reach)
-        return;
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
+    // Point k of the line lies k steps from the start along the longer axis and
+    // (2 * shorter * k + longer) / (2 * longer) steps along the other: the points of the
+    // classic integer walk from start to end, halves rounded towards the end. Only the points
+    // whose pen mark can touch the screen are visited, and the dot pattern keeps its phase.
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const long long n = xMajor ? std::abs(x2 - x1) : std::abs(y2 - y1);
+    const long long m = xMajor ? std::abs(y2 - y1) : std::abs(x2 - x1);
     const int sx = x1 < x2 ? 1 : -1;
     const int sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    int counter = 0;
-    int x = x1;
-    int y = y1;
-    for (;;) {
-        dot(x, y, counter);
-        if (x == x2 && y == y2)
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
+    const auto minor = [&](long long k) { return n == 0 ? 0 : (2 * m * k + n) / (2 * n); };
+    const auto at = [&](long long k, long long& x, long long& y) {
+        x = x1 + sx * (xMajor ? k : minor(k));
+        y = y1 + sy * (xMajor ? minor(k) : k);
+    };
+    const Reach r = reach();
+    // The range of steps along one axis that stays within lo..hi from `from` going `sign`.
+    const auto steps = [](long long from, int sign, long long lo, long long hi) {
+        return sign > 0 ? std::pair(lo - from, hi - from) : std::pair(from - hi, from - lo);
+    };
+    auto [majorLo, majorHi] =
+        xMajor ? steps(x1, sx, r.xMin, r.xMax) : steps(y1, sy, r.yMin, r.yMax);
+    auto [minorLo, minorHi] =
+        xMajor ? steps(y1, sy, r.yMin, r.yMax) : steps(x1, sx, r.xMin, r.xMax);
+    long long kLo = std::max(0LL, majorLo);
+    long long kHi = std::min(n, majorHi);
+    if (kLo > kHi || minorHi < 0 || minorLo > m)
+        return;
+    // minor() never falls as k grows: find the first k at or above minorLo and the last at or
+    // below minorHi.
+    const auto firstWhere = [](long long lo, long long hi, auto test) {
+        while (lo < hi) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (test(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+        return lo;
+    };
+    kLo = firstWhere(kLo, kHi + 1, [&](long long k) { return minor(k) >= minorLo; });
+    kHi = firstWhere(kLo, kHi + 1, [&](long long k) { return minor(k) > minorHi; }) - 1;
+    for (long long k = kLo; k <= kHi; ++k) {
+        long long x = 0;
+        long long y = 0;
+        at(k, x, y);
+        dot(static_cast<int>(x), static_cast<int>(y), k);
     }
 }
 
@@ -93,9 +133,8 @@ void LayerPainter::box(int x1, int y1, int x2, int y2) {
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    const int reach = penReach(pen_);
-    if (x2 < -reach || y2 < -reach || x1 >= MonoLayer::kWidth + reach ||
-        y1 >= MonoLayer::kHeight + reach)
+    const Reach r = reach();
+    if (x2 < r.xMin || y2 < r.yMin || x1 > r.xMax || y1 > r.yMax)
         return;
     if (pen_.width <= 1 && pen_.dotSpace <= 0) {
         layer_.fillSpan(x1, x2, y1, pen_.colour);
@@ -106,18 +145,37 @@ void LayerPainter::box(int x1, int y1, int x2, int y2) {
         }
         return;
     }
-    // Clockwise from the top left corner, the dot pattern running on around the corners.
-    int counter = 0;
-    for (int x = x1; x < x2; ++x)
-        dot(x, y1, counter);
-    for (int y = y1; y < y2; ++y)
-        dot(x2, y, counter);
-    for (int x = x2; x > x1; --x)
-        dot(x, y2, counter);
-    for (int y = y2; y > y1; --y)
-        dot(x1, y, counter);
-    if (x1 == x2 && y1 == y2)
-        dot(x1, y1, counter);
+    // Clockwise from the top left corner, the dot pattern running on around the corners: each
+    // side's points are numbered on from the last side's, and only those the pen can bring onto
+    // the screen are drawn.
+    const long long width = static_cast<long long>(x2) - x1;
+    const long long height = static_cast<long long>(y2) - y1;
+    // Side from (fx, fy), `length` points in direction (dx, dy), numbered from `first`.
+    const auto side = [&](int fx, int fy, int dx, int dy, long long length, long long first) {
+        long long lo = 0;
+        long long hi = length - 1;
+        const auto limit = [&](int from, int d, int min, int max) {
+            if (d > 0) {
+                lo = std::max<long long>(lo, static_cast<long long>(min) - from);
+                hi = std::min<long long>(hi, static_cast<long long>(max) - from);
+            } else if (d < 0) {
+                lo = std::max<long long>(lo, static_cast<long long>(from) - max);
+                hi = std::min<long long>(hi, static_cast<long long>(from) - min);
+            } else if (from < min || from > max) {
+                hi = -1;
+            }
+        };
+        limit(fx, dx, r.xMin, r.xMax);
+        limit(fy, dy, r.yMin, r.yMax);
+        for (long long i = lo; i <= hi; ++i)
+            dot(static_cast<int>(fx + dx * i), static_cast<int>(fy + dy * i), first + i);
+    };
+    side(x1, y1, 1, 0, width, 0);
+    side(x2, y1, 0, 1, height, width);
+    side(x2, y2, -1, 0, width, width + height);
+    side(x1, y2, 0, -1, height, 2 * width + height);
+    if (width == 0 && height == 0)
+        dot(x1, y1, 0);
 }
 
 template <typename Plot>

@@ -2,6 +2,8 @@
 
 #include "sim/mono_layer.h"
 
+#include <vector>
+
 namespace velno::sim {
 
 // The pen that figures are drawn with: set by "SC" (colour), "DS" (width and shape) and "LS"
@@ -16,8 +18,9 @@ struct Pen {
 };
 
 // Draws the module's figures on one layer. Coordinates are pixels, X to the right and Y down;
-// whatever falls outside the layer is clipped, and the work done for a figure is bounded by
-// the part of it that can be on the screen (or by its size for lines), never by recursion.
+// whatever falls outside the layer is clipped before it is drawn: the work done for a figure
+// is bounded by the part of it that can touch the screen, whatever its coordinates, and never
+// by recursion. Clipping changes no pixel: a figure looks as if drawn on an endless layer.
 class LayerPainter {
 public:
     LayerPainter(MonoLayer& layer, const Pen& pen) : layer_(layer), pen_(pen) {}
@@ -39,11 +42,31 @@ public:
     void paint(int x, int y);
 
 private:
+    // The pen's mark around the point it is put on: one run per row.
+    struct StampRow {
+        int dy;
+        int left;
+        int right;
+    };
+    // Where a point may lie for the pen's mark to touch the screen.
+    struct Reach {
+        int xMin, xMax, yMin, yMax;
+        bool contains(long long x, long long y) const {
+            return x >= xMin && x <= xMax && y >= yMin && y <= yMax;
+        }
+    };
+
     template <typename Plot> void ellipseOutline(int cx, int cy, int rx, int ry, Plot plot);
-    void dot(int x, int y, int& counter);
+    // A point of a dotted figure: `step` counts the points from the figure's start.
+    void dot(int x, int y, long long step);
+    const std::vector<StampRow>& stamp();
+    Reach reach() const;
 
     MonoLayer& layer_;
     const Pen& pen_;
+    std::vector<StampRow> stamp_;
+    int stampWidth_ = 0;
+    PenShape stampShape_ = PenShape::Square;
 };
 
 } // namespace velno::sim

@@ -1,10 +1,14 @@
 #include "protocol/command_encoder.h"
+#include "sim/layer_painter.h"
 #include "sim/module_model.h"
 #include "sim_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace velno::sim {
 namespace {
@@ -216,6 +220,104 @@ TEST(ModelDrawing, DotSpacingAndPenWidth) {
     EXPECT_TRUE(bold.layer(2).pixel(20, 11));
     EXPECT_FALSE(bold.layer(2).pixel(15, 12));
     EXPECT_EQ(bold.layer(2).count(), 13 * 3);
+}
+
+// The figures that walk their points one by one (lines and box outlines with a wide pen or
+// dots) visit only the points whose mark can reach the screen. What they draw must be what a
+// walk over every point draws, whatever the coordinates, the pen and the dot phase.
+struct WalkCase {
+    int x1, y1, x2, y2;
+};
+
+// Every point of the integer line walk, the pen put on each one that the dot pattern keeps.
+void walkLine(LayerPainter& painter, const Pen& pen, WalkCase c) {
+    const int dx = std::abs(c.x2 - c.x1);
+    const int dy = -std::abs(c.y2 - c.y1);
+    const int sx = c.x1 < c.x2 ? 1 : -1;
+    const int sy = c.y1 < c.y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = c.x1;
+    int y = c.y1;
+    for (int step = 0;; ++step) {
+        if (pen.dotSpace == 0 || step % (pen.dotSpace + 1) == 0)
+            painter.point(x, y);
+        if (x == c.x2 && y == c.y2)
+            return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+// Clockwise from the top left corner, one point after the other.
+void walkBox(LayerPainter& painter, const Pen& pen, WalkCase c) {
+    const int x1 = std::min(c.x1, c.x2), x2 = std::max(c.x1, c.x2);
+    const int y1 = std::min(c.y1, c.y2), y2 = std::max(c.y1, c.y2);
+    int step = 0;
+    const auto put = [&](int x, int y) {
+        if (pen.dotSpace == 0 || step % (pen.dotSpace + 1) == 0)
+            painter.point(x, y);
+        ++step;
+    };
+    for (int x = x1; x < x2; ++x)
+        put(x, y1);
+    for (int y = y1; y < y2; ++y)
+        put(x2, y);
+    for (int x = x2; x > x1; --x)
+        put(x, y2);
+    for (int y = y2; y > y1; --y)
+        put(x1, y);
+    if (x1 == x2 && y1 == y2)
+        put(x1, y1);
+}
+
+TEST(LayerPainterClipping, FiguresFarOffTheScreenDrawWhatAWalkOverEveryPointDraws) {
+    std::vector<WalkCase> cases = {
+        {0, 0, 65535, 65535}, {65535, 65535, 0, 0},       {0, 120, 65535, 121},
+        {160, 65535, 161, 0}, {-40000, 100, 40000, 140},  {65535, 5, 5, 65535},
+        {-8, -8, -8, 300},    {-9, -9, 400, -9},          {327, 247, 327, -50},
+        {328, 248, -10, 248}, {100, 100, 100, 100},       {-30, 50, 5, 50},
+        {5, 5, 65535, 235},   {319, 239, -65535, -65535},
+    };
+    // Lines through points near the screen, from far away on both sides.
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> nearX(-30, 350), nearY(-30, 270), far(-5000, 5000);
+    for (int i = 0; i < 60; ++i) {
+        const int x = nearX(random), y = nearY(random), dx = far(random), dy = far(random);
+        cases.push_back({x - dx, y - dy, x + dx / 3, y + dy / 3});
+    }
+    const Pen pens[] = {
+        {true, 1, PenShape::Square, 3}, {true, 2, PenShape::Square, 0},
+        {true, 16, PenShape::Round, 0}, {true, 16, PenShape::Round, 5},
+        {true, 15, PenShape::Round, 2}, {true, 16, PenShape::Square, 1},
+    };
+    for (const Pen& pen : pens) {
+        for (const WalkCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "pen " << pen.width
+                                            << (pen.shape == PenShape::Round ? " round" : " square")
+                                            << " dots " << pen.dotSpace << ", (" << c.x1 << ","
+                                            << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")");
+            MonoLayer clipped, walked;
+            LayerPainter painter(clipped, pen);
+            LayerPainter reference(walked, pen);
+            painter.line(c.x1, c.y1, c.x2, c.y2);
+            walkLine(reference, pen, c);
+            EXPECT_EQ(clipped.bits(), walked.bits()) << "line";
+
+            MonoLayer clippedBox, walkedBox;
+            LayerPainter boxPainter(clippedBox, pen);
+            LayerPainter boxReference(walkedBox, pen);
+            boxPainter.box(c.x1, c.y1, c.x2, c.y2);
+            walkBox(boxReference, pen, c);
+            EXPECT_EQ(clippedBox.bits(), walkedBox.bits()) << "box";
+        }
+    }
 }
 
 } // namespace
