@@ -10,7 +10,8 @@ trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
-  click_bench demo_cpu_bench download_bench sim_model_bench rom_build_bench >/dev/null
+  click_bench demo_cpu_bench download_bench sim_model_bench sim_drawing_bench rom_build_bench \
+  >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
@@ -20,6 +21,7 @@ echo "running the benchmarks (the 19200-baud download alone takes about a minute
 "$bench/bench/app/download_bench" >"$out/download" 2>/dev/null
 "$bench/bench/sim/sim_model_bench" --benchmark_filter='BM_ModelGraphicDemonstrationStream/20000' \
   >"$out/model" 2>/dev/null
+"$bench/bench/sim/sim_drawing_bench" --benchmark_format=csv >"$out/drawing" 2>/dev/null
 "$bench/bench/images/rom_build_bench" >"$out/rom" 2>/dev/null
 QT_QPA_PLATFORM= bash scripts/bench-startup.sh "$bench" 7 >"$out/startup" 2>/dev/null
 
@@ -40,6 +42,13 @@ rom_cat=$(num rom 'cat\)\s+\K[0-9.]+')
 rom_build=$(num rom 'write \+ rename\s+\K[0-9.]+')
 rom_ratio=$(num rom 'write \+ rename\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
 rom_flush=$(num rom 'flushed to disk\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
+# The slowest of the drawing commands far beyond the screen (/1/) and on it (/0/), in ms.
+slowest() {
+  awk -F, -v far="$1" '$1 ~ "BM_DrawingCommand/[0-9]+/" far "/" && $4 > m { m = $4 }
+    END { printf "%.3f", m / 1000 }' "$out/drawing"
+}
+draw_far=$(slowest 1)
+draw_on=$(slowest 0)
 start_panel=$(num startup 'velno-panel \K[0-9]+')
 start_min=$(num startup 'minimal Qt window \K[0-9]+')
 
@@ -59,4 +68,5 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | Virtual module throughput, graphic demonstrations' stream | ${model}B/s | the 115200-baud line: 11.5 kB/s | ≥ 1.2 MB/s |
 | ROM build, 1000 files of 9662 bytes, written and renamed | ${rom_build} ms = ${rom_ratio} × (${rom_flush} × if also flushed to disk) | reading the files: ${rom_cat} ms | ≤ 2 × |
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
+| Slowest drawing command far beyond the screen (12 figures to 65535, 16-pixel round pen, solid and dotted) | ${draw_far} ms | the same figures on the screen: slowest ${draw_on} ms | ≤ 0.5 ms, same order |
 TABLE
