@@ -256,6 +256,25 @@ private slots:
         QVERIFY(p->find<QLabel>("lblImageTotal")->text().startsWith("288 of 102400 bytes"));
     }
 
+    // The list shows names escaped and in their fixed order; the build still reads each file
+    // by its real name, so every image is found.
+    void namesWithControlCharactersOrLettersOutsideAsciiAreListedAndBuilt() {
+        writeFile(*dir / "\xC3\x84.bmp", velno::fixture::makeBmp({24, 2, 1, 3})); // Ä
+        writeFile(*dir / "B.bmp", velno::fixture::makeBmp({16, 8, 1, 2}));
+        writeFile(*dir / "a\nb.bmp", velno::fixture::makeBmp({8, 1, 1, 1}));
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+
+        QCOMPARE(listTexts("File1"),
+                 QStringList({"a\\nb.bmp", "B.bmp", QString::fromUtf8("\xC3\x84.bmp")}));
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 3);
+        QVERIFY(images->item(0)->toolTip().contains("a\\nb.bmp"));
+        QVERIFY(images->item(2)->toolTip().contains(QString::fromUtf8("\xC3\x84.bmp")));
+        QCOMPARE(listTexts("lstPassedOver"), QStringList());
+        // Records of 8 + 4, 8 + 32 and 8 + 8 bytes.
+        QVERIFY(p->find<QLabel>("lblImageTotal")->text().startsWith("68 of 102400 bytes"));
+    }
+
     void recordImageDrawsRowsBottomUpWithZeroDark() {
         // 9 × 2 pixels, rows padded to 4 bytes, the bottom row stored first.
         const Bytes record = velno::fixture::hex("0C 00 00 00 09 00 02 00 "
