@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace velno::sim {
@@ -98,12 +99,14 @@ void LayerPainter::line(int x1, int y1, int x2, int y2) {
     const auto steps = [](long long from, int sign, long long lo, long long hi) {
         return sign > 0 ? std::pair(lo - from, hi - from) : std::pair(from - hi, from - lo);
     };
-    auto [majorLo, majorHi] =
+    const std::pair<long long, long long> major =
         xMajor ? steps(x1, sx, r.xMin, r.xMax) : steps(y1, sy, r.yMin, r.yMax);
-    auto [minorLo, minorHi] =
+    const std::pair<long long, long long> minorRange =
         xMajor ? steps(y1, sy, r.yMin, r.yMax) : steps(x1, sx, r.xMin, r.xMax);
-    long long kLo = std::max(0LL, majorLo);
-    long long kHi = std::min(n, majorHi);
+    const long long minorLo = minorRange.first;
+    const long long minorHi = minorRange.second;
+    long long kLo = std::max(0LL, major.first);
+    long long kHi = std::min(n, major.second);
     if (kLo > kHi || minorHi < 0 || minorLo > m)
         return;
     // minor() never falls as k grows: find the first k at or above minorLo and the last at or
