@@ -161,9 +161,9 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
         // What the status label shows after the failure: nothing when the file could not be
         // written, the lines before the file that stopped the build otherwise.
         printLines(result.status, out);
-        err << "velno-rom: " << (result.message ? result.message->text : "") << "\n";
+        err << "velno-rom: " << escapedFileName(result.message ? result.message->text : "") << "\n";
         if (!result.detail.empty())
-            err << "velno-rom: " << result.detail << "\n";
+            err << "velno-rom: " << escapedFileName(result.detail) << "\n";
         err << "velno-rom: " << kRomFileName << " was not replaced\n";
         return 1;
     }
