@@ -43,7 +43,7 @@ enum class Background { White, Black };
 
 struct ConvertSettings {
     PictureSize size = PictureSize::Fit;
-    QSize exact;         // for PictureSize::Exact: 1..320 × 1..240
+    QSize exact{};       // for PictureSize::Exact: 1..320 × 1..240
     int threshold = 128; // 0..255: a grey value at or above it is light
     int brightness = 0;  // -255..255, added to every grey value
     int contrast = 0;    // -100..100: percent more (or less) spread around mid-grey
