@@ -370,18 +370,24 @@ Bytes encodeMonoBmp(const QImage& mono) {
     return f;
 }
 
-ConvertResult convertPicture(const QString& path, const ConvertSettings& settings) {
-    PictureResult loaded = loadPicture(path, &settings);
-    if (const QString* error = std::get_if<QString>(&loaded))
-        return *error;
-    const SourcePicture& picture = std::get<SourcePicture>(loaded);
+ConvertResult convertSource(const SourcePicture& picture, const ConvertSettings& settings) {
     const auto size = targetSize(picture.size, settings);
     if (const QString* error = std::get_if<QString>(&size))
-        return named(path, *error);
+        return *error;
     ConvertedPicture out;
     out.mono = toMono(renderGrey(picture, std::get<QSize>(size), settings.background), settings);
     out.bmp = encodeMonoBmp(out.mono);
     return out;
+}
+
+ConvertResult convertPicture(const QString& path, const ConvertSettings& settings) {
+    const PictureResult loaded = loadPicture(path, &settings);
+    if (const QString* error = std::get_if<QString>(&loaded))
+        return *error;
+    ConvertResult result = convertSource(std::get<SourcePicture>(loaded), settings);
+    if (const QString* error = std::get_if<QString>(&result))
+        return named(path, *error);
+    return result;
 }
 
 QString convertedFileName(const QString& inputPath) {

@@ -94,7 +94,11 @@ struct ConvertedPicture {
 
 using ConvertResult = std::variant<ConvertedPicture, QString>;
 
-// loadPicture, targetSize, renderGrey, toMono and encodeMonoBmp in one step.
+// targetSize, renderGrey, toMono and encodeMonoBmp for a picture already read; a failure is the
+// reason alone, without the file's name.
+ConvertResult convertSource(const SourcePicture& picture, const ConvertSettings& settings);
+
+// loadPicture, then convertSource.
 ConvertResult convertPicture(const QString& path, const ConvertSettings& settings);
 
 // The name of the BMP a picture becomes: its name without the last extension, and ".bmp".
