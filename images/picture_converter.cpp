@@ -97,7 +97,7 @@ PictureResult loadSvg(const QString& path, QFile& file) {
 
 } // namespace
 
-PictureResult loadPicture(const QString& path, const ConvertSettings* fitFor) {
+PictureResult loadPicture(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return named(path, QStringLiteral("no such file"));
@@ -129,22 +129,12 @@ PictureResult loadPicture(const QString& path, const ConvertSettings* fitFor) {
                                    .arg(own.width())
                                    .arg(own.height())
                                    .arg(kPictureMaxPixels));
-        if (fitFor) {
-            // Orientation tags may swap the sides; decode at full size then.
-            const auto target = targetSize(own, *fitFor);
-            if (const QSize* size = std::get_if<QSize>(&target);
-                size && reader.transformation() == QImageIOHandler::TransformationNone &&
-                size->width() < own.width() && size->height() < own.height())
-                reader.setScaledSize(*size);
-        }
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return named(path, QStringLiteral("cannot be decoded: %1").arg(reader.errorString()));
     SourcePicture picture;
-    picture.size = own.isValid() && reader.transformation() == QImageIOHandler::TransformationNone
-                       ? own
-                       : image.size();
+    picture.size = image.size(); // after any orientation the file asks for
     picture.raster = std::move(image);
     return picture;
 }
@@ -381,7 +371,7 @@ ConvertResult convertSource(const SourcePicture& picture, const ConvertSettings&
 }
 
 ConvertResult convertPicture(const QString& path, const ConvertSettings& settings) {
-    const PictureResult loaded = loadPicture(path, &settings);
+    const PictureResult loaded = loadPicture(path);
     if (const QString* error = std::get_if<QString>(&loaded))
         return *error;
     ConvertResult result = convertSource(std::get<SourcePicture>(loaded), settings);

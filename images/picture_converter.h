@@ -67,9 +67,9 @@ struct SourcePicture {
 // Every failure is a sentence that names the file and the reason.
 using PictureResult = std::variant<SourcePicture, QString>;
 
-// Reads a picture. With `fitFor`, a raster picture is decoded straight at the size those
-// settings give it (JPEG decoding then skips most of the work); without, at its own size.
-PictureResult loadPicture(const QString& path, const ConvertSettings* fitFor = nullptr);
+// Reads a picture at its own size. The import dialog and "velno-rom convert" both size it from
+// there, so the same settings give the same file either way.
+PictureResult loadPicture(const QString& path);
 
 // The size the picture takes under `settings`, or why it cannot be made.
 std::variant<QSize, QString> targetSize(QSize own, const ConvertSettings& settings);
