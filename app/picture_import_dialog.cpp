@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -278,8 +279,16 @@ ConvertSettings PictureImportDialog::settings() const {
 }
 
 const PictureImportDialog::Picture& PictureImportDialog::loaded(int index) {
+    // Only the picture shown and the one asked for stay decoded: a few dozen photographs at
+    // full size would otherwise take gigabytes.
+    for (int other = 0; other < int(pictures_.size()); ++other)
+        if (other != index && other != current_ && pictures_[std::size_t(other)].source) {
+            pictures_[std::size_t(other)].source.reset();
+            pictures_[std::size_t(other)].loaded = false;
+        }
     Picture& picture = pictures_[std::size_t(index)];
     if (!picture.loaded) {
+        picture.error.clear();
         // At its own size: the preview and the saved file are drawn from the same pixels.
         PictureResult result = loadPicture(picture.path);
         if (auto* source = std::get_if<SourcePicture>(&result))
@@ -300,8 +309,10 @@ void PictureImportDialog::showPicture(int index) {
     if (index < 0 || index >= int(pictures_.size()))
         return;
     current_ = index;
-    if (list_->currentRow() != index)
+    if (list_->currentRow() != index) {
+        const QSignalBlocker quiet(list_);
         list_->setCurrentRow(index);
+    }
     showSource();
     sizeChanged();
 }
