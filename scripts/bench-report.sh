@@ -10,7 +10,8 @@ trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
-  click_bench demo_cpu_bench download_bench sim_model_bench rom_build_bench >/dev/null
+  click_bench demo_cpu_bench download_bench sim_model_bench rom_build_bench velno-rom \
+  picture_convert_bench >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
@@ -21,6 +22,7 @@ echo "running the benchmarks (the 19200-baud download alone takes about a minute
 "$bench/bench/sim/sim_model_bench" --benchmark_filter='BM_ModelGraphicDemonstrationStream/20000' \
   >"$out/model" 2>/dev/null
 "$bench/bench/images/rom_build_bench" >"$out/rom" 2>/dev/null
+"$bench/bench/app/picture_convert_bench" >"$out/picture" 2>/dev/null
 QT_QPA_PLATFORM= bash scripts/bench-startup.sh "$bench" 7 >"$out/startup" 2>/dev/null
 
 num() { grep -m1 -oP "$2" "$out/$1" | head -1 || echo "?"; }
@@ -40,6 +42,11 @@ rom_cat=$(num rom 'cat\)\s+\K[0-9.]+')
 rom_build=$(num rom 'write \+ rename\s+\K[0-9.]+')
 rom_ratio=$(num rom 'write \+ rename\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
 rom_flush=$(num rom 'flushed to disk\s+[0-9.]+ ms\s+\K[0-9.]+(?=x)')
+pic_ours=$(num picture 'velno-rom convert, whole process\s+\K[0-9.]+')
+pic_magick=$(num picture 'ImageMagick convert, whole process\s+\K[0-9.]+')
+if [ "$pic_magick" = "?" ]; then pic_magick="not installed"; else pic_magick="$pic_magick ms"; fi
+pic_fs=$(num picture 'Floyd–Steinberg: median \K[0-9.]+(?= ms)')
+pic_fs_worst=$(num picture 'Floyd–Steinberg: median .*worst \K[0-9.]+(?= ms)')
 start_panel=$(num startup 'velno-panel \K[0-9]+')
 start_min=$(num startup 'minimal Qt window \K[0-9]+')
 
@@ -58,5 +65,7 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | Click → packet at the far end (median) | ${click} ms | Clear Screen's 4 bytes at 19200 baud: 2.1 ms on the line | ≤ 1 ms |
 | Virtual module throughput, graphic demonstrations' stream | ${model}B/s | the 115200-baud line: 11.5 kB/s | ≥ 1.2 MB/s |
 | ROM build, 1000 files of 9662 bytes, written and renamed | ${rom_build} ms = ${rom_ratio} × (${rom_flush} × if also flushed to disk) | reading the files: ${rom_cat} ms | ≤ 2 × |
+| 1920 × 1080 JPEG → 320 × 240 one-bit BMP, Floyd–Steinberg (\`velno-rom convert\`, median) | ${pic_ours} ms | ImageMagick \`convert -resize 320x240 -dither FloydSteinberg -monochrome\`: ${pic_magick} | ≤ ImageMagick |
+| Import preview update while the threshold moves, Floyd–Steinberg (median, worst) | ${pic_fs} ms, ${pic_fs_worst} ms | one frame at 60 Hz: 16.7 ms | ≤ 16 ms |
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
 TABLE
