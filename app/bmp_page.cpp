@@ -1,6 +1,7 @@
 #include "app/bmp_page.h"
 
 #include "app/image_thumbnails.h"
+#include "app/picture_import_dialog.h"
 #include "app/twips.h"
 #include "images/direct_print.h"
 #include "images/file_name_order.h"
@@ -121,6 +122,20 @@ BmpPage::BmpPage(SerialLink& link, QWidget* parent)
     connect(dir1_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
 
+    connect(importPictures_, &QPushButton::clicked, this, [this] {
+        const QStringList paths = QFileDialog::getOpenFileNames(
+            this, tr("Import pictures"), folder_,
+            tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg);;All files (*)"));
+        if (!paths.isEmpty())
+            importPictures(paths);
+    });
+    connect(new PictureDropTarget(this), &PictureDropTarget::picturesDropped, this,
+            &BmpPage::importPictures);
+    thumbnails_->setConvertOffer(
+        [this](const QString& name) { return isConvertibleBmp(QDir(folder_).filePath(name)); });
+    connect(thumbnails_, &ImageThumbnails::convertRequested, this,
+            [this](const QString& name) { importPictures({QDir(folder_).filePath(name)}); });
+
     // The lists start at the program's working folder.
     fillDrives();
     setFolder(QDir::currentPath());
@@ -188,6 +203,10 @@ void BmpPage::buildLayout() {
     gagUsage_->setValue(0);
     gagUsage_->setTextVisible(false);
     placeTwips(gagUsage_, 7680, 3480, 1815, 255);
+
+    // Pictures of any format, converted into this folder.
+    importPictures_ =
+        button(frame6_, "cmdImportPictures", tr("Import pictures…"), 7680, 3780, 1815, 345);
 
     // Bottom rows: the stored image print.
     label(this, "Label53", QStringLiteral("X           Y               Number    Layer"), 2400,
@@ -460,6 +479,18 @@ std::vector<std::string> BmpPage::fileListNames() const {
     for (int i = 0; i < file1_->count(); ++i)
         names.push_back(file1_->item(i)->data(Qt::UserRole).toByteArray().toStdString());
     return names;
+}
+
+void BmpPage::importPictures(const QStringList& paths) {
+    auto* dialog = new PictureImportDialog(paths, folder_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &PictureImportDialog::picturesSaved, this, [this, folder = folder_] {
+        if (folder == folder_) {
+            fillFileList();
+            previewFolder();
+        }
+    });
+    dialog->open();
 }
 
 void BmpPage::previewFolder() {

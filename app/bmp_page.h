@@ -65,6 +65,9 @@ public:
     bool directPrintRunning() const { return printTimer_.isActive(); }
     const FlashDownloadDriver& downloader() const { return driver_; }
 
+    // Opens "Import pictures" for these files; what it saves lands in the folder of the list.
+    void importPictures(const QStringList& paths);
+
 signals:
     // A download has ended, whatever its outcome.
     void downloadFinished(velno::download::Outcome outcome);
@@ -101,6 +104,7 @@ private:
     QPushButton* command38_ = nullptr;
     QPushButton* command39_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPushButton* importPictures_ = nullptr;
     QGroupBox* frame6_ = nullptr;
     QComboBox* drive1_ = nullptr;
     QListWidget* dir1_ = nullptr;

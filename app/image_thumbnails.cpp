@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
@@ -97,6 +98,14 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     passedOver_->setFocusPolicy(Qt::NoFocus);
     tabs_->addTab(passedOver_, QString());
 
+    for (QListWidget* list : {images_, passedOver_}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::customContextMenuRequested, this, [this, list](QPoint at) {
+            if (const auto menu = contextMenuFor(list->itemAt(at)))
+                menu->exec(list->viewport()->mapToGlobal(at));
+        });
+    }
+
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("lblImageTotal"));
     layout->addWidget(total_);
@@ -123,6 +132,19 @@ int ImageThumbnails::passedOverCount() const {
     return passedOver_->count();
 }
 
+std::unique_ptr<QMenu> ImageThumbnails::contextMenuFor(QListWidgetItem* item) {
+    if (!item)
+        return nullptr;
+    const QString name = item->data(Qt::UserRole).toString();
+    if (name.isEmpty() || !convertOffer_ || !convertOffer_(name))
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* convert = menu->addAction(tr("Convert…"));
+    convert->setObjectName(QStringLiteral("actConvert"));
+    connect(convert, &QAction::triggered, this, [this, name] { emit convertRequested(name); });
+    return menu;
+}
+
 void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
     clear();
     const std::span<const std::uint8_t> rom(build.rom);
@@ -132,7 +154,9 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
             const QString why = file.kind == FileOutcomeKind::Stopped
                                     ? tr("%1: %2 (the build stopped here)")
                                     : tr("%1: %2");
-            passedOver_->addItem(why.arg(name, QString::fromStdString(file.reason)));
+            auto* item = new QListWidgetItem(why.arg(name, QString::fromStdString(file.reason)));
+            item->setData(Qt::UserRole, name);
+            passedOver_->addItem(item);
             continue;
         }
         const std::size_t from = std::size_t(std::max(0, file.offset));

@@ -6,10 +6,14 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QMenu;
 class QTabWidget;
 
 namespace velno {
@@ -40,6 +44,17 @@ public:
     int imageCount() const;
     int passedOverCount() const;
 
+    // Decides which files the context menu offers "Convert…" for, by name.
+    void setConvertOffer(std::function<bool(const QString& name)> offer) {
+        convertOffer_ = std::move(offer);
+    }
+    // The context menu of an entry of either list; null when it has nothing to offer.
+    std::unique_ptr<QMenu> contextMenuFor(QListWidgetItem* item);
+
+signals:
+    // "Convert…" was chosen for the file of that name.
+    void convertRequested(const QString& name);
+
 private:
     void updateTabTitles();
 
@@ -47,6 +62,7 @@ private:
     QListWidget* images_;
     QListWidget* passedOver_;
     QLabel* total_;
+    std::function<bool(const QString&)> convertOffer_;
 };
 
 } // namespace velno

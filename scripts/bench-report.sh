@@ -11,7 +11,7 @@ trap 'rm -rf "$out"' EXIT
 cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
   click_bench demo_cpu_bench download_bench sim_model_bench sim_drawing_bench rom_build_bench \
-  >/dev/null
+  velno-rom picture_convert_bench >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
@@ -23,6 +23,7 @@ echo "running the benchmarks (the 19200-baud download alone takes about a minute
   >"$out/model" 2>/dev/null
 "$bench/bench/sim/sim_drawing_bench" --benchmark_format=csv >"$out/drawing" 2>/dev/null
 "$bench/bench/images/rom_build_bench" >"$out/rom" 2>/dev/null
+"$bench/bench/app/picture_convert_bench" >"$out/picture" 2>/dev/null
 QT_QPA_PLATFORM= bash scripts/bench-startup.sh "$bench" 7 >"$out/startup" 2>/dev/null
 
 num() { grep -m1 -oP "$2" "$out/$1" | head -1 || echo "?"; }
@@ -49,6 +50,11 @@ slowest() {
 }
 draw_far=$(slowest 1)
 draw_on=$(slowest 0)
+pic_ours=$(num picture 'velno-rom convert, whole process\s+\K[0-9.]+')
+pic_magick=$(num picture 'ImageMagick convert, whole process\s+\K[0-9.]+')
+if [ "$pic_magick" = "?" ]; then pic_magick="not installed"; else pic_magick="$pic_magick ms"; fi
+pic_fs=$(num picture 'Floyd–Steinberg: median \K[0-9.]+(?= ms)')
+pic_fs_worst=$(num picture 'Floyd–Steinberg: median .*worst \K[0-9.]+(?= ms)')
 start_panel=$(num startup 'velno-panel \K[0-9]+')
 start_min=$(num startup 'minimal Qt window \K[0-9]+')
 
@@ -67,6 +73,8 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | Click → packet at the far end (median) | ${click} ms | Clear Screen's 4 bytes at 19200 baud: 2.1 ms on the line | ≤ 1 ms |
 | Virtual module throughput, graphic demonstrations' stream | ${model}B/s | the 115200-baud line: 11.5 kB/s | ≥ 1.2 MB/s |
 | ROM build, 1000 files of 9662 bytes, written and renamed | ${rom_build} ms = ${rom_ratio} × (${rom_flush} × if also flushed to disk) | reading the files: ${rom_cat} ms | ≤ 2 × |
+| 1920 × 1080 JPEG → 320 × 240 one-bit BMP, Floyd–Steinberg (\`velno-rom convert\`, median) | ${pic_ours} ms | ImageMagick \`convert -resize 320x240 -dither FloydSteinberg -monochrome\`: ${pic_magick} | ≤ ImageMagick |
+| Import preview update while the threshold moves, Floyd–Steinberg (median, worst) | ${pic_fs} ms, ${pic_fs_worst} ms | one frame at 60 Hz: 16.7 ms | ≤ 16 ms |
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
 | Slowest drawing command far beyond the screen (12 figures to 65535, 16-pixel round pen, solid and dotted) | ${draw_far} ms | the same figures on the screen: slowest ${draw_on} ms | ≤ 0.5 ms, same order |
 TABLE

@@ -1,5 +1,6 @@
 #include "sim/module_screen_window.h"
 
+#include "sim/lcd_canvas.h"
 #include "sim/module_model.h"
 #include "sim/screen_image.h"
 
@@ -13,26 +14,7 @@ namespace velno::sim {
 
 namespace {
 
-constexpr int kScale = 2;
 constexpr int kTickMs = 125; // fast flash changes every tick, flash every four
-
-// Draws the window's current picture at twice the module's size.
-class ScreenCanvas : public QWidget {
-public:
-    explicit ScreenCanvas(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
-        setFixedSize(MonoLayer::kWidth * kScale, MonoLayer::kHeight * kScale);
-        setObjectName(QStringLiteral("screenCanvas"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.drawImage(rect(), image_);
-    }
-
-private:
-    const QImage& image_;
-};
 
 } // namespace
 
@@ -40,7 +22,9 @@ ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent
     : QWidget(parent), model_(model) {
     setWindowTitle(QStringLiteral("Module screen"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new ScreenCanvas(image_, this));
+    canvas_ = new LcdCanvas(this);
+    canvas_->setObjectName(QStringLiteral("screenCanvas"));
+    layout->addWidget(canvas_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("View"), this));
     view_ = new QComboBox(this);
@@ -119,9 +103,7 @@ void ModuleScreenWindow::refresh() {
     } else {
         flashTimer_.stop();
     }
-    update();
-    if (auto* canvas = findChild<QWidget*>(QStringLiteral("screenCanvas")))
-        canvas->update();
+    canvas_->setImage(image_);
 }
 
 } // namespace velno::sim

@@ -9,6 +9,7 @@ class QLabel;
 
 namespace velno::sim {
 
+class LcdCanvas;
 class ModuleModel;
 
 // "Module screen": the virtual module's display at twice its size in LCD colours. Flashing
@@ -35,6 +36,7 @@ private:
     bool anyFlashing() const;
 
     const ModuleModel& model_;
+    LcdCanvas* canvas_;
     QComboBox* view_;
     QLabel* status_;
     QImage image_;

@@ -1,6 +1,8 @@
 #include "sim/screen_image.h"
 
+#include "sim/flash_store.h"
 #include "sim/module_model.h"
+#include "sim/packed_bitmap.h"
 
 #include <algorithm>
 
@@ -40,6 +42,14 @@ QImage lcdImage(const std::vector<std::uint8_t>& pixels, bool backlight, int con
             row[x] = pixels[static_cast<size_t>(y * MonoLayer::kWidth + x)] ? ink : background;
     }
     return image;
+}
+
+QImage lcdStoredImage(const FlashStore& flash, int number, int x, int y, bool backlight,
+                      int contrast) {
+    MonoLayer layer;
+    if (const auto image = flash.image(number))
+        drawPackedBitmap(layer, x, y, *image);
+    return lcdImage(layer.bits(), backlight, contrast);
 }
 
 } // namespace velno::sim

@@ -8,6 +8,7 @@
 
 namespace velno::sim {
 
+class FlashStore;
 class ModuleModel;
 
 // The display as a picture file shows it: 320 x 240, one image pixel per module pixel, set
@@ -21,5 +22,11 @@ QColor lcdInk(bool backlight, int contrast);
 
 // 320 x 240 bytes (1 dark) in LCD colours, one image pixel per module pixel.
 QImage lcdImage(const std::vector<std::uint8_t>& pixels, bool backlight, int contrast);
+
+// What "BMP Print" of stored image `number` at (x, y) shows on an otherwise clear display, in
+// LCD colours: the image is read from the flash and drawn as the module draws it. A number the
+// flash holds no image for gives the clear display.
+QImage lcdStoredImage(const FlashStore& flash, int number, int x, int y, bool backlight,
+                      int contrast);
 
 } // namespace velno::sim

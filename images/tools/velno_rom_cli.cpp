@@ -51,6 +51,9 @@ constexpr const char* kUsage =
     "      4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour\n"
     "      table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1\n"
     "      white. --ones-black draws bit 1 black instead.\n"
+    "  velno-rom convert IN... -o DIR [options]\n"
+    "      Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see\n"
+    "      'velno-rom convert --help'.\n"
     "  velno-rom --help\n"
     "      This text.\n";
 
@@ -269,7 +272,8 @@ int usageError(const std::string& what, std::ostream& err) {
 
 } // namespace
 
-int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                const RomSubcommand& convert) {
     if (args.empty())
         return usageError("no command given", err);
     const std::string& command = args[0];
@@ -299,6 +303,11 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
         if (plain.size() != 2)
             return usageError("extract takes one file and one folder", err);
         return extract(plain[0], plain[1], onesBlack, out, err);
+    }
+    if (command == "convert") {
+        if (!convert)
+            return usageError("convert is not part of this build (it needs Qt)", err);
+        return convert(args.subspan(1), out, err);
     }
     return usageError("unknown command '" + command + "'", err);
 }

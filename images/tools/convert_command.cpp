@@ -1,0 +1,209 @@
+#include "images/tools/convert_command.h"
+
+#include "images/picture_converter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace velno {
+
+namespace {
+
+constexpr const char* kConvertUsage =
+    "Usage: velno-rom convert IN... -o DIR [options]\n"
+    "\n"
+    "Converts pictures (PNG, JPEG, GIF, BMP of any depth, SVG) into one-bit BMP files that the\n"
+    "BMP page and BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN's name\n"
+    "without its extension. A picture that cannot be converted is named on stderr with the\n"
+    "reason; the others are still converted, and the exit status is 1.\n"
+    "\n"
+    "  -o DIR              the folder the BMP files are written into (made if missing)\n"
+    "  --fit               fit inside 320x240, keeping the aspect ratio (the default)\n"
+    "  --own-size          keep the picture's own size when it fits inside 320x240\n"
+    "  --size WxH          exactly W x H pixels (1..320 x 1..240)\n"
+    "  --threshold N       grey level 0..255 from which a pixel is light (default 128)\n"
+    "  --brightness N      -255..255 added to every grey level (default 0)\n"
+    "  --contrast N        -100..100 percent more or less contrast (default 0)\n"
+    "  --dither KIND       none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)\n"
+    "  --invert            dark and light swapped\n"
+    "  --background COLOUR white or black behind transparent parts (default white)\n"
+    "  --force             replace BMP files that already exist\n";
+
+int usage(const std::string& what, std::ostream& err) {
+    err << "velno-rom convert: " << what << "\n"
+        << "Try 'velno-rom convert --help'.\n";
+    return 2;
+}
+
+std::optional<int> number(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QSize> sizeArgument(const std::string& text) {
+    std::size_t at = text.find_first_of("xX");
+    std::size_t skip = 1;
+    if (at == std::string::npos) {
+        at = text.find("\xC3\x97"); // ×
+        skip = 2;
+    }
+    if (at == std::string::npos)
+        return std::nullopt;
+    const auto w = number(std::string_view(text).substr(0, at), 1, kPictureMaxWidth);
+    const auto h = number(std::string_view(text).substr(at + skip), 1, kPictureMaxHeight);
+    if (!w || !h)
+        return std::nullopt;
+    return QSize(*w, *h);
+}
+
+std::optional<Dither> ditherArgument(const std::string& text) {
+    if (text == "none")
+        return Dither::None;
+    if (text == "floyd-steinberg")
+        return Dither::FloydSteinberg;
+    if (text == "atkinson")
+        return Dither::Atkinson;
+    if (text == "bayer4")
+        return Dither::Bayer4;
+    if (text == "bayer8")
+        return Dither::Bayer8;
+    return std::nullopt;
+}
+
+} // namespace
+
+int runConvertCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    ConvertSettings settings;
+    std::vector<std::string> inputs;
+    std::optional<std::string> outDir;
+    bool force = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--"))
+            if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        // The value of an option: after "=" or the next argument.
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue)
+                return inlineValue;
+            if (i + 1 < args.size())
+                return args[++i];
+            return std::nullopt;
+        };
+        if (arg == "--help" || arg == "-h") {
+            out << kConvertUsage;
+            return 0;
+        } else if (arg == "-o" || arg == "--output") {
+            outDir = value();
+            if (!outDir || outDir->empty())
+                return usage("-o needs a folder", err);
+        } else if (arg == "--fit") {
+            settings.size = PictureSize::Fit;
+        } else if (arg == "--own-size") {
+            settings.size = PictureSize::Own;
+        } else if (arg == "--size") {
+            const auto text = value();
+            const auto size = text ? sizeArgument(*text) : std::nullopt;
+            if (!size)
+                return usage("--size takes WxH, W 1..320 and H 1..240", err);
+            settings.size = PictureSize::Exact;
+            settings.exact = *size;
+        } else if (arg == "--threshold" || arg == "--brightness" || arg == "--contrast") {
+            const int low = arg == "--threshold" ? 0 : arg == "--brightness" ? -255 : -100;
+            const int high = arg == "--threshold" ? 255 : arg == "--brightness" ? 255 : 100;
+            const auto text = value();
+            const auto n = text ? number(*text, low, high) : std::nullopt;
+            if (!n)
+                return usage(arg + " takes a number from " + std::to_string(low) + " to " +
+                                 std::to_string(high),
+                             err);
+            (arg == "--threshold"    ? settings.threshold
+             : arg == "--brightness" ? settings.brightness
+                                     : settings.contrast) = *n;
+        } else if (arg == "--dither") {
+            const auto text = value();
+            const auto kind = text ? ditherArgument(*text) : std::nullopt;
+            if (!kind)
+                return usage("--dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8",
+                             err);
+            settings.dither = *kind;
+        } else if (arg == "--invert") {
+            settings.invert = true;
+        } else if (arg == "--background") {
+            const auto text = value();
+            if (text == "white")
+                settings.background = Background::White;
+            else if (text == "black")
+                settings.background = Background::Black;
+            else
+                return usage("--background takes white or black", err);
+        } else if (arg == "--force") {
+            force = true;
+        } else if (arg.starts_with("-") && arg != "-") {
+            return usage("unknown option '" + arg + "'", err);
+        } else {
+            inputs.push_back(args[i]);
+        }
+    }
+    if (inputs.empty())
+        return usage("no picture given", err);
+    if (!outDir)
+        return usage("no output folder given (-o DIR)", err);
+
+    const QString dir = QString::fromStdString(*outDir);
+    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
+        err << "velno-rom convert: cannot make the folder " << *outDir << "\n";
+        return 1;
+    }
+    int status = 0;
+    QHash<QString, QString> written; // output name -> the input it came from, in this run
+    for (const std::string& input : inputs) {
+        const QString in = QString::fromStdString(input);
+        const QString name = convertedFileName(in);
+        const QString target = QDir(dir).filePath(name);
+        if (const auto first = written.constFind(name); first != written.constEnd()) {
+            err << "velno-rom convert: " << input << ": would be written to "
+                << target.toStdString() << ", which " << first->toStdString()
+                << " was just converted to\n";
+            status = 1;
+            continue;
+        }
+        if (!force && QFileInfo::exists(target)) {
+            err << "velno-rom convert: " << input << ": " << target.toStdString()
+                << " already exists (--force replaces it)\n";
+            status = 1;
+            continue;
+        }
+        const ConvertResult result = convertPicture(in, settings);
+        if (const QString* error = std::get_if<QString>(&result)) {
+            err << "velno-rom convert: " << error->toStdString() << "\n";
+            status = 1;
+            continue;
+        }
+        const ConvertedPicture& picture = std::get<ConvertedPicture>(result);
+        if (const auto error = saveConvertedBmp(target, picture.bmp, force)) {
+            err << "velno-rom convert: " << error->toStdString() << "\n";
+            status = 1;
+            continue;
+        }
+        written.insert(name, in);
+        out << target.toStdString() << ": " << picture.mono.width() << " x "
+            << picture.mono.height() << "\n";
+    }
+    return status;
+}
+
+} // namespace velno
