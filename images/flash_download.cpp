@@ -41,7 +41,7 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
     out.push_back(DiscardInput{});
     out.push_back(Write{cmd::downloadRequest()});
     state_ = State::Request;
-    deadline_ = now + kReplyWait;
+    deadline_ = now + replyWait_;
     return out;
 }
 
@@ -65,11 +65,11 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
         // Whatever the module sent since its acknowledgement is not the ready byte of page 0.
         out.push_back(DiscardInput{});
         state_ = State::PageReady;
-        deadline_ = now + kEraseReplyWait;
+        deadline_ = now + eraseWait_;
         break;
     case State::PageReady:
         sendPage(out);
-        deadline_ = now + kReplyWait;
+        deadline_ = now + replyWait_;
         if (pagesSent_ == pageCount_)
             state_ = State::Finishing;
         break;

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "demos/demo_run.h"
+#include "demos/panel_random.h"
+#include "images/flash_download.h"
+#include "script/command_script.h"
+#include "serial/serial_link.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace velno {
+
+// What a job may ask of its port, everything read from disk beforehand.
+namespace job {
+// Ask for an answer: GetID (at least 3 bytes) or Read Buffer Free (2 bytes).
+enum class Query { Id, FreeBuffer };
+struct Ask {
+    Query query;
+};
+// Flash an image ROM.
+struct Download {
+    Bytes rom;
+    std::int32_t romTotalSize = 0;
+};
+// BMP Direct Print: the header and the file.
+struct DirectPrint {
+    Bytes wire;
+};
+struct Demo {
+    DemoKind kind;
+};
+using Action = std::variant<ScriptSend, ScriptWait, ScriptBaud, Download, DirectPrint, Ask, Demo>;
+
+struct Step {
+    Step(Action a, int l = 0) : action(std::move(a)), line(l) {}
+    Action action;
+    int line = 0; // of the script that gave it; 0 for the command line
+};
+
+// How a job ended; the program's exit status is the worst of its jobs.
+enum class Outcome {
+    Done = 0,
+    Failed = 1,        // the module did not answer or an exchange failed
+    BadInput = 2,      // the download refused its image ROM (none or too large)
+    PortNotOpened = 3, // the port could not be opened
+};
+} // namespace job
+
+struct JobSettings {
+    QString port;
+    int baud = 19200;
+    std::chrono::milliseconds timeout{2000};
+};
+
+// One port and the steps to run on it, one after the other, on the event loop: several jobs run
+// side by side in one thread, each with its own port, and one failing ends only its own job.
+class PortJob : public QObject {
+    Q_OBJECT
+
+public:
+    PortJob(JobSettings settings, std::vector<job::Step> steps, QObject* parent = nullptr);
+    ~PortJob() override;
+
+    void start();
+    // Ends the job before its next step (a download between two pages).
+    void stop();
+
+    const QString& port() const { return settings_.port; }
+    bool finished() const { return finished_; }
+    job::Outcome outcome() const { return outcome_; }
+    // Why the job failed, in the panel's words where the panel has them.
+    const QString& failure() const { return failure_; }
+    qint64 elapsedMs() const { return elapsedMs_; }
+    const std::optional<FlashDownload>& download() const { return download_; }
+
+signals:
+    // An answer to print on standard output.
+    void answer(const QString& text);
+    // A download's progress: pages sent of the page count.
+    void downloadProgress(int pagesSent, int pageCount);
+    // The line that the status label of the panel's download shows ("Download Done !").
+    void downloadStatus(const QString& text);
+    // Which step runs now, counted from 1.
+    void stepStarted(int index, int count);
+    void jobFinished();
+
+private:
+    void next();
+    // Runs one step; true when it has ended already and the next may follow.
+    bool run(const job::Step& step);
+    void fail(job::Outcome outcome, const QString& why);
+    void finish();
+    bool write(const Bytes& bytes);
+    std::chrono::milliseconds lineTime(std::size_t bytes) const;
+
+    void ask(job::Query query);
+    void onAnswerBytes();
+    void startDownload(const job::Download& download);
+    void runDownload(DownloadActions actions);
+    void onDownloadBytes();
+    void demoCycle();
+
+    JobSettings settings_;
+    std::vector<job::Step> steps_;
+    std::size_t nextStep_ = 0;
+    SerialLink link_;
+    QTimer timer_; // waits, answer bounds, download deadlines, demonstration pauses
+    std::function<void()> onTimer_;
+    QElapsedTimer clock_;
+    bool finished_ = false;
+    bool stopping_ = false;
+    job::Outcome outcome_ = job::Outcome::Done;
+    QString failure_;
+    qint64 elapsedMs_ = 0;
+    std::size_t written_ = 0; // bytes handed to the port, for the bound of the last drain
+
+    std::optional<job::Query> asking_;
+    std::optional<FlashDownload> download_;
+    PanelRandom random_;
+    std::unique_ptr<DemoRun> demo_;
+};
+
+} // namespace velno
