@@ -166,7 +166,8 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
     if (fs::is_directory(path, ec)) {
         const ImageRomBuild build = buildImageRomInFolder(path);
         for (const FileOutcome& f : build.files)
-            if (f.kind == FileOutcomeKind::PassedOver)
+            // The folder's own image ROM is always passed over; that needs no word.
+            if (f.kind == FileOutcomeKind::PassedOver && f.name != kRomFileName)
                 std::cerr << "velno: passed over " << f.name << ": " << f.reason << "\n";
         for (const FileOutcome& f : build.files)
             if (f.kind == FileOutcomeKind::Added)
