@@ -300,8 +300,9 @@ public:
         }
         // A line at every tenth of the way, and at the last page.
         const int tenth = percent / 10;
-        if (pages > 0 && (tenth > state.lastTenth || pages == pageCount)) {
+        if (pages > state.lastPages && (tenth > state.lastTenth || pages == pageCount)) {
             state.lastTenth = tenth;
+            state.lastPages = pages;
             std::cout << (prefix_ ? port.toStdString() + ": " : "") << figures << "\n"
                       << std::flush;
         }
@@ -320,6 +321,7 @@ private:
     struct State {
         QElapsedTimer clock;
         int lastTenth = -1;
+        int lastPages = 0;
         bool barShown = false;
     };
     bool bar_;
