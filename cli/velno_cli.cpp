@@ -1,6 +1,7 @@
 #include "cli/velno_cli.h"
 
 #include "cli/port_job.h"
+#include "cli/script_steps.h"
 #include "images/direct_print.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
@@ -157,110 +158,6 @@ const DemoName kDemos[] = {
     {"circle", "Circle Graphic Demo", DemoKind::CircleGraphic},
     {"ellipse", "Ellipse Graphic Demo", DemoKind::EllipseGraphic},
 };
-
-// The image ROM of a folder (built as the BMP page builds it, printing velno-rom build's lines)
-// or of a built file. Nothing on failure, which has been told on stderr.
-std::optional<job::Download> prepareDownload(const fs::path& path, const std::string& where) {
-    std::error_code ec;
-    fs::path file = path;
-    if (fs::is_directory(path, ec)) {
-        const ImageRomBuild build = buildImageRomInFolder(path);
-        for (const FileOutcome& f : build.files)
-            // The folder's own image ROM is always passed over; that needs no word.
-            if (f.kind == FileOutcomeKind::PassedOver && f.name != kRomFileName)
-                std::cerr << "velno: passed over " << f.name << ": " << f.reason << "\n";
-        for (const FileOutcome& f : build.files)
-            if (f.kind == FileOutcomeKind::Added)
-                std::cout << f.name << " Add..\n";
-        if (build.outcome != BuildOutcome::Complete) {
-            std::cerr << "velno: " << where << (build.message ? build.message->text : "") << "\n";
-            if (!build.detail.empty())
-                std::cerr << "velno: " << build.detail << "\n";
-            return std::nullopt;
-        }
-        const std::size_t total = build.status.rfind("Total Size : ");
-        if (total != std::string::npos)
-            std::cout << build.status.substr(total) << "\n";
-        std::cout.flush();
-        return job::Download{build.rom, build.RomTotalSize};
-    }
-    auto loaded = loadRomForDownload(file);
-    if (auto* message = std::get_if<UserMessage>(&loaded)) {
-        std::cerr << "velno: " << where << message->text << "\n";
-        return std::nullopt;
-    }
-    Bytes rom = std::get<Bytes>(std::move(loaded));
-    const RomChain chain = readRomChain(rom);
-    if (!chain.ok()) {
-        std::cerr << "velno: " << where << file.string()
-                  << ": not an image ROM file: " << chain.error << "\n";
-        return std::nullopt;
-    }
-    const auto total = static_cast<std::int32_t>(rom.size() - kRomEndMarkerLength);
-    return job::Download{std::move(rom), total};
-}
-
-std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
-                                                   std::uint16_t y, std::uint8_t layer,
-                                                   const std::string& where) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        std::cerr << "velno: " << where << fileOpenError(path.string()).text << "\n";
-        return std::nullopt;
-    }
-    const DirectPrint print = directPrint(path.string(), x, y, layer);
-    if (print.message) {
-        std::cerr << "velno: " << where << print.message->text << "\n";
-        return std::nullopt;
-    }
-    return job::DirectPrint{print.wire()};
-}
-
-// A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
-std::optional<std::vector<job::Step>> prepareScript(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "velno: " << path.toStdString() << ": " << file.errorString().toStdString()
-                  << "\n";
-        return std::nullopt;
-    }
-    const QByteArray text = file.readAll();
-    const ParsedScript script = parseCommandScript(
-        std::string_view(text.constData(), static_cast<size_t>(text.size())), path.toStdString());
-    if (!script.ok()) {
-        std::cerr << script.error->text() << "\n";
-        return std::nullopt;
-    }
-    const fs::path folder = fs::path(path.toStdString()).parent_path();
-    const auto resolve = [&](const std::string& p) {
-        const fs::path given(p);
-        return given.is_absolute() || folder.empty() ? given : folder / given;
-    };
-    std::vector<job::Step> steps;
-    for (const ScriptStep& step : script.steps) {
-        const std::string where = path.toStdString() + ":" + std::to_string(step.line) + ": ";
-        if (const auto* d = std::get_if<ScriptDownload>(&step.action)) {
-            auto download = prepareDownload(resolve(d->path), where);
-            if (!download)
-                return std::nullopt;
-            steps.emplace_back(std::move(*download), step.line);
-        } else if (const auto* p = std::get_if<ScriptPrintBmp>(&step.action)) {
-            auto print = prepareDirectPrint(resolve(p->path), p->x, p->y, p->layer, where);
-            if (!print)
-                return std::nullopt;
-            steps.emplace_back(std::move(*print), step.line);
-        } else {
-            std::visit(
-                [&](const auto& a) {
-                    using T = std::decay_t<decltype(a)>;
-                    if constexpr (std::is_constructible_v<job::Action, T>)
-                        steps.emplace_back(a, step.line);
-                },
-                step.action);
-        }
-    }
-    return steps;
-}
 
 std::string duration(double seconds) {
     const int s = static_cast<int>(seconds + 0.5);
@@ -530,23 +427,23 @@ int runVelno(const QStringList& args) {
         const auto layer = field("--layer", ArgKind::Byte, 2);
         if (!x || !y || !layer)
             return kUsage;
-        auto print = prepareDirectPrint(plain[0].toStdString(), static_cast<std::uint16_t>(*x),
-                                        static_cast<std::uint16_t>(*y),
-                                        static_cast<std::uint8_t>(*layer), "print-bmp: ");
+        auto print = prepareDirectPrint(
+            plain[0].toStdString(), static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y),
+            static_cast<std::uint8_t>(*layer), "print-bmp: ", std::cerr);
         if (!print)
             return kUsage;
         steps.emplace_back(std::move(*print));
     } else if (name == "download") {
         if (!takes(1, "one folder or .Rom file"))
             return kUsage;
-        auto download = prepareDownload(plain[0].toStdString(), "download: ");
+        auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr);
         if (!download)
             return kUsage;
         steps.emplace_back(std::move(*download));
     } else if (name == "run") {
         if (!takes(1, "one script"))
             return kUsage;
-        auto script = prepareScript(plain[0]);
+        auto script = prepareScript(plain[0], std::cout, std::cerr);
         if (!script)
             return kUsage;
         steps = std::move(*script);
