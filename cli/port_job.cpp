@@ -20,7 +20,18 @@ constexpr int kDrainMarginMs = 500;
 } // namespace
 
 PortJob::PortJob(JobSettings settings, std::vector<Step> steps, QObject* parent)
-    : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)) {
+    : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
+      ownLink_(std::make_unique<SerialLink>()), link_(*ownLink_) {
+    connectLink();
+}
+
+PortJob::PortJob(SerialLink& link, JobSettings settings, std::vector<Step> steps, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)), link_(link) {
+    settings_.port = link.portName();
+    connectLink();
+}
+
+void PortJob::connectLink() {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -48,7 +59,11 @@ PortJob::~PortJob() = default;
 
 void PortJob::start() {
     clock_.start();
-    if (!link_.open(settings_.port, QStringLiteral("%1,N,8,1").arg(settings_.baud))) {
+    if (ownLink_ && !link_.open(settings_.port, QStringLiteral("%1,N,8,1").arg(settings_.baud))) {
+        fail(Outcome::PortNotOpened, link_.statusText());
+        return;
+    }
+    if (!link_.isOpen()) {
         fail(Outcome::PortNotOpened, link_.statusText());
         return;
     }
@@ -316,7 +331,7 @@ void PortJob::finish() {
     if (finished_)
         return;
     timer_.stop();
-    if (link_.isOpen()) {
+    if (ownLink_ && link_.isOpen()) {
         // What was handed to the port leaves before it is closed.
         const int bound = static_cast<int>(std::min<long long>(
             lineTime(written_).count() + kDrainMarginMs + settings_.timeout.count(), 600000));

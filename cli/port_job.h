@@ -68,7 +68,12 @@ class PortJob : public QObject {
     Q_OBJECT
 
 public:
+    // The job opens settings.port itself and closes it at the end.
     PortJob(JobSettings settings, std::vector<job::Step> steps, QObject* parent = nullptr);
+    // The job runs on a link that is open already and stays open (the panel's); settings.port
+    // and settings.baud are not used.
+    PortJob(SerialLink& link, JobSettings settings, std::vector<job::Step> steps,
+            QObject* parent = nullptr);
     ~PortJob() override;
 
     void start();
@@ -113,7 +118,10 @@ private:
     JobSettings settings_;
     std::vector<job::Step> steps_;
     std::size_t nextStep_ = 0;
-    SerialLink link_;
+    void connectLink();
+
+    std::unique_ptr<SerialLink> ownLink_; // the port the job opened itself
+    SerialLink& link_;
     QTimer timer_; // waits, answer bounds, download deadlines, demonstration pauses
     std::function<void()> onTimer_;
     QElapsedTimer clock_;
