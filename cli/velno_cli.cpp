@@ -13,9 +13,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -226,6 +229,15 @@ private:
     std::map<std::string, State> ports_;
 };
 
+// Ctrl-C and SIGTERM stop the jobs the way the panel's Stop does (a download between two pages,
+// with its account of the pages sent) instead of cutting the line mid-page.
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
+}
+
 int runJobs(const QStringList& ports, const JobSettings& base,
             const std::vector<job::Step>& steps) {
     const bool several = ports.size() > 1;
@@ -262,6 +274,19 @@ int runJobs(const QStringList& ports, const JobSettings& base,
         jobs.push_back(std::move(job));
     }
     running = static_cast<int>(jobs.size());
+    std::unique_ptr<QSocketNotifier> stopNotifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) == 0) {
+        stopNotifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, [&] {
+            char byte;
+            [[maybe_unused]] const ssize_t n = ::read(stopPipe[0], &byte, 1);
+            for (auto& job : jobs)
+                if (!job->finished())
+                    job->stop();
+        });
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+    }
     for (auto& job : jobs)
         QMetaObject::invokeMethod(job.get(), &PortJob::start, Qt::QueuedConnection);
     QCoreApplication::exec();

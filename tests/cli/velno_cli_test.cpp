@@ -1,3 +1,5 @@
+#include "demos/demo_run.h"
+#include "demos/panel_random.h"
 #include "images/image_rom_files.h"
 #include "script/script_writer.h"
 #include "sim/module_model.h"
@@ -188,6 +190,23 @@ TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
     }
 }
 
+TEST(VelnoDemo, SendsTheWholeDemonstrationFromThePanelsRandomSource) {
+    // A fresh start of the panel: its random source from the beginning.
+    PanelRandom random;
+    DemoRun run(DemoKind::TextDemo3, random);
+    Bytes want = run.clearPacket();
+    while (const auto cycle = run.nextCycle())
+        for (const Bytes& packet : cycle->packets)
+            want.insert(want.end(), packet.begin(), packet.end());
+    ASSERT_EQ(toHex(Bytes(want.begin(), want.begin() + 4)), "1B 43 4C 00");
+    PtyPair line;
+    Velno velno(on(line, {"--baud", "115200", "demo", "Text Demo 3"}));
+    const Bytes got = line.receive(want.size(), 30s);
+    EXPECT_EQ(velno.finish(), 0) << velno.err;
+    EXPECT_EQ(toHex(got), toHex(want));
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
 TEST(VelnoBaud, TellsTheModuleTheRateOptionFirst) {
     PtyPair line;
     Velno velno(on(line, {"baud", "115200"}));
@@ -269,6 +288,27 @@ TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
     Velno velno(on(line, {"download", QString::fromStdString(empty.path().string())}));
     EXPECT_EQ(velno.finish(), 2);
     EXPECT_EQ(velno.err, std::string("velno: ") + line.slavePath() + ": BMP파일이 없습니다.\n");
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
+    TempDir dir;
+    // 8 + 320 bytes of record: two pages.
+    fixture::writeFile(dir.path() / "wide.bmp", fixture::makeBmp({320, 8, 1, 5}));
+    PtyPair line;
+    Velno velno(
+        on(line, {"--timeout", "10000", "download", QString::fromStdString(dir.path().string())}));
+    EXPECT_EQ(line.receive(10, 10s).size(), 10u);
+    line.send(text("K"));
+    EXPECT_EQ(toHex(line.receive(7)), "02 00 45 72 61 73 45");
+    line.send(hex("01"));
+    EXPECT_EQ(line.receive(261).size(), 261u);
+    velno.process.terminate(); // what Ctrl-C does as well
+    EXPECT_EQ(velno.finish(), 1);
+    EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
+                             ": 다운로드를 취소하였습니다. 전체 2 페이지 중 1 페이지를 "
+                             "보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 "
+                             "않습니다.\n");
     EXPECT_EQ(toHex(line.drain(10ms)), "");
 }
 
