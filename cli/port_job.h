@@ -2,12 +2,13 @@
 
 #include "demos/demo_run.h"
 #include "demos/panel_random.h"
-#include "images/flash_download.h"
 #include "script/command_script.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -62,16 +63,17 @@ struct JobSettings {
     std::chrono::milliseconds timeout{2000};
 };
 
-// One port and the steps to run on it, one after the other, on the event loop: several jobs run
-// side by side in one thread, each with its own port, and one failing ends only its own job.
+// One port and the steps to run on it, one after the other, on the event loop through the port's
+// line owner and its jobs: several run side by side in one thread, each with its own port and
+// owner, and one failing ends only its own steps.
 class PortJob : public QObject {
     Q_OBJECT
 
 public:
     // The job opens settings.port itself and closes it at the end.
     PortJob(JobSettings settings, std::vector<job::Step> steps, QObject* parent = nullptr);
-    // The job runs on a link that is open already and stays open (the panel's); settings.port
-    // and settings.baud are not used.
+    // The job runs on a link that is open already and stays open (the panel's), through a line
+    // owner of its own while it runs; settings.port and settings.baud are not used.
     PortJob(SerialLink& link, JobSettings settings, std::vector<job::Step> steps,
             QObject* parent = nullptr);
     ~PortJob() override;
@@ -86,7 +88,6 @@ public:
     // Why the job failed, in the panel's words where the panel has them.
     const QString& failure() const { return failure_; }
     qint64 elapsedMs() const { return elapsedMs_; }
-    const std::optional<FlashDownload>& download() const { return download_; }
 
 signals:
     // An answer to print on standard output.
@@ -100,30 +101,25 @@ signals:
     void jobFinished();
 
 private:
+    void connectOwner();
     void next();
     // Runs one step; true when it has ended already and the next may follow.
     bool run(const job::Step& step);
     void fail(job::Outcome outcome, const QString& why);
     void finish();
-    bool write(const Bytes& bytes);
-    std::chrono::milliseconds lineTime(std::size_t bytes) const;
-
-    void ask(job::Query query);
-    void onAnswerBytes();
-    void startDownload(const job::Download& download);
-    void runDownload(DownloadActions actions);
-    void onDownloadBytes();
-    void demoCycle();
+    bool send(const Bytes& bytes);
+    // Starts a job of the line owner; `ended` takes it when it has finished.
+    void startJob(LineJob* lineJob, std::function<void(LineJob&)> ended);
 
     JobSettings settings_;
     std::vector<job::Step> steps_;
     std::size_t nextStep_ = 0;
-    void connectLink();
-
     std::unique_ptr<SerialLink> ownLink_; // the port the job opened itself
     SerialLink& link_;
-    QTimer timer_; // waits, answer bounds, download deadlines, demonstration pauses
-    std::function<void()> onTimer_;
+    std::unique_ptr<LineOwner> owner_;
+    QPointer<LineJob> current_;
+    std::function<void(LineJob&)> jobEnded_;
+    QTimer timer_; // the waits of a script
     QElapsedTimer clock_;
     bool finished_ = false;
     bool stopping_ = false;
@@ -131,11 +127,7 @@ private:
     QString failure_;
     qint64 elapsedMs_ = 0;
     std::size_t written_ = 0; // bytes handed to the port, for the bound of the last drain
-
-    std::optional<job::Query> asking_;
-    std::optional<FlashDownload> download_;
     PanelRandom random_;
-    std::unique_ptr<DemoRun> demo_;
 };
 
 } // namespace velno

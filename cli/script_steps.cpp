@@ -1,6 +1,7 @@
 #include "cli/script_steps.h"
 
 #include "images/direct_print.h"
+#include "images/flash_download.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"

@@ -122,13 +122,6 @@ public:
                   std::chrono::milliseconds replyWait = kReplyWait,
                   std::chrono::milliseconds eraseWait = kEraseReplyWait);
 
-    // Bounds of the module's answers in place of kReplyWait and kEraseReplyWait (the command
-    // line's --timeout); set before start().
-    void setWaits(std::chrono::milliseconds reply, std::chrono::milliseconds erase) {
-        replyWait_ = reply;
-        eraseWait_ = erase;
-    }
-
     // Checks the size and sends the request.
     DownloadActions start(Clock::time_point now);
     // One read of the line.
@@ -168,8 +161,6 @@ private:
     State state_ = State::Idle;
     std::optional<Clock::time_point> deadline_;
     std::optional<download::Outcome> outcome_;
-    std::chrono::milliseconds replyWait_ = kReplyWait;
-    std::chrono::milliseconds eraseWait_ = kEraseReplyWait;
 };
 
 // The message of a cancelled download: how many pages reached the module and that its flash
