@@ -86,7 +86,8 @@ const CommandHelp kCommands[] = {
      "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
      "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
      "progress bar (pages, percent, bytes per second, time left), anything else gets plain\n"
-     "progress lines. The outcome is told in the panel's words.\n",
+     "progress lines. The outcome is told in the panel's words. Ctrl-C stops it between two\n"
+     "pages and tells how many reached the module.\n",
      "  --port NAME   may be given several times: every module is flashed at once, and one\n"
      "                line per port sums up the outcome\n"},
     {"run", "velno run SCRIPT [--port NAME]...",
