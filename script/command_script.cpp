@@ -289,22 +289,22 @@ std::variant<ScriptSend, LineError> buildCommand(const CommandSpec& entry, int n
     case Framing::Packet:
         break;
     }
-    const auto specs = entry.arguments();
+    const auto expected = entry.arguments();
     std::vector<int> values;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < expected.size(); ++i) {
         if (i >= args.size())
             return LineError{endColumn, std::string(name) + ": expected " +
-                                            std::string(specs[i].name) + ", " +
-                                            expectedValue(specs[i].kind)};
-        const FieldValueResult value = convertField(args[i].text, specs[i].kind);
+                                            std::string(expected[i].name) + ", " +
+                                            expectedValue(expected[i].kind)};
+        const FieldValueResult value = convertField(args[i].text, expected[i].kind);
         if (!value.ok())
-            return LineError{args[i].column, badValue(name, specs[i].name, args[i].text,
-                                                      specs[i].kind, value.error)};
+            return LineError{args[i].column, badValue(name, expected[i].name, args[i].text,
+                                                      expected[i].kind, value.error)};
         values.push_back(*value.value);
     }
-    if (args.size() > specs.size()) {
-        const std::string list = specs.empty() ? "no argument" : argumentList(entry);
-        return LineError{args[specs.size()].column,
+    if (args.size() > expected.size()) {
+        const std::string list = expected.empty() ? "no argument" : argumentList(entry);
+        return LineError{args[expected.size()].column,
                          std::string(name) + " takes " + list + "; expected the end of the line"};
     }
     EncodeResult encoded = encodePacket(entry.id, values);
