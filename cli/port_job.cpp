@@ -23,26 +23,40 @@ constexpr int kDrainMarginMs = 500;
 PortJob::PortJob(JobSettings settings, std::vector<Step> steps, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
       ownLink_(std::make_unique<SerialLink>()), link_(*ownLink_) {
-    connectOwner();
+    connectOwner(nullptr);
 }
 
 PortJob::PortJob(SerialLink& link, JobSettings settings, std::vector<Step> steps, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)), link_(link) {
     settings_.port = link.portName();
-    connectOwner();
+    connectOwner(nullptr);
+}
+
+PortJob::PortJob(LineOwner& owner, JobSettings settings, std::vector<Step> steps, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
+      link_(owner.link()) {
+    settings_.port = link_.portName();
+    settings_.timeout = owner.bounds().reply;
+    connectOwner(&owner);
 }
 
 PortJob::~PortJob() = default;
 
-void PortJob::connectOwner() {
-    owner_ = std::make_unique<LineOwner>(link_);
-    owner_->setBounds(LineBounds{
-        settings_.timeout, settings_.timeout * (kEraseReplyWait.count() / kReplyWait.count())});
+void PortJob::connectOwner(LineOwner* external) {
+    if (external) {
+        owner_ = external;
+    } else {
+        ownOwner_ = std::make_unique<LineOwner>(link_);
+        owner_ = ownOwner_.get();
+    }
+    if (ownOwner_)
+        owner_->setBounds(LineBounds{
+            settings_.timeout, settings_.timeout * (kEraseReplyWait.count() / kReplyWait.count())});
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { next(); });
     // The owner tells of a job's end once the line is free again, with the job still valid.
-    connect(owner_.get(), &LineOwner::jobFinished, this, [this](LineJob* lineJob) {
+    connect(owner_, &LineOwner::jobFinished, this, [this](LineJob* lineJob) {
         if (lineJob != current_)
             return;
         current_ = nullptr;

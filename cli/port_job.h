@@ -76,6 +76,10 @@ public:
     // owner of its own while it runs; settings.port and settings.baud are not used.
     PortJob(SerialLink& link, JobSettings settings, std::vector<job::Step> steps,
             QObject* parent = nullptr);
+    // The job runs through the line owner of a link that is open already (the panel's, once it
+    // has one), with the owner's bounds; settings.port and settings.baud are not used.
+    PortJob(LineOwner& owner, JobSettings settings, std::vector<job::Step> steps,
+            QObject* parent = nullptr);
     ~PortJob() override;
 
     void start();
@@ -101,7 +105,7 @@ signals:
     void jobFinished();
 
 private:
-    void connectOwner();
+    void connectOwner(LineOwner* external);
     void next();
     // Runs one step; true when it has ended already and the next may follow.
     bool run(const job::Step& step);
@@ -116,7 +120,8 @@ private:
     std::size_t nextStep_ = 0;
     std::unique_ptr<SerialLink> ownLink_; // the port the job opened itself
     SerialLink& link_;
-    std::unique_ptr<LineOwner> owner_;
+    std::unique_ptr<LineOwner> ownOwner_; // an owner of the job's own
+    LineOwner* owner_ = nullptr;
     QPointer<LineJob> current_;
     std::function<void(LineJob&)> jobEnded_;
     QTimer timer_; // the waits of a script

@@ -5,6 +5,9 @@
 #include "app/screen_panel.h"
 #include "app/script_run_controller.h"
 #include "app/traffic_monitor_dock.h"
+#include "cli/port_job.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -137,6 +140,36 @@ private slots:
         QVERIFY(!scripts->runScript(path));
         QCOMPARE(message.count(), 1);
         QCOMPARE(toHex(pty->drain(20ms)), std::string());
+    }
+
+    void stepsOnAnOwnersLineWaitForNoOtherJob() {
+        // Steps handed to the panel's line owner: refused with the owner's reason while another
+        // job has the line, nothing of them sent; run in order once the line is free.
+        velno::LineOwner owner(*link);
+        owner.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
+        QVERIFY(owner.start(velno::QueryJob::getId()));
+        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        std::vector<velno::job::Step> steps;
+        steps.emplace_back(velno::ScriptSend{velno::CommandId::ClearScreen, hex("1B 43 4C 00")});
+        velno::PortJob refused(owner, {}, steps);
+        refused.start();
+        QVERIFY(refused.finished());
+        QCOMPARE(int(refused.outcome()), int(velno::job::Outcome::Failed));
+        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+
+        pty->send(hex("41 42 43")); // the GetID job ends
+        QTRY_VERIFY(!owner.busy());
+        steps.emplace_back(velno::job::Ask{velno::job::Query::FreeBuffer});
+        velno::PortJob job(owner, {}, steps);
+        QSignalSpy answer(&job, &velno::PortJob::answer);
+        job.start();
+        QCOMPARE(toHex(pty->receive(7)), std::string("1B 43 4C 00 1B 52 46"));
+        pty->send(hex("00 04"));
+        QTRY_VERIFY(job.finished());
+        QCOMPARE(int(job.outcome()), int(velno::job::Outcome::Done));
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.at(0).at(0).toString(), QStringLiteral("1024"));
+        QVERIFY(link->isOpen());
     }
 };
 
