@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/port_menu.h"
 #include "app/screen_panel.h"
+#include "app/script_run_controller.h"
 #include "app/system_page.h"
 #include "app/text_page.h"
 #include "app/traffic_monitor_dock.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -121,6 +124,16 @@ int main(int argc, char* argv[]) {
     window.setPortMenu(portMenu);
     QObject::connect(portMenu, &velno::PortMenu::message, &window, &velno::MainWindow::showMessage);
     window.setTrafficMonitor(new velno::TrafficMonitorDock(link));
+    velno::ScriptRunController scripts(link, window.centralWidget(), [&] {
+        return demoRunner.running() || bmpPage->downloadRunning() || bmpPage->directPrintRunning();
+    });
+    window.menuBar()->insertMenu(window.viewMenu()->menuAction(), scripts.menu());
+    QObject::connect(&scripts, &velno::ScriptRunController::message, &window,
+                     &velno::MainWindow::showMessage);
+    QObject::connect(&scripts, &velno::ScriptRunController::problem, &window,
+                     [&window](const QString& text) {
+                         QMessageBox::warning(&window, QObject::tr("Run script"), text);
+                     });
     if (moduleScreen) {
         QWidget* screen = moduleScreen.get();
         window.viewMenu()->addAction(QObject::tr("Module screen"), screen, [screen] {
@@ -162,5 +175,6 @@ int main(int argc, char* argv[]) {
     }
     const int result = QApplication::exec();
     demoRunner.stop();
+    scripts.stop();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "app/traffic_monitor_dock.h"
 
+#include "script/script_writer.h"
 #include "serial/serial_link.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
@@ -100,6 +102,22 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
         if (!path.isEmpty() && !saveLog(path))
             QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
     });
+    tools->addAction(tr("Save as script…"), this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, tr("Save as script"),
+                                                          QStringLiteral("velno-session.velno"),
+                                                          tr("Command scripts (*.velno)"));
+        if (path.isEmpty())
+            return;
+        int leftOut = 0;
+        if (!saveAsScript(path, &leftOut))
+            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+        else if (leftOut > 0)
+            QMessageBox::information(
+                this, tr("Traffic monitor"),
+                tr("%n flash download(s) could not be written as commands; the script names "
+                   "each in a comment.",
+                   nullptr, leftOut));
+    });
     QAction* capture = tools->addAction(tr("Capture raw…"));
     capture->setCheckable(true);
     connect(capture, &QAction::toggled, this, [this, capture](bool on) {
@@ -175,6 +193,31 @@ QList<int> TrafficMonitorDock::selectedRows() const {
     if (rows.isEmpty() && log_.size() > 0)
         rows.append(static_cast<int>(log_.size()) - 1);
     return rows;
+}
+
+bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
+    log_.tick(TrafficLog::Clock::now());
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        for (int row = 0; row < static_cast<int>(log_.size()); ++row)
+            rows.append(row);
+    Bytes sent;
+    for (int row : rows) {
+        const TrafficRow& r = log_.row(static_cast<size_t>(row));
+        if (r.direction == TrafficDirection::Sent)
+            sent.insert(sent.end(), r.bytes.begin(), r.bytes.end());
+    }
+    const WrittenScript script = writeCommandScript(sent);
+    if (leftOut)
+        *leftOut = script.leftOut;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(script.text.data(), static_cast<qint64>(script.text.size()));
+    return file.commit();
 }
 
 void TrafficMonitorDock::copyHex() {

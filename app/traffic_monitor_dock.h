@@ -50,6 +50,10 @@ public:
     void copyHex();
     void copyCArray();
     bool saveLog(const QString& path);
+    // Writes the sent commands of the selected rows (all rows when none is selected) as a
+    // command script that sends the same bytes again. `leftOut` counts the flash downloads left
+    // out of it (each is named by a comment). False when the file could not be written.
+    bool saveAsScript(const QString& path, int* leftOut = nullptr);
     // Starts writing the raw bytes the panel sends to `path` and those it receives to
     // `path` + ".rx"; an empty path stops.
     bool captureRaw(const QString& path);

@@ -244,6 +244,7 @@ void folderSeeds(const fs::path& root) {
 void modelAndTrafficSeeds(const fs::path& root) {
     SeedDir model(root, "module_model_fuzz");
     SeedDir traffic(root, "traffic_decoder_fuzz");
+    SeedDir script(root, "command_script_fuzz");
     // The traffic decoder's records: type 0 sent, 2 received, 3 a pause; a length; the bytes.
     const auto sentRecords = [](Bytes& out, const Bytes& stream) {
         for (std::size_t at = 0; at < stream.size(); at += 200) {
@@ -266,6 +267,7 @@ void modelAndTrafficSeeds(const fs::path& root) {
         chunking = std::uint8_t(chunking * 37 + 0x51); // some with quiet points (top bit)
         append(m, stream);
         model.write(m);
+        script.write(stream);
 
         Bytes t;
         sentRecords(t, stream);

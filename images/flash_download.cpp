@@ -20,8 +20,11 @@ Bytes wordBytes(std::string_view word) {
 
 } // namespace
 
-FlashDownload::FlashDownload(Bytes romFile, std::int32_t romTotalSize)
-    : rom_(std::move(romFile)), romTotalSize_(romTotalSize) {}
+FlashDownload::FlashDownload(Bytes romFile, std::int32_t romTotalSize,
+                             std::chrono::milliseconds replyWait,
+                             std::chrono::milliseconds eraseWait)
+    : rom_(std::move(romFile)), romTotalSize_(romTotalSize), replyWait_(replyWait),
+      eraseWait_(eraseWait) {}
 
 DownloadActions FlashDownload::start(Clock::time_point now) {
     DownloadActions out;
@@ -41,7 +44,7 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
     out.push_back(DiscardInput{});
     out.push_back(Write{cmd::downloadRequest()});
     state_ = State::Request;
-    deadline_ = now + kReplyWait;
+    deadline_ = now + replyWait_;
     return out;
 }
 
@@ -58,18 +61,20 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
             end(out, Outcome::OldModule, UserMessage{kOldModuleText, kErrorTitle});
             break;
         }
+        // Whatever the module sent since its acknowledgement is not the ready byte of page 0.
+        // The input is dropped before the page count leaves, not after "ErasE": a module that
+        // answers at once would otherwise have its ready byte thrown away.
+        out.push_back(DiscardInput{});
         out.push_back(Write{{std::uint8_t(pageCount_ % 256), std::uint8_t(pageCount_ / 256)}});
         out.push_back(Write{wordBytes(kEraseWord)});
         out.push_back(Progress{barMaximum_, 0});
         barSet_ = true;
-        // Whatever the module sent since its acknowledgement is not the ready byte of page 0.
-        out.push_back(DiscardInput{});
         state_ = State::PageReady;
-        deadline_ = now + kEraseReplyWait;
+        deadline_ = now + eraseWait_;
         break;
     case State::PageReady:
         sendPage(out);
-        deadline_ = now + kReplyWait;
+        deadline_ = now + replyWait_;
         if (pagesSent_ == pageCount_)
             state_ = State::Finishing;
         break;

@@ -94,7 +94,7 @@ using DownloadActions = std::vector<DownloadAction>;
 // actions each call returns, in order.
 //
 // The exchange: discard input; ESC "EVapzeatd"; one answer whose first byte must be 'K' (75);
-// the page count (RomTotalSize div 256 + 1, low byte first); "ErasE"; discard input; then for
+// discard input; the page count (RomTotalSize div 256 + 1, low byte first); "ErasE"; then for
 // every page: one ready byte, the 256 page bytes (zeros past the end of the file), "WritE";
 // then one last answer whose arrival is not required.
 //
@@ -116,7 +116,11 @@ public:
 
     // `romFile`: the bytes of "BmpImage.Rom" (the build's result or loadRomForDownload());
     // `romTotalSize`: the RomTotalSize of the build that wrote it.
-    FlashDownload(Bytes romFile, std::int32_t romTotalSize);
+    // `replyWait` and `eraseWait` bound the waits for an answer and for the first ready byte
+    // after "ErasE".
+    FlashDownload(Bytes romFile, std::int32_t romTotalSize,
+                  std::chrono::milliseconds replyWait = kReplyWait,
+                  std::chrono::milliseconds eraseWait = kEraseReplyWait);
 
     // Checks the size and sends the request.
     DownloadActions start(Clock::time_point now);
@@ -148,6 +152,8 @@ private:
 
     Bytes rom_;
     std::int32_t romTotalSize_;
+    std::chrono::milliseconds replyWait_;
+    std::chrono::milliseconds eraseWait_;
     int pageCount_ = 0;
     int pagesSent_ = 0;
     int barMaximum_ = 0;

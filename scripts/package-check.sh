@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package from ./build, installs it, checks the three programs answer, removes it.
+# Builds the Debian package from ./build, installs it, checks the four programs answer, removes it.
 set -euo pipefail
 cd "$(dirname "$0")/../build"
 rm -f velno-panel_*.deb
 cpack -G DEB
 deb=$(ls velno-panel_*.deb)
-dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '^\./usr/bin/velno-(panel|sim|rom)$' | sort
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '^\./usr/bin/velno(-panel|-sim|-rom)?$' | sort
 apt-get install -y --no-install-recommends "./$deb" >/dev/null
 status=0
-for program in velno-panel velno-sim velno-rom; do
+for program in velno-panel velno-sim velno-rom velno; do
   if QT_QPA_PLATFORM=offscreen "/usr/bin/$program" --help >/dev/null 2>&1; then
     echo "installed: /usr/bin/$program"
   else

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -21,6 +22,8 @@ SerialLink::SerialLink(QObject* parent) : QObject(parent) {
     status_ = tr("No port open");
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+    // Qt's own buffer holds one read of the driver at most; the bytes move to received_ at once.
+    port_.setReadBufferSize(16 * 1024);
     // Bytes the driver could not take yet are handed over again shortly, without spinning.
     retryWrite_.setInterval(2);
     connect(&retryWrite_, &QTimer::timeout, this, [this] {
@@ -107,7 +110,8 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
     }
     settings_ = *parsed;
     port_.clear(QSerialPort::Input);
-    reported_ = 0;
+    received_.clear();
+    dropped_ = 0;
     lowLatency_ = requestLowLatency();
     setStatus(State::Open, tr("%1 open at %2").arg(portName, lineSettingsText()));
     return true;
@@ -183,8 +187,19 @@ bool SerialLink::write(const Bytes& bytes) {
     }
     const qint64 written =
         port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (written != static_cast<qint64>(bytes.size()))
+    if (written != static_cast<qint64>(bytes.size())) {
+        const QString reason = port_.errorString();
+        port_.clearError();
+        emit problem(written < 0 ? tr("%1: a write failed, nothing of %2 bytes was sent (%3)")
+                                       .arg(portName_)
+                                       .arg(bytes.size())
+                                       .arg(reason)
+                                 : tr("%1: a write was cut short, %2 of %3 bytes were sent")
+                                       .arg(portName_)
+                                       .arg(written)
+                                       .arg(bytes.size()));
         return false;
+    }
     // Hand the bytes to the operating system now rather than at the next turn of the event loop.
     port_.flush();
     emit bytesSent(bytes);
@@ -199,34 +214,61 @@ void SerialLink::discardPendingOutput() {
 void SerialLink::discardPendingInput() {
     if (!isOpen())
         return;
+    // What Qt has read already is announced before it goes.
+    takeArrived();
+    received_.clear();
     port_.clear(QSerialPort::Input);
-    port_.readAll();
-    reported_ = 0;
 }
 
 qint64 SerialLink::bytesWaiting() const {
-    return isOpen() ? port_.bytesAvailable() : 0;
+    return isOpen() ? static_cast<qint64>(received_.size()) : 0;
 }
 
 Bytes SerialLink::readAll() {
     if (!isOpen())
         return {};
-    const QByteArray data = port_.readAll();
-    reported_ = 0;
-    return Bytes(data.begin(), data.end());
+    takeArrived();
+    return std::exchange(received_, Bytes{});
+}
+
+void SerialLink::takeArrived() {
+    // Every byte is read from the port once, announced once, and kept while there is room.
+    const qint64 available = port_.bytesAvailable();
+    if (available <= 0)
+        return;
+    const QByteArray data = port_.read(available);
+    const qint64 room = std::max<qint64>(0, kReceiveLimit - qint64(received_.size()));
+    const qint64 kept = std::min<qint64>(room, data.size());
+    if (kept > 0) {
+        const Bytes fresh(data.begin(), data.begin() + kept);
+        received_.insert(received_.end(), fresh.begin(), fresh.end());
+        emit bytesReceived(fresh);
+    }
+    if (kept < data.size()) {
+        dropped_ += quint64(data.size() - kept);
+        emit bytesDropped(dropped_);
+    }
 }
 
 void SerialLink::onReadyRead() {
-    // Tell the monitor about the new bytes as they arrive, whoever reads them later and whether
-    // or not they are discarded unread.
-    const qint64 available = port_.bytesAvailable();
-    if (available > reported_) {
-        const QByteArray all = port_.peek(available);
-        const Bytes fresh(all.begin() + reported_, all.end());
-        reported_ = available;
-        emit bytesReceived(fresh);
-    }
+    takeArrived();
     emit readyRead();
+}
+
+qint64 SerialLink::pendingOutput() const {
+    if (!isOpen())
+        return 0;
+    qint64 pending = port_.bytesToWrite();
+#ifdef Q_OS_UNIX
+    int queued = 0;
+    if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0)
+        pending += queued;
+#endif
+    return pending;
+}
+
+std::chrono::microseconds SerialLink::lineTime(qint64 bytes) const {
+    return std::chrono::microseconds(bytes * bitsPerByte(settings_) * 1000000 / settings_.baud);
 }
 
 bool SerialLink::drain(int timeoutMs) {
@@ -236,16 +278,8 @@ bool SerialLink::drain(int timeoutMs) {
         if (!port_.waitForBytesWritten(timeoutMs))
             return false;
     }
-#ifdef Q_OS_UNIX
-    // The driver still holds what the UART has not shifted out; sleep for its line time rather
-    // than tcdrain(), which never returns when the far end of a pseudo-terminal stops reading.
-    int queued = 0;
-    if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
-        const qint64 lineMs =
-            (qint64{queued} + 1) * bitsPerByte(settings_) * 1000 / settings_.baud + 1;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(lineMs, timeoutMs)));
-    }
-#endif
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(lineTime(pendingOutput() + 1));
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left.count(), timeoutMs)));
     return isOpen();
 }
 

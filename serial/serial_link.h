@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
+
 namespace velno {
 
 // The panel's one connection to the module. It moves bytes and adds nothing of its own; it
@@ -50,15 +52,28 @@ public:
     bool setLineSettings(const QString& settings);
 
     // Hands the bytes to the operating system in one write. False when the port is not open
-    // (nothing is sent) or the write failed.
+    // (nothing is sent) or the write was refused or short; either is told to problem() once.
     bool write(const Bytes& bytes);
     void discardPendingOutput();
+    // Drops every received byte not yet read (the monitor has been told of them all the same).
     void discardPendingInput();
+    // Received bytes not yet read, at most kReceiveLimit.
     qint64 bytesWaiting() const;
     Bytes readAll();
-    // Waits, without spinning, until the bytes handed over so far have left the program's buffer
-    // and the driver has sent them (bounded by `timeoutMs`).
+    // Bytes handed over but not yet on the line: the program's buffer and the driver's queue.
+    qint64 pendingOutput() const;
+    // How long the line takes for `bytes` bytes at the current settings.
+    std::chrono::microseconds lineTime(qint64 bytes) const;
+
+    // At most this many received bytes wait unread; what arrives beyond them is dropped and
+    // counted, so a module that floods the line costs bounded memory.
+    static constexpr qint64 kReceiveLimit = 64 * 1024;
+    // Waits until the bytes handed over so far have left the program's buffer and the driver
+    // has sent them (bounded by `timeoutMs`). Blocks; on its way out.
     bool drain(int timeoutMs);
+
+    // Received bytes dropped since the port was opened because nobody read them.
+    quint64 droppedBytes() const { return dropped_; }
 
 signals:
     void statusChanged(const QString& text);
@@ -69,11 +84,14 @@ signals:
     void bytesSent(const velno::Bytes& bytes);
     // Bytes as they arrive, announced once each, before readyRead.
     void bytesReceived(const velno::Bytes& bytes);
+    // More received bytes were dropped; `total` since the port was opened.
+    void bytesDropped(quint64 total);
 
 private:
     void setStatus(State state, const QString& text);
     void onError(QSerialPort::SerialPortError error);
     void onReadyRead();
+    void takeArrived();
     bool requestLowLatency();
     bool deviceGone();
     bool applySettings(const LineSettings& settings);
@@ -85,7 +103,8 @@ private:
     LineSettings settings_;
     State state_ = State::NotOpened;
     QString status_;
-    qint64 reported_ = 0; // waiting bytes already announced by bytesReceived
+    Bytes received_; // arrived, announced, not yet read
+    quint64 dropped_ = 0;
     bool lowLatency_ = false;
 };
 

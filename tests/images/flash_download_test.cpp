@@ -141,9 +141,9 @@ TEST(FlashDownload, TheWholeExchangeByteForByte) {
         run.reply({0x00});
 
         EXPECT_EQ(run.panel.wire, exchange(rom, hex(c.pageCount), c.pages));
-        // Input is discarded before the request and again after "ErasE".
-        EXPECT_EQ(run.panel.discardsAt,
-                  (std::vector<std::size_t>{0, kRequest.size() + 2 + kErase.size()}));
+        // Input is discarded before the request and again before the page count: what came
+        // after the acknowledgement is never the first ready byte.
+        EXPECT_EQ(run.panel.discardsAt, (std::vector<std::size_t>{0, kRequest.size()}));
         EXPECT_EQ(run.panel.finished, std::vector<Outcome>{Outcome::Done});
         EXPECT_EQ(run.panel.status, "\r\nDownload Done !");
         EXPECT_TRUE(run.panel.messages.empty());

@@ -1,0 +1,267 @@
+#include "cli/port_job.h"
+
+#include "serial/baud_change_job.h"
+#include "serial/demonstration_job.h"
+#include "serial/direct_print_job.h"
+#include "serial/flash_download_job.h"
+#include "serial/query_job.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace velno {
+
+using namespace job;
+
+namespace {
+
+// Room beyond the line time for the driver to take the last bytes before the port closes.
+constexpr int kDrainMarginMs = 500;
+
+} // namespace
+
+PortJob::PortJob(JobSettings settings, std::vector<Step> steps, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
+      ownLink_(std::make_unique<SerialLink>()), link_(*ownLink_) {
+    connectOwner(nullptr);
+}
+
+PortJob::PortJob(SerialLink& link, JobSettings settings, std::vector<Step> steps, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)), link_(link) {
+    settings_.port = link.portName();
+    connectOwner(nullptr);
+}
+
+PortJob::PortJob(LineOwner& owner, JobSettings settings, std::vector<Step> steps, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
+      link_(owner.link()) {
+    settings_.port = link_.portName();
+    settings_.timeout = owner.bounds().reply;
+    connectOwner(&owner);
+}
+
+PortJob::~PortJob() = default;
+
+void PortJob::connectOwner(LineOwner* external) {
+    if (external) {
+        owner_ = external;
+    } else {
+        ownOwner_ = std::make_unique<LineOwner>(link_);
+        owner_ = ownOwner_.get();
+    }
+    if (ownOwner_)
+        owner_->setBounds(LineBounds{
+            settings_.timeout, settings_.timeout * (kEraseReplyWait.count() / kReplyWait.count())});
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { next(); });
+    // The owner tells of a job's end once the line is free again, with the job still valid.
+    connect(owner_, &LineOwner::jobFinished, this, [this](LineJob* lineJob) {
+        if (lineJob != current_)
+            return;
+        current_ = nullptr;
+        const auto ended = std::move(jobEnded_);
+        ended(*lineJob);
+    });
+    // A port that fails between two steps ends the steps; within a job the job reports it.
+    connect(&link_, &SerialLink::portFailed, this, [this](const QString& text) {
+        if (!current_)
+            fail(Outcome::Failed, text);
+    });
+}
+
+void PortJob::start() {
+    clock_.start();
+    if (ownLink_ && !link_.open(settings_.port, QStringLiteral("%1,N,8,1").arg(settings_.baud))) {
+        fail(Outcome::PortNotOpened, link_.statusText());
+        return;
+    }
+    if (!link_.isOpen()) {
+        fail(Outcome::PortNotOpened, link_.statusText());
+        return;
+    }
+    next();
+}
+
+void PortJob::stop() {
+    if (finished_)
+        return;
+    stopping_ = true;
+    if (current_) {
+        // The job ends the way the panel's Stop ends it (a download between two pages) and says
+        // so; its end finishes the steps.
+        current_->cancel();
+        return;
+    }
+    timer_.stop();
+    fail(Outcome::Failed, QStringLiteral("stopped"));
+}
+
+bool PortJob::send(const Bytes& bytes) {
+    written_ += bytes.size();
+    if (owner_->send(bytes))
+        return true;
+    fail(Outcome::Failed, QStringLiteral("the port refused the write: %1").arg(link_.statusText()));
+    return false;
+}
+
+void PortJob::next() {
+    if (finished_)
+        return;
+    if (stopping_) {
+        fail(Outcome::Failed, QStringLiteral("stopped"));
+        return;
+    }
+    // Steps that end at once follow one another in this loop; the others call next() when they
+    // end.
+    while (!finished_ && !stopping_ && nextStep_ < steps_.size()) {
+        const std::size_t index = nextStep_++;
+        emit stepStarted(static_cast<int>(index) + 1, static_cast<int>(steps_.size()));
+        if (!run(steps_[index]))
+            return;
+    }
+    if (finished_)
+        return;
+    if (stopping_)
+        fail(Outcome::Failed, QStringLiteral("stopped"));
+    else
+        finish();
+}
+
+void PortJob::startJob(LineJob* lineJob, std::function<void(LineJob&)> ended) {
+    current_ = lineJob;
+    jobEnded_ = std::move(ended);
+    owner_->start(lineJob);
+}
+
+// The end of a job that has no answer of its own to give: the next step, or the job's reason.
+static void endedPlainly(PortJob& self, LineJob& lineJob, const std::function<void()>& next,
+                         const std::function<void(const QString&)>& failed) {
+    (void)self;
+    if (lineJob.end() == JobEnd::Done)
+        next();
+    else
+        failed(lineJob.message());
+}
+
+bool PortJob::run(const Step& step) {
+    const auto nextStep = [this] { next(); };
+    const auto failed = [this](const QString& why) { fail(Outcome::Failed, why); };
+    return std::visit(
+        [&](const auto& a) -> bool {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, ScriptSend>) {
+                return send(a.bytes);
+            } else if constexpr (std::is_same_v<T, ScriptWait>) {
+                timer_.start(a.duration);
+                return false;
+            } else if constexpr (std::is_same_v<T, ScriptBaud>) {
+                // The module is told at the rate it still listens at; the PC side changes once
+                // those bytes have left.
+                written_ += 4;
+                startJob(new BaudChangeJob(a.option, QStringLiteral("%1,N,8,1").arg(a.rate)),
+                         [=, this](LineJob& j) { endedPlainly(*this, j, nextStep, failed); });
+                return false;
+            } else if constexpr (std::is_same_v<T, DirectPrint>) {
+                written_ += a.wire.size();
+                const Bytes header(a.wire.begin(), a.wire.begin() + 8);
+                const Bytes file(a.wire.begin() + 8, a.wire.end());
+                startJob(new DirectPrintJob(header, file),
+                         [=, this](LineJob& j) { endedPlainly(*this, j, nextStep, failed); });
+                return false;
+            } else if constexpr (std::is_same_v<T, Demo>) {
+                startJob(new DemonstrationJob(a.kind, random_),
+                         [=, this](LineJob& j) { endedPlainly(*this, j, nextStep, failed); });
+                return false;
+            } else if constexpr (std::is_same_v<T, Ask>) {
+                const bool id = a.query == Query::Id;
+                startJob(id ? QueryJob::getId() : QueryJob::readBufferFree(),
+                         [this, id](LineJob& j) {
+                             auto& query = static_cast<QueryJob&>(j);
+                             if (j.end() == JobEnd::Done && query.result() == 0) {
+                                 const Bytes& reply = query.answer();
+                                 if (id) {
+                                     // The panel shows the character whose code is byte 1.
+                                     const QChar shown = QChar::fromLatin1(
+                                         static_cast<char>(query.idCharacter().value_or('?')));
+                                     emit answer(QStringLiteral("%1 (%2)").arg(shown).arg(
+                                         QString::fromStdString(toHex(reply))));
+                                 } else {
+                                     emit answer(QString::number(query.freeBytes().value_or(0)));
+                                 }
+                                 next();
+                             } else if (j.end() == JobEnd::NoAnswer) {
+                                 fail(Outcome::Failed,
+                                      QStringLiteral("the module did not answer %1 within %2 ms")
+                                          .arg(id ? QStringLiteral("GetID")
+                                                  : QStringLiteral("Read Buffer Free"))
+                                          .arg(settings_.timeout.count()));
+                             } else {
+                                 fail(Outcome::Failed, j.message());
+                             }
+                         });
+                return false;
+            } else if constexpr (std::is_same_v<T, Download>) {
+                written_ += a.rom.size() + 64;
+                auto* download = new FlashDownloadJob(a.rom, a.romTotalSize);
+                connect(download, &LineJob::progress, this, [this, download](int, int) {
+                    emit downloadProgress(download->machine().pagesSent(),
+                                          download->machine().pageCount());
+                });
+                connect(download, &LineJob::statusAppended, this, [this](const QString& text) {
+                    QString line = text;
+                    line.remove(QStringLiteral("\r\n"));
+                    if (!line.isEmpty())
+                        emit downloadStatus(line);
+                });
+                startJob(download, [this](LineJob& j) {
+                    auto& d = static_cast<FlashDownloadJob&>(j);
+                    using download::Outcome;
+                    const auto outcome = d.outcome();
+                    if (j.end() == JobEnd::Done && outcome == Outcome::Done) {
+                        next();
+                        return;
+                    }
+                    // The panel's message box, or the account of a stopped download.
+                    const QString why = d.userMessage()
+                                            ? QString::fromStdString(d.userMessage()->text)
+                                            : j.message();
+                    const bool refused =
+                        outcome == Outcome::NoImages || outcome == Outcome::TooLarge;
+                    fail(refused ? job::Outcome::BadInput : job::Outcome::Failed, why);
+                });
+                return false;
+            }
+        },
+        step.action);
+}
+
+void PortJob::fail(Outcome outcome, const QString& why) {
+    if (finished_)
+        return;
+    outcome_ = outcome;
+    failure_ = why;
+    finish();
+}
+
+void PortJob::finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    timer_.stop();
+    if (current_)
+        current_->cancel();
+    if (ownLink_ && link_.isOpen()) {
+        // What was handed to the port leaves before it is closed.
+        const int baud = std::max(1, link_.lineSettings().baud);
+        const long long lineMs = static_cast<long long>(written_) * 10 * 1000 / baud + 1;
+        const int bound = static_cast<int>(
+            std::min<long long>(lineMs + kDrainMarginMs + settings_.timeout.count(), 600000));
+        link_.drain(bound);
+        owner_->shutdown();
+    }
+    elapsedMs_ = clock_.elapsed();
+    emit jobFinished();
+}
+
+} // namespace velno

@@ -1,0 +1,127 @@
+#include "cli/script_steps.h"
+
+#include "images/direct_print.h"
+#include "images/flash_download.h"
+#include "images/image_rom.h"
+#include "images/image_rom_chain.h"
+#include "images/image_rom_files.h"
+#include "script/command_script.h"
+
+#include <QFile>
+
+#include <ostream>
+
+namespace velno {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kPrefix = "velno: ";
+} // namespace
+
+// The image ROM of a folder (built as the BMP page builds it, printing velno-rom build's lines)
+// or of a built file. Nothing on failure, which has been told on stderr.
+std::optional<job::Download> prepareDownload(const fs::path& path, const std::string& where,
+                                             std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    fs::path file = path;
+    if (fs::is_directory(path, ec)) {
+        const ImageRomBuild build = buildImageRomInFolder(path);
+        for (const FileOutcome& f : build.files)
+            // The folder's own image ROM is always passed over; that needs no word.
+            if (f.kind == FileOutcomeKind::PassedOver && f.name != kRomFileName)
+                err << "velno: passed over " << f.name << ": " << f.reason << "\n";
+        for (const FileOutcome& f : build.files)
+            if (f.kind == FileOutcomeKind::Added)
+                out << f.name << " Add..\n";
+        if (build.outcome != BuildOutcome::Complete) {
+            err << kPrefix << where << (build.message ? build.message->text : "") << "\n";
+            if (!build.detail.empty())
+                err << kPrefix << build.detail << "\n";
+            return std::nullopt;
+        }
+        const std::size_t total = build.status.rfind("Total Size : ");
+        if (total != std::string::npos)
+            out << build.status.substr(total) << "\n";
+        out.flush();
+        return job::Download{build.rom, build.RomTotalSize};
+    }
+    auto loaded = loadRomForDownload(file);
+    if (auto* message = std::get_if<UserMessage>(&loaded)) {
+        err << kPrefix << where << message->text << "\n";
+        return std::nullopt;
+    }
+    Bytes rom = std::get<Bytes>(std::move(loaded));
+    const RomChain chain = readRomChain(rom);
+    if (!chain.ok()) {
+        err << kPrefix << where << file.string() << ": not an image ROM file: " << chain.error
+            << "\n";
+        return std::nullopt;
+    }
+    const auto total = static_cast<std::int32_t>(rom.size() - kRomEndMarkerLength);
+    return job::Download{std::move(rom), total};
+}
+
+std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
+                                                   std::uint16_t y, std::uint8_t layer,
+                                                   const std::string& where, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        err << kPrefix << where << fileOpenError(path.string()).text << "\n";
+        return std::nullopt;
+    }
+    const DirectPrint print = directPrint(path.string(), x, y, layer);
+    if (print.message) {
+        err << kPrefix << where << print.message->text << "\n";
+        return std::nullopt;
+    }
+    return job::DirectPrint{print.wire()};
+}
+
+// A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
+std::optional<std::vector<job::Step>> prepareScript(const QString& path, std::ostream& out,
+                                                    std::ostream& err) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << kPrefix << path.toStdString() << ": " << file.errorString().toStdString() << "\n";
+        return std::nullopt;
+    }
+    const QByteArray text = file.readAll();
+    const ParsedScript script = parseCommandScript(
+        std::string_view(text.constData(), static_cast<size_t>(text.size())), path.toStdString());
+    if (!script.ok()) {
+        err << script.error->text() << "\n";
+        return std::nullopt;
+    }
+    const fs::path folder = fs::path(path.toStdString()).parent_path();
+    const auto resolve = [&](const std::string& p) {
+        const fs::path given(p);
+        return given.is_absolute() || folder.empty() ? given : folder / given;
+    };
+    std::vector<job::Step> steps;
+    for (const ScriptStep& step : script.steps) {
+        const std::string where = path.toStdString() + ":" + std::to_string(step.line) + ": ";
+        if (const auto* d = std::get_if<ScriptDownload>(&step.action)) {
+            auto download = prepareDownload(resolve(d->path), where, out, err);
+            if (!download)
+                return std::nullopt;
+            steps.emplace_back(std::move(*download), step.line);
+        } else if (const auto* p = std::get_if<ScriptPrintBmp>(&step.action)) {
+            auto print = prepareDirectPrint(resolve(p->path), p->x, p->y, p->layer, where, err);
+            if (!print)
+                return std::nullopt;
+            steps.emplace_back(std::move(*print), step.line);
+        } else {
+            std::visit(
+                [&](const auto& a) {
+                    using T = std::decay_t<decltype(a)>;
+                    if constexpr (std::is_constructible_v<job::Action, T>)
+                        steps.emplace_back(a, step.line);
+                },
+                step.action);
+        }
+    }
+    return steps;
+}
+
+} // namespace velno

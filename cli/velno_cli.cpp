@@ -1,0 +1,494 @@
+#include "cli/velno_cli.h"
+
+#include "cli/port_job.h"
+#include "cli/script_steps.h"
+#include "images/direct_print.h"
+#include "images/image_rom.h"
+#include "images/image_rom_chain.h"
+#include "images/image_rom_files.h"
+#include "protocol/field_value.h"
+#include "script/command_script.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace velno {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum Exit { kDone = 0, kFailed = 1, kUsage = 2, kNoPort = 3 };
+
+const char* const kCommonOptions =
+    "Options:\n"
+    "  --port NAME   the serial port (default: the platform's first, /dev/ttyS0 or COM1)\n"
+    "  --baud RATE   the PC side's starting rate (default 19200), 8 data bits, no parity, 1 stop\n"
+    "                bit\n"
+    "  --timeout MS  how long the module may take to answer (default 2000, as in the panel;\n"
+    "                erasing the flash may take five times as long)\n"
+    "  -h, --help    this text\n";
+
+const char* const kExitCodes = "Exit status:\n"
+                               "  0  done\n"
+                               "  1  the module did not answer or an exchange failed\n"
+                               "  2  usage, a bad argument or a bad script; nothing was sent\n"
+                               "  3  the port could not be opened\n"
+                               "With several ports, the highest status of any port.\n";
+
+struct CommandHelp {
+    const char* name;
+    const char* usage;
+    const char* text;
+    const char* options; // its own options, before the common ones
+};
+
+const CommandHelp kCommands[] = {
+    {"send", "velno send NAME [ARG...] [--port NAME]...",
+     "Sends one command of the panel: NAME is its two code letters or its button caption, in\n"
+     "any case (velno send LINE 30 10 300 200, velno send LI 30 10 300 200, velno send CL 0,\n"
+     "velno send \"LINE TO\" 5 6, velno send PRINT \"TARVIMO VELNO\"). Numbers follow the\n"
+     "panel's field rules; a bad argument is named with its valid range and nothing is sent.\n"
+     "The text of PRINT, GPRINT and DPRINT takes the escapes \\r \\n \\t \\\\ and \\xHH.\n",
+     "  --port NAME   may be given several times: the command goes to every port\n"},
+    {"id", "velno id",
+     "Asks the module for its identification (GetID) and prints the character the\n"
+     "panel shows, byte 1 of the answer, and the whole answer in hexadecimal.\n",
+     ""},
+    {"free", "velno free",
+     "Asks the module for the free space of its receive buffer (Read Buffer Free) and prints it.\n",
+     ""},
+    {"baud", "velno baud RATE",
+     "Tells the module to change its rate (ESC \"RS\" with the rate's option number), then\n"
+     "switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,\n"
+     "28800, 38400, 57600 or 115200.\n",
+     ""},
+    {"print-bmp", "velno print-bmp FILE [--x N] [--y N] [--layer N]",
+     "BMP Direct Print: sends ESC \"BD\", X, Y and the layer, then every byte of FILE.\n",
+     "  --x N         X, 0 to 32767 (default 0)\n"
+     "  --y N         Y, 0 to 32767 (default 0)\n"
+     "  --layer N     layer, 0 to 255 (default 2)\n"},
+    {"download", "velno download DIR|FILE.Rom [--port NAME]...",
+     "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
+     "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
+     "progress bar (pages, percent, bytes per second, time left), anything else gets plain\n"
+     "progress lines. The outcome is told in the panel's words. Ctrl-C stops it between two\n"
+     "pages and tells how many reached the module.\n",
+     "  --port NAME   may be given several times: every module is flashed at once, and one\n"
+     "                line per port sums up the outcome\n"},
+    {"run", "velno run SCRIPT [--port NAME]...",
+     "Runs a command script: one command a line, by code letters or caption with its\n"
+     "arguments as for send, strings in double quotes (escapes \\\" \\\\ \\r \\n \\t \\xHH),\n"
+     "# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y\n"
+     "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
+     "error names FILE:LINE:COLUMN and what was expected, and nothing is sent.\n",
+     "  --port NAME   may be given several times: the script runs on every port at once\n"},
+    {"demo", "velno demo NAME",
+     "Runs one of the panel's demonstrations, paced as in the panel. NAME is its caption or\n"
+     "one of text1, text2, text3, line, box, circle, ellipse.\n",
+     ""},
+};
+
+const CommandHelp* findCommand(const QString& name) {
+    for (const CommandHelp& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+std::string generalHelp() {
+    std::string out =
+        "Usage: velno [OPTIONS] COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Drives the VELNO serial graphic LCD module without the panel's window.\n"
+        "\n"
+        "Commands:\n"
+        "  send NAME [ARG...]     send one command of the panel\n"
+        "  id                     ask for the module's identification (GetID)\n"
+        "  free                   ask for the free space of its receive buffer\n"
+        "  baud RATE              tell the module a new rate, then switch the PC side\n"
+        "  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)\n"
+        "  download DIR|FILE.Rom  build the image ROM and flash it\n"
+        "  run SCRIPT             run a command script\n"
+        "  demo NAME              run one of the seven demonstrations\n"
+        "\n";
+    out += kCommonOptions;
+    out += "  --port may be given several times for send, run and download.\n"
+           "  velno COMMAND --help describes one command.\n\n";
+    out += kExitCodes;
+    return out;
+}
+
+std::string commandHelp(const CommandHelp& c) {
+    std::string out = std::string("Usage: ") + c.usage + "\n\n" + c.text + "\n";
+    if (*c.options)
+        out += std::string("Options of ") + c.name + ":\n" + c.options;
+    out += kCommonOptions;
+    out += "\n";
+    out += kExitCodes;
+    return out;
+}
+
+int usage(const std::string& what) {
+    std::cerr << "velno: " << what << "\nTry 'velno --help'.\n";
+    return kUsage;
+}
+
+struct DemoName {
+    const char* shortName;
+    const char* caption;
+    DemoKind kind;
+};
+const DemoName kDemos[] = {
+    {"text1", "Text Demo 1", DemoKind::TextDemo1},
+    {"text2", "Text Demo 2", DemoKind::TextDemo2},
+    {"text3", "Text Demo 3", DemoKind::TextDemo3},
+    {"line", "Line Graphic Demo", DemoKind::LineGraphic},
+    {"box", "Box Graphic Demo", DemoKind::BoxGraphic},
+    {"circle", "Circle Graphic Demo", DemoKind::CircleGraphic},
+    {"ellipse", "Ellipse Graphic Demo", DemoKind::EllipseGraphic},
+};
+
+std::string duration(double seconds) {
+    const int s = static_cast<int>(seconds + 0.5);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d:%02d", s / 60, s % 60);
+    return buffer;
+}
+
+// Shows the progress of the downloads: a bar on a terminal with one port, lines otherwise.
+class ProgressView {
+public:
+    ProgressView(bool bar, bool prefix) : bar_(bar), prefix_(prefix) {}
+
+    void update(const QString& port, int pages, int pageCount) {
+        auto& state = ports_[port.toStdString()];
+        if (!state.clock.isValid())
+            state.clock.start();
+        if (pageCount <= 0)
+            return;
+        constexpr int kPageBytes = 256 + 5;
+        const double seconds = std::max(0.001, state.clock.elapsed() / 1000.0);
+        const double rate = pages * kPageBytes / seconds;
+        const int percent = pages * 100 / pageCount;
+        const std::string left =
+            pages > 0 ? duration((pageCount - pages) * kPageBytes / std::max(rate, 1.0)) : "?:??";
+        char figures[128];
+        std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%  %.1f kB/s  %s left", pages,
+                      pageCount, percent, rate / 1000.0, left.c_str());
+        if (bar_) {
+            constexpr int kWidth = 30;
+            const int filled = pages * kWidth / pageCount;
+            std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#')
+                      << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << figures
+                      << "   " << std::flush;
+            state.barShown = true;
+            return;
+        }
+        // A line at every tenth of the way, and at the last page.
+        const int tenth = percent / 10;
+        if (pages > state.lastPages && (tenth > state.lastTenth || pages == pageCount)) {
+            state.lastTenth = tenth;
+            state.lastPages = pages;
+            std::cout << (prefix_ ? port.toStdString() + ": " : "") << figures << "\n"
+                      << std::flush;
+        }
+    }
+
+    // Ends a bar's line before other text is printed.
+    void endBar(const QString& port) {
+        auto it = ports_.find(port.toStdString());
+        if (it != ports_.end() && it->second.barShown) {
+            std::cerr << "\n";
+            it->second.barShown = false;
+        }
+    }
+
+private:
+    struct State {
+        QElapsedTimer clock;
+        int lastTenth = -1;
+        int lastPages = 0;
+        bool barShown = false;
+    };
+    bool bar_;
+    bool prefix_;
+    std::map<std::string, State> ports_;
+};
+
+// Ctrl-C and SIGTERM stop the jobs the way the panel's Stop does (a download between two pages,
+// with its account of the pages sent) instead of cutting the line mid-page.
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
+}
+
+int runJobs(const QStringList& ports, const JobSettings& base,
+            const std::vector<job::Step>& steps) {
+    const bool several = ports.size() > 1;
+    ProgressView progress(!several && ::isatty(STDERR_FILENO), several);
+    std::vector<std::unique_ptr<PortJob>> jobs;
+    int running = 0;
+    const auto prefix = [&](const QString& port) {
+        return several ? port.toStdString() + ": " : std::string();
+    };
+    for (const QString& port : ports) {
+        JobSettings settings = base;
+        settings.port = port;
+        auto job = std::make_unique<PortJob>(settings, steps);
+        PortJob* j = job.get();
+        QObject::connect(j, &PortJob::answer, [&, j](const QString& text) {
+            std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
+        });
+        QObject::connect(j, &PortJob::downloadProgress, [&, j](int pages, int count) {
+            progress.update(j->port(), pages, count);
+        });
+        QObject::connect(j, &PortJob::downloadStatus, [&, j](const QString& text) {
+            progress.endBar(j->port());
+            std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
+        });
+        QObject::connect(j, &PortJob::jobFinished, [&, j] {
+            progress.endBar(j->port());
+            if (j->outcome() != job::Outcome::Done)
+                std::cerr << "velno: " << j->port().toStdString() << ": "
+                          << j->failure().toStdString() << "\n"
+                          << std::flush;
+            if (--running == 0)
+                QCoreApplication::exit(0);
+        });
+        jobs.push_back(std::move(job));
+    }
+    running = static_cast<int>(jobs.size());
+    std::unique_ptr<QSocketNotifier> stopNotifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) == 0) {
+        stopNotifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, [&] {
+            char byte;
+            [[maybe_unused]] const ssize_t n = ::read(stopPipe[0], &byte, 1);
+            for (auto& job : jobs)
+                if (!job->finished())
+                    job->stop();
+        });
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+    }
+    for (auto& job : jobs)
+        QMetaObject::invokeMethod(job.get(), &PortJob::start, Qt::QueuedConnection);
+    QCoreApplication::exec();
+
+    int status = kDone;
+    for (const auto& job : jobs) {
+        status = std::max(status, static_cast<int>(job->outcome()));
+        if (!several)
+            continue;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f s", job->elapsedMs() / 1000.0);
+        std::cout << job->port().toStdString() << "  "
+                  << (job->outcome() == job::Outcome::Done
+                          ? std::string("done")
+                          : "failed (" + std::to_string(static_cast<int>(job->outcome())) +
+                                "): " + job->failure().toStdString())
+                  << "  " << seconds << "\n";
+    }
+    std::cout.flush();
+    return status;
+}
+
+std::optional<int> positive(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int runVelno(const QStringList& args) {
+    QStringList ports;
+    JobSettings settings;
+    std::map<QString, QString> fieldOptions; // --x, --y, --layer
+    QStringList plain;
+    bool help = false;
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString arg = args[i];
+        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
+            if (!optionsEnded && arg == QLatin1String("-h"))
+                help = true;
+            else
+                plain << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == QLatin1String("--help")) {
+            help = true;
+            continue;
+        }
+        QString value;
+        const int equals = arg.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            value = arg.mid(equals + 1);
+            arg = arg.left(equals);
+        }
+        static const QStringList withValue = {"--port", "--baud", "--timeout",
+                                              "--x",    "--y",    "--layer"};
+        if (!withValue.contains(arg))
+            return usage("unknown option '" + arg.toStdString() + "'");
+        if (equals < 0) {
+            if (i + 1 >= args.size())
+                return usage(arg.toStdString() + " needs a value");
+            value = args[++i];
+        }
+        if (arg == QLatin1String("--port")) {
+            ports << value;
+        } else if (arg == QLatin1String("--baud")) {
+            const auto baud = positive(value);
+            if (!baud)
+                return usage("--baud: expected a rate in bits per second, got '" +
+                             value.toStdString() + "'");
+            settings.baud = *baud;
+        } else if (arg == QLatin1String("--timeout")) {
+            const auto ms = positive(value);
+            if (!ms)
+                return usage("--timeout: expected a time in milliseconds above 0, got '" +
+                             value.toStdString() + "'");
+            settings.timeout = std::chrono::milliseconds(*ms);
+        } else {
+            fieldOptions[arg] = value;
+        }
+    }
+
+    if (plain.isEmpty()) {
+        if (help) {
+            std::cout << generalHelp();
+            return kDone;
+        }
+        return usage("no command given");
+    }
+    const QString command = plain.takeFirst();
+    const CommandHelp* entry = findCommand(command);
+    if (!entry)
+        return usage("unknown command '" + command.toStdString() + "'");
+    if (help) {
+        std::cout << commandHelp(*entry);
+        return kDone;
+    }
+    const std::string name = entry->name;
+    if (!fieldOptions.empty() && name != "print-bmp")
+        return usage(fieldOptions.begin()->first.toStdString() + " belongs to print-bmp");
+    if (ports.size() > 1 && name != "send" && name != "run" && name != "download")
+        return usage("only send, run and download take several --port");
+    if (ports.isEmpty())
+        ports << SerialLink::defaultPortName();
+
+    std::vector<job::Step> steps;
+    const auto takes = [&](int count, const char* what) -> bool {
+        if (plain.size() == count)
+            return true;
+        usage(name + " takes " + what);
+        return false;
+    };
+    if (name == "send") {
+        std::vector<std::string> words;
+        for (const QString& word : plain)
+            words.push_back(word.toStdString());
+        const ParsedCommand parsed = parseCommandWords(words);
+        if (!parsed.ok()) {
+            std::cerr << "velno: send: " << parsed.error << "\n";
+            return kUsage;
+        }
+        steps.emplace_back(*parsed.send);
+    } else if (name == "id" || name == "free") {
+        if (!takes(0, "no argument"))
+            return kUsage;
+        steps.emplace_back(job::Ask{name == "id" ? job::Query::Id : job::Query::FreeBuffer});
+    } else if (name == "baud") {
+        if (!takes(1, "one rate"))
+            return kUsage;
+        const auto rate = positive(plain[0]);
+        const auto option = rate ? baudOptionOf(*rate) : std::nullopt;
+        if (!option) {
+            std::cerr << "velno: baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, "
+                         "57600 or 115200, got '"
+                      << plain[0].toStdString() << "'\n";
+            return kUsage;
+        }
+        steps.emplace_back(ScriptBaud{*rate, *option});
+    } else if (name == "print-bmp") {
+        if (!takes(1, "one file"))
+            return kUsage;
+        const auto field = [&](const char* option, ArgKind kind,
+                               int fallback) -> std::optional<int> {
+            const auto it = fieldOptions.find(QLatin1String(option));
+            if (it == fieldOptions.end())
+                return fallback;
+            const FieldValueResult value = convertField(it->second.toStdString(), kind);
+            if (!value.ok())
+                std::cerr << "velno: print-bmp: " << option << " '" << it->second.toStdString()
+                          << "': " << rangeHint(kind) << "\n";
+            return value.value;
+        };
+        const auto x = field("--x", ArgKind::Word, 0);
+        const auto y = field("--y", ArgKind::Word, 0);
+        const auto layer = field("--layer", ArgKind::Byte, 2);
+        if (!x || !y || !layer)
+            return kUsage;
+        auto print = prepareDirectPrint(
+            plain[0].toStdString(), static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y),
+            static_cast<std::uint8_t>(*layer), "print-bmp: ", std::cerr);
+        if (!print)
+            return kUsage;
+        steps.emplace_back(std::move(*print));
+    } else if (name == "download") {
+        if (!takes(1, "one folder or .Rom file"))
+            return kUsage;
+        auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr);
+        if (!download)
+            return kUsage;
+        steps.emplace_back(std::move(*download));
+    } else if (name == "run") {
+        if (!takes(1, "one script"))
+            return kUsage;
+        auto script = prepareScript(plain[0], std::cout, std::cerr);
+        if (!script)
+            return kUsage;
+        steps = std::move(*script);
+    } else if (name == "demo") {
+        const QString wanted = plain.join(QLatin1Char(' '));
+        const DemoName* found = nullptr;
+        for (const DemoName& demo : kDemos)
+            if (wanted.compare(QLatin1String(demo.shortName), Qt::CaseInsensitive) == 0 ||
+                wanted.compare(QLatin1String(demo.caption), Qt::CaseInsensitive) == 0)
+                found = &demo;
+        if (!found) {
+            std::cerr << "velno: demo: expected text1, text2, text3, line, box, circle or ellipse "
+                         "(or the button's caption), got '"
+                      << wanted.toStdString() << "'\n";
+            return kUsage;
+        }
+        steps.emplace_back(job::Demo{found->kind});
+    }
+    return runJobs(ports, settings, steps);
+}
+
+} // namespace velno

@@ -1,0 +1,513 @@
+#include "script/command_script.h"
+
+#include "protocol/command_encoder.h"
+#include "protocol/field_value.h"
+#include "protocol/text_codec.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace velno {
+
+namespace {
+
+// Option order of the PC-side rate; 76800 and 230400 are shown by the panel but cannot be chosen.
+constexpr std::array<int, 10> kBaudOptions = {2400,  4800,  9600, 19200,  28800,
+                                              38400, 57600, 0,    115200, 0};
+
+struct Token {
+    std::string_view text; // a quoted token: what stands between the quotes, escapes unread
+    int column = 0;        // of the token's first character (of the opening quote when quoted)
+    bool quoted = false;
+};
+
+// A failure inside one line: the column and what was expected.
+struct LineError {
+    int column;
+    std::string message;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Column (1-based, in characters) of the byte at `offset`.
+int columnAt(std::string_view line, size_t offset) {
+    int column = 1;
+    for (size_t i = 0; i < offset && i < line.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
+            ++column;
+    return column;
+}
+
+// Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
+size_t utf8Length(std::string_view text) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = b(0);
+    size_t length = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (text.size() < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((b(i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (isBlank(c)) {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            const size_t open = i++;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    ++i;
+                }
+            }
+            if (!closed)
+                return LineError{columnAt(line, open),
+                                 "expected the closing \" of the string that begins here"};
+            tokens.push_back({line.substr(open + 1, i - open - 1), columnAt(line, open), true});
+            ++i;
+            if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
+                return LineError{columnAt(line, i), "expected a blank after the string"};
+        } else {
+            const size_t start = i;
+            while (i < line.size() && !isBlank(line[i]) && line[i] != '#' && line[i] != '"')
+                ++i;
+            tokens.push_back({line.substr(start, i - start), columnAt(line, start), false});
+        }
+    }
+    return tokens;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a string argument: its characters in code page 949, escapes as described in
+// the header. `column` is that of the string's first character.
+std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
+    Bytes out;
+    size_t i = 0;
+    int at = column;
+    while (i < text.size()) {
+        if (text[i] == '\\') {
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            switch (next) {
+            case '"':
+            case '\\':
+                out.push_back(static_cast<std::uint8_t>(next));
+                i += 2;
+                at += 2;
+                continue;
+            case 'r':
+                out.push_back(13);
+                i += 2;
+                at += 2;
+                continue;
+            case 'n':
+                out.push_back(10);
+                i += 2;
+                at += 2;
+                continue;
+            case 't':
+                out.push_back(9);
+                i += 2;
+                at += 2;
+                continue;
+            case 'x': {
+                const int high = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
+                const int low = i + 3 < text.size() ? hexDigit(text[i + 3]) : -1;
+                if (high < 0 || low < 0)
+                    return LineError{at, "expected two hexadecimal digits after \\x"};
+                out.push_back(static_cast<std::uint8_t>(high * 16 + low));
+                i += 4;
+                at += 4;
+                continue;
+            }
+            default:
+                return LineError{at, "expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"};
+            }
+        }
+        const size_t length = utf8Length(text.substr(i));
+        if (length == 0)
+            return LineError{at, "expected UTF-8 text"};
+        const EncodedText encoded = encodeCp949(text.substr(i, length));
+        if (!encoded.ok())
+            return LineError{at, "expected a character of code page 949, or \\xHH for a byte"};
+        out.insert(out.end(), encoded.bytes.begin(), encoded.bytes.end());
+        i += length;
+        ++at;
+    }
+    return out;
+}
+
+// PRINT, the word in the caption's brackets, is the name its fellows GPRINT and DPRINT suggest.
+constexpr std::string_view kPrintShortName = "PRINT";
+
+bool nameMatches(const CommandSpec& entry, const std::string& wanted) {
+    if (lower(entry.caption) == wanted)
+        return true;
+    if (entry.code.size() == 2 && lower(entry.code) == wanted)
+        return true;
+    return entry.id == CommandId::Print && lower(kPrintShortName) == wanted;
+}
+
+const CommandSpec* findByName(const std::string& wanted) {
+    for (const CommandSpec& entry : commandIndex())
+        if (nameMatches(entry, wanted))
+            return &entry;
+    return nullptr;
+}
+
+// The longest run of leading tokens that names a command; 0 when none does.
+size_t matchName(std::span<const Token> tokens, const CommandSpec*& found) {
+    std::string joined;
+    size_t best = 0;
+    found = nullptr;
+    for (size_t n = 1; n <= tokens.size(); ++n) {
+        if (tokens[n - 1].quoted)
+            break;
+        if (n > 1)
+            joined += ' ';
+        joined += lower(tokens[n - 1].text);
+        if (const CommandSpec* entry = findByName(joined)) {
+            found = entry;
+            best = n;
+        }
+    }
+    return best;
+}
+
+std::string argumentList(const CommandSpec& entry) {
+    std::string out;
+    for (const ArgSpec& arg : entry.arguments())
+        out += (out.empty() ? "" : " ") + std::string(arg.name);
+    return out;
+}
+
+std::string expectedValue(ArgKind kind) {
+    const ValueRange range = validRange(kind);
+    if (kind == ArgKind::Flag)
+        return "0 or 1";
+    return "a whole number from " + std::to_string(range.min) + " to " + std::to_string(range.max);
+}
+
+std::string badValue(std::string_view command, std::string_view name, std::string_view text,
+                     ArgKind kind, FieldError error) {
+    std::string why;
+    switch (error) {
+    case FieldError::Empty:
+        why = "is empty";
+        break;
+    case FieldError::NotANumber:
+        why = "is not a number";
+        break;
+    case FieldError::OutOfRange:
+        why = "is out of range";
+        break;
+    }
+    return std::string(command) + ": " + std::string(name) + " '" + std::string(text) + "' " + why +
+           "; " + rangeHint(kind);
+}
+
+// The command's arguments from the tokens after its name. `endColumn` is where a missing
+// argument would have stood; `fromWords` allows a string without quotes (velno send).
+std::variant<ScriptSend, LineError> buildCommand(const CommandSpec& entry, int nameColumn,
+                                                 std::span<const Token> args, int endColumn,
+                                                 bool fromWords) {
+    const std::string_view name = entry.caption;
+    switch (entry.framing) {
+    case Framing::FileAfterHeader:
+        return LineError{nameColumn, std::string(name) +
+                                         ": expected print-bmp FILE X Y LAYER, which sends the "
+                                         "file after the header"};
+    case Framing::DownloadWords:
+    case Framing::DownloadPayload:
+        return LineError{nameColumn,
+                         std::string(name) + ": expected download DIR or download FILE.Rom"};
+    case Framing::ControlByte:
+        if (!args.empty())
+            return LineError{args[0].column,
+                             std::string(name) +
+                                 " takes no argument; expected the end of the line"};
+        return ScriptSend{entry.id, cmd::backSpace()};
+    case Framing::PlainText:
+    case Framing::StringCommand: {
+        if (args.empty())
+            return LineError{endColumn, std::string(name) + ": expected the text in double quotes"};
+        if (!args[0].quoted && !fromWords)
+            return LineError{args[0].column,
+                             std::string(name) + ": expected the text in double quotes"};
+        if (args.size() > 1)
+            return LineError{args[1].column,
+                             std::string(name) + " takes one text; expected the end of the line"};
+        auto text = stringBytes(args[0].text, args[0].column + (args[0].quoted ? 1 : 0));
+        if (auto* error = std::get_if<LineError>(&text))
+            return LineError{error->column, std::string(name) + ": " + error->message};
+        Bytes& bytes = std::get<Bytes>(text);
+        if (entry.framing == Framing::PlainText)
+            return ScriptSend{entry.id, std::move(bytes)};
+        return ScriptSend{entry.id, stringCommand(entry.id, bytes)};
+    }
+    case Framing::Packet:
+        break;
+    }
+    const auto expected = entry.arguments();
+    std::vector<int> values;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (i >= args.size())
+            return LineError{endColumn, std::string(name) + ": expected " +
+                                            std::string(expected[i].name) + ", " +
+                                            expectedValue(expected[i].kind)};
+        const FieldValueResult value = convertField(args[i].text, expected[i].kind);
+        if (!value.ok())
+            return LineError{args[i].column, badValue(name, expected[i].name, args[i].text,
+                                                      expected[i].kind, value.error)};
+        values.push_back(*value.value);
+    }
+    if (args.size() > expected.size()) {
+        const std::string list = expected.empty() ? "no argument" : argumentList(entry);
+        return LineError{args[expected.size()].column,
+                         std::string(name) + " takes " + list + "; expected the end of the line"};
+    }
+    EncodeResult encoded = encodePacket(entry.id, values);
+    return ScriptSend{entry.id, std::move(encoded.packet)};
+}
+
+std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 9)
+        return std::nullopt;
+    long value = 0;
+    for (size_t i = 0; i < digits; ++i)
+        value = value * 10 + (text[i] - '0');
+    const std::string unit = lower(text.substr(digits));
+    if (unit == "ms")
+        return std::chrono::milliseconds(value);
+    if (unit == "s")
+        return std::chrono::milliseconds(value * 1000);
+    return std::nullopt;
+}
+
+std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, int endColumn) {
+    const Token& first = tokens[0];
+    const std::string word = first.quoted ? std::string() : lower(first.text);
+    const auto rest = tokens.subspan(1);
+    const auto tooMany = [&](size_t allowed, const std::string& form) -> std::optional<LineError> {
+        if (rest.size() > allowed)
+            return LineError{rest[allowed].column, form + "; expected the end of the line"};
+        return std::nullopt;
+    };
+    if (word == "wait") {
+        if (rest.empty())
+            return LineError{endColumn, "wait: expected a time such as 250ms or 2s"};
+        const auto duration = parseDuration(rest[0].text);
+        if (!duration || rest[0].quoted)
+            return LineError{rest[0].column, "wait: expected a time such as 250ms or 2s, got '" +
+                                                 std::string(rest[0].text) + "'"};
+        if (auto error = tooMany(1, "wait takes one time"))
+            return *error;
+        return ScriptWait{*duration};
+    }
+    if (word == "baud") {
+        const std::string rates = "2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200";
+        if (rest.empty())
+            return LineError{endColumn, "baud: expected a rate: " + rates};
+        std::optional<int> option;
+        // parseFieldValue stops at 32767; the rates above it are read as they stand.
+        const std::string text(rest[0].text);
+        if (!rest[0].quoted && !text.empty() &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            text.size() <= 7)
+            option = baudOptionOf(std::stoi(text));
+        if (!option)
+            return LineError{rest[0].column,
+                             "baud: expected a rate: " + rates + ", got '" + text + "'"};
+        if (auto error = tooMany(1, "baud takes one rate"))
+            return *error;
+        return ScriptBaud{kBaudOptions[static_cast<size_t>(*option)], *option};
+    }
+    if (word == "download") {
+        if (rest.empty())
+            return LineError{endColumn, "download: expected a folder or a .Rom file"};
+        if (auto error = tooMany(1, "download takes one folder or file"))
+            return *error;
+        if (rest[0].quoted) {
+            auto path = stringBytes(rest[0].text, rest[0].column + 1);
+            if (auto* error = std::get_if<LineError>(&path))
+                return LineError{error->column, "download: " + error->message};
+        }
+        return ScriptDownload{std::string(rest[0].text)};
+    }
+    if (word == "print-bmp") {
+        if (rest.empty())
+            return LineError{endColumn, "print-bmp: expected FILE X Y LAYER"};
+        ScriptPrintBmp print;
+        print.path = std::string(rest[0].text);
+        const std::array<std::pair<std::string_view, ArgKind>, 3> fields = {
+            {{"X", ArgKind::Word}, {"Y", ArgKind::Word}, {"Layer", ArgKind::Byte}}};
+        std::array<int, 3> values{};
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (rest.size() <= i + 1)
+                return LineError{endColumn, "print-bmp: expected " + std::string(fields[i].first) +
+                                                ", " + expectedValue(fields[i].second)};
+            const Token& token = rest[i + 1];
+            const FieldValueResult value = convertField(token.text, fields[i].second);
+            if (!value.ok())
+                return LineError{token.column, badValue("print-bmp", fields[i].first, token.text,
+                                                        fields[i].second, value.error)};
+            values[i] = *value.value;
+        }
+        if (auto error = tooMany(4, "print-bmp takes FILE X Y LAYER"))
+            return *error;
+        print.x = static_cast<std::uint16_t>(values[0]);
+        print.y = static_cast<std::uint16_t>(values[1]);
+        print.layer = static_cast<std::uint8_t>(values[2]);
+        return print;
+    }
+    const CommandSpec* entry = nullptr;
+    const size_t nameTokens = matchName(tokens, entry);
+    if (!entry)
+        return LineError{first.column,
+                         "expected a command (two code letters or a button caption) or wait, "
+                         "baud, download, print-bmp; got '" +
+                             std::string(first.text) + "'"};
+    auto built = buildCommand(*entry, first.column, tokens.subspan(nameTokens), endColumn, false);
+    if (auto* error = std::get_if<LineError>(&built))
+        return *error;
+    return std::get<ScriptSend>(std::move(built));
+}
+
+} // namespace
+
+std::string ScriptError::text() const {
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+}
+
+ParsedScript parseCommandScript(std::string_view text, std::string_view fileName) {
+    ParsedScript result;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3); // a byte order mark some editors write
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        ++lineNumber;
+        const auto fail = [&](const LineError& error) {
+            result.steps.clear();
+            result.error =
+                ScriptError{std::string(fileName), lineNumber, error.column, error.message};
+        };
+        auto tokens = tokenize(line);
+        if (auto* error = std::get_if<LineError>(&tokens)) {
+            fail(*error);
+            return result;
+        }
+        const auto& list = std::get<std::vector<Token>>(tokens);
+        if (!list.empty()) {
+            size_t contentEnd = line.find('#');
+            // A '#' inside a string does not end the line; the last token tells where it ends.
+            const Token& last = list.back();
+            const size_t lastEnd = static_cast<size_t>(last.text.data() - line.data()) +
+                                   last.text.size() + (last.quoted ? 1 : 0);
+            if (contentEnd == std::string_view::npos || contentEnd < lastEnd)
+                contentEnd = lastEnd;
+            const int endColumn = columnAt(line, contentEnd);
+            auto step = parseStep(list, endColumn);
+            if (auto* error = std::get_if<LineError>(&step)) {
+                fail(*error);
+                return result;
+            }
+            result.steps.push_back({lineNumber, std::get<ScriptAction>(std::move(step))});
+        }
+        if (end == text.size())
+            break;
+        pos = end + 1;
+    }
+    return result;
+}
+
+ParsedCommand parseCommandWords(std::span<const std::string> words) {
+    if (words.empty())
+        return {std::nullopt, "expected a command name"};
+    // The longest run of leading words that names a command; a name may also come as one word
+    // with blanks ("LINE TO").
+    std::vector<Token> tokens;
+    size_t nameWords = 0;
+    const CommandSpec* entry = nullptr;
+    for (size_t n = words.size(); n >= 1 && !entry; --n) {
+        std::string joined;
+        for (size_t i = 0; i < n; ++i)
+            joined += (i ? " " : "") + lower(words[i]);
+        if (const CommandSpec* found = findByName(joined)) {
+            entry = found;
+            nameWords = n;
+        }
+    }
+    if (!entry)
+        return {std::nullopt, "unknown command '" + words[0] +
+                                  "': expected two code letters or a button caption"};
+    for (size_t i = nameWords; i < words.size(); ++i)
+        tokens.push_back({words[i], static_cast<int>(i + 1), false});
+    auto built = buildCommand(*entry, 1, tokens, static_cast<int>(words.size() + 1), true);
+    if (auto* error = std::get_if<LineError>(&built))
+        return {std::nullopt, error->message};
+    return {std::get<ScriptSend>(std::move(built)), {}};
+}
+
+std::span<const int> baudOptions() {
+    return kBaudOptions;
+}
+
+std::optional<int> baudOptionOf(int rate) {
+    for (size_t i = 0; i < kBaudOptions.size(); ++i)
+        if (rate > 0 && kBaudOptions[i] == rate)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+} // namespace velno

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "protocol/bytes.h"
+#include "protocol/command_index.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace velno {
+
+// A command script: plain UTF-8 text, one step a line, run by `velno run` and by the panel's
+// "Run script…".
+//
+//   # a comment, also after a step
+//   CL 0                          a command of the index by its two code letters ...
+//   LINE 30 10 300 200            ... or by its button caption, in any case
+//   Print on Text layer (PRINT) "TARVIMO VELNO\r\n"
+//   PRINT "TARVIMO VELNO\r\n"     PRINT, GPRINT and DPRINT take one string
+//   wait 250ms                    a pause (ms or s)
+//   baud 115200                   tell the module the rate, then switch the PC side
+//   download images               build the folder's image ROM (or take a .Rom file), flash it
+//   print-bmp logo.bmp 10 20 2    BMP Direct Print of a file at X, Y on a layer
+//
+// Numbers follow the panel's field rules. Strings are in double quotes; inside them \" is a
+// quote, \\ a backslash, \r \n \t the control characters and \xHH the byte HH unchanged (what
+// the code page cannot express). A path is a word without blanks or a quoted string; a relative
+// one is taken from the script's folder. The whole script is read before anything is sent.
+
+// What one step asks for.
+struct ScriptSend {
+    CommandId command;
+    Bytes bytes; // exactly what goes on the line
+};
+struct ScriptWait {
+    std::chrono::milliseconds duration;
+};
+struct ScriptBaud {
+    int rate;   // bits per second, one of the panel's enabled rates
+    int option; // its index among the rate options, the argument of "RS"
+};
+struct ScriptDownload {
+    std::string path; // a folder to build, or a built .Rom file
+};
+struct ScriptPrintBmp {
+    std::string path;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint8_t layer = 0;
+};
+
+using ScriptAction =
+    std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptDownload, ScriptPrintBmp>;
+
+struct ScriptStep {
+    int line = 0; // 1-based
+    ScriptAction action;
+};
+
+struct ScriptError {
+    std::string file;
+    int line = 0;   // 1-based
+    int column = 0; // 1-based, in characters of the line
+    std::string message;
+
+    // "FILE:LINE:COLUMN: message"
+    std::string text() const;
+};
+
+struct ParsedScript {
+    std::vector<ScriptStep> steps;
+    std::optional<ScriptError> error; // the first error; then `steps` is empty
+    bool ok() const { return !error; }
+};
+
+// Reads a whole script. `fileName` is used in error messages only.
+ParsedScript parseCommandScript(std::string_view text, std::string_view fileName);
+
+// One command from separate words, as `velno send` gets them: the name may take several words
+// ("LINE TO 10 20", "Clear Screen 0"); a string argument is one word as it is, without quotes or
+// escapes. Only commands of the index: the script's own steps are not accepted here.
+struct ParsedCommand {
+    std::optional<ScriptSend> send;
+    std::string error; // what is wrong, naming the bad argument and its valid range
+    bool ok() const { return send.has_value(); }
+};
+ParsedCommand parseCommandWords(std::span<const std::string> words);
+
+// The PC-side rates the panel offers, in option order; 0 where the option cannot be chosen.
+std::span<const int> baudOptions();
+// The option index of a rate that can be chosen, or nothing.
+std::optional<int> baudOptionOf(int rate);
+
+} // namespace velno

@@ -1,0 +1,177 @@
+// "Run script…" and the traffic monitor's "Save as script…": what the window sent is saved as a
+// script and sent again byte for byte, a script with an error sends nothing, and a running
+// script holds the line like any job until it ends or is stopped.
+#include "app/main_window.h"
+#include "app/screen_panel.h"
+#include "app/script_run_controller.h"
+#include "app/traffic_monitor_dock.h"
+#include "cli/port_job.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using velno::Bytes;
+using velno::toHex;
+using namespace std::chrono_literals;
+
+namespace {
+
+Bytes hex(const std::string& text) {
+    Bytes out;
+    for (size_t i = 0; i < text.size(); i += 3)
+        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+} // namespace
+
+class ScriptRunTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<velno::SerialLink> link;
+    std::unique_ptr<velno::MainWindow> window;
+    velno::TrafficMonitorDock* dock = nullptr;
+    std::unique_ptr<velno::ScriptRunController> scripts;
+    bool busy = false;
+    QTemporaryDir dir;
+
+    QString writeScript(const char* name, const QByteArray& text) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return path;
+    }
+    QPushButton* clearScreen() const {
+        return window->findChild<QPushButton*>(QStringLiteral("Command3"));
+    }
+
+private slots:
+    void init() {
+        pty = std::make_unique<velno::testing::PtyPair>();
+        link = std::make_unique<velno::SerialLink>();
+        window = std::make_unique<velno::MainWindow>();
+        window->setScreenPanel(new velno::ScreenPanel(*link));
+        dock = new velno::TrafficMonitorDock(*link);
+        window->setTrafficMonitor(dock);
+        busy = false;
+        scripts = std::make_unique<velno::ScriptRunController>(*link, window->centralWidget(),
+                                                               [this] { return busy; });
+        QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
+        window->show();
+    }
+    void cleanup() {
+        scripts.reset();
+        window.reset();
+        link.reset();
+        pty.reset();
+    }
+
+    void whatTheWindowSentIsSavedAsAScriptAndSentAgainByteForByte() {
+        QTest::mouseClick(clearScreen(), Qt::LeftButton);
+        // What the pages write, through the same link.
+        QVERIFY(link->write(hex("1B 4C 49 1E 00 0A 00 2C 01 C8 00")));
+        QVERIFY(link->write(hex("54 41 52 56 49 4D 4F 0D 0A")));
+        QVERIFY(link->write(hex("1B 50 52")));
+        QVERIFY(link->write(hex("C7 D1")));
+        QVERIFY(link->write(hex("00")));
+        const Bytes recorded = pty->receive(4 + 11 + 9 + 6);
+        QCOMPARE(toHex(recorded), std::string("1B 43 4C 00 1B 4C 49 1E 00 0A 00 2C 01 C8 00 54 41 "
+                                              "52 56 49 4D 4F 0D 0A 1B 50 52 C7 D1 00"));
+        pty->send(hex("41 42 43")); // an answer: received rows are not part of the script
+
+        const QString path = dir.filePath(QStringLiteral("session.velno"));
+        QTRY_COMPARE(dock->log().size(), size_t(5));
+        int leftOut = -1;
+        QVERIFY(dock->saveAsScript(path, &leftOut));
+        QCOMPARE(leftOut, 0);
+
+        QSignalSpy finished(scripts.get(), &velno::ScriptRunController::finished);
+        QVERIFY(scripts->runScript(path));
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(toHex(pty->receive(recorded.size())), toHex(recorded));
+    }
+
+    void aScriptWithAnErrorSendsNothingAndSaysWhere() {
+        const QString path = writeScript("bad.velno", "CL 0\nCL 1\nBOX 1 2 3\n");
+        QSignalSpy problem(scripts.get(), &velno::ScriptRunController::problem);
+        QVERIFY(!scripts->runScript(path));
+        QCOMPARE(problem.count(), 1);
+        QCOMPARE(problem.at(0).at(0).toString(),
+                 path + QStringLiteral(":3:10: BOX: expected Y2, a whole number from 0 to 32767"));
+        QVERIFY(!scripts->running());
+        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+    }
+
+    void aRunningScriptHoldsTheLineUntilStopped() {
+        const QString path = writeScript("long.velno", "CL 0\nwait 60s\nCL 1\n");
+        QSignalSpy finished(scripts.get(), &velno::ScriptRunController::finished);
+        QVERIFY(scripts->runScript(path));
+        QCOMPARE(toHex(pty->receive(4)), std::string("1B 43 4C 00"));
+        QVERIFY(scripts->running());
+        QVERIFY(!clearScreen()->isEnabled());
+        QVERIFY(!scripts->runAction()->isEnabled());
+        QVERIFY(scripts->stopAction()->isEnabled());
+        // A second run is refused while one runs.
+        QVERIFY(!scripts->runScript(path));
+        scripts->stopAction()->trigger();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY(clearScreen()->isEnabled());
+        QVERIFY(scripts->runAction()->isEnabled());
+        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+    }
+
+    void anotherJobOnTheLineKeepsTheScriptFromStarting() {
+        const QString path = writeScript("ok.velno", "CL 0\n");
+        busy = true;
+        QSignalSpy message(scripts.get(), &velno::ScriptRunController::message);
+        QVERIFY(!scripts->runScript(path));
+        QCOMPARE(message.count(), 1);
+        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+    }
+
+    void stepsOnAnOwnersLineWaitForNoOtherJob() {
+        // Steps handed to the panel's line owner: refused with the owner's reason while another
+        // job has the line, nothing of them sent; run in order once the line is free.
+        velno::LineOwner owner(*link);
+        owner.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
+        QVERIFY(owner.start(velno::QueryJob::getId()));
+        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        std::vector<velno::job::Step> steps;
+        steps.emplace_back(velno::ScriptSend{velno::CommandId::ClearScreen, hex("1B 43 4C 00")});
+        velno::PortJob refused(owner, {}, steps);
+        refused.start();
+        QVERIFY(refused.finished());
+        QCOMPARE(int(refused.outcome()), int(velno::job::Outcome::Failed));
+        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+
+        pty->send(hex("41 42 43")); // the GetID job ends
+        QTRY_VERIFY(!owner.busy());
+        steps.emplace_back(velno::job::Ask{velno::job::Query::FreeBuffer});
+        velno::PortJob job(owner, {}, steps);
+        QSignalSpy answer(&job, &velno::PortJob::answer);
+        job.start();
+        QCOMPARE(toHex(pty->receive(7)), std::string("1B 43 4C 00 1B 52 46"));
+        pty->send(hex("00 04"));
+        QTRY_VERIFY(job.finished());
+        QCOMPARE(int(job.outcome()), int(velno::job::Outcome::Done));
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.at(0).at(0).toString(), QStringLiteral("1024"));
+        QVERIFY(link->isOpen());
+    }
+};
+
+QTEST_MAIN(ScriptRunTest)
+#include "script_run_test.moc"

@@ -1,0 +1,408 @@
+#include "demos/demo_run.h"
+#include "demos/panel_random.h"
+#include "images/image_rom_files.h"
+#include "script/script_writer.h"
+#include "sim/module_model.h"
+#include "sim/pty_module_host.h"
+#include "tests/images/bmp_fixture.h"
+#include "tests/support/pty_pair.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velno {
+namespace {
+
+using fixture::TempDir;
+using testing::PtyPair;
+using namespace std::chrono_literals;
+
+const char* const kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
+                              "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
+                              "바랍니다.";
+const char* const kOldModule =
+    "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
+const char* const kCommunication = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 "
+                                   "통신설정 상태를 점검해 보십시요. ";
+
+Bytes hex(const std::string& text) {
+    Bytes out;
+    for (size_t i = 0; i < text.size(); i += 3)
+        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+Bytes text(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
+
+// One run of velno. The event loop turns while it runs, so that virtual modules in this process
+// answer it.
+struct Velno {
+    QProcess process;
+    std::string out;
+    std::string err;
+
+    explicit Velno(const QStringList& args) {
+        process.start(QStringLiteral(VELNO_PATH), args);
+        process.waitForStarted(10000);
+    }
+    int finish() {
+        while (process.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        out = process.readAllStandardOutput().toStdString();
+        err = process.readAllStandardError().toStdString();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+QStringList on(const PtyPair& line, QStringList args) {
+    return QStringList{"--port", QString::fromStdString(line.slavePath())} + args;
+}
+
+TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
+    const struct {
+        QStringList args;
+        const char* bytes;
+    } cases[] = {
+        {{"send", "LINE", "30", "10", "300", "200"}, "1B 4C 49 1E 00 0A 00 2C 01 C8 00"},
+        {{"send", "LI", "30", "10", "300", "200"}, "1B 4C 49 1E 00 0A 00 2C 01 C8 00"},
+        {{"send", "CL", "0"}, "1B 43 4C 00"},
+        {{"send", "Clear Screen", "2"}, "1B 43 4C 02"},
+        {{"send", "OF", "-1", "0"}, "1B 4F 46 FF FF 00 00"},
+        {{"send", "PRINT", "TARVIMO VELNO"}, "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F"},
+        {{"send", "GPRINT", "A\\r\\n"}, "1B 50 52 41 0D 0A 00"},
+        {{"--timeout", "50", "send", "ID"}, "1B 49 44"},
+    };
+    for (const auto& c : cases) {
+        PtyPair line;
+        Velno velno(on(line, c.args));
+        EXPECT_EQ(velno.finish(), 0) << velno.err;
+        const Bytes want = hex(c.bytes);
+        EXPECT_EQ(toHex(line.receive(want.size())), toHex(want)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"send", "CL", "300"},
+         "velno: send: Clear Screen: Page '300' is out of range; enter a whole number from 0 to "
+         "255\n"},
+        {{"send", "LI", "1", "2"},
+         "velno: send: LINE: expected X2, a whole number from 0 to 32767\n"},
+        {{"send", "XYZ"},
+         "velno: send: unknown command 'XYZ': expected two code letters or a button caption\n"},
+        {{"send", "BD", "1", "2", "3"},
+         "velno: send: BMP Direct Print: expected print-bmp FILE X Y LAYER, which sends the file "
+         "after the header\n"},
+        {{"baud", "76800"},
+         "velno: baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200, "
+         "got '76800'\n"},
+        {{"print-bmp", "/nonexistent/a.bmp"},
+         "velno: print-bmp: File Open Error :/nonexistent/a.bmp\n"},
+        {{"print-bmp", "a.bmp", "--layer", "256"},
+         "velno: print-bmp: --layer '256': enter a whole number from 0 to 255\n"},
+        {{"--timeout", "0", "id"},
+         "velno: --timeout: expected a time in milliseconds above 0, got '0'\nTry 'velno "
+         "--help'.\n"},
+        {{"--frobnicate", "id"}, "velno: unknown option '--frobnicate'\nTry 'velno --help'.\n"},
+        {{}, "velno: no command given\nTry 'velno --help'.\n"},
+        {{"demo", "spiral"},
+         "velno: demo: expected text1, text2, text3, line, box, circle or ellipse (or the "
+         "button's caption), got 'spiral'\n"},
+    };
+    for (const auto& c : cases) {
+        PtyPair line;
+        Velno velno(on(line, c.args));
+        EXPECT_EQ(velno.finish(), 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(velno.err, c.message);
+        EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(VelnoSend, APortThatCannotBeOpenedExitsThree) {
+    Velno velno({"--port", "/nonexistent/ttyX", "send", "CL", "0"});
+    EXPECT_EQ(velno.finish(), 3);
+    EXPECT_NE(velno.err.find("/nonexistent/ttyX"), std::string::npos) << velno.err;
+}
+
+TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
+    const QStringList commands = {"send",      "id",       "free", "baud",
+                                  "print-bmp", "download", "run",  "demo"};
+    Velno general({"--help"});
+    ASSERT_EQ(general.finish(), 0);
+    for (const QString& command : commands)
+        EXPECT_NE(general.out.find("  " + command.toStdString() + " "), std::string::npos)
+            << command.toStdString();
+    for (const QString& command : QStringList{""} + commands) {
+        Velno help(command.isEmpty() ? QStringList{"--help"} : QStringList{command, "--help"});
+        ASSERT_EQ(help.finish(), 0);
+        for (const char* option :
+             {"--port", "--baud", "--timeout", "--help", "0  done", "1  the module did not answer",
+              "2  usage", "3  the port could not be opened"})
+            EXPECT_NE(help.out.find(option), std::string::npos)
+                << command.toStdString() << " " << option;
+    }
+    Velno print({"print-bmp", "--help"});
+    ASSERT_EQ(print.finish(), 0);
+    for (const char* option : {"--x N", "--y N", "--layer N"})
+        EXPECT_NE(print.out.find(option), std::string::npos) << option;
+}
+
+TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
+    {
+        PtyPair line;
+        Velno velno(on(line, {"--timeout", "10000", "id"}));
+        EXPECT_EQ(toHex(line.receive(3)), "1B 49 44");
+        line.send(hex("41 42 43"));
+        EXPECT_EQ(velno.finish(), 0) << velno.err;
+        EXPECT_EQ(velno.out, "B (41 42 43)\n");
+    }
+    {
+        PtyPair line;
+        line.send(hex("99")); // stale: came before the question
+        Velno velno(on(line, {"--timeout", "10000", "free"}));
+        EXPECT_EQ(toHex(line.receive(3)), "1B 52 46");
+        line.send(hex("E8 03"));
+        EXPECT_EQ(velno.finish(), 0) << velno.err;
+        EXPECT_EQ(velno.out, "1000\n");
+    }
+    // One byte short of each answer: the wait ends at the bound given.
+    for (const char* query : {"id", "free"}) {
+        PtyPair line;
+        const bool id = std::string(query) == "id";
+        Velno velno(on(line, {"--timeout", "100", query}));
+        EXPECT_EQ(line.receive(3).size(), 3u);
+        line.send(id ? hex("41 42") : hex("E8"));
+        EXPECT_EQ(velno.finish(), 1);
+        EXPECT_EQ(velno.err, "velno: " + line.slavePath() + ": the module did not answer " +
+                                 (id ? "GetID" : "Read Buffer Free") + " within 100 ms\n");
+        EXPECT_EQ(velno.out, "");
+    }
+}
+
+TEST(VelnoDemo, SendsTheWholeDemonstrationFromThePanelsRandomSource) {
+    // A fresh start of the panel: its random source from the beginning.
+    PanelRandom random;
+    DemoRun run(DemoKind::TextDemo3, random);
+    Bytes want = run.clearPacket();
+    while (const auto cycle = run.nextCycle())
+        for (const Bytes& packet : cycle->packets)
+            want.insert(want.end(), packet.begin(), packet.end());
+    ASSERT_EQ(toHex(Bytes(want.begin(), want.begin() + 4)), "1B 43 4C 00");
+    PtyPair line;
+    Velno velno(on(line, {"--baud", "115200", "demo", "Text Demo 3"}));
+    const Bytes got = line.receive(want.size(), 30s);
+    EXPECT_EQ(velno.finish(), 0) << velno.err;
+    EXPECT_EQ(toHex(got), toHex(want));
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+TEST(VelnoBaud, TellsTheModuleTheRateOptionFirst) {
+    PtyPair line;
+    Velno velno(on(line, {"baud", "115200"}));
+    EXPECT_EQ(velno.finish(), 0) << velno.err;
+    EXPECT_EQ(toHex(line.drain(10ms)), "1B 52 53 08");
+}
+
+// A folder with one small image: a record of 8 + 64 bytes, so one page.
+struct ImageFolder {
+    TempDir dir;
+    Bytes rom;
+    ImageFolder() {
+        fixture::writeFile(dir.path() / "a.bmp", fixture::makeBmp({32, 16, 1, 3}));
+        const ImageRomBuild build = buildImageRomInFolder(dir.path());
+        rom = build.rom;
+    }
+    QString path() const { return QString::fromStdString(dir.path().string()); }
+    Bytes page() const {
+        Bytes out = rom;
+        out.resize(256, 0);
+        return out;
+    }
+};
+
+TEST(VelnoDownload, SendsTheImageRomByteForByteToAScriptedModule) {
+    ImageFolder images;
+    ASSERT_EQ(images.rom.size(), 8u + 64u + 4u);
+    PtyPair line;
+    Velno velno(on(line, {"--timeout", "10000", "download", images.path()}));
+    EXPECT_EQ(toHex(line.receive(10, 10s)), "1B 45 56 61 70 7A 65 61 74 64");
+    line.send(text("K"));
+    EXPECT_EQ(toHex(line.receive(7)), "01 00 45 72 61 73 45");
+    line.send(hex("01"));
+    const Bytes page = line.receive(256 + 5);
+    EXPECT_EQ(toHex(page), toHex(images.page()) + " 57 72 69 74 45");
+    line.send(hex("01"));
+    EXPECT_EQ(velno.finish(), 0) << velno.err;
+    EXPECT_EQ(velno.out.substr(0, 32), "a.bmp Add..\nTotal Size : 48h\n1/1");
+    EXPECT_NE(velno.out.find(" pages 100%"), std::string::npos) << velno.out;
+    EXPECT_EQ(velno.out.substr(velno.out.size() - 16), "Download Done !\n");
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
+    ImageFolder images;
+    struct Failure {
+        const char* name;
+        std::function<void(PtyPair&)> module; // plays the module until it fails
+        const char* message;
+        int exitCode;
+    };
+    const Failure failures[] = {
+        {"no answer to the request", [](PtyPair& l) { l.receive(10); }, kNoAnswer, 1},
+        {"an old module",
+         [](PtyPair& l) {
+             l.receive(10);
+             l.send(text("X"));
+         },
+         kOldModule, 1},
+        {"no ready byte after ErasE",
+         [](PtyPair& l) {
+             l.receive(10);
+             l.send(text("K"));
+             l.receive(7);
+         },
+         kCommunication, 1},
+    };
+    for (const Failure& f : failures) {
+        PtyPair line;
+        Velno velno(on(line, {"--timeout", "100", "download", images.path()}));
+        f.module(line);
+        EXPECT_EQ(velno.finish(), f.exitCode) << f.name;
+        EXPECT_EQ(velno.err, "velno: " + line.slavePath() + ": " + f.message + "\n") << f.name;
+        EXPECT_EQ(toHex(line.drain(10ms)), "") << f.name;
+    }
+    // Refused before anything is sent.
+    TempDir empty;
+    PtyPair line;
+    Velno velno(on(line, {"download", QString::fromStdString(empty.path().string())}));
+    EXPECT_EQ(velno.finish(), 2);
+    EXPECT_EQ(velno.err, std::string("velno: ") + line.slavePath() + ": BMP파일이 없습니다.\n");
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
+    TempDir dir;
+    // 8 + 320 bytes of record: two pages.
+    fixture::writeFile(dir.path() / "wide.bmp", fixture::makeBmp({320, 8, 1, 5}));
+    PtyPair line;
+    Velno velno(
+        on(line, {"--timeout", "10000", "download", QString::fromStdString(dir.path().string())}));
+    EXPECT_EQ(line.receive(10, 10s).size(), 10u);
+    line.send(text("K"));
+    EXPECT_EQ(toHex(line.receive(7)), "02 00 45 72 61 73 45");
+    line.send(hex("01"));
+    EXPECT_EQ(line.receive(261).size(), 261u);
+    velno.process.terminate(); // what Ctrl-C does as well
+    EXPECT_EQ(velno.finish(), 1);
+    EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
+                             ": 다운로드를 취소하였습니다. 전체 2 페이지 중 1 페이지를 "
+                             "보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 "
+                             "않습니다.\n");
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+// Virtual modules in this process, each on its own pseudo-terminal.
+struct VirtualModule {
+    sim::ModuleModel model;
+    std::unique_ptr<sim::PtyModuleHost> host;
+    explicit VirtualModule(const sim::SimOptions& options = {}) {
+        host = std::make_unique<sim::PtyModuleHost>(model, options);
+        host->createPty();
+    }
+    QString port() const { return host->portName(); }
+    bool flashHolds(const Bytes& rom) const {
+        const Bytes& flash = model.flash().bytes();
+        return std::equal(rom.begin(), rom.end(), flash.begin());
+    }
+};
+
+TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOther) {
+    ImageFolder images;
+    VirtualModule a, b, c;
+    sim::SimOptions mute;
+    mute.noDownloadAnswer = true;
+    VirtualModule silent(mute);
+    Velno velno({"--timeout", "500", "--port", a.port(), "--port", b.port(), "--port", c.port(),
+                 "--port", silent.port(), "download", images.path()});
+    EXPECT_EQ(velno.finish(), 1) << velno.err;
+    EXPECT_TRUE(a.flashHolds(images.rom));
+    EXPECT_TRUE(b.flashHolds(images.rom));
+    EXPECT_TRUE(c.flashHolds(images.rom));
+    EXPECT_EQ(velno.err, "velno: " + silent.port().toStdString() + ": " + kNoAnswer + "\n");
+    for (const VirtualModule* m : {&a, &b, &c})
+        EXPECT_NE(velno.out.find("\n" + m->port().toStdString() + "  done  "), std::string::npos)
+            << velno.out;
+    EXPECT_NE(velno.out.find("\n" + silent.port().toStdString() + "  failed (1): " + kNoAnswer),
+              std::string::npos)
+        << velno.out;
+}
+
+TEST(VelnoRun, AScriptWithAnErrorOnLineThreeSendsNothing) {
+    TempDir dir;
+    const auto script = dir.path() / "bench.velno";
+    fixture::writeFile(script, text("CL 0\nLINE 30 10 300 200\nLINE 1 2\n"));
+    PtyPair line;
+    Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
+    EXPECT_EQ(velno.finish(), 2);
+    EXPECT_EQ(velno.err,
+              script.string() + ":3:9: LINE: expected X2, a whole number from 0 to 32767\n");
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+TEST(VelnoRun, RecordedTrafficSavedAsAScriptIsSentAgainByteForByte) {
+    // What the panel wrote in a session, as the traffic monitor recorded it.
+    const Bytes recorded = [] {
+        Bytes out;
+        for (const char* piece :
+             {"1B 43 4C 00", "1B 46 4F 04 01", "1B 4C 4F 05 05",
+              "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A", "08", "1B 50 52 C7 D1 00",
+              "1B 4F 46 80 FF 04 00", "1B 4C 49 1E 00 0A 00 2C 01 C8 00", "1B 56 45 2C 01"}) {
+            const Bytes b = hex(piece);
+            out.insert(out.end(), b.begin(), b.end());
+        }
+        return out;
+    }();
+    TempDir dir;
+    const auto script = dir.path() / "session.velno";
+    fixture::writeFile(script, text(writeCommandScript(recorded).text + "wait 5ms\n"));
+    PtyPair line;
+    Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
+    EXPECT_EQ(velno.finish(), 0) << velno.err;
+    EXPECT_EQ(toHex(line.drain(10ms)), toHex(recorded));
+}
+
+TEST(VelnoRun, ScriptStepsRunInOrderOnEveryPort) {
+    ImageFolder images;
+    std::filesystem::create_directory(images.dir.path() / "pics");
+    fixture::writeFile(images.dir.path() / "pics" / "logo.bmp", fixture::makeBmp({8, 2, 1, 1}));
+    const auto script = images.dir.path() / "s.velno";
+    // download takes the folder the script is in; print-bmp a file below it.
+    fixture::writeFile(script, text("CL 0   # start clean\nbaud 115200\nwait 1ms\ndownload .\n"
+                                    "print-bmp pics/logo.bmp 10 20 1\nBP 0 0 0 2\n"));
+    VirtualModule a, b;
+    Velno velno({"--timeout", "5000", "--port", a.port(), "--port", b.port(), "run",
+                 QString::fromStdString(script.string())});
+    EXPECT_EQ(velno.finish(), 0) << velno.err;
+    // Clear Screen, the rate, the download's request, page count, "ErasE" and one page with its
+    // "WritE", the direct print's header and 70-byte file, BMP Print.
+    constexpr std::uint64_t kBytes = 4 + 4 + (10 + 7 + 261) + (8 + 70) + 9;
+    for (const VirtualModule* m : {&a, &b}) {
+        EXPECT_EQ(m->model.flash().imageCount(), 1);
+        EXPECT_TRUE(m->flashHolds(images.rom));
+        EXPECT_EQ(m->host->bytesReceived(), kBytes);
+    }
+}
+
+} // namespace
+} // namespace velno

@@ -1,0 +1,349 @@
+// Every job of the line, each interfered with by every action an operator (or the far end) can
+// take while it runs: what the line carries byte for byte, how the job ends and with what
+// message, and that the line is usable afterwards.
+#include "demos/random_source.h"
+#include "serial/baud_change_job.h"
+#include "serial/demonstration_job.h"
+#include "serial/direct_print_job.h"
+#include "serial/flash_download_job.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
+#include "serial/serial_link.h"
+#include "tests/serial/serial_test_support.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace velno {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PtyPair;
+
+Bytes hexBytes(const std::string& text) {
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < text.size() + 1; i += 3)
+        out.push_back(std::uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+bool startsWith(const Bytes& whole, const Bytes& prefix) {
+    return whole.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), whole.begin());
+}
+
+// Every draw in the middle of its range: each figure of "Line Graphic Demo" is the same line.
+class MiddleRandom : public RandomSource {
+public:
+    double next() override { return 0.5001; }
+};
+
+const Bytes kClearScreen = hexBytes("1B 43 4C 00");
+const Bytes kBacklightOn = hexBytes("1B 42 4C 01");
+const Bytes kMiddleLine = hexBytes("1B 4C 49 B4 00 14 00 B4 00 14 00");
+const Bytes kDownloadRequest = hexBytes("1B 45 56 61 70 7A 65 61 74 64");
+const Bytes kWriteWord = hexBytes("57 72 69 74 45");
+const Bytes kPrintHeader = hexBytes("1B 42 44 0A 00 14 00 02");
+
+Bytes pattern(std::size_t size, int step) {
+    Bytes out(size);
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = std::uint8_t(i * step + 3);
+    return out;
+}
+
+struct Fixture {
+    PtyPair pty;
+    SerialLink link;
+    LineOwner line{link};
+    FakeLineClock clock; // no bound runs out unless a case moves it
+    MiddleRandom random;
+    LineJob* job = nullptr;
+    std::vector<JobEnd> ends;
+    QStringList messages;
+
+    Fixture() {
+        line.setClock(&clock);
+        link.open(QString::fromStdString(pty.slavePath()));
+    }
+    bool start(LineJob* j) {
+        job = j;
+        QObject::connect(j, &LineJob::finished, [this](JobEnd end, const QString& message) {
+            ends.push_back(end);
+            messages.push_back(message);
+        });
+        return line.start(j);
+    }
+};
+
+// A job brought to the middle of its work, and what the whole of its work puts on the line.
+struct JobCase {
+    const char* name;
+    // Starts the job and plays the module until the job is half-way; returns the bytes read so
+    // far.
+    std::function<Bytes(Fixture&)> begin;
+    // The job's complete stream, of which the line may carry a prefix only.
+    std::function<bool(const Bytes& wire)> wellFormed;
+    // The start of the message when the line goes away under it.
+    QString lostMessage;
+};
+
+const Bytes kRom = pattern(300, 7);
+const Bytes kPrintFile = pattern(16 * 1024, 5);
+const Bytes kFiller = pattern(128 * 1024, 3);
+
+const std::vector<JobCase>& jobCases() {
+    static const std::vector<JobCase> cases = {
+        {"flash download",
+         [](Fixture& f) {
+             f.start(new FlashDownloadJob(kRom, 300));
+             Bytes wire = collect(f.pty, 10);
+             f.pty.send({'K'});
+             wire = wire + collect(f.pty, 7);
+             f.pty.send({0x00}); // ready for page 0
+             return wire + collect(f.pty, 256 + 5);
+         },
+         [](const Bytes& wire) {
+             // Request, two pages, "ErasE", page 0 and its "WritE"; nothing after it.
+             Bytes page(kRom.begin(), kRom.begin() + 256);
+             return wire == kDownloadRequest + hexBytes("02 00 45 72 61 73 45") + page + kWriteWord;
+         },
+         QStringLiteral("RS232C 통신 에러입니다.")},
+        {"demonstration",
+         [](Fixture& f) {
+             f.start(new DemonstrationJob(DemoKind::LineGraphic, f.random));
+             return collect(f.pty, 4 + 11);
+         },
+         [](const Bytes& wire) {
+             // The clear packet, then whole lines only.
+             if (!startsWith(wire, kClearScreen) || (wire.size() - 4) % 11 != 0)
+                 return false;
+             for (std::size_t at = 4; at < wire.size(); at += 11)
+                 if (!std::equal(kMiddleLine.begin(), kMiddleLine.end(), wire.begin() + long(at)))
+                     return false;
+             return true;
+         },
+         QStringLiteral("Demonstration stopped: ")},
+        {"direct print",
+         [](Fixture& f) {
+             f.start(new DirectPrintJob(kPrintHeader, kPrintFile));
+             return collect(f.pty, 8 + DirectPrintJob::kAhead);
+         },
+         [](const Bytes& wire) { return startsWith(kPrintHeader + kPrintFile, wire); },
+         QStringLiteral("BMP Direct Print: ")},
+        {"GetID",
+         [](Fixture& f) {
+             f.start(QueryJob::getId());
+             return f.pty.receive(3);
+         },
+         [](const Bytes& wire) { return wire == hexBytes("1B 49 44"); },
+         QStringLiteral("GetID: no answer")},
+        {"Read Buffer Free",
+         [](Fixture& f) {
+             f.start(QueryJob::readBufferFree());
+             return f.pty.receive(3);
+         },
+         [](const Bytes& wire) { return wire == hexBytes("1B 52 46"); },
+         QStringLiteral("Read Buffer Free: the module did not answer")},
+        {"baud change",
+         [](Fixture& f) {
+             // The far end reads nothing yet: the rate packet waits behind a long one.
+             f.line.send(kFiller);
+             f.start(new BaudChangeJob(8, QStringLiteral("115200,N,8,1")));
+             return Bytes{};
+         },
+         [](const Bytes& wire) { return startsWith(kFiller + hexBytes("1B 52 53 08"), wire); },
+         QStringLiteral("RS232 BaudRate: not changed, the module could not be told")},
+    };
+    return cases;
+}
+
+enum class Outcome { Refused, Lost, Exit };
+
+struct ActionCase {
+    const char* name;
+    Outcome outcome;
+    std::function<void(Fixture&, PtyPair& other)> act;
+};
+
+const std::vector<ActionCase>& actionCases() {
+    static const std::vector<ActionCase> cases = {
+        {"round trip", Outcome::Refused,
+         [](Fixture& f, PtyPair&) { EXPECT_FALSE(f.line.start(QueryJob::roundTrip())); }},
+        {"port switch", Outcome::Lost,
+         [](Fixture& f, PtyPair& other) {
+             EXPECT_TRUE(f.line.reopen(QString::fromStdString(other.slavePath())));
+         }},
+        {"Reconnect", Outcome::Lost,
+         [](Fixture& f, PtyPair&) {
+             EXPECT_TRUE(f.line.reopen(QString::fromStdString(f.pty.slavePath())));
+         }},
+        {"Exit", Outcome::Exit, [](Fixture& f, PtyPair&) { f.line.shutdown(); }},
+        {"a command button", Outcome::Refused,
+         [](Fixture& f, PtyPair&) { EXPECT_FALSE(f.line.send(kBacklightOn)); }},
+        {"another job", Outcome::Refused,
+         [](Fixture& f, PtyPair&) {
+             EXPECT_FALSE(f.line.start(new DemonstrationJob(DemoKind::BoxGraphic, f.random)));
+         }},
+        {"far end vanishing", Outcome::Lost,
+         [](Fixture& f, PtyPair&) {
+             f.pty.hangUp();
+             waitUntil([&] { return !f.link.isOpen(); });
+         }},
+    };
+    return cases;
+}
+
+TEST(LineJobs, EveryJobAgainstEveryInterferingAction) {
+    for (const JobCase& j : jobCases()) {
+        for (const ActionCase& a : actionCases()) {
+            SCOPED_TRACE(std::string(j.name) + " × " + a.name);
+            Fixture f;
+            PtyPair other;
+            ASSERT_TRUE(f.link.isOpen());
+            QSignalSpy problems(&f.line, &LineOwner::problem);
+            Bytes wire = j.begin(f);
+            ASSERT_TRUE(f.line.busy()) << "the job ended before the action";
+            const QString busy = f.line.busyText();
+            EXPECT_EQ(busy, QStringLiteral("busy: %1 running").arg(jobName(f.job->kind())));
+
+            a.act(f, other);
+
+            if (a.outcome == Outcome::Refused) {
+                // Refused with the reason, the job untouched; the operator then stops it.
+                ASSERT_EQ(problems.count(), 1);
+                EXPECT_TRUE(problems.at(0).at(0).toString().endsWith(busy))
+                    << problems.at(0).at(0).toString().toStdString();
+                EXPECT_TRUE(f.line.busy());
+                EXPECT_TRUE(f.ends.empty());
+                if (f.job->kind() == JobKind::BaudChange) {
+                    // A baud change has no Stop: once the far end reads, the module is told
+                    // and the PC side follows.
+                    wire = wire + collect(f.pty, kFiller.size() + 4);
+                    ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
+                    EXPECT_EQ(f.ends, std::vector<JobEnd>{JobEnd::Done});
+                    EXPECT_EQ(f.link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
+                    EXPECT_EQ(wire, kFiller + hexBytes("1B 52 53 08"));
+                } else {
+                    f.line.cancel();
+                    EXPECT_FALSE(f.line.busy());
+                    EXPECT_EQ(f.ends, std::vector<JobEnd>{JobEnd::Cancelled});
+                }
+            } else {
+                EXPECT_FALSE(f.line.busy());
+                ASSERT_EQ(f.ends.size(), 1u);
+                if (a.outcome == Outcome::Exit) {
+                    EXPECT_EQ(f.ends[0], JobEnd::Shutdown);
+                    EXPECT_FALSE(f.link.isOpen());
+                } else {
+                    EXPECT_TRUE(f.ends[0] == JobEnd::PortClosed || f.ends[0] == JobEnd::PortFailed)
+                        << int(f.ends[0]);
+                    EXPECT_TRUE(f.messages[0].startsWith(j.lostMessage))
+                        << f.messages[0].toStdString();
+                }
+            }
+
+            // What reached the module: the job's bytes and nothing else, never a refused packet.
+            if (std::string(a.name) != "far end vanishing") {
+                wire = wire + collect(f.pty, kFiller.size() + 64, 150ms);
+                EXPECT_TRUE(j.wellFormed(wire))
+                    << wire.size() << " bytes: "
+                    << toHex(Bytes(wire.begin(),
+                                   wire.begin() + long(std::min<std::size_t>(wire.size(), 40))));
+            }
+            // Nothing reaches an ended job, not even its deadline.
+            f.clock.advance(20s);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.ends.size(), 1u);
+
+            // The line is usable afterwards.
+            PtyPair fresh;
+            PtyPair& peer = std::string(a.name) == "port switch" ? other : fresh;
+            if (std::string(a.name) != "port switch") {
+                ASSERT_TRUE(f.line.open(QString::fromStdString(fresh.slavePath())));
+            }
+            ASSERT_TRUE(f.line.send(kClearScreen));
+            EXPECT_EQ(toHex(collect(peer, 4)), "1B 43 4C 00");
+        }
+    }
+}
+
+// A write refused inside a job ends the job with its message; the failure is told once.
+TEST(LineJobs, AFailedWriteEndsTheJobAndIsReportedOnce) {
+    Fixture f;
+    QSignalSpy linkProblems(&f.link, &SerialLink::problem);
+    QSignalSpy ownerProblems(&f.line, &LineOwner::problem);
+    ASSERT_TRUE(f.start(new DemonstrationJob(DemoKind::LineGraphic, f.random)));
+    EXPECT_EQ(toHex(collect(f.pty, 15)), "1B 43 4C 00 1B 4C 49 B4 00 14 00 B4 00 14 00");
+    // The port goes behind the owner's back; the next figure's write is refused.
+    f.link.close();
+    ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
+    ASSERT_EQ(f.ends, std::vector<JobEnd>{JobEnd::WriteFailed});
+    EXPECT_FALSE(f.messages[0].isEmpty());
+    EXPECT_EQ(linkProblems.count() + ownerProblems.count(), 1);
+    EXPECT_TRUE(f.pty.drain(50ms).empty());
+}
+
+// The download's deadlines run on the owner's clock and bounds: the erase wait is its own.
+TEST(LineJobs, TheDownloadWaitsForTheEraseBoundThenTheReplyBound) {
+    Fixture f;
+    f.line.setBounds(LineBounds{200ms, 700ms});
+    auto* job = new FlashDownloadJob(kRom, 300);
+    ASSERT_TRUE(f.start(job));
+    EXPECT_EQ(f.pty.receive(10), kDownloadRequest);
+    f.clock.advance(199ms);
+    QCoreApplication::processEvents();
+    f.pty.send({'K'});
+    EXPECT_EQ(toHex(collect(f.pty, 7)), "02 00 45 72 61 73 45");
+    f.clock.advance(699ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.line.busy());
+    f.clock.advance(1ms);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.line.busy());
+    ASSERT_EQ(f.ends, std::vector<JobEnd>{JobEnd::NoAnswer});
+    EXPECT_EQ(job->outcome(), download::Outcome::CommunicationError);
+}
+
+// A module that floods the line while nothing reads it: the unread bytes stay within the
+// receive limit, the rest is counted, and the monitor hears of each kept byte once.
+TEST(LineJobs, AFloodWhileNothingReadsCostsBoundedMemory) {
+    Fixture f;
+    std::uint64_t announced = 0;
+    QObject::connect(&f.link, &SerialLink::bytesReceived,
+                     [&](const Bytes& bytes) { announced += bytes.size(); });
+    constexpr std::size_t kFlood = 50u * 1024 * 1024;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const Bytes chunk = pattern(64 * 1024, 1);
+        for (std::size_t sent = 0; sent < kFlood; sent += chunk.size())
+            f.pty.send(chunk);
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return done && f.link.bytesWaiting() + qint64(f.link.droppedBytes()) == qint64(kFlood);
+        },
+        120000));
+    writer.join();
+    EXPECT_EQ(f.link.bytesWaiting(), SerialLink::kReceiveLimit);
+    EXPECT_EQ(f.link.droppedBytes(), kFlood - std::size_t(SerialLink::kReceiveLimit));
+    EXPECT_EQ(announced, std::uint64_t(SerialLink::kReceiveLimit));
+    // The kept bytes are the first ones, in order.
+    const Bytes kept = f.link.readAll();
+    EXPECT_TRUE(startsWith(pattern(64 * 1024, 1), kept));
+}
+
+} // namespace
+} // namespace velno
