@@ -75,10 +75,23 @@ void printLines(const std::string& text, std::ostream& out) {
 }
 
 int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        err << "velno-rom: " << dir.string() << ": no such folder\n";
+        return 1;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        err << "velno-rom: " << dir.string() << ": not a folder\n";
+        return 1;
+    }
     const ImageRomBuild result = buildImageRomInFolder(dir);
-    for (const FileOutcome& file : result.files)
+    for (const FileOutcome& file : result.files) {
         if (file.kind == FileOutcomeKind::PassedOver)
             err << "velno-rom: passed over " << file.name << ": " << file.reason << "\n";
+        else if (file.kind == FileOutcomeKind::Added && file.bitsPerPixel != 1)
+            err << "velno-rom: " << file.name << ": " << file.bitsPerPixel
+                << " bits per pixel: added as it is\n";
+    }
     // Every line the status label showed, also those it dropped when it was emptied.
     for (const FileOutcome& file : result.files)
         if (file.kind == FileOutcomeKind::Added)
