@@ -9,18 +9,18 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velno::sim {
 
 namespace {
 
-constexpr int kScale = 2;
 constexpr int kTickMs = 125; // fast flash changes every tick, flash every four
 
-// Draws the window's current picture at twice the module's size.
+// Draws the window's current picture, each module pixel as a square of `scale` pixels.
 class ScreenCanvas : public QWidget {
 public:
     explicit ScreenCanvas(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
-        setFixedSize(MonoLayer::kWidth * kScale, MonoLayer::kHeight * kScale);
         setObjectName(QStringLiteral("screenCanvas"));
     }
 
@@ -40,7 +40,9 @@ ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent
     : QWidget(parent), model_(model) {
     setWindowTitle(QStringLiteral("Module screen"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new ScreenCanvas(image_, this));
+    canvas_ = new ScreenCanvas(image_, this);
+    setScale(kLargeScale);
+    layout->addWidget(canvas_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("View"), this));
     view_ = new QComboBox(this);
@@ -57,6 +59,12 @@ ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent
     flashTimer_.setInterval(kTickMs);
     connect(&flashTimer_, &QTimer::timeout, this, &ModuleScreenWindow::tick);
     refresh();
+}
+
+void ModuleScreenWindow::setScale(int scale) {
+    scale_ = std::max(1, scale);
+    canvas_->setFixedSize(MonoLayer::kWidth * scale_, MonoLayer::kHeight * scale_);
+    adjustSize();
 }
 
 int ModuleScreenWindow::viewedLayer() const {

@@ -20,12 +20,18 @@ class ModuleScreenWindow : public QWidget {
 public:
     explicit ModuleScreenWindow(const ModuleModel& model, QWidget* parent = nullptr);
 
-    // The picture last drawn, one pixel per module pixel (before the 2x enlargement).
+    // Module pixels are shown as squares of this many screen pixels, unless a smaller screen
+    // asks for fewer.
+    static constexpr int kLargeScale = 2;
+
+    // The picture last drawn, one pixel per module pixel (before the enlargement).
     const QImage& screenImage() const { return image_; }
     // 0 the composited display, 1..3 one layer alone.
     int viewedLayer() const;
     void setViewedLayer(int layer);
     QString statusText() const;
+    int scale() const { return scale_; }
+    void setScale(int scale);
 
 public slots:
     void refresh();
@@ -35,6 +41,8 @@ private:
     bool anyFlashing() const;
 
     const ModuleModel& model_;
+    QWidget* canvas_;
+    int scale_ = kLargeScale;
     QComboBox* view_;
     QLabel* status_;
     QImage image_;
