@@ -27,8 +27,9 @@ class ImageThumbnails : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr int kThumbWidth = 64;
-    static constexpr int kThumbHeight = 48;
+    // The widest a picture is shown; a wider folder's pictures are all reduced alike.
+    static constexpr int kMaxThumbWidth = 160;
+    static constexpr int kSpacing = 2;
 
     explicit ImageThumbnails(QWidget* parent = nullptr);
 
@@ -40,6 +41,9 @@ public:
     int imageCount() const;
     int passedOverCount() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void updateTabTitles();
 
@@ -47,6 +51,7 @@ private:
     QListWidget* images_;
     QListWidget* passedOver_;
     QLabel* total_;
+    QLabel* emptyNote_;
 };
 
 } // namespace velno
