@@ -2,6 +2,7 @@
 
 #include "images/flash_download.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -107,6 +108,7 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     emptyNote_->setAlignment(Qt::AlignCenter);
     emptyNote_->setWordWrap(true);
     emptyNote_->hide();
+    images_->viewport()->installEventFilter(this);
 
     passedOver_ = new QListWidget(tabs_);
     passedOver_->setObjectName(QStringLiteral("lstPassedOver"));
@@ -132,9 +134,10 @@ void ImageThumbnails::clear() {
     updateTabTitles();
 }
 
-void ImageThumbnails::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    emptyNote_->setGeometry(images_->viewport()->rect());
+bool ImageThumbnails::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == images_->viewport() && event->type() == QEvent::Resize)
+        emptyNote_->setGeometry(images_->viewport()->rect());
+    return QFrame::eventFilter(watched, event);
 }
 
 void ImageThumbnails::updateTabTitles() {

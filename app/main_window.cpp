@@ -78,6 +78,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // fixed layout smaller.
     central_->setMinimumSize(twipsToPixels(kWindowWidthTwips, logicalDpiX()),
                              twipsToPixels(8775 + 120, logicalDpiY()));
+    // Nor does it grow: a wider window gives the room to the traffic monitor.
+    central_->setMaximumWidth(central_->minimumWidth());
     viewMenu_ = menuBar()->addMenu(tr("&View"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
 

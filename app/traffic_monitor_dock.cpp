@@ -137,14 +137,14 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
     // Long byte rows end in "…"; the other columns show what they hold whole.
     table_->setTextElideMode(Qt::ElideRight);
     const QFontMetrics metrics = table_->fontMetrics();
-    const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    const int padding = 2 * metrics.averageCharWidth();
     const auto widthFor = [&](const QString& sample) {
         return metrics.horizontalAdvance(sample) + padding;
     };
     table_->setColumnWidth(TimeColumn, widthFor(QStringLiteral("00:00:00.000")));
     table_->setColumnWidth(DirectionColumn, widthFor(QStringLiteral("← module")));
     table_->setColumnWidth(CommandColumn, widthFor(QStringLiteral("Read Buffer Free")));
-    table_->setColumnWidth(FieldsColumn, widthFor(QStringLiteral("X1=90 Y1=40 X2=290 Y2=180")));
+    table_->setColumnWidth(FieldsColumn, widthFor(QStringLiteral("X1=90 Y1=40 X2=290")));
     connect(header, &QHeaderView::sectionResized, this, [this] {
         if (!fittingColumns_)
             columnsSetByHand_ = true;

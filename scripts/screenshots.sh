@@ -4,20 +4,29 @@
 # already built in ./build (or BUILD_DIR) with its virtual module under Xvfb, at 96 DPI, with
 # settings of its own so that nothing remembered changes the first view.
 # Usage: scripts/screenshots.sh [OUT_DIR]  (default: screenshots/)
-# Needs xvfb-run, xdotool and ImageMagick's import (apt-get install -y imagemagick).
+# Needs xvfb-run, xdotool and ImageMagick (apt-get install -y imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 out=${1:-screenshots}
 panel="$build/app/velno-panel"
 [ -x "$panel" ] || { echo "screenshots.sh: $panel is not built" >&2; exit 1; }
-for tool in xvfb-run xdotool import; do
+for tool in xvfb-run xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
+# A folder of sample pictures for the BMP page: two 1-bit ones of different sizes, and one of 24
+# bits per pixel, which the page marks.
+samples="$config/samples"
+mkdir -p "$samples" "$config/VELNO"
+convert -size 320x240 xc:white -fill black -draw "circle 160,120 160,30" -draw "line 0,0 319,239" \
+  -monochrome BMP3:"$samples/A_CIRCLE.BMP"
+convert -size 48x48 xc:white -fill black -draw "rectangle 8,8 39,39" -monochrome BMP3:"$samples/B_BOX.BMP"
+convert -size 64x32 gradient:red-blue -type TrueColor BMP3:"$samples/C_COLOUR.BMP"
+printf '[bmp]\nfolder=%s\n' "$samples" >"$config/VELNO/velno-panel.conf"
 export out panel config
 export QT_FONT_DPI=96 XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb
 

@@ -50,10 +50,15 @@ ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent
     view_->addItems({QStringLiteral("Display"), QStringLiteral("Layer 1 alone"),
                      QStringLiteral("Layer 2 alone"), QStringLiteral("Layer 3 alone")});
     row->addWidget(view_);
+    row->addStretch(1);
+    layout->addLayout(row);
+    // On a line of its own, wrapped within the picture's width: the window stays as narrow as
+    // the picture.
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("moduleStatus"));
-    row->addWidget(status_, 1);
-    layout->addLayout(row);
+    status_->setWordWrap(true);
+    status_->setFixedWidth(canvas_->width());
+    layout->addWidget(status_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(view_, &QComboBox::currentIndexChanged, this, &ModuleScreenWindow::refresh);
     flashTimer_.setInterval(kTickMs);
@@ -64,6 +69,8 @@ ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent
 void ModuleScreenWindow::setScale(int scale) {
     scale_ = std::max(1, scale);
     canvas_->setFixedSize(MonoLayer::kWidth * scale_, MonoLayer::kHeight * scale_);
+    if (status_)
+        status_->setFixedWidth(canvas_->width());
     adjustSize();
 }
 

@@ -44,7 +44,7 @@ private:
     QWidget* canvas_;
     int scale_ = kLargeScale;
     QComboBox* view_;
-    QLabel* status_;
+    QLabel* status_ = nullptr;
     QImage image_;
     QTimer flashTimer_;
     int ticks_ = 0;
