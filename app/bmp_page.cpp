@@ -384,6 +384,7 @@ void BmpPage::startDownload() {
     cancel_->setFocus();
     progressText_->setText(tr("Waiting for the module…"));
     pagesSent_ = 0;
+    downloadClock_.invalidate();
     lockSending({cancel_});
     drive1_->setEnabled(false);
     dir1_->setEnabled(false);
@@ -406,7 +407,9 @@ void BmpPage::showPageProgress(int maximum, int value) {
     // The bar counts the ROM's bytes in fours; the module takes them in pages, one more than
     // the whole pages the ROM fills. Each step after the first is one page written.
     if (value == 0) {
-        pagesSent_ = 0;
+        // The bar set at the erase starts the count; its going back at the end changes nothing.
+        if (downloadClock_.isValid())
+            return;
         downloadClock_.start();
     } else {
         ++pagesSent_;
@@ -427,7 +430,7 @@ void BmpPage::showOutcome(download::Outcome outcome) {
     QString text;
     switch (outcome) {
     case Outcome::Done:
-        text = tr("Done: %1 pages written").arg(pageCount_);
+        text = tr("Done: page %1 of %1 written").arg(pageCount_);
         break;
     case Outcome::NoImages:
         text = tr("Nothing sent: no images");
