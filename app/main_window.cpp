@@ -9,11 +9,13 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -204,7 +206,13 @@ void MainWindow::fitToMonitor(bool shown) {
         return;
     const int designed = twipsToPixels(kWindowWidthTwips, logicalDpiX());
     if (!shown) {
-        resize(designed, height());
+        // Once the layout has let the dock go: until then it still holds the window wide.
+        QTimer::singleShot(0, this, [this, designed] {
+            if (monitor_->isVisible() || isMaximized() || isFullScreen())
+                return;
+            layout()->activate();
+            resize(std::max(designed, minimumSizeHint().width()), height());
+        });
         return;
     }
     // The monitor's own room: its columns at their starting widths, as far as the screen has
