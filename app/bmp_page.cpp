@@ -2,12 +2,14 @@
 
 #include "app/image_thumbnails.h"
 #include "app/picture_import_dialog.h"
+#include "app/page_controls.h"
 #include "app/twips.h"
 #include "images/direct_print.h"
 #include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom_files.h"
 #include "protocol/line_settings.h"
+#include "protocol/module_interface.h"
 #include "serial/serial_link.h"
 
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,6 +69,28 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
     return l;
 }
 
+// Where a folder's depth in Dir1 is kept: its icon and name are drawn that many steps in.
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+class FolderDepthDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+private:
+    static int indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
+        return index.data(kDepthRole).toInt() * option.fontMetrics.averageCharWidth() * 2;
+    }
+};
+
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
 }
@@ -105,10 +130,12 @@ BmpPage::BmpPage(SerialLink& link, QWidget* parent)
     connect(&driver_, &FlashDownloadDriver::progress, this, [this](int maximum, int value) {
         gagStatus_->setMaximum(std::max(1, maximum));
         gagStatus_->setValue(value);
+        showPageProgress(maximum, value);
     });
     connect(&driver_, &FlashDownloadDriver::statusAppended, this,
             [this](const QString& text) { lblStatus_->setText(lblStatus_->text() + text); });
     connect(&driver_, &FlashDownloadDriver::finished, this, [this](download::Outcome outcome) {
+        showOutcome(outcome);
         downloadEnded();
         emit downloadFinished(outcome);
     });
@@ -156,6 +183,7 @@ void BmpPage::buildLayout() {
     text71_ = field(this, "Text71", "0", 3480, 720, 615);
     text75_ = field(this, "Text75", "2", 4200, 720, 495);
     text69_ = field(this, "Text69", "", 4920, 720, 5055);
+    text69_->setAccessibleName(tr("BMP Direct Print file"));
 
     // The download frame.
     frame6_ = new QGroupBox(QStringLiteral("BMP file download"), this);
@@ -164,15 +192,19 @@ void BmpPage::buildLayout() {
 
     drive1_ = new QComboBox(frame6_);
     drive1_->setObjectName(QStringLiteral("Drive1"));
+    drive1_->setAccessibleName(tr("Drive"));
     placeTwips(drive1_, 360, 480, 3615, 300);
 
     dir1_ = new QListWidget(frame6_);
     dir1_->setObjectName(QStringLiteral("Dir1"));
+    dir1_->setAccessibleName(tr("Folders"));
+    dir1_->setItemDelegate(new FolderDepthDelegate(dir1_));
     dir1_->setToolTip(tr("Double-click a folder to open it"));
     placeTwips(dir1_, 360, 960, 3615, 2190);
 
     file1_ = new QListWidget(frame6_);
     file1_->setObjectName(QStringLiteral("File1"));
+    file1_->setAccessibleName(tr("Files"));
     placeTwips(file1_, 4200, 480, 3135, 2610);
 
     lblStatus_ = new QLabel(frame6_);
@@ -195,6 +227,10 @@ void BmpPage::buildLayout() {
     // Stops a running download between two pages.
     cancel_ = button(frame6_, "cmdCancelDownload", tr("Cancel"), 3240, 3780, 1095, 345);
     cancel_->setEnabled(false);
+    // How far the download is, beside the bar; its outcome once it has ended.
+    progressText_ = new QLabel(frame6_);
+    progressText_->setObjectName(QStringLiteral("lblProgress"));
+    placeTwips(progressText_, 4440, 3810, 5160, 300);
 
     label(frame6_, "Label54", QStringLiteral("Usage of Flash"), 6120, 3480);
     gagUsage_ = new QProgressBar(frame6_);
@@ -217,6 +253,10 @@ void BmpPage::buildLayout() {
     text74_ = field(this, "Text74", "000", 4200, 6480, 615);
     text74_->setMaxLength(3);
     text76_ = field(this, "Text76", "2", 5160, 6480, 495);
+    for (QLineEdit* number : {text70_, text71_, text75_, text72_, text73_, text74_, text76_})
+        styleNumberField(number);
+    fitFields(CommandId::BmpDirectPrint, {text70_, text71_, text75_});
+    fitFields(CommandId::BmpPrint, {text72_, text73_, text74_, text76_});
 
     // The folder's images by their "BMP Print" numbers, in the free corner right of them.
     thumbnails_ = new ImageThumbnails(this);
@@ -285,8 +325,20 @@ void BmpPage::sendPrintSlice() {
         }
         printSent_ = end;
     }
-    if (printSent_ == printFile_.size())
+    if (printSent_ == printFile_.size()) {
+        const std::size_t size = printFile_.size();
         endPrintFile();
+        emit statusMessage(tr("BMP Direct Print: all %1 bytes sent").arg(size));
+        return;
+    }
+    // The same progress in the status line as a download's beside its bar.
+    const qint64 leftMs =
+        bytesPerMs > 0 ? qint64(double(printFile_.size() - printSent_) / bytesPerMs) : 0;
+    emit statusMessage(tr("BMP Direct Print: %1 of %2 bytes, %3%, about %4 s left")
+                           .arg(printSent_)
+                           .arg(printFile_.size())
+                           .arg(100 * printSent_ / printFile_.size())
+                           .arg(leftMs / 1000 + 1));
 }
 
 void BmpPage::endPrintFile() {
@@ -346,8 +398,14 @@ void BmpPage::startDownload() {
         rom = std::move(std::get<Bytes>(loaded));
     }
 
-    lockSending({cancel_});
+    // The focus goes to Cancel, the one control left to the operator, rather than wherever
+    // Qt would move it from the disabled button.
     cancel_->setEnabled(true);
+    cancel_->setFocus();
+    progressText_->setText(tr("Waiting for the module…"));
+    pagesSent_ = 0;
+    downloadClock_.invalidate();
+    lockSending({cancel_});
     drive1_->setEnabled(false);
     dir1_->setEnabled(false);
     file1_->setEnabled(false);
@@ -355,11 +413,71 @@ void BmpPage::startDownload() {
 }
 
 void BmpPage::downloadEnded() {
+    const bool hadFocus = cancel_->hasFocus();
     cancel_->setEnabled(false);
     drive1_->setEnabled(true);
     dir1_->setEnabled(true);
     file1_->setEnabled(true);
     lock_.release();
+    if (hadFocus)
+        command38_->setFocus();
+}
+
+void BmpPage::showPageProgress(int maximum, int value) {
+    // The bar counts the ROM's bytes in fours; the module takes them in pages, one more than
+    // the whole pages the ROM fills. Each step after the first is one page written.
+    if (value == 0) {
+        // The bar set at the erase starts the count; its going back at the end changes nothing.
+        if (downloadClock_.isValid())
+            return;
+        downloadClock_.start();
+    } else {
+        ++pagesSent_;
+    }
+    pageCount_ = maximum * 4 / module::kFlashPageSize + 1;
+    const int percent = pageCount_ > 0 ? 100 * pagesSent_ / pageCount_ : 0;
+    QString text = tr("page %1 of %2, %3%").arg(pagesSent_).arg(pageCount_).arg(percent);
+    if (pagesSent_ > 0 && downloadClock_.isValid()) {
+        const qint64 left =
+            downloadClock_.elapsed() * (pageCount_ - pagesSent_) / pagesSent_ / 1000 + 1;
+        text += tr(", about %1 s left").arg(left);
+    }
+    progressText_->setText(text);
+}
+
+void BmpPage::showOutcome(download::Outcome outcome) {
+    using download::Outcome;
+    QString text;
+    switch (outcome) {
+    case Outcome::Done:
+        text = tr("Done: page %1 of %1 written").arg(pageCount_);
+        break;
+    case Outcome::NoImages:
+        text = tr("Nothing sent: no images");
+        break;
+    case Outcome::TooLarge:
+        text = tr("Nothing sent: too large for the module's flash");
+        break;
+    case Outcome::NoAnswer:
+        text = tr("Stopped: the module did not answer");
+        break;
+    case Outcome::OldModule:
+        text = tr("Stopped: the module does not take downloads");
+        break;
+    case Outcome::CommunicationError:
+        text = tr("Stopped after page %1 of %2: the module did not ask for more")
+                   .arg(pagesSent_)
+                   .arg(pageCount_);
+        break;
+    case Outcome::LinkLost:
+        text =
+            tr("Stopped after page %1 of %2: the port went away").arg(pagesSent_).arg(pageCount_);
+        break;
+    case Outcome::Cancelled:
+        text = tr("Cancelled after page %1 of %2").arg(pagesSent_).arg(pageCount_);
+        break;
+    }
+    progressText_->setText(text);
 }
 
 // --- the drive, folder and file lists ---
@@ -438,8 +556,9 @@ void BmpPage::fillDirList() {
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const auto add = [&](const QString& path, const QString& shown, int depth, const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + shown);
+        auto* item = new QListWidgetItem(icon, shown);
         item->setData(Qt::UserRole, QDir::toNativeSeparators(path));
+        item->setData(kDepthRole, depth);
         item->setToolTip(QDir::toNativeSeparators(path));
         dir1_->addItem(item);
         return item;

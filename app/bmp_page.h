@@ -82,6 +82,9 @@ private:
     void bmpPrint();
     void startDownload();
     void downloadEnded();
+    // "page k of N", percent and time left beside the bar; the outcome once it has ended.
+    void showPageProgress(int maximum, int value);
+    void showOutcome(download::Outcome outcome);
     void present(const UserMessage& message);
     void applyBuild(const ImageRomBuild& build);
     void fillDrives();
@@ -111,6 +114,10 @@ private:
     QListWidget* file1_ = nullptr;
     QLabel* lblStatus_ = nullptr;
     QProgressBar* gagStatus_ = nullptr;
+    QLabel* progressText_ = nullptr;
+    int pagesSent_ = 0;
+    int pageCount_ = 0;
+    QElapsedTimer downloadClock_;
     QProgressBar* gagUsage_ = nullptr;
     ImageThumbnails* thumbnails_ = nullptr;
 

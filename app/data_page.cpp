@@ -99,6 +99,7 @@ DataPage::DataPage(SerialLink& link, QWidget* parent) : PageBase(link, parent) {
     addHorizontalLine(this, "Line8", kLineLeft, kLineRight, 5520);
 
     const auto on = [this](QPushButton* b, CommandId id, std::vector<QLineEdit*> fields) {
+        fitFields(id, fields);
         connect(b, &QPushButton::clicked, this, [this, id, fields] { sendFromFields(id, fields); });
     };
     on(logicalPush, CommandId::LogicalPush, pushFields);

@@ -1,10 +1,17 @@
 #include "app/demo_controller.h"
 
 #include "app/demo_runner.h"
+#include "app/twips.h"
 
 #include <QPushButton>
 
 namespace velno {
+
+namespace {
+// The size of every Stop and Cancel button.
+constexpr int kStopWidthTwips = 1095;
+constexpr int kStopHeightTwips = 345;
+} // namespace
 
 DemoController::DemoController(DemoRunner& runner, QWidget* lockRoot, QObject* parent)
     : QObject(parent), runner_(runner), lockRoot_(lockRoot) {
@@ -14,21 +21,14 @@ DemoController::DemoController(DemoRunner& runner, QWidget* lockRoot, QObject* p
 QPushButton* DemoController::addGroup(const std::vector<std::pair<QPushButton*, DemoKind>>& buttons,
                                       const QString& stopName) {
     QPushButton* last = buttons.back().first;
-    const bool stacked =
-        buttons.size() > 1 && buttons[0].first->geometry().left() == last->geometry().left();
     auto* stop = new QPushButton(tr("Stop"), last->parentWidget());
     stop->setObjectName(stopName);
     stop->setToolTip(tr("Stop the demonstration after the current figure or text"));
+    // Under the last button it stops, at its left edge, sized as the BMP page's Cancel: the
+    // same place and look on every page.
     const QRect at = last->geometry();
-    const int gap = at.height() / 3;
-    const int narrow = std::max(at.width() / 2, 60);
-    const bool roomToTheRight =
-        at.right() + 1 + gap + narrow <= last->parentWidget()->width() - gap;
-    if (stacked || !roomToTheRight)
-        stop->setGeometry(at.left(), at.bottom() + 1 + gap, stacked ? at.width() : narrow,
-                          at.height());
-    else
-        stop->setGeometry(at.right() + 1 + gap, at.top(), narrow, at.height());
+    placeTwips(stop, 0, 0, kStopWidthTwips, kStopHeightTwips);
+    stop->move(at.left(), at.bottom() + 1 + at.height() / 3);
     stop->setEnabled(false);
     stop->show();
     stopButtons_.push_back(stop);

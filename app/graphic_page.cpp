@@ -47,11 +47,8 @@ QPushButton* columnButton(QWidget* page, const char* name, const char* caption, 
 }
 
 QLineEdit* columnField(QWidget* page, const char* name, const char* text, int left, int top) {
-    QLineEdit* field =
-        addField(page, name, QString::fromLatin1(text), left, top, kColumnFieldWidth, kFieldHeight);
-    // The narrow fields give up their inner margin so that three digits fit.
-    field->setTextMargins(-2, 0, -2, 0);
-    return field;
+    return addField(page, name, QString::fromLatin1(text), left, top, kColumnFieldWidth,
+                    kFieldHeight);
 }
 
 // The dash between a figure's first and second point, halfway down the field row.
@@ -152,6 +149,7 @@ GraphicPage::GraphicPage(SerialLink& link, QWidget* parent) : PageBase(link, par
                            std::initializer_list<QLineEdit*> fields) {
         // The list is copied: initializer_list storage does not outlive this call.
         const std::vector<QLineEdit*> list(fields);
+        fitFields(id, list);
         connect(button, &QPushButton::clicked, this,
                 [this, id, list] { sendFromFields(id, list); });
     };

@@ -31,8 +31,9 @@ class ImageThumbnails : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr int kThumbWidth = 64;
-    static constexpr int kThumbHeight = 48;
+    // The widest a picture is shown; a wider folder's pictures are all reduced alike.
+    static constexpr int kMaxThumbWidth = 160;
+    static constexpr int kSpacing = 2;
 
     explicit ImageThumbnails(QWidget* parent = nullptr);
 
@@ -54,6 +55,8 @@ public:
 signals:
     // "Convert…" was chosen for the file of that name.
     void convertRequested(const QString& name);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateTabTitles();
@@ -63,6 +66,7 @@ private:
     QListWidget* passedOver_;
     QLabel* total_;
     std::function<bool(const QString&)> convertOffer_;
+    QLabel* emptyNote_;
 };
 
 } // namespace velno

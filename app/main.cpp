@@ -1,16 +1,19 @@
 // The one place that builds the panel's objects and wires them together.
 #include "app/bmp_page.h"
+#include "app/command_line.h"
 #include "app/data_page.h"
 #include "app/demo_controller.h"
 #include "app/demo_runner.h"
 #include "app/graphic_page.h"
 #include "app/main_window.h"
 #include "app/port_menu.h"
+#include "app/remembered_settings.h"
 #include "app/screen_panel.h"
 #include "app/script_run_controller.h"
 #include "app/system_page.h"
 #include "app/text_page.h"
 #include "app/traffic_monitor_dock.h"
+#include "app/window_placement.h"
 #include "demos/panel_random.h"
 #include "protocol/module_interface.h"
 #include "serial/reply_wait.h"
@@ -21,7 +24,6 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -33,35 +35,33 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("velno-panel"));
-    QApplication::setApplicationVersion(QStringLiteral(VELNO_VERSION));
+    QCoreApplication::setOrganizationName(QLatin1String(velno::RememberedSettings::kOrganization));
+    QCoreApplication::setApplicationName(QStringLiteral("velno-panel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELNO_VERSION));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Control and test panel for the VELNO serial graphic LCD module."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Serial port of the module (default %1), e.g. /dev/ttyUSB0.")
-            .arg(velno::SerialLink::defaultPortName()),
-        QStringLiteral("NAME"), velno::SerialLink::defaultPortName());
-    parser.addOption(portOption);
-    const QCommandLineOption simulatorOption(
-        QStringLiteral("simulator"),
-        QStringLiteral("Connect to a built-in virtual module instead of a port, and show its "
-                       "screen. No hardware needed."));
-    parser.addOption(simulatorOption);
-    parser.process(app);
+    // The command line is read before a display is opened: the help, the version and a refused
+    // line need none.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const velno::CommandLine commandLine = velno::readCommandLine(arguments);
+    if (!commandLine.options) {
+        std::fputs(commandLine.output.toLocal8Bit().constData(),
+                   commandLine.toStandardError ? stderr : stdout);
+        return commandLine.exitCode;
+    }
+    const velno::PanelOptions& options = *commandLine.options;
+
+    QApplication app(argc, argv);
+    velno::RememberedSettings remembered(options);
 
     // --- The built-in virtual module: a pseudo-terminal whose far end is the module's model. ---
     std::unique_ptr<velno::sim::QtGlyphSource> glyphs;
     std::unique_ptr<velno::sim::ModuleModel> module;
     std::unique_ptr<velno::sim::PtyModuleHost> moduleHost;
     std::unique_ptr<velno::sim::ModuleScreenWindow> moduleScreen;
-    QString portName = parser.value(portOption);
-    if (parser.isSet(simulatorOption)) {
+    QString portName = remembered.startPort(options);
+    if (options.simulator) {
         glyphs = std::make_unique<velno::sim::QtGlyphSource>();
         module = std::make_unique<velno::sim::ModuleModel>(glyphs.get());
         velno::sim::SimOptions options;
@@ -122,8 +122,11 @@ int main(int argc, char* argv[]) {
     // --- Port menu, traffic monitor, the module's screen. ---
     auto* portMenu = new velno::PortMenu(link, replies);
     window.setPortMenu(portMenu);
+    if (moduleHost)
+        portMenu->setVirtualModulePort(moduleHost->portName());
     QObject::connect(portMenu, &velno::PortMenu::message, &window, &velno::MainWindow::showMessage);
-    window.setTrafficMonitor(new velno::TrafficMonitorDock(link));
+    auto* monitor = new velno::TrafficMonitorDock(link);
+    window.setTrafficMonitor(monitor);
     velno::ScriptRunController scripts(link, window.centralWidget(), [&] {
         return demoRunner.running() || bmpPage->downloadRunning() || bmpPage->directPrintRunning();
     });
@@ -134,13 +137,9 @@ int main(int argc, char* argv[]) {
                      [&window](const QString& text) {
                          QMessageBox::warning(&window, QObject::tr("Run script"), text);
                      });
-    if (moduleScreen) {
-        QWidget* screen = moduleScreen.get();
-        window.viewMenu()->addAction(QObject::tr("Module screen"), screen, [screen] {
-            screen->show();
-            screen->raise();
-        });
-    }
+    if (moduleScreen)
+        window.addWindowToggle(moduleScreen.get(), QObject::tr("Module screen"),
+                               QKeySequence(Qt::CTRL | Qt::Key_D));
 
     QObject::connect(&link, &velno::SerialLink::statusChanged, &window,
                      &velno::MainWindow::setLinkStatus);
@@ -148,31 +147,51 @@ int main(int argc, char* argv[]) {
     QObject::connect(&link, &velno::SerialLink::portFailed, &window,
                      &velno::MainWindow::showMessage);
 
-    // The load step: open the port before the window is first shown. Nothing is sent.
+    // The load step: open the port before the window is first shown. Nothing is sent. The line
+    // starts at the module's power-up settings whatever it was at last time.
     link.open(portName, QString::fromLatin1(velno::module::kStartupLineSettings));
     window.setLinkStatus(link.statusText());
 
+    // --- What the last run left: the folder, the monitor, the windows' places. ---
+    velno::PanelParts parts;
+    parts.window = &window;
+    parts.link = &link;
+    parts.bmpPage = bmpPage;
+    parts.monitor = monitor;
+    parts.moduleScreen = moduleScreen.get();
+    if (moduleHost)
+        parts.virtualPort = moduleHost->portName();
+    const bool panelPlaced = remembered.restorePanel(parts);
     window.show();
     if (moduleScreen) {
-        // The panel and the module's screen side by side where the screen has room for both;
-        // otherwise the module's screen stands over the panel's right edge.
-        moduleScreen->show();
+        // Beside the panel where the screen has room for both, at a smaller scale if that makes
+        // room; otherwise covering as little of the panel as it can. A place remembered from
+        // the last run wins.
         const QRect free = window.screen()->availableGeometry();
-        const QRect panel = window.frameGeometry();
-        const QRect screen = moduleScreen->frameGeometry();
         constexpr int kGap = 8;
-        if (panel.width() + kGap + screen.width() <= free.width()) {
-            const int left =
-                free.left() + (free.width() - panel.width() - kGap - screen.width()) / 2;
-            window.move(left, panel.top());
-            moduleScreen->move(left + panel.width() + kGap, panel.top());
-        } else {
-            moduleScreen->move(free.right() - screen.width(), panel.top());
+        const auto place = [&] {
+            return velno::placeSideBySide(free, window.frameGeometry().size(),
+                                          moduleScreen->frameGeometry().size(), kGap);
+        };
+        moduleScreen->show();
+        velno::SideBySide sides = place();
+        if (sides.overlap) {
+            moduleScreen->setScale(1);
+            sides = place();
         }
+        if (!remembered.restoreGeometry(QStringLiteral("moduleScreen"), moduleScreen.get())) {
+            if (!panelPlaced)
+                window.move(sides.panel);
+            moduleScreen->move(sides.companion);
+        }
+        moduleScreen->show();
         // The operator works in the panel.
         window.raise();
         window.activateWindow();
     }
+
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&remembered, &parts] { remembered.rememberPanel(parts); });
     const int result = QApplication::exec();
     demoRunner.stop();
     scripts.stop();

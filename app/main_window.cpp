@@ -9,11 +9,15 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace velno {
 
@@ -76,6 +80,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // fixed layout smaller.
     central_->setMinimumSize(twipsToPixels(kWindowWidthTwips, logicalDpiX()),
                              twipsToPixels(8775 + 120, logicalDpiY()));
+    // Nor does it grow: a wider window gives the room to the traffic monitor.
+    central_->setMaximumWidth(central_->minimumWidth());
     viewMenu_ = menuBar()->addMenu(tr("&View"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
 
@@ -83,6 +89,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     linkStatus_->setObjectName(QStringLiteral("linkStatus"));
     statusBar()->addPermanentWidget(linkStatus_);
     statusBar()->setSizeGripEnabled(false);
+    // Text kept off the window's edges.
+    statusBar()->setContentsMargins(6, 0, 8, 0);
 
     connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::showPage);
     // Ctrl+Tab and Ctrl+Shift+Tab switch pages, as in every tabbed program.
@@ -180,13 +188,67 @@ void MainWindow::setPortMenu(QMenu* menu) {
 }
 
 void MainWindow::setTrafficMonitor(QDockWidget* monitor) {
+    monitor_ = monitor;
     monitor->setParent(this);
-    addDockWidget(Qt::BottomDockWidgetArea, monitor);
+    // Beside the designed area: below it, a laptop screen would leave the monitor two rows.
+    monitor->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, monitor);
     monitor->hide();
     QAction* toggle = monitor->toggleViewAction();
     toggle->setText(tr("Traffic monitor"));
     toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     viewMenu_->addAction(toggle);
+    connect(toggle, &QAction::toggled, this, [this](bool shown) { fitToMonitor(shown); });
+}
+
+void MainWindow::fitToMonitor(bool shown) {
+    if (!monitor_ || monitor_->isFloating() || isMaximized() || isFullScreen())
+        return;
+    const int designed = twipsToPixels(kWindowWidthTwips, logicalDpiX());
+    if (!shown) {
+        // Once the layout has let the dock go: until then it still holds the window wide.
+        QTimer::singleShot(0, this, [this, designed] {
+            if (monitor_->isVisible() || isMaximized() || isFullScreen())
+                return;
+            layout()->activate();
+            resize(std::max(designed, minimumSizeHint().width()), height());
+        });
+        return;
+    }
+    // The monitor's own room: its columns at their starting widths, as far as the screen has
+    // room beside the designed area.
+    constexpr int kMonitorWidth = 560;
+    const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect free = here ? here->availableGeometry() : QRect(0, 0, designed + kMonitorWidth, 0);
+    const int frame = frameGeometry().width() - width();
+    const int width = std::min(designed + kMonitorWidth, free.width() - frame);
+    resize(std::max(width, this->width()), height());
+    // Keep the whole window on the screen.
+    const QRect outer = frameGeometry();
+    if (outer.right() > free.right())
+        move(std::max(free.left(), x() - (outer.right() - free.right())), y());
+}
+
+void MainWindow::addWindowToggle(QWidget* window, const QString& text,
+                                 const QKeySequence& shortcut) {
+    QAction* toggle = viewMenu_->addAction(text);
+    toggle->setCheckable(true);
+    toggle->setChecked(window->isVisible());
+    toggle->setShortcut(shortcut);
+    connect(toggle, &QAction::triggered, window, [window](bool shown) {
+        window->setVisible(shown);
+        if (shown)
+            window->raise();
+    });
+    windowToggles_.insert(window, toggle);
+    window->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        if (QAction* toggle = windowToggles_.value(watched))
+            toggle->setChecked(event->type() == QEvent::Show);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::placeOnScreen() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 
 #include <array>
@@ -43,17 +45,27 @@ public:
 
     // The Port menu, built by the caller with the link.
     void setPortMenu(QMenu* menu);
-    // The traffic monitor: docked at the bottom, hidden until shown from the View menu.
+    // The traffic monitor: docked at the right of the designed area, hidden until shown from
+    // the View menu. Shown, it widens the window as far as the screen allows.
     void setTrafficMonitor(QDockWidget* monitor);
+    // A checkable View menu entry that shows and hides another window of the session.
+    void addWindowToggle(QWidget* window, const QString& text, const QKeySequence& shortcut);
     QMenu* viewMenu() const { return viewMenu_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildBranding();
+    // The window's width for the designed area and, when shown, the traffic monitor.
+    void fitToMonitor(bool shown);
 
     QWidget* central_;
     QTabBar* tabs_;
     QLabel* linkStatus_;
     QMenu* viewMenu_;
+    QDockWidget* monitor_ = nullptr;
+    QHash<QObject*, QAction*> windowToggles_;
     std::array<QWidget*, kPageCount> pages_{};
 };
 

@@ -1,6 +1,8 @@
 #include "app/page_base.h"
 
+#include "app/page_controls.h"
 #include "protocol/command_encoder.h"
+#include "protocol/field_value.h"
 #include "serial/serial_link.h"
 
 #include <QLineEdit>
@@ -12,6 +14,15 @@ namespace velno {
 
 namespace {
 const char* const kBadFieldProperty = "badField";
+
+// The wider of the range's two ends as the field shows them.
+QString widestText(ArgKind kind, const QFontMetrics& metrics) {
+    const ValueRange range = validRange(kind);
+    const QString low = QString::number(range.min);
+    const QString high = QString::number(range.max);
+    return metrics.horizontalAdvance(low) > metrics.horizontalAdvance(high) ? low : high;
+}
+
 } // namespace
 
 PageBase::PageBase(SerialLink& link, QWidget* parent) : QFrame(parent), link_(link) {}
@@ -21,6 +32,31 @@ void PageBase::markField(QLineEdit* field, bool bad) {
         return;
     field->setProperty(kBadFieldProperty, bad);
     field->setStyleSheet(bad ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
+    if (bad)
+        QObject::connect(
+            field, &QLineEdit::textEdited, field, [field] { markField(field, false); },
+            Qt::SingleShotConnection);
+}
+
+void PageBase::fitFields(CommandId id, std::span<QLineEdit* const> fields) {
+    const CommandSpec& command = commandSpec(id);
+    const auto arguments = command.arguments();
+    const auto text = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    for (size_t i = 0; i < fields.size() && i < arguments.size(); ++i) {
+        QLineEdit* field = fields[i];
+        fitNumberField(field, widestText(arguments[i].kind, field->fontMetrics()));
+        // A field has no caption of its own: assistive tools name it by its command and
+        // argument, the first command's where two share it.
+        if (field->accessibleName().isEmpty())
+            field->setAccessibleName(text(command.caption) + QLatin1Char(' ') +
+                                     text(arguments[i].name));
+    }
+}
+
+void PageBase::fitFields(CommandId id, std::initializer_list<QLineEdit*> fields) {
+    fitFields(id, std::span<QLineEdit* const>(fields.begin(), fields.size()));
 }
 
 std::optional<Bytes> PageBase::packetFromFields(CommandId id,

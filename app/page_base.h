@@ -39,8 +39,14 @@ public:
                         std::initializer_list<int> trailing = {});
     bool sendFromFields(CommandId id, std::span<QLineEdit* const> fields);
 
-    // Clears the mark of a field that was refused.
+    // Marks a refused field, or clears its mark. A marked field clears its mark as soon as the
+    // operator edits its text.
     static void markField(QLineEdit* field, bool bad);
+
+    // Widens the command's fields where one would not show the widest value its argument takes
+    // (a leading minus included).
+    static void fitFields(CommandId id, std::span<QLineEdit* const> fields);
+    static void fitFields(CommandId id, std::initializer_list<QLineEdit*> fields);
 
 signals:
     void statusMessage(const QString& text);

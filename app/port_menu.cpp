@@ -19,24 +19,40 @@ PortMenu::PortMenu(SerialLink& link, ReplyWait& replies, QWidget* parent)
     rebuild();
 }
 
+void PortMenu::setVirtualModulePort(const QString& port) {
+    virtualPort_ = port;
+    rebuild();
+}
+
 void PortMenu::rebuild() {
     clear();
     auto* group = new QActionGroup(this);
+    bool openListed = false;
+    // One entry a port; the open one checked.
+    const auto entry = [&](const QString& text, const QString& location, const QString& name) {
+        QAction* action = addAction(text);
+        action->setCheckable(true);
+        const bool open =
+            link_.isOpen() && (location == link_.portName() || name == link_.portName());
+        action->setChecked(open);
+        openListed = openListed || open;
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, location] { switchTo(location); });
+    };
+    if (!virtualPort_.isEmpty())
+        entry(tr("Virtual module (%1)").arg(virtualPort_), virtualPort_, virtualPort_);
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : ports) {
         QString text = info.systemLocation();
         if (!info.description().isEmpty() || info.hasVendorIdentifier())
             text += QStringLiteral("  (%1)").arg(info.description().isEmpty() ? info.manufacturer()
                                                                               : info.description());
-        QAction* action = addAction(text);
-        action->setCheckable(true);
-        action->setChecked(link_.isOpen() && (info.systemLocation() == link_.portName() ||
-                                              info.portName() == link_.portName()));
-        group->addAction(action);
-        const QString location = info.systemLocation();
-        connect(action, &QAction::triggered, this, [this, location] { switchTo(location); });
+        entry(text, info.systemLocation(), info.portName());
     }
-    if (ports.isEmpty())
+    // A port typed by hand, or one the machine does not list (a pseudo-terminal), while open.
+    if (link_.isOpen() && !openListed)
+        entry(link_.portName(), link_.portName(), link_.portName());
+    if (ports.isEmpty() && virtualPort_.isEmpty() && !link_.isOpen())
         addAction(tr("No serial ports found"))->setEnabled(false);
     addAction(tr("Other port…"), this, [this] {
         bool ok = false;

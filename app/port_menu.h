@@ -17,6 +17,8 @@ public:
 
     // Reopens the link on `name` at the current line settings.
     bool switchTo(const QString& name);
+    // The built-in virtual module's port, listed first so that one can switch back to it.
+    void setVirtualModulePort(const QString& port);
     // GetID timed from the write to the third answer byte; negative when there is no answer.
     double measureRoundTripMs();
 
@@ -28,6 +30,7 @@ private:
 
     SerialLink& link_;
     ReplyWait& replies_;
+    QString virtualPort_;
 };
 
 } // namespace velno

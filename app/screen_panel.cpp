@@ -1,5 +1,6 @@
 #include "app/screen_panel.h"
 
+#include "app/page_controls.h"
 #include "app/twips.h"
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
@@ -37,11 +38,14 @@ ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, par
     label(this, "Label8", QStringLiteral("Page"), 240, 1200);
     pageField_ = new QLineEdit(QStringLiteral("0"), this);
     pageField_->setObjectName(QStringLiteral("Text3"));
+    styleNumberField(pageField_);
     placeTwips(pageField_, 960, 1200, 375, 270);
+    fitFields(CommandId::ClearScreen, {pageField_});
     label(this, "Label17", QStringLiteral("(0:All clear)"), 240, 1560);
 
     contrast_ = new QSlider(Qt::Horizontal, this);
     contrast_->setObjectName(QStringLiteral("Slider1"));
+    contrast_->setAccessibleName(QStringLiteral("Contrast"));
     contrast_->setRange(module::kContrastMin, module::kContrastMax);
     contrast_->setValue(module::kContrastStart);
     contrast_->setSingleStep(1);
@@ -51,6 +55,13 @@ ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, par
     // The level goes out when the mouse button is released on the slider, and only then.
     contrast_->installEventFilter(this);
     label(this, "Label9", QStringLiteral("Contrast"), 240, 3240);
+    // The level the slider stands at, as it moves.
+    QLabel* level =
+        label(this, "lblContrastValue", QString::number(contrast_->value()), 1080, 3240);
+    level->setMinimumWidth(level->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    level->resize(level->minimumWidth(), level->height());
+    connect(contrast_, &QSlider::valueChanged, level,
+            [level](int value) { level->setText(QString::number(value)); });
 
     backlight_ = new QCheckBox(QStringLiteral("Backlight"), this);
     backlight_->setObjectName(QStringLiteral("Check1"));
@@ -66,7 +77,9 @@ ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, par
     placeTwips(exitButton_, 240, 4800, 1215, 495);
 
     connect(clearButton_, &QPushButton::clicked, this, &ScreenPanel::clearScreen);
-    connect(backlight_, &QCheckBox::clicked, this, &ScreenPanel::sendBacklight);
+    // Every change the operator makes, by mouse, keyboard or an assistive tool's toggle (which
+    // does not click), sends the new state.
+    connect(backlight_, &QCheckBox::toggled, this, &ScreenPanel::sendBacklight);
     connect(exitButton_, &QPushButton::clicked, this, &ScreenPanel::exitRequested);
 }
 

@@ -99,6 +99,12 @@ SystemPage::SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
         placeTwips(option, i < 5 ? 360 : 1920, 360 + 420 * (i % 5), 1335, 375);
         option->setEnabled(rate.enabled);
         rates_->addButton(option, i);
+        // An option the operator checks by mouse, keyboard or an assistive tool's toggle
+        // (which does not click); the option the page checks again itself is not a choice.
+        connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked && !restoringRate_)
+                chooseRate(i);
+        });
         rateOptions_[static_cast<size_t>(i)] = option;
     }
     rateOptions_[kStartRateIndex]->setChecked(true);
@@ -109,6 +115,7 @@ SystemPage::SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
     freeBuffer_->setFrameShape(QFrame::StyledPanel);
 
     const auto on = [this](QPushButton* b, CommandId id, std::vector<QLineEdit*> fields) {
+        fitFields(id, fields);
         connect(b, &QPushButton::clicked, this, [this, id, fields] { sendFromFields(id, fields); });
     };
     on(layers, CommandId::LayerMode, {layer1, layer2, layer3});
@@ -116,7 +123,6 @@ SystemPage::SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
     on(overlay, CommandId::Overlay, {overlayMode});
     on(writeMode, CommandId::WriteMode, {writeModeValue});
     connect(bufferFree, &QPushButton::clicked, this, &SystemPage::readBufferFree);
-    connect(rates_, &QButtonGroup::idClicked, this, &SystemPage::chooseRate);
 }
 
 void SystemPage::readBufferFree() {
@@ -143,7 +149,9 @@ void SystemPage::chooseRate(int index) {
     const QString before = link().lineSettingsText();
     const QString wanted = rateSettings(index);
     const auto keepPrevious = [&](const QString& why) {
+        restoringRate_ = true;
         rateOptions_[static_cast<size_t>(selectedRate_)]->setChecked(true);
+        restoringRate_ = false;
         emit statusMessage(why);
     };
     if (!link().isOpen()) {

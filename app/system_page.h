@@ -40,6 +40,7 @@ private:
     std::array<QRadioButton*, kRateCount> rateOptions_{};
     QLabel* freeBuffer_;
     int selectedRate_ = kStartRateIndex;
+    bool restoringRate_ = false;
 };
 
 } // namespace velno

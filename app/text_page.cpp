@@ -97,6 +97,7 @@ TextPage::TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
     QPushButton* dPrint = button(this, "Command46", "DPRINT", 5280, 2940);
     text_ = new QPlainTextEdit(QStringLiteral("TARVIMO VELNO\n"), this);
     text_->setObjectName(QStringLiteral("Text6"));
+    text_->setAccessibleName(tr("Text to print"));
     text_->setTabChangesFocus(true);
     placeTwips(text_, kButtonLeft, 3420, 6615, 975);
 
@@ -119,6 +120,12 @@ TextPage::TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
                     button(this, "Command40", "Text Demo 2", 3480, 5880, kDemoWidth),
                     button(this, "Command41", "Text Demo 3", 6720, 5880, kDemoWidth)};
 
+    fitFields(CommandId::Font, {size, width});
+    fitFields(CommandId::FontStyle, {bold});
+    fitFields(CommandId::Offset, {offsetX, offsetY});
+    fitFields(CommandId::GLocate, {gX, gY});
+    fitFields(CommandId::Locate, {locX, locY});
+    fitFields(CommandId::CursorMode, {mode});
     connect(font, &QPushButton::clicked, this, [this, size, width] {
         sendFromFields(CommandId::Font, {size, width});
     });
@@ -137,8 +144,9 @@ TextPage::TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
     });
     connect(cursorMode, &QPushButton::clicked, this,
             [this, mode] { sendFromFields(CommandId::CursorMode, {mode}); });
-    // The state the click has just given the box.
-    connect(cursor, &QCheckBox::clicked, this,
+    // The state the operator has just given the box, by a click, a key or an assistive tool's
+    // toggle (which does not click).
+    connect(cursor, &QCheckBox::toggled, this,
             [this](bool shown) { send(cmd::cursorShow(shown)); });
     connect(backSpace, &QPushButton::clicked, this, [this] { send(cmd::backSpace()); });
     connect(print, &QPushButton::clicked, this, [this] { this->print(CommandId::Print); });

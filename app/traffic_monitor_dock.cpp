@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -133,6 +134,11 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
         }
     });
     tools->addAction(tr("Clear"), this, &TrafficMonitorDock::clear);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Buttons that look like buttons, not words in a row.
+    for (QAction* action : tools->actions())
+        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action)))
+            button->setAutoRaise(false);
     layout->addWidget(tools);
 
     model_ = new TrafficTableModel(log_, this);
@@ -142,8 +148,25 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
     table_->setWordWrap(false);
+    // Long byte rows end in "…"; the other columns show what they hold whole.
+    table_->setTextElideMode(Qt::ElideRight);
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int padding = 2 * metrics.averageCharWidth();
+    const auto widthFor = [&](const QString& sample) {
+        return metrics.horizontalAdvance(sample) + padding;
+    };
+    table_->setColumnWidth(TimeColumn, widthFor(QStringLiteral("00:00:00.000")));
+    table_->setColumnWidth(DirectionColumn, widthFor(QStringLiteral("← module")));
+    table_->setColumnWidth(CommandColumn, widthFor(QStringLiteral("Read Buffer Free")));
+    table_->setColumnWidth(FieldsColumn, widthFor(QStringLiteral("X1=90 Y1=40 X2=290")));
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!fittingColumns_)
+            columnsSetByHand_ = true;
+    });
     layout->addWidget(table_);
 
     dropped_ = new QLabel(body);
@@ -180,6 +203,7 @@ void TrafficMonitorDock::onTick() {
     const bool atEnd =
         table_->verticalScrollBar()->value() == table_->verticalScrollBar()->maximum();
     model_->refresh();
+    fitColumnsToContent();
     if (atEnd)
         table_->scrollToBottom();
     dropped_->setText(log_.dropped() ? tr("%1 older rows dropped").arg(log_.dropped()) : QString());
@@ -259,6 +283,34 @@ bool TrafficMonitorDock::captureRaw(const QString& path) {
         return false;
     }
     return true;
+}
+
+void TrafficMonitorDock::fitColumnsToContent() {
+    if (columnsSetByHand_ || model_->rowCount() == 0)
+        return;
+    fittingColumns_ = true;
+    for (int column : {CommandColumn, FieldsColumn}) {
+        // Wider only: a column does not jump narrower as rows scroll by.
+        const int content =
+            static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column);
+        if (content > table_->columnWidth(column))
+            table_->setColumnWidth(column, content);
+    }
+    fittingColumns_ = false;
+}
+
+QByteArray TrafficMonitorDock::columnsState() const {
+    return table_->horizontalHeader()->saveState();
+}
+
+bool TrafficMonitorDock::restoreColumns(const QByteArray& state) {
+    if (state.isEmpty())
+        return false;
+    fittingColumns_ = true;
+    const bool restored = table_->horizontalHeader()->restoreState(state);
+    fittingColumns_ = false;
+    columnsSetByHand_ = restored;
+    return restored;
 }
 
 void TrafficMonitorDock::clear() {

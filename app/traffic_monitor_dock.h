@@ -59,8 +59,15 @@ public:
     bool captureRaw(const QString& path);
     void clear();
 
+    // The columns' widths and order, to be given back to restoreColumns() in a later run. Once
+    // given back, or once the operator resizes a column, the widths stay as they are set.
+    QByteArray columnsState() const;
+    bool restoreColumns(const QByteArray& state);
+
 private:
     void onTick();
+    // Command and Fields take the width of what they show until the operator sets it.
+    void fitColumnsToContent();
     QList<int> selectedRows() const;
 
     TrafficLog log_;
@@ -68,6 +75,8 @@ private:
     QTableView* table_;
     QLabel* dropped_;
     QTimer tick_;
+    bool fittingColumns_ = false;
+    bool columnsSetByHand_ = false;
     QFile captureSent_;
     QFile captureReceived_;
 };

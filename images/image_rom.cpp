@@ -10,6 +10,11 @@ namespace velno {
 
 namespace {
 
+// The bits per pixel a BMP file's header gives (bytes 28 and 29); 0 when the file is shorter.
+int bitsPerPixel(const Bytes& file) {
+    return file.size() < 30 ? 0 : file[28] | file[29] << 8;
+}
+
 void putLe32(Bytes& out, std::uint32_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
@@ -115,6 +120,7 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
                 continue;
             }
             outcome.kind = FileOutcomeKind::Added;
+            outcome.bitsPerPixel = bitsPerPixel(std::get<FileHead>(head).bytes);
             outcome.record = records++;
             outcome.offset = build.RomTotalSize;
             outcome.length = std::int32_t(length);

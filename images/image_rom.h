@@ -62,6 +62,8 @@ struct FileOutcome {
     int record = -1;         // Added: the image number ("BMP Print" counts from 0)
     std::int32_t offset = 0; // Added: where the record starts in the file
     std::int32_t length = 0; // Added: the record's length, header included
+    int bitsPerPixel = 0;    // Added: as the file's header gives it; the record holds the
+                             // file's pixel bytes as they are, whatever it says
 };
 
 enum class BuildOutcome {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine, then configures and builds the panel in ./build.
 # Run as root (or with sudo available). Warnings become errors when CI is set.
+# Usage: setup.sh [TARGET...]  builds only the targets named (e.g. velno-panel), else everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-nanum xvfb xauth xdotool
+  fonts-nanum fonts-dejavu-extra xvfb xauth xdotool
   clang libclang-rt-14-dev
 )
 
@@ -27,4 +28,6 @@ fi
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELNO_WERROR="$werror"
-cmake --build build -j"$(nproc)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -300,10 +300,10 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
             return;
         }
         // Close at once: a vanished device keeps reporting read errors in a tight loop otherwise.
-        const QString reason = port_.errorString();
         port_.clearError();
         port_.close();
-        const QString text = tr("%1 failed and was closed: %2").arg(portName_, reason);
+        const QString text =
+            tr("%1 disconnected: the device is gone, and the port was closed").arg(portName_);
         setStatus(State::Failed, text);
         emit portFailed(text);
         break;

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velno::sim {
 
 namespace {
@@ -24,6 +26,7 @@ ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     canvas_ = new LcdCanvas(this);
     canvas_->setObjectName(QStringLiteral("screenCanvas"));
+    setScale(kLargeScale);
     layout->addWidget(canvas_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("View"), this));
@@ -32,15 +35,28 @@ ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent
     view_->addItems({QStringLiteral("Display"), QStringLiteral("Layer 1 alone"),
                      QStringLiteral("Layer 2 alone"), QStringLiteral("Layer 3 alone")});
     row->addWidget(view_);
+    row->addStretch(1);
+    layout->addLayout(row);
+    // On a line of its own, wrapped within the picture's width: the window stays as narrow as
+    // the picture.
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("moduleStatus"));
-    row->addWidget(status_, 1);
-    layout->addLayout(row);
+    status_->setWordWrap(true);
+    status_->setFixedWidth(canvas_->width());
+    layout->addWidget(status_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(view_, &QComboBox::currentIndexChanged, this, &ModuleScreenWindow::refresh);
     flashTimer_.setInterval(kTickMs);
     connect(&flashTimer_, &QTimer::timeout, this, &ModuleScreenWindow::tick);
     refresh();
+}
+
+void ModuleScreenWindow::setScale(int scale) {
+    scale_ = std::max(1, scale);
+    canvas_->setFixedSize(MonoLayer::kWidth * scale_, MonoLayer::kHeight * scale_);
+    if (status_)
+        status_->setFixedWidth(canvas_->width());
+    adjustSize();
 }
 
 int ModuleScreenWindow::viewedLayer() const {

@@ -21,12 +21,18 @@ class ModuleScreenWindow : public QWidget {
 public:
     explicit ModuleScreenWindow(const ModuleModel& model, QWidget* parent = nullptr);
 
-    // The picture last drawn, one pixel per module pixel (before the 2x enlargement).
+    // Module pixels are shown as squares of this many screen pixels, unless a smaller screen
+    // asks for fewer.
+    static constexpr int kLargeScale = 2;
+
+    // The picture last drawn, one pixel per module pixel (before the enlargement).
     const QImage& screenImage() const { return image_; }
     // 0 the composited display, 1..3 one layer alone.
     int viewedLayer() const;
     void setViewedLayer(int layer);
     QString statusText() const;
+    int scale() const { return scale_; }
+    void setScale(int scale);
 
 public slots:
     void refresh();
@@ -37,8 +43,9 @@ private:
 
     const ModuleModel& model_;
     LcdCanvas* canvas_;
+    int scale_ = kLargeScale;
     QComboBox* view_;
-    QLabel* status_;
+    QLabel* status_ = nullptr;
     QImage image_;
     QTimer flashTimer_;
     int ticks_ = 0;

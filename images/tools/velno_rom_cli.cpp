@@ -155,11 +155,24 @@ void printLines(const std::string& text, std::ostream& out) {
 }
 
 int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        err << "velno-rom: " << dir.string() << ": no such folder\n";
+        return 1;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        err << "velno-rom: " << dir.string() << ": not a folder\n";
+        return 1;
+    }
     const ImageRomBuild result = buildImageRomInFolder(dir);
-    for (const FileOutcome& file : result.files)
+    for (const FileOutcome& file : result.files) {
         if (file.kind == FileOutcomeKind::PassedOver)
             err << "velno-rom: passed over " << escapedFileName(file.name) << ": "
                 << escapedFileName(file.reason) << "\n";
+        else if (file.kind == FileOutcomeKind::Added && file.bitsPerPixel != 1)
+            err << "velno-rom: " << escapedFileName(file.name) << ": " << file.bitsPerPixel
+                << " bits per pixel: added as it is\n";
+    }
     if (result.outcome != BuildOutcome::Complete) {
         // What the status label shows after the failure: nothing when the file could not be
         // written, the lines before the file that stopped the build otherwise.

@@ -133,6 +133,9 @@ private slots:
         QVERIFY(p->statusText().endsWith("Total Size : " + QString(images == 1 ? "48" : "4B10") +
                                          "h\r\nDownload Done !"));
         QCOMPARE(barValues.back(), 0);
+        QCOMPARE(
+            p->find<QLabel>("lblProgress")->text(),
+            QString(images == 1 ? "Done: page 1 of 1 written" : "Done: page 76 of 76 written"));
         checkWindowIsBack();
         QCOMPARE(hex(peer->quietFor(100)), QString());
     }
@@ -228,6 +231,10 @@ private slots:
         QVERIFY(p->find("cmdCancelDownload")->isEnabled());
         QVERIFY(p->find("Command2")->isEnabled());
         QVERIFY(p->bar("gagStatus")->value() > 0);
+        // Beside the bar, how far it is; the focus waits on Cancel, not in a field.
+        QVERIFY2(p->find<QLabel>("lblProgress")->text().startsWith("page 3 of 76, 3%, about "),
+                 qPrintable(p->find<QLabel>("lblProgress")->text()));
+        QCOMPARE(p->window.focusWidget(), p->find("cmdCancelDownload"));
 
         p->click("cmdCancelDownload");
         QVERIFY(!p->page->downloadRunning());
@@ -236,6 +243,7 @@ private slots:
             QString::fromUtf8("Total Size : 4B10h\r\n다운로드를 취소하였습니다. 전체 76 페이지 중 "
                               "3 페이지를 보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 "
                               "완전하지 않습니다.")));
+        QCOMPARE(p->find<QLabel>("lblProgress")->text(), QString("Cancelled after page 3 of 76"));
         checkWindowIsBack();
 
         // The module's late ready byte releases nothing.

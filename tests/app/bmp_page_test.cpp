@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QStorageInfo>
+#include <QTabBar>
+#include <QTabWidget>
 
 using bmptest::Bytes;
 using bmptest::cat;
@@ -273,6 +275,54 @@ private slots:
         QCOMPARE(listTexts("lstPassedOver"), QStringList());
         // Records of 8 + 4, 8 + 32 and 8 + 8 bytes.
         QVERIFY(p->find<QLabel>("lblImageTotal")->text().startsWith("68 of 102400 bytes"));
+    }
+
+    void thumbnailsShareOneScaleAndMarkPicturesThatAreNotOneBit() {
+        writeFile(*dir / "a.bmp", velno::fixture::makeBmp({320, 240, 1, 1}));
+        writeFile(*dir / "b.bmp", velno::fixture::makeBmp({48, 48, 1, 2}));
+        writeFile(*dir / "c.bmp", velno::fixture::makeBmp({8, 4, 24, 3}));
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 3);
+        QVERIFY(!p->find<QLabel>("lblNoImages")->isVisible());
+        // The extent of a thumbnail's picture: the pixels that are not transparent.
+        const auto drawn = [&](int row) {
+            const QImage icon = images->item(row)
+                                    ->icon()
+                                    .pixmap(images->iconSize())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32);
+            QRect extent;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x)
+                    if (qAlpha(icon.pixel(x, y)) != 0)
+                        extent |= QRect(x, y, 1, 1);
+            return extent.size();
+        };
+        const QSize large = drawn(0);
+        const QSize small = drawn(1);
+        // One scale for both (within a pixel, frames aside): 48 of 320 wide is drawn a sixth as
+        // wide.
+        QVERIFY2((small.width() - 2) * 320 <= (large.width() - 1) * 48 + 320,
+                 qPrintable(QStringLiteral("%1 beside %2").arg(small.width()).arg(large.width())));
+        QVERIFY(small.width() < large.width() / 3);
+        QCOMPARE(images->item(2)->text(), QString("2"));
+        QVERIFY(images->item(2)->toolTip().contains(
+            "24 bits per pixel: the module will show its bytes as pixels"));
+        QVERIFY(!images->item(0)->toolTip().contains("bits per pixel"));
+        // Every tab header whole.
+        auto* tabs = p->find<QTabWidget>("tabImages");
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY(tabs->tabBar()->tabRect(i).right() < tabs->width());
+
+        fs::remove(*dir / "a.bmp");
+        fs::remove(*dir / "b.bmp");
+        fs::remove(*dir / "c.bmp");
+        fs::create_directory(*dir / "empty");
+        QVERIFY(p->page->setFolder(qpath(dir->path() / "empty")));
+        QCOMPARE(images->count(), 0);
+        QVERIFY(p->find<QLabel>("lblNoImages")->isVisible());
+        QCOMPARE(p->find<QLabel>("lblNoImages")->text(), QString("No BMP files in this folder"));
     }
 
     void recordImageDrawsRowsBottomUpWithZeroDark() {

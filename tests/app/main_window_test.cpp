@@ -1,5 +1,7 @@
 #include "app/main_window.h"
+#include "app/port_menu.h"
 #include "app/screen_panel.h"
+#include "serial/reply_wait.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -77,6 +79,31 @@ private slots:
     void cleanup() {
         p.reset();
         pty.reset();
+    }
+
+    void portMenuChecksTheOpenPortAndListsTheVirtualModule() {
+        const QString path = QString::fromStdString(pty->slavePath());
+        velno::ReplyWait replies(p->link);
+        velno::PortMenu menu(p->link, replies);
+        const auto checked = [&menu] {
+            QStringList texts;
+            for (QAction* action : menu.actions())
+                if (action->isChecked())
+                    texts << action->text();
+            return texts;
+        };
+        // A pseudo-terminal the machine does not list is still shown, checked, while open.
+        emit menu.aboutToShow();
+        QCOMPARE(checked(), QStringList{path});
+        // As the virtual module's port it comes first, by that name, and only once.
+        menu.setVirtualModulePort(path);
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("Virtual module (%1)").arg(path));
+        QCOMPARE(checked(), QStringList{QStringLiteral("Virtual module (%1)").arg(path)});
+        // A port that is not open is not checked.
+        p->link.close();
+        emit menu.aboutToShow();
+        QCOMPARE(checked(), QStringList());
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("Virtual module (%1)").arg(path));
     }
 
     void clearScreenWithDefaults() {

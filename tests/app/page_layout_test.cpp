@@ -64,7 +64,8 @@ private slots:
         row("Text19", "fraGraphic", QRect(536, 40, 25, 18));
         row("Text18", "fraGraphic", QRect(576, 152, 25, 18));
         row("Command27", "fraGraphic", QRect(440, 256, 73, 33));
-        row("Text67", "fraGraphic", QRect(576, 320, 25, 18));
+        // PAINT's Y takes two bytes: its box is widened to hold 32767.
+        row("Text67", "fraGraphic", QRect(576, 320, 31, 18));
         row("Command42", "fraGraphic", QRect(440, 360, 201, 25));
         row("Command45", "fraGraphic", QRect(440, 456, 201, 25));
         // System page: the rate frame, the query and its value.

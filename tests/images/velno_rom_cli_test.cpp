@@ -60,14 +60,26 @@ TEST(VelnoRom, BuildSaysWhenTheFileIsTooLargeToDownload) {
     EXPECT_EQ(fixture::readFile(dir / "BmpImage.Rom").size(), 105692u);
 }
 
-TEST(VelnoRom, BuildIntoAFolderThatIsNotThereFails) {
+TEST(VelnoRom, BuildIntoAFolderThatIsNotThereSaysSo) {
     TempDir dir;
-    const CliRun run = cli({"build", (dir / "missing").string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("File Open Error :" + (dir / "missing" / "BmpImage.Rom").string()),
-              std::string::npos)
-        << run.err;
+    writeFile(dir / "A.BMP", makeBmp({320, 240, 1, 1}));
+    for (const auto& [what, path] :
+         {std::pair{"no such folder", dir / "missing"}, std::pair{"not a folder", dir / "A.BMP"}}) {
+        const CliRun run = cli({"build", path.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "velno-rom: " + path.string() + ": " + what + "\n");
+    }
+}
+
+TEST(VelnoRom, BuildNamesAnImageThatIsNotOneBitAndAddsItAsItIs) {
+    TempDir dir;
+    writeFile(dir / "A.BMP", makeBmp({320, 240, 1, 1}));
+    writeFile(dir / "COLOUR.BMP", makeBmp({8, 2, 24, 7}));
+    const CliRun run = cli({"build", dir.path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "A.BMP Add..\nCOLOUR.BMP Add..\nTotal Size : 25C0h\n");
+    EXPECT_EQ(run.err, "velno-rom: COLOUR.BMP: 24 bits per pixel: added as it is\n");
 }
 
 TEST(VelnoRom, ListShowsEveryRecord) {

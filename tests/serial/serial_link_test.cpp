@@ -52,8 +52,10 @@ TEST(SerialLink, WritesEveryByteInOrder) {
         all.push_back(static_cast<std::uint8_t>(i));
     ASSERT_TRUE(link.write({0x1B, 0x43, 0x4C, 0x00}));
     ASSERT_TRUE(link.write(all));
+    // Appended a byte at a time: g++ 12 warns wrongly (-Warray-bounds) on a range insert here.
     Bytes expected{0x1B, 0x43, 0x4C, 0x00};
-    expected.insert(expected.end(), all.begin(), all.end());
+    for (std::uint8_t byte : all)
+        expected.push_back(byte);
     EXPECT_EQ(toHex(pty.receive(expected.size())), toHex(expected));
 }
 
@@ -91,6 +93,9 @@ TEST(SerialLink, VanishedFarEndClosesThePortAndReportsOnce) {
     pty.hangUp();
     spinFor(300);
     EXPECT_EQ(failures.count(), 1);
+    EXPECT_EQ(failures.at(0).at(0).toString(),
+              QString::fromStdString(pty.slavePath()) +
+                  QStringLiteral(" disconnected: the device is gone, and the port was closed"));
     EXPECT_EQ(statuses.count(), 1);
     EXPECT_EQ(link.state(), SerialLink::State::Failed);
     EXPECT_FALSE(link.isOpen());

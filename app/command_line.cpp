@@ -1,0 +1,145 @@
+#include "app/command_line.h"
+
+#include "serial/serial_link.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace velno {
+
+namespace {
+
+constexpr const char* kProgram = "velno-panel";
+
+CommandLine refused(const QString& reason) {
+    CommandLine line;
+    line.output = QStringLiteral("%1: %2\nTry '%1 --help'\n").arg(QLatin1String(kProgram), reason);
+    line.toStandardError = true;
+    line.exitCode = 2;
+    return line;
+}
+
+// The argument as typed, dashes and all, for an option the parser reports by its bare name.
+QString asTyped(const QStringList& arguments, const QString& name) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString bare = equals < 0 ? argument : argument.left(equals);
+        if (bare == QLatin1String("--") + name || bare == QLatin1String("-") + name)
+            return bare;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The options Qt's own application object reads (and takes out) once a window is to be opened:
+// they belong to it, not to the panel.
+QStringList withoutQtOptions(const QStringList& arguments) {
+    static const QStringList withValue = {QStringLiteral("platform"),
+                                          QStringLiteral("platformpluginpath"),
+                                          QStringLiteral("platformtheme"),
+                                          QStringLiteral("plugin"),
+                                          QStringLiteral("qwindowgeometry"),
+                                          QStringLiteral("qwindowtitle"),
+                                          QStringLiteral("qwindowicon"),
+                                          QStringLiteral("geometry"),
+                                          QStringLiteral("display"),
+                                          QStringLiteral("session"),
+                                          QStringLiteral("name"),
+                                          QStringLiteral("title"),
+                                          QStringLiteral("style"),
+                                          QStringLiteral("stylesheet")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                      QStringLiteral("sync")};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || !argument.startsWith(QLatin1Char('-')) ||
+            argument.startsWith(QLatin1String("--"))) {
+            kept << argument;
+            continue;
+        }
+        const QString name = argument.mid(1);
+        if (withValue.contains(name)) {
+            ++i; // and its value
+            continue;
+        }
+        if (flags.contains(name) || name.startsWith(QLatin1String("style=")) ||
+            name.startsWith(QLatin1String("stylesheet=")))
+            continue;
+        kept << argument;
+    }
+    return kept;
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList& allArguments) {
+    const QStringList arguments = withoutQtOptions(allArguments);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Control and test panel for the VELNO serial graphic LCD module."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and quit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and quit."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Serial port of the module (default: the last one chosen, at first %1), "
+                       "e.g. /dev/ttyUSB0.")
+            .arg(SerialLink::defaultPortName()),
+        QStringLiteral("NAME"));
+    const QCommandLineOption simulator(
+        QStringLiteral("simulator"),
+        QStringLiteral("Connect to a built-in virtual module instead of a port, and show its "
+                       "screen. No hardware needed."));
+    const QCommandLineOption reset(
+        QStringLiteral("reset-settings"),
+        QStringLiteral("Forget the remembered port, folder, window places and monitor layout."));
+    parser.addOptions({help, version, port, simulator, reset});
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return refused(QStringLiteral("unknown option '%1'")
+                               .arg(asTyped(arguments, unknown.constFirst())));
+        return refused(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        CommandLine line;
+        // The program by its name, however it was started.
+        const QString text = parser.helpText();
+        const qsizetype options = text.indexOf(QLatin1String(" [options]"));
+        line.output = options < 0 ? text
+                                  : QStringLiteral("Usage: %1").arg(QLatin1String(kProgram)) +
+                                        text.mid(options);
+        return line;
+    }
+    if (parser.isSet(version)) {
+        CommandLine line;
+        line.output = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram),
+                                                    QCoreApplication::applicationVersion());
+        return line;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return refused(QStringLiteral("unexpected argument '%1'")
+                           .arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(port) && parser.isSet(simulator))
+        return refused(
+            QStringLiteral("--port and --simulator exclude each other: the virtual module has "
+                           "its own port"));
+    if (parser.isSet(port) && parser.value(port).trimmed().isEmpty())
+        return refused(QStringLiteral("--port needs a port name"));
+
+    PanelOptions options;
+    options.port = parser.value(port).trimmed();
+    options.simulator = parser.isSet(simulator);
+    options.resetSettings = parser.isSet(reset);
+    CommandLine line;
+    line.options = options;
+    return line;
+}
+
+} // namespace velno

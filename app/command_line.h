@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velno {
+
+// What the panel was asked to do on its command line.
+struct PanelOptions {
+    QString port; // the port --port names; empty when none was given
+    bool simulator = false;
+    bool resetSettings = false;
+};
+
+// The command line read, or what to print instead of starting: the help, the version, or why
+// the line was refused. Reading it needs no display.
+struct CommandLine {
+    std::optional<PanelOptions> options; // set when the panel is to start
+    QString output;                      // printed when the panel does not start
+    bool toStandardError = false;
+    int exitCode = 0;
+};
+
+// `arguments` as main() gets them, the program's name first.
+CommandLine readCommandLine(const QStringList& arguments);
+
+} // namespace velno

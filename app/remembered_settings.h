@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/command_line.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+
+class QWidget;
+
+namespace velno {
+
+class BmpPage;
+class SerialLink;
+class TrafficMonitorDock;
+
+// The parts of a running panel whose state is remembered.
+struct PanelParts {
+    QWidget* window = nullptr;
+    SerialLink* link = nullptr;
+    BmpPage* bmpPage = nullptr;
+    TrafficMonitorDock* monitor = nullptr;
+    QWidget* moduleScreen = nullptr; // absent without the virtual module
+    QString virtualPort;             // the virtual module's port, which lives for one run only
+};
+
+// What the panel remembers from one run to the next, where the platform keeps programs'
+// settings: the last port chosen, the BMP page's folder, where the windows were and how large,
+// and the traffic monitor's visibility and column widths. The line's settings are not among
+// them: the panel always starts at 19200,N,8,1, as the module does after power-up.
+class RememberedSettings {
+public:
+    static constexpr const char* kOrganization = "VELNO";
+    static constexpr const char* kApplication = "velno-panel";
+
+    // Forgets everything first when the command line asks for it.
+    explicit RememberedSettings(const PanelOptions& options = {});
+
+    // Forgets everything remembered.
+    void forget();
+
+    // The port to open: the one the command line names, else the last one chosen, else (on a
+    // fresh installation) the platform's first serial port.
+    QString startPort(const PanelOptions& options = {}) const;
+
+    QString bmpFolder() const;
+    bool monitorVisible() const;
+    QByteArray monitorColumns() const;
+
+    // Puts `window` where it was last time (on a screen still there); false, leaving it
+    // alone, when nothing is remembered for `key`.
+    bool restoreGeometry(const QString& key, QWidget* window) const;
+
+    // Brings back the BMP page's folder (where it still exists), the monitor's columns and
+    // visibility and the window's place; true when the window's place was remembered.
+    bool restorePanel(const PanelParts& parts) const;
+    // Keeps what the panel shows now, for the next run.
+    void rememberPanel(const PanelParts& parts);
+
+private:
+    QSettings settings_;
+};
+
+} // namespace velno

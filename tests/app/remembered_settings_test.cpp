@@ -1,0 +1,193 @@
+// What the panel keeps from one run to the next, in a settings location of the test's own: a
+// chosen port and folder come back after a restart, --reset-settings forgets them, and the
+// command line is read (and refused) as the operator typed it.
+#include "app/bmp_page.h"
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/remembered_settings.h"
+#include "app/traffic_monitor_dock.h"
+#include "serial/serial_link.h"
+#include "tests/support/pty_pair.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// One run of the panel's remembered parts, built and wired as main() does.
+struct Run {
+    explicit Run(const QStringList& arguments) {
+        const velno::CommandLine line = velno::readCommandLine(arguments);
+        options = line.options.value_or(velno::PanelOptions{});
+        settings = std::make_unique<velno::RememberedSettings>(options);
+        bmp = new velno::BmpPage(link);
+        window.setPage(4, bmp, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
+        monitor = new velno::TrafficMonitorDock(link);
+        window.setTrafficMonitor(monitor);
+        link.open(settings->startPort(options));
+        parts.window = &window;
+        parts.link = &link;
+        parts.bmpPage = bmp;
+        parts.monitor = monitor;
+        settings->restorePanel(parts);
+    }
+    // The end of the run.
+    void quit() { settings->rememberPanel(parts); }
+
+    velno::PanelOptions options;
+    std::unique_ptr<velno::RememberedSettings> settings;
+    velno::SerialLink link;
+    velno::MainWindow window;
+    velno::BmpPage* bmp = nullptr;
+    velno::TrafficMonitorDock* monitor = nullptr;
+    velno::PanelParts parts;
+};
+
+} // namespace
+
+class RememberedSettingsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir settingsDir;
+    QTemporaryDir folder;
+    const QStringList panel{QStringLiteral("velno-panel")};
+
+private slots:
+    void initTestCase() {
+        QVERIFY(settingsDir.isValid());
+        QVERIFY(folder.isValid());
+        // Never the user's own settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    }
+    void init() { velno::RememberedSettings().forget(); }
+
+    void chosenPortAndFolderComeBackAfterARestart() {
+        velno::testing::PtyPair pty;
+        QVERIFY(pty.ok());
+        const QString port = QString::fromStdString(pty.slavePath());
+        {
+            // A fresh installation starts on the platform's first serial port.
+            Run first(panel);
+            QCOMPARE(first.link.portName(), velno::SerialLink::defaultPortName());
+            // The operator opens another port and folder, and shows the monitor.
+            QVERIFY(first.link.open(port));
+            QVERIFY(first.bmp->setFolder(folder.path()));
+            first.monitor->show();
+            first.monitor->table()->setColumnWidth(3, 333);
+            first.quit();
+        }
+        {
+            Run second(panel);
+            QCOMPARE(second.link.portName(), port);
+            QVERIFY(second.link.isOpen());
+            QCOMPARE(QDir(second.bmp->folder()), QDir(folder.path()));
+            QVERIFY(!second.monitor->isHidden());
+            QCOMPARE(second.monitor->table()->columnWidth(3), 333);
+            second.quit();
+        }
+        {
+            // A port named on the command line wins over the remembered one.
+            Run named(panel +
+                      QStringList{QStringLiteral("--port"), QStringLiteral("/dev/velno-x")});
+            QCOMPARE(named.link.portName(), QStringLiteral("/dev/velno-x"));
+        }
+        {
+            Run reset(panel + QStringList{QStringLiteral("--reset-settings")});
+            QCOMPARE(reset.link.portName(), velno::SerialLink::defaultPortName());
+            QCOMPARE(QDir(reset.bmp->folder()), QDir(QDir::currentPath()));
+            QVERIFY(reset.monitor->isHidden());
+        }
+    }
+
+    void virtualModulePortIsNotRemembered() {
+        velno::testing::PtyPair pty;
+        QVERIFY(pty.ok());
+        const QString port = QString::fromStdString(pty.slavePath());
+        {
+            Run first(panel);
+            QVERIFY(first.link.open(port));
+            first.parts.virtualPort = port;
+            first.quit();
+        }
+        Run second(panel);
+        QCOMPARE(second.link.portName(), velno::SerialLink::defaultPortName());
+    }
+
+    void folderThatIsGoneLeavesTheStartingFolder() {
+        QString gone;
+        {
+            QTemporaryDir passing;
+            gone = passing.path();
+            Run first(panel);
+            QVERIFY(first.bmp->setFolder(gone));
+            first.quit();
+        }
+        Run second(panel);
+        QCOMPARE(QDir(second.bmp->folder()), QDir(QDir::currentPath()));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        const QString help = QStringLiteral("\nTry 'velno-panel --help'\n");
+        QTest::newRow("stray argument")
+            << QStringList{QStringLiteral("COM3")} << 2
+            << QStringLiteral("velno-panel: unexpected argument 'COM3'") + help;
+        QTest::newRow("unknown long option")
+            << QStringList{QStringLiteral("--baud"), QStringLiteral("9600")} << 2
+            << QStringLiteral("velno-panel: unknown option '--baud'") + help;
+        QTest::newRow("unknown short option")
+            << QStringList{QStringLiteral("-x")} << 2
+            << QStringLiteral("velno-panel: unknown option '-x'") + help;
+        QTest::newRow("port and simulator")
+            << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyS1"),
+                           QStringLiteral("--simulator")}
+            << 2
+            << QStringLiteral("velno-panel: --port and --simulator exclude each other: the "
+                              "virtual module has its own port") +
+                   help;
+        QTest::newRow("port without a name")
+            << QStringList{QStringLiteral("--port")} << 2
+            << QStringLiteral("velno-panel: Missing value after '--port'.") + help;
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        const velno::CommandLine line = velno::readCommandLine(panel + arguments);
+        QVERIFY(!line.options);
+        QCOMPARE(line.exitCode, exitCode);
+        QVERIFY(line.toStandardError);
+        QCOMPARE(line.output, output);
+    }
+
+    void commandLineThatStarts() {
+        const velno::CommandLine line = velno::readCommandLine(
+            panel + QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                QStringLiteral("--simulator"), QStringLiteral("--reset-settings")});
+        QVERIFY(line.options);
+        QVERIFY(line.options->simulator);
+        QVERIFY(line.options->resetSettings);
+        QVERIFY(line.options->port.isEmpty());
+
+        const velno::CommandLine helped =
+            velno::readCommandLine(panel + QStringList{QStringLiteral("--help")});
+        QVERIFY(!helped.options);
+        QCOMPARE(helped.exitCode, 0);
+        QVERIFY(!helped.toStandardError);
+        QVERIFY(helped.output.startsWith(QStringLiteral("Usage: velno-panel [options]")));
+        QVERIFY(helped.output.contains(QStringLiteral("--reset-settings")));
+    }
+};
+
+QTEST_MAIN(RememberedSettingsTest)
+#include "remembered_settings_test.moc"
