@@ -16,7 +16,9 @@
 #include "serial/serial_link.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
+#ifdef VELNO_HAVE_PTY
 #include "sim/pty_module_host.h"
+#endif
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
@@ -45,19 +47,22 @@ int main(int argc, char* argv[]) {
             .arg(velno::SerialLink::defaultPortName()),
         QStringLiteral("NAME"), velno::SerialLink::defaultPortName());
     parser.addOption(portOption);
+#ifdef VELNO_HAVE_PTY
     const QCommandLineOption simulatorOption(
         QStringLiteral("simulator"),
         QStringLiteral("Connect to a built-in virtual module instead of a port, and show its "
                        "screen. No hardware needed."));
     parser.addOption(simulatorOption);
+#endif
     parser.process(app);
 
     // --- The built-in virtual module: a pseudo-terminal whose far end is the module's model. ---
     std::unique_ptr<velno::sim::QtGlyphSource> glyphs;
     std::unique_ptr<velno::sim::ModuleModel> module;
-    std::unique_ptr<velno::sim::PtyModuleHost> moduleHost;
     std::unique_ptr<velno::sim::ModuleScreenWindow> moduleScreen;
     QString portName = parser.value(portOption);
+#ifdef VELNO_HAVE_PTY // the host needs pseudo-terminals
+    std::unique_ptr<velno::sim::PtyModuleHost> moduleHost;
     if (parser.isSet(simulatorOption)) {
         glyphs = std::make_unique<velno::sim::QtGlyphSource>();
         module = std::make_unique<velno::sim::ModuleModel>(glyphs.get());
@@ -74,6 +79,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
                          moduleScreen.get(), &velno::sim::ModuleScreenWindow::refresh);
     }
+#endif
 
     velno::SerialLink link;
     velno::ReplyWait replies(link);
