@@ -225,6 +225,7 @@ void folderSeeds(const fs::path& root) {
 void modelAndTrafficSeeds(const fs::path& root) {
     SeedDir model(root, "module_model_fuzz");
     SeedDir traffic(root, "traffic_decoder_fuzz");
+    SeedDir reader(root, "frame_reader_fuzz");
     // The traffic decoder's records: type 0 sent, 2 received, 3 a pause; a length; the bytes.
     const auto sentRecords = [](Bytes& out, const Bytes& stream) {
         for (std::size_t at = 0; at < stream.size(); at += 200) {
@@ -247,6 +248,7 @@ void modelAndTrafficSeeds(const fs::path& root) {
         chunking = std::uint8_t(chunking * 37 + 0x51); // some with quiet points (top bit)
         append(m, stream);
         model.write(m);
+        reader.write(m);
 
         Bytes t;
         sentRecords(t, stream);
@@ -254,6 +256,20 @@ void modelAndTrafficSeeds(const fs::path& root) {
         t.push_back(0);
         traffic.write(t);
     }
+
+    // What the module drops or cuts short: string text ended by an ESC, unknown code letters,
+    // a refused "BD" file, a broken download word.
+    Bytes cut = {7};
+    append(cut, stringCommandHeader(CommandId::GPrint));
+    append(cut, text("no end"));
+    append(cut, cmd::clearScreen(0));
+    append(cut, text("\x1bZZ dropped"));
+    append(cut, cmd::bmpDirectPrintHeader(0, 0, 2));
+    append(cut, Bytes{'B', 'M', 10, 0, 0, 0, 1, 2});
+    append(cut, cmd::downloadRequest());
+    append(cut, Bytes{1, 0, 'E', 'r', 'X'});
+    append(cut, cmd::getId());
+    reader.write(cut);
 
     // A download with the module's answers where they come.
     std::int32_t total = 0;

@@ -1,15 +1,13 @@
 #include "sim/module_model.h"
 
 #include "protocol/command_index.h"
+#include "protocol/module_interface.h"
 
 #include <algorithm>
 
 namespace velno::sim {
 
 namespace {
-
-constexpr std::string_view kRequestTail = "apzeatd"; // after ESC "EV"
-constexpr std::uint8_t kEscByte = 27;
 
 // Rates of the rate options 0..9, as the panel lists them.
 constexpr std::array<int, 10> kRates = {2400,  4800,  9600,  19200,  28800,
@@ -57,7 +55,7 @@ void ModuleModel::logText(char32_t c) {
     if (!log_)
         return;
     if (textLog_.empty())
-        textLog_ = state_ == State::String ? (code1_ == 'D' ? "DR " : "PR ") : "PRINT ";
+        textLog_ = inString_ ? (stringOpaque_ ? "DR " : "PR ") : "PRINT ";
     if (c == '\r')
         textLog_ += "\\r";
     else if (c == '\n')
@@ -80,217 +78,132 @@ std::optional<int> ModuleModel::baudRate() const {
     return kRates[static_cast<size_t>(*baudOption_)];
 }
 
-bool ModuleModel::downloadInProgress() const {
-    return state_ == State::PageCount || state_ == State::Erase || state_ == State::Page ||
-           state_ == State::Write;
-}
-
 void ModuleModel::abortDownload() {
-    if (!downloadInProgress())
+    if (!reader_.abortDownload())
         return;
     log("download abandoned: the line went quiet at page " + std::to_string(page_));
-    state_ = State::Text;
 }
 
 void ModuleModel::abandonDownload(const char* why) {
     log(std::string("download abandoned: ") + why + " at page " + std::to_string(page_));
-    state_ = State::Skip;
 }
 
 void ModuleModel::feed(const std::uint8_t* data, size_t size) {
     for (size_t i = 0; i < size; ++i) {
-        // A byte that ends a state is looked at again in the next one; every state that asks
-        // for this moves to one that takes the byte, so this never loops for long.
-        while (!step(data[i])) {
-        }
+        const std::uint8_t byte = data[i];
+        const ReadStep step = reader_.push(byte);
+        if (step.ended)
+            frameEnded(*step.ended, byte);
+        frameByte(step, byte);
     }
 }
 
-bool ModuleModel::step(std::uint8_t byte) {
-    switch (state_) {
-    case State::Text:
+// A frame that ended before `byte`, without it.
+void ModuleModel::frameEnded(FrameKind kind, std::uint8_t byte) {
+    switch (kind) {
+    case FrameKind::Text:
+        // A character still waiting for its second byte ends here too.
+        if (byte == kEsc)
+            decoder_.push(byte, [this](char32_t c) { textCharacter(c); });
+        return;
+    case FrameKind::String:
+        finishString();
+        return;
+    case FrameKind::DirectPrint:
+        log("BD " + std::to_string(word(0)) + " " + std::to_string(word(2)) + " " +
+            std::to_string(byteArg(4)) + ": no BMP file follows");
+        return;
+    case FrameKind::Erase:
+        abandonDownload("no ErasE");
+        return;
+    case FrameKind::Write:
+        abandonDownload("no WritE");
+        return;
+    default:
+        return;
+    }
+}
+
+void ModuleModel::frameByte(const ReadStep& step, std::uint8_t byte) {
+    switch (step.kind) {
+    case FrameKind::Text:
+    case FrameKind::BackSpace:
         decoder_.push(byte, [this](char32_t c) { textCharacter(c); });
-        return true;
-    case State::Escape:
-        if (byte != kEscByte) {
-            code1_ = static_cast<char>(byte);
-            state_ = State::Code2;
-        }
-        return true;
-    case State::Code2: {
-        if (byte == kEscByte) {
-            state_ = State::Escape;
-            return true;
-        }
-        if (code1_ == 'E' && byte == 'V') {
-            state_ = State::Request;
-            have_ = 0;
-            return true;
-        }
-        command_ = findCommandByCode(code1_, static_cast<char>(byte));
-        if (!command_) {
-            state_ = State::Skip;
-            return true;
-        }
-        switch (command_->framing) {
-        case Framing::Packet:
-            need_ = command_->length - 3;
-            have_ = 0;
-            state_ = State::Arguments;
-            if (need_ <= 0) {
-                state_ = State::Text;
-                execute();
-            }
-            return true;
-        case Framing::StringCommand:
-            state_ = State::String;
-            stringOpaque_ = code1_ == 'D';
+        return;
+    case FrameKind::Packet:
+        if (step.complete)
+            execute();
+        return;
+    case FrameKind::String:
+        if (!inString_) { // the second code letter
+            inString_ = true;
+            stringOpaque_ = reader_.command()->id == CommandId::DPrint;
             stringStartX_ = graphicX_;
             decoder_.reset();
             if (log_) {
                 flushLog();
-                textLog_ = code1_ == 'D' ? "DR " : "PR ";
+                textLog_ = stringOpaque_ ? "DR " : "PR ";
             }
-            return true;
-        case Framing::FileAfterHeader:
-            need_ = 5;
-            have_ = 0;
-            state_ = State::BmpHead;
-            return true;
-        default:
-            state_ = State::Skip;
-            return true;
-        }
-    }
-    case State::Arguments:
-        args_[static_cast<size_t>(have_++)] = byte;
-        if (have_ == need_) {
-            state_ = State::Text;
-            execute();
-        }
-        return true;
-    case State::Request:
-        if (byte != static_cast<std::uint8_t>(kRequestTail[static_cast<size_t>(have_)])) {
-            state_ = State::Skip;
-            return false;
-        }
-        if (++have_ == static_cast<int>(kRequestTail.size())) {
-            log("EVapzeatd");
-            replies_.push_back({ReplyKind::DownloadAcknowledge, {'K'}, -1});
-            state_ = State::PageCount;
-            have_ = 0;
-            page_ = 0;
-        }
-        return true;
-    case State::PageCount:
-        args_[static_cast<size_t>(have_++)] = byte;
-        if (have_ == 2) {
-            pageCount_ = word(0);
-            log("download " + std::to_string(pageCount_) + " pages");
-            state_ = State::Erase;
-            have_ = 0;
-        }
-        return true;
-    case State::Erase:
-        if (byte != static_cast<std::uint8_t>(kEraseWord[static_cast<size_t>(have_)])) {
-            abandonDownload("no ErasE");
-            return false;
-        }
-        if (++have_ == static_cast<int>(kEraseWord.size())) {
-            log("ErasE");
-            flash_.erase();
-            pagesWritten_ = 0;
-            page_ = 0;
-            have_ = 0;
-            changed();
-            replyPageReady(0);
-            state_ = pageCount_ == 0 ? State::Text : State::Page;
-        }
-        return true;
-    case State::Page:
-        pageBuffer_[static_cast<size_t>(have_++)] = byte;
-        if (have_ == FlashStore::kPageSize) {
-            have_ = 0;
-            state_ = State::Write;
-        }
-        return true;
-    case State::Write:
-        if (byte != static_cast<std::uint8_t>(kWriteWord[static_cast<size_t>(have_)])) {
-            abandonDownload("no WritE");
-            return false;
-        }
-        if (++have_ == static_cast<int>(kWriteWord.size())) {
-            const bool stored = flash_.programPage(page_, pageBuffer_);
-            log("page " + std::to_string(page_) + " WritE" + (stored ? "" : " (beyond the flash)"));
-            ++pagesWritten_;
-            ++page_;
-            have_ = 0;
-            changed();
-            replyPageReady(page_);
-            if (page_ >= pageCount_) {
-                log("download done");
-                state_ = State::Text;
-            } else {
-                state_ = State::Page;
-            }
-        }
-        return true;
-    case State::String:
-        if (byte == 0 || byte == kEscByte) {
-            // An ESC inside the text ends it early and starts the next command: a lost
-            // terminator costs one text, not the commands that follow.
+            if (step.complete)
+                finishString();
+        } else if (step.complete) {
             finishString();
-            state_ = byte == 0 ? State::Text : State::Escape;
-            return true;
+        } else {
+            decoder_.push(byte, [this](char32_t c) { stringCharacter(c); });
         }
-        decoder_.push(byte, [this](char32_t c) { stringCharacter(c); });
-        return true;
-    case State::BmpHead:
-        args_[static_cast<size_t>(have_++)] = byte;
-        if (have_ == need_) {
-            state_ = State::BmpFile;
-            bmp_.clear();
-            bmpSize_ = 0;
-        }
-        return true;
-    case State::BmpFile: {
-        const size_t n = bmp_.size();
-        if (n < 2 && byte != static_cast<std::uint8_t>("BM"[n])) {
+        return;
+    case FrameKind::DirectPrint:
+        if (!step.complete)
+            return;
+        if (reader_.directPrintFault() == DirectPrintFault::SizeRefused)
             log("BD " + std::to_string(word(0)) + " " + std::to_string(word(2)) + " " +
-                std::to_string(byteArg(4)) + ": no BMP file follows");
-            bmp_.clear();
-            state_ = State::Skip;
-            return false;
-        }
-        bmp_.push_back(byte);
-        if (bmp_.size() == 6) {
-            bmpSize_ = static_cast<std::uint32_t>(bmp_[2]) |
-                       static_cast<std::uint32_t>(bmp_[3]) << 8 |
-                       static_cast<std::uint32_t>(bmp_[4]) << 16 |
-                       static_cast<std::uint32_t>(bmp_[5]) << 24;
-            if (bmpSize_ < 26 || bmpSize_ > static_cast<std::uint32_t>(kMaxBmpFileSize)) {
-                log("BD " + std::to_string(word(0)) + " " + std::to_string(word(2)) + " " +
-                    std::to_string(byteArg(4)) + ": refused a file of " + std::to_string(bmpSize_) +
-                    " bytes");
-                bmp_.clear();
-                bmp_.shrink_to_fit();
-                state_ = State::Skip;
-                return true;
-            }
-            bmp_.reserve(bmpSize_);
-        }
-        if (bmp_.size() >= 6 && bmp_.size() == bmpSize_) {
-            state_ = State::Text;
+                std::to_string(byteArg(4)) + ": refused a file of " +
+                std::to_string(reader_.fileSize()) + " bytes");
+        else
             finishBmp();
-        }
-        return true;
+        return;
+    case FrameKind::DownloadRequest:
+        if (!step.complete)
+            return;
+        log("EVapzeatd");
+        replies_.push_back({ReplyKind::DownloadAcknowledge, {module::kDownloadAcknowledge}, -1});
+        reader_.acceptDownload();
+        page_ = 0;
+        return;
+    case FrameKind::PageCount:
+        if (!step.complete)
+            return;
+        pageCount_ = reader_.pageCount();
+        log("download " + std::to_string(pageCount_) + " pages");
+        return;
+    case FrameKind::Erase:
+        if (!step.complete)
+            return;
+        log("ErasE");
+        flash_.erase();
+        pagesWritten_ = 0;
+        page_ = 0;
+        changed();
+        replyPageReady(0);
+        return;
+    case FrameKind::Write: {
+        if (!step.complete)
+            return;
+        const bool stored = flash_.programPage(page_, reader_.pageBytes());
+        log("page " + std::to_string(page_) + " WritE" + (stored ? "" : " (beyond the flash)"));
+        ++pagesWritten_;
+        ++page_;
+        changed();
+        replyPageReady(page_);
+        if (page_ >= pageCount_)
+            log("download done");
+        return;
     }
-    case State::Skip:
-        if (byte == kEscByte)
-            state_ = State::Escape;
-        return true;
+    case FrameKind::Page:
+    case FrameKind::Unknown:
+    case FrameKind::Dropped:
+        return;
     }
-    return true;
 }
 
 MonoLayer* ModuleModel::pageLayer(int page) {
@@ -303,10 +216,11 @@ MonoLayer* ModuleModel::pageLayer(int page) {
 
 void ModuleModel::replyPageReady(int page) {
     replies_.push_back({ReplyKind::PageReady, {kReadyByte}, page});
+    reader_.releasePage();
 }
 
 void ModuleModel::execute() {
-    const CommandSpec& command = *command_;
+    const CommandSpec& command = *reader_.command();
     if (log_) {
         std::string line(command.code);
         int at = 0;
@@ -518,24 +432,25 @@ void ModuleModel::finishBmp() {
     std::string why;
     const std::string head = "BD " + std::to_string(word(0)) + " " + std::to_string(word(2)) + " " +
                              std::to_string(byteArg(4));
-    const auto bmp = parseBmpFile(bmp_, &why);
+    const Bytes& file = reader_.file();
+    const auto bmp = parseBmpFile(file, &why);
     MonoLayer* to = pageLayer(byteArg(4));
     if (bmp && to) {
         drawPackedBitmap(*to, word(0), word(2), *bmp);
         log(head + ": " + std::to_string(bmp->width) + " x " + std::to_string(bmp->height) +
-            " picture, " + std::to_string(bmp_.size()) + "-byte file");
+            " picture, " + std::to_string(file.size()) + "-byte file");
         changed();
     } else {
         log(head + ": " + (bmp ? std::string("no such layer") : why));
     }
-    bmp_.clear();
 }
 
 void ModuleModel::finishString() {
     decoder_.finish([this](char32_t c) { stringCharacter(c); });
     if (log_ && textLog_.empty())
-        textLog_ = code1_ == 'D' ? "DR " : "PR ";
+        textLog_ = stringOpaque_ ? "DR " : "PR ";
     flushLog();
+    inString_ = false;
     changed();
 }
 
@@ -604,9 +519,8 @@ void ModuleModel::backSpace() {
 
 void ModuleModel::textCharacter(char32_t c) {
     switch (c) {
-    case kEscByte:
+    case kEsc: // the reader has begun a command
         flushLog();
-        state_ = State::Escape;
         return;
     case kBackSpaceByte:
         log("BS");
