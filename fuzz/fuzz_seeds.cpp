@@ -7,6 +7,7 @@
 #include "images/image_rom.h"
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"
+#include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
 #include "tests/images/bmp_corpus.h"
 
@@ -118,7 +119,7 @@ Bytes smallRom(std::int32_t* total) {
 
 // The panel's side of a whole download of `rom` (total bytes of records), page by page.
 std::vector<Bytes> downloadWrites(const Bytes& rom, std::int32_t total) {
-    const int pages = total / 256 + 1;
+    const int pages = total / module::kFlashPageSize + 1;
     std::vector<Bytes> out = {cmd::downloadRequest(),
                               {std::uint8_t(pages % 256), std::uint8_t(pages / 256)},
                               {'E', 'r', 'a', 's', 'E'}};

@@ -1,5 +1,7 @@
 #include "images/mono_bmp.h"
 
+#include "protocol/bytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +18,7 @@ namespace velno {
 namespace {
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
+    return readLe32(&b[at]);
 }
 
 OutOfRange refuse(std::string_view name, const std::string& what) {

@@ -1,6 +1,7 @@
 #include "protocol/traffic_decoder.h"
 
 #include "protocol/command_encoder.h"
+#include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
 
 #include <cstdio>
@@ -193,11 +194,11 @@ DecodedFrame TrafficDecoder::decodeReceived(std::span<const std::uint8_t> bytes)
         break;
     case Query::FreeBuffer:
         frame.name = "Free buffer";
-        frame.detail = bytes.size() >= 2 ? std::to_string(bytes[0] | bytes[1] << 8) + " bytes"
+        frame.detail = bytes.size() >= 2 ? std::to_string(readLe16(bytes.data())) + " bytes"
                                          : "too short: 1 byte";
         break;
     case Query::Download:
-        if (!bytes.empty() && bytes[0] == 'K') {
+        if (!bytes.empty() && bytes[0] == module::kDownloadAcknowledge) {
             frame.name = "Acknowledge";
             frame.detail = "K: the module takes image downloads";
             // The page count comes next, unless the panel is already writing something else

@@ -9,10 +9,6 @@ namespace velno::sim {
 
 namespace {
 
-// Rates of the rate options 0..9, as the panel lists them.
-constexpr std::array<int, 10> kRates = {2400,  4800,  9600,  19200,  28800,
-                                        38400, 57600, 76800, 115200, 230400};
-
 LayerMode layerModeFromCode(int code) {
     switch (code) {
     case 0:
@@ -73,9 +69,10 @@ std::vector<ModuleReply> ModuleModel::takeReplies() {
 }
 
 std::optional<int> ModuleModel::baudRate() const {
-    if (!baudOption_ || *baudOption_ < 0 || *baudOption_ >= static_cast<int>(kRates.size()))
+    if (!baudOption_ || *baudOption_ < 0 ||
+        *baudOption_ >= static_cast<int>(module::kBaudRates.size()))
         return std::nullopt;
-    return kRates[static_cast<size_t>(*baudOption_)];
+    return module::kBaudRates[static_cast<size_t>(*baudOption_)];
 }
 
 void ModuleModel::abortDownload() {

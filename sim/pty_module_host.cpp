@@ -1,5 +1,7 @@
 #include "sim/pty_module_host.h"
 
+#include "protocol/line_settings.h"
+
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -266,7 +269,7 @@ void PtyModuleHost::pump() {
         return;
     }
     const qint64 now = clock_.nsecsElapsed();
-    credit_ += static_cast<double>(now - lastPumpNs_) * baud_ / 10.0 / 1e9;
+    credit_ += static_cast<double>(now - lastPumpNs_) * bytesPerSecond({.baud = baud_}) / 1e9;
     lastPumpNs_ = now;
     const size_t n = std::min(queued, static_cast<size_t>(credit_));
     if (n > 0) {
@@ -300,7 +303,8 @@ void PtyModuleHost::scheduleLine() {
     // the model sees a long burst arrive in steps; waking on a fixed 2 ms tick instead left the
     // last bytes of every page waiting up to a tick longer than the line takes.
     const size_t queued = inQueue_.size() - inHead_;
-    const double needMs = (static_cast<double>(queued) - credit_) * 10.0 * 1000.0 / baud_;
+    const double needMs =
+        (static_cast<double>(queued) - credit_) * 1000.0 / bytesPerSecond({.baud = baud_});
     lineTimer_.start(std::clamp(static_cast<int>(std::ceil(needMs)), 1, 2));
 }
 
@@ -352,7 +356,9 @@ void PtyModuleHost::scheduleReplies() {
             reply.bytes.push_back(static_cast<std::uint8_t>(noise_()));
         qint64 due = std::max(now + delay, lastDueMs_);
         if (baud_ > 0)
-            due += static_cast<qint64>(reply.bytes.size()) * 10 * 1000 / baud_;
+            due += std::chrono::duration_cast<std::chrono::milliseconds>(
+                       lineTime(reply.bytes.size(), {.baud = baud_}))
+                       .count();
         lastDueMs_ = due;
         if (outQueue_.size() >= kMaxPendingAnswers)
             continue; // the module's transmit queue is full: the answer is lost
