@@ -57,6 +57,10 @@ struct ModuleReply {
 // broken files are dropped up to the next ESC. Nothing grows without bound: a direct-print file
 // is held only up to kMaxBmpFileSize bytes, text is drawn as it arrives, and the region stack and
 // flash have fixed sizes.
+//
+// Its rooms: module_model.cpp reads the frames and answers, module_model_commands.cpp executes
+// the commands, module_model_text.cpp draws text, module_model_composite.cpp composes the
+// display and module_model_log.cpp writes the command log.
 class ModuleModel {
 public:
     static constexpr int kReceiveBufferSize = 1024;
@@ -159,6 +163,7 @@ private:
     int word(int at) const { return static_cast<int>(readLe16(reader_.arguments().data() + at)); }
     int byteArg(int at) const { return reader_.arguments()[static_cast<size_t>(at)]; }
     void log(const std::string& line);
+    void logPacket(const CommandSpec& command);
     void logText(char32_t c);
     void changed() { ++revision_; }
 
