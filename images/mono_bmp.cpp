@@ -1,5 +1,6 @@
 #include "images/mono_bmp.h"
 
+#include "images/bmp_headers.h"
 #include "protocol/bytes.h"
 
 #include <algorithm>
@@ -76,8 +77,9 @@ BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
         return refuse(name, "only " + std::to_string(length) + " bytes, a BMP header needs " +
                                 std::to_string(kBmpHeaderBytes));
 
-    const std::uint32_t declaredSize = le32(b, 2);
-    const std::uint32_t pixelOffset = le32(b, 10);
+    const BmpFileHeader fileHeader = *readBmpFileHeader(b);
+    const std::uint32_t declaredSize = fileHeader.fileSize;
+    const std::uint32_t pixelOffset = fileHeader.pixelOffset;
     const std::uint32_t width = le32(b, 18);
 
     if (declaredSize > kBmpMaxFileSize)
