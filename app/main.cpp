@@ -20,7 +20,9 @@
 #include "serial/serial_link.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
+#ifdef VELNO_HAVE_PTY
 #include "sim/pty_module_host.h"
+#endif
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
@@ -58,25 +60,29 @@ int main(int argc, char* argv[]) {
     // --- The built-in virtual module: a pseudo-terminal whose far end is the module's model. ---
     std::unique_ptr<velno::sim::QtGlyphSource> glyphs;
     std::unique_ptr<velno::sim::ModuleModel> module;
-    std::unique_ptr<velno::sim::PtyModuleHost> moduleHost;
     std::unique_ptr<velno::sim::ModuleScreenWindow> moduleScreen;
     QString portName = remembered.startPort(options);
+    QString virtualPort; // the virtual module's pseudo-terminal, when it runs
+#ifdef VELNO_HAVE_PTY // the host needs pseudo-terminals
+    std::unique_ptr<velno::sim::PtyModuleHost> moduleHost;
     if (options.simulator) {
         glyphs = std::make_unique<velno::sim::QtGlyphSource>();
         module = std::make_unique<velno::sim::ModuleModel>(glyphs.get());
-        velno::sim::SimOptions options;
-        options.baud = 19200; // the line's real pace, so demonstrations look as on hardware
-        moduleHost = std::make_unique<velno::sim::PtyModuleHost>(*module, options);
+        velno::sim::SimOptions simOptions;
+        simOptions.baud = 19200; // the line's real pace, so demonstrations look as on hardware
+        moduleHost = std::make_unique<velno::sim::PtyModuleHost>(*module, simOptions);
         if (!moduleHost->createPty()) {
             std::fprintf(stderr, "velno-panel: the virtual module could not start: %s\n",
                          qPrintable(moduleHost->errorString()));
             return 1;
         }
         portName = moduleHost->portName();
+        virtualPort = portName;
         moduleScreen = std::make_unique<velno::sim::ModuleScreenWindow>(*module);
         QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
                          moduleScreen.get(), &velno::sim::ModuleScreenWindow::refresh);
     }
+#endif
 
     velno::SerialLink link;
     velno::ReplyWait replies(link);
@@ -122,8 +128,8 @@ int main(int argc, char* argv[]) {
     // --- Port menu, traffic monitor, the module's screen. ---
     auto* portMenu = new velno::PortMenu(link, replies);
     window.setPortMenu(portMenu);
-    if (moduleHost)
-        portMenu->setVirtualModulePort(moduleHost->portName());
+    if (!virtualPort.isEmpty())
+        portMenu->setVirtualModulePort(virtualPort);
     QObject::connect(portMenu, &velno::PortMenu::message, &window, &velno::MainWindow::showMessage);
     auto* monitor = new velno::TrafficMonitorDock(link);
     window.setTrafficMonitor(monitor);
@@ -159,8 +165,7 @@ int main(int argc, char* argv[]) {
     parts.bmpPage = bmpPage;
     parts.monitor = monitor;
     parts.moduleScreen = moduleScreen.get();
-    if (moduleHost)
-        parts.virtualPort = moduleHost->portName();
+    parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
     window.show();
     if (moduleScreen) {

@@ -11,7 +11,8 @@ namespace velno {
 //
 // The pause is the cycle's own line time plus a fixed margin:
 //  - line time: every byte takes 10 bits on the line (start bit, 8 data bits, stop bit), so
-//    bytes × 10 / baud seconds, rounded up to whole microseconds. Until it has passed, the
+//    bytes × 10 / baud seconds (lineTime of the rate alone), rounded up to whole microseconds.
+//    Until it has passed, the
 //    bytes may still be leaving the PC, so the next cycle never queues up behind them.
 //  - kModuleWorkMargin, 20 ms: time for the module to draw the figure or print the text once the
 //    last byte has arrived, so that it keeps up and its receive buffer stays empty between
@@ -19,7 +20,6 @@ namespace velno {
 // At the start-up rate of 19200 baud a figure (11 bytes) is paced every 25.73 ms, a circle
 // (9 bytes) every 24.69 ms, a Text Demo 1 cycle (38 bytes) every 39.79 ms: a press of a graphic
 // demonstration takes about 5.2 s, one of Text Demo 1 or 2 about 1.6 s.
-inline constexpr int kBitsPerByte = 10;
 inline constexpr std::chrono::microseconds kModuleWorkMargin{20000};
 // Used in place of a rate that is not positive (unknown): the slowest rate the panel offers,
 // which gives the longest line time.

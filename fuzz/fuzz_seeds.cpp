@@ -7,6 +7,7 @@
 #include "images/image_rom.h"
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"
+#include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
 #include "tests/images/bmp_corpus.h"
 
@@ -135,7 +136,7 @@ Bytes smallRom(std::int32_t* total) {
 
 // The panel's side of a whole download of `rom` (total bytes of records), page by page.
 std::vector<Bytes> downloadWrites(const Bytes& rom, std::int32_t total) {
-    const int pages = total / 256 + 1;
+    const int pages = total / module::kFlashPageSize + 1;
     std::vector<Bytes> out = {cmd::downloadRequest(),
                               {std::uint8_t(pages % 256), std::uint8_t(pages / 256)},
                               {'E', 'r', 'a', 's', 'E'}};
@@ -245,6 +246,7 @@ void modelAndTrafficSeeds(const fs::path& root) {
     SeedDir model(root, "module_model_fuzz");
     SeedDir traffic(root, "traffic_decoder_fuzz");
     SeedDir script(root, "command_script_fuzz");
+    SeedDir reader(root, "frame_reader_fuzz");
     // The traffic decoder's records: type 0 sent, 2 received, 3 a pause; a length; the bytes.
     const auto sentRecords = [](Bytes& out, const Bytes& stream) {
         for (std::size_t at = 0; at < stream.size(); at += 200) {
@@ -268,6 +270,7 @@ void modelAndTrafficSeeds(const fs::path& root) {
         append(m, stream);
         model.write(m);
         script.write(stream);
+        reader.write(m);
 
         Bytes t;
         sentRecords(t, stream);
@@ -275,6 +278,20 @@ void modelAndTrafficSeeds(const fs::path& root) {
         t.push_back(0);
         traffic.write(t);
     }
+
+    // What the module drops or cuts short: string text ended by an ESC, unknown code letters,
+    // a refused "BD" file, a broken download word.
+    Bytes cut = {7};
+    append(cut, stringCommandHeader(CommandId::GPrint));
+    append(cut, text("no end"));
+    append(cut, cmd::clearScreen(0));
+    append(cut, text("\x1bZZ dropped"));
+    append(cut, cmd::bmpDirectPrintHeader(0, 0, 2));
+    append(cut, Bytes{'B', 'M', 10, 0, 0, 0, 1, 2});
+    append(cut, cmd::downloadRequest());
+    append(cut, Bytes{1, 0, 'E', 'r', 'X'});
+    append(cut, cmd::getId());
+    reader.write(cut);
 
     // A download with the module's answers where they come.
     std::int32_t total = 0;

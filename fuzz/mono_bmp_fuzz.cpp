@@ -4,6 +4,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "images/mono_bmp.h"
+#include "protocol/bytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +14,7 @@
 namespace {
 
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
+    return velno::readLe32(p);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "images/user_message.h"
 #include "protocol/bytes.h"
+#include "protocol/module_interface.h"
 
 #include <chrono>
 #include <cstdint>
@@ -34,7 +35,7 @@ inline constexpr std::chrono::milliseconds kReplyWait{2000};
 inline constexpr std::chrono::milliseconds kEraseReplyWait{10000};
 
 inline constexpr std::int32_t kMaxDownloadSize = 102400;
-inline constexpr int kPageSize = 256;
+inline constexpr int kPageSize = module::kFlashPageSize;
 
 // What the driver of a download is asked to do, in the order given.
 namespace download {

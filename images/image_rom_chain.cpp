@@ -1,18 +1,18 @@
 #include "images/image_rom_chain.h"
 
 #include "images/image_rom.h"
+#include "protocol/bytes.h"
 
 namespace velno {
 
 namespace {
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
+    return readLe32(&b[at]);
 }
 
 std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint16_t(b[at] | b[at + 1] << 8);
+    return static_cast<std::uint16_t>(readLe16(&b[at]));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "images/mono_bmp.h"
 
+#include "images/bmp_headers.h"
+#include "protocol/bytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +19,7 @@ namespace velno {
 namespace {
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
+    return readLe32(&b[at]);
 }
 
 OutOfRange refuse(std::string_view name, const std::string& what) {
@@ -75,8 +77,9 @@ BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
         return refuse(name, "only " + std::to_string(length) + " bytes, a BMP header needs " +
                                 std::to_string(kBmpHeaderBytes));
 
-    const std::uint32_t declaredSize = le32(b, 2);
-    const std::uint32_t pixelOffset = le32(b, 10);
+    const BmpFileHeader fileHeader = *readBmpFileHeader(b);
+    const std::uint32_t declaredSize = fileHeader.fileSize;
+    const std::uint32_t pixelOffset = fileHeader.pixelOffset;
     const std::uint32_t width = le32(b, 18);
 
     if (declaredSize > kBmpMaxFileSize)

@@ -9,6 +9,15 @@ namespace velno {
 // Bytes as they travel on the serial line.
 using Bytes = std::vector<std::uint8_t>;
 
+// Little-endian numbers as the module and its files store them.
+inline unsigned readLe16(const std::uint8_t* at) {
+    return static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8;
+}
+inline std::uint32_t readLe32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
 // "1B 43 4C 00": upper-case hex, one blank between bytes. For logs, messages and test output.
 std::string toHex(const Bytes& bytes);
 

@@ -46,9 +46,9 @@ int readArgument(ArgKind kind, const std::uint8_t* at) {
     case ArgKind::Flag:
         return at[0];
     case ArgKind::Word:
-        return at[0] | at[1] << 8;
+        return static_cast<int>(readLe16(at));
     case ArgKind::SignedOffset:
-        return static_cast<std::int16_t>(at[0] | at[1] << 8);
+        return static_cast<std::int16_t>(readLe16(at));
     case ArgKind::Contrast:
         return at[0] | (at[1] & 3) << 8;
     }

@@ -100,4 +100,18 @@ int bitsPerByte(const LineSettings& settings) {
     return 1 + settings.dataBits + parity + stop;
 }
 
+std::chrono::nanoseconds lineTime(std::uint64_t bytes, const LineSettings& settings) {
+    const auto baud = static_cast<std::uint64_t>(settings.baud > 0 ? settings.baud : 1);
+    const std::uint64_t bits = bytes * static_cast<std::uint64_t>(bitsPerByte(settings));
+    // Whole seconds and the rest apart, so that no product overflows.
+    const std::uint64_t seconds = bits / baud;
+    const std::uint64_t rest = bits % baud;
+    const std::uint64_t nanos = seconds * 1'000'000'000 + (rest * 1'000'000'000 + baud - 1) / baud;
+    return std::chrono::nanoseconds{static_cast<std::int64_t>(nanos)};
+}
+
+double bytesPerSecond(const LineSettings& settings) {
+    return static_cast<double>(settings.baud) / bitsPerByte(settings);
+}
+
 } // namespace velno

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +30,12 @@ std::string formatLineSettings(const LineSettings& settings);
 
 // Bits on the line per byte: start bit, data bits, parity bit, stop bits (1.5 counts as 2).
 int bitsPerByte(const LineSettings& settings);
+
+// How long `bytes` take on the line, rounded up to whole nanoseconds. A line known only by its
+// rate is LineSettings{.baud = rate}: 8 data bits, no parity, one stop bit, 10 bits a byte.
+std::chrono::nanoseconds lineTime(std::uint64_t bytes, const LineSettings& settings);
+
+// Bytes the line carries in a second.
+double bytesPerSecond(const LineSettings& settings);
 
 } // namespace velno

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // What the panel relies on the VELNO module to be and to answer. Nothing here is tested against
@@ -27,6 +28,10 @@ inline constexpr std::uint8_t kDownloadAcknowledge = 75;
 inline constexpr int kPageReadyLength = 1;
 inline constexpr int kFlashPageSize = 256;
 inline constexpr int kMaxRomSize = 102400;
+
+// The rates of ESC "RS" n, options 0 to 9.
+inline constexpr std::array<int, 10> kBaudRates = {2400,  4800,  9600,  19200,  28800,
+                                                   38400, 57600, 76800, 115200, 230400};
 
 // The line at start-up.
 inline constexpr const char* kStartupLineSettings = "19200,N,8,1";

@@ -45,218 +45,140 @@ void TrafficDecoder::finishFrame(std::vector<DecodedFrame>& out, std::string nam
     out.push_back({std::move(frame_), std::move(name), std::move(detail), command});
     frame_.clear();
     frameLength_ = 0;
-    state_ = State::Idle;
 }
 
-void TrafficDecoder::emitPacket(std::vector<DecodedFrame>& out) {
-    std::string detail;
-    size_t at = 3;
-    for (const ArgSpec& arg : spec_->arguments()) {
-        if (!detail.empty())
-            detail += ' ';
-        detail += std::string(arg.name) + '=' +
-                  std::to_string(readArgument(arg.kind, frame_.data() + at));
-        at += static_cast<size_t>(argWidth(arg.kind));
-    }
-    if (spec_->id == CommandId::GetId)
-        query_ = Query::Identification;
-    else if (spec_->id == CommandId::ReadBufferFree)
-        query_ = Query::FreeBuffer;
-    finishFrame(out, std::string(spec_->caption), detail, spec_->id);
+std::string TrafficDecoder::directPrintHead() const {
+    const auto a = reader_.arguments();
+    return "X=" + std::to_string(readLe16(a.data())) + " Y=" + std::to_string(readLe16(&a[2])) +
+           " Layer=" + std::to_string(a[4]);
 }
 
-void TrafficDecoder::emitText(std::vector<DecodedFrame>& out) {
-    const Bytes text = frame_;
-    finishFrame(out, "PRINT", quoted(text), CommandId::Print);
+std::string TrafficDecoder::pageOfCount(int page) const {
+    return "page " + std::to_string(page + 1) + " of " + std::to_string(reader_.pageCount());
 }
 
 std::vector<DecodedFrame> TrafficDecoder::decodeSent(std::span<const std::uint8_t> bytes) {
     std::vector<DecodedFrame> out;
-    for (std::uint8_t byte : bytes)
-        step(byte, out);
+    for (std::uint8_t byte : bytes) {
+        const ReadStep step = reader_.push(byte);
+        if (step.ended)
+            ended(*step.ended, out);
+        append(byte);
+        if (step.complete)
+            completed(step.kind, out);
+    }
     return out;
 }
 
 std::optional<DecodedFrame> TrafficDecoder::flushSent() {
-    // Only plain text has no end of its own; every other frame waits for its remaining bytes.
-    if (state_ != State::Text)
+    // Only text and dropped bytes have no end of their own; every other frame waits for the rest.
+    const auto open = reader_.openFrame();
+    if (frameLength_ == 0 || !open || (*open != FrameKind::Text && *open != FrameKind::Dropped))
         return std::nullopt;
     std::vector<DecodedFrame> out;
-    emitText(out);
+    ended(*open, out);
     return out.front();
 }
 
-void TrafficDecoder::step(std::uint8_t byte, std::vector<DecodedFrame>& out) {
-    switch (state_) {
-    case State::Idle:
-        if (byte == kEsc) {
-            append(byte);
-            state_ = State::Letter1;
-        } else if (byte == kBackSpaceByte) {
-            append(byte);
-            finishFrame(out, "Back Space", "", CommandId::BackSpace);
-        } else {
-            append(byte);
-            state_ = State::Text;
-        }
+// A frame that ended before the byte now read, without it.
+void TrafficDecoder::ended(FrameKind kind, std::vector<DecodedFrame>& out) {
+    if (frameLength_ == 0)
+        return; // a download word that never began, or text already shown at a pause
+    switch (kind) {
+    case FrameKind::Text:
+        finishFrame(out, "PRINT", quoted(frame_), CommandId::Print);
         return;
-    case State::Text:
-        if (byte == kEsc || byte == kBackSpaceByte) {
-            emitText(out);
-            step(byte, out);
-        } else {
-            append(byte);
-        }
+    case FrameKind::Dropped:
+        finishFrame(out, "(dropped)", "the module ignores these up to the next ESC");
         return;
-    case State::Letter1:
-        append(byte);
-        state_ = State::Letter2;
-        return;
-    case State::Letter2: {
-        append(byte);
-        if (frame_[1] == 'E' && byte == 'V') {
-            need_ = kDownloadRequestText.size() - 2;
-            state_ = State::Request;
-            return;
-        }
-        spec_ = findCommandByCode(static_cast<char>(frame_[1]), static_cast<char>(byte));
-        if (!spec_) {
-            finishFrame(out, "(unknown command)", "");
-            return;
-        }
-        switch (spec_->framing) {
-        case Framing::Packet:
-            need_ = static_cast<size_t>(spec_->length - 3);
-            state_ = State::Arguments;
-            if (need_ == 0)
-                emitPacket(out);
-            return;
-        case Framing::StringCommand:
-            state_ = State::String;
-            return;
-        case Framing::FileAfterHeader:
-            need_ = 5;
-            state_ = State::BmpHeader;
-            return;
-        default:
-            finishFrame(out, "(unknown command)", "");
-            return;
-        }
-    }
-    case State::Arguments:
-        append(byte);
-        if (--need_ == 0)
-            emitPacket(out);
-        return;
-    case State::String:
-        append(byte);
-        if (byte == 0) {
-            const Bytes text(frame_.begin() + 3, frame_.end() - 1);
-            finishFrame(out, std::string(spec_->caption), quoted(text), spec_->id);
-        }
-        return;
-    case State::BmpHeader:
-        append(byte);
-        if (--need_ == 0) {
-            fileSize_ = -1;
-            state_ = State::BmpFile;
-        }
-        return;
-    case State::BmpFile: {
-        append(byte);
-        const size_t fileBytes = frameLength_ - 8;
-        if (fileBytes == 6) {
-            const std::uint8_t* f = frame_.data() + 8;
-            if (f[0] != 'B' || f[1] != 'M') {
-                // The module finds no BMP here; what follows is read as commands again.
-                fileSize_ = 6;
-            } else {
-                fileSize_ = static_cast<long>(f[2] | f[3] << 8 | f[4] << 16 |
-                                              static_cast<unsigned long>(f[5]) << 24);
-            }
-        }
-        if (fileSize_ >= 0 && static_cast<long>(fileBytes) >= std::max(fileSize_, 6L)) {
-            const std::uint8_t* a = frame_.data() + 3;
-            std::string detail = "X=" + std::to_string(a[0] | a[1] << 8) +
-                                 " Y=" + std::to_string(a[2] | a[3] << 8) +
-                                 " Layer=" + std::to_string(a[4]) + ", file of " +
-                                 std::to_string(fileBytes) + " bytes";
-            if (fileSize_ == 6 && !(frame_[8] == 'B' && frame_[9] == 'M'))
-                detail += " (not a BMP)";
-            finishFrame(out, "BMP Direct Print", detail, CommandId::BmpDirectPrint);
-        }
+    case FrameKind::String: {
+        const Bytes text(frame_.begin() + 3, frame_.end());
+        finishFrame(out, std::string(reader_.command()->caption),
+                    quoted(text) + ", ended by the next ESC", reader_.command()->id);
         return;
     }
-    case State::Request:
-        append(byte);
-        if (byte !=
-            static_cast<std::uint8_t>(kDownloadRequestText[kDownloadRequestText.size() - need_])) {
-            finishFrame(out, "(unknown command)", "");
-            return;
-        }
-        if (--need_ == 0) {
-            // The page count follows only the module's "K" (see decodeReceived).
-            query_ = Query::Download;
-            finishFrame(out, "Download request", "", CommandId::DownloadRequest);
-        }
+    case FrameKind::DirectPrint:
+        finishFrame(out, "BMP Direct Print", directPrintHead() + ", no BMP file follows",
+                    CommandId::BmpDirectPrint);
         return;
-    case State::PageCount:
-        append(byte);
-        if (--need_ == 0) {
-            pageCount_ = frame_[0] | frame_[1] << 8;
-            finishFrame(out, "Page count", std::to_string(pageCount_) + " pages",
-                        CommandId::DownloadData);
-            state_ = State::Erase;
-            need_ = kEraseWord.size();
-        }
+    case FrameKind::Erase:
+        finishFrame(out, "(download abandoned)", "no ErasE");
         return;
-    case State::Erase:
-        append(byte);
-        if (--need_ == 0) {
-            const bool ok = std::string(frame_.begin(), frame_.end()) == kEraseWord;
-            finishFrame(out, ok ? "Erase" : "(unknown command)", ok ? "ErasE" : "",
-                        ok ? std::optional(CommandId::DownloadData) : std::nullopt);
-            if (ok) {
-                page_ = 0;
-                readyReceived_ = false;
-                query_ = Query::PageReady;
-                state_ = State::Page;
-                need_ = module::kFlashPageSize;
-            }
-        }
+    case FrameKind::Write:
+        finishFrame(out, "(download abandoned)", "no WritE");
         return;
-    case State::Page:
-        if (frameLength_ == 0 && !readyReceived_) {
-            // The module never said it was ready: the download has ended, this is a command.
-            state_ = State::Idle;
-            step(byte, out);
-            return;
-        }
-        append(byte);
-        if (--need_ == 0) {
-            finishFrame(out, "Page",
-                        "page " + std::to_string(page_ + 1) + " of " + std::to_string(pageCount_),
-                        CommandId::DownloadData);
-            state_ = State::Write;
-            need_ = kWriteWord.size();
-        }
+    default:
+        finishFrame(out, "(unknown command)", "");
         return;
-    case State::Write:
-        append(byte);
-        if (--need_ == 0) {
-            finishFrame(out, "Write",
-                        "page " + std::to_string(page_ + 1) + " of " + std::to_string(pageCount_),
-                        CommandId::DownloadData);
-            ++page_;
-            readyReceived_ = false;
-            if (page_ >= pageCount_) {
-                query_ = Query::Finishing;
-            } else {
-                state_ = State::Page;
-                need_ = module::kFlashPageSize;
-            }
-        }
+    }
+}
+
+void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
+    const CommandSpec* entry = reader_.command();
+    switch (kind) {
+    case FrameKind::BackSpace:
+        finishFrame(out, "Back Space", "", CommandId::BackSpace);
         return;
+    case FrameKind::Packet: {
+        std::string detail;
+        const auto args = reader_.arguments();
+        size_t at = 0;
+        for (const ArgSpec& arg : entry->arguments()) {
+            if (!detail.empty())
+                detail += ' ';
+            detail += std::string(arg.name) + '=' +
+                      std::to_string(readArgument(arg.kind, args.data() + at));
+            at += static_cast<size_t>(argWidth(arg.kind));
+        }
+        if (entry->id == CommandId::GetId)
+            query_ = Query::Identification;
+        else if (entry->id == CommandId::ReadBufferFree)
+            query_ = Query::FreeBuffer;
+        finishFrame(out, std::string(entry->caption), detail, entry->id);
+        return;
+    }
+    case FrameKind::String: {
+        const Bytes text(frame_.begin() + 3, frame_.end() - 1);
+        finishFrame(out, std::string(entry->caption), quoted(text), entry->id);
+        return;
+    }
+    case FrameKind::DirectPrint: {
+        std::string detail = directPrintHead();
+        if (reader_.directPrintFault() == DirectPrintFault::SizeRefused)
+            detail +=
+                ", refused: the file says it has " + std::to_string(reader_.fileSize()) + " bytes";
+        else
+            detail += ", file of " + std::to_string(reader_.file().size()) + " bytes";
+        finishFrame(out, "BMP Direct Print", detail, CommandId::BmpDirectPrint);
+        return;
+    }
+    case FrameKind::DownloadRequest:
+        // The page count follows only the module's "K" (see decodeReceived).
+        query_ = Query::Download;
+        finishFrame(out, "Download request", "", CommandId::DownloadRequest);
+        return;
+    case FrameKind::PageCount:
+        finishFrame(out, "Page count", std::to_string(reader_.pageCount()) + " pages",
+                    CommandId::DownloadData);
+        return;
+    case FrameKind::Erase:
+        query_ = Query::PageReady;
+        finishFrame(out, "Erase", "ErasE", CommandId::DownloadData);
+        return;
+    case FrameKind::Page:
+        finishFrame(out, "Page", pageOfCount(reader_.page()), CommandId::DownloadData);
+        return;
+    case FrameKind::Write:
+        if (reader_.pagesWritten() >= reader_.pageCount())
+            query_ = Query::Finishing;
+        finishFrame(out, "Write", pageOfCount(reader_.page()), CommandId::DownloadData);
+        return;
+    case FrameKind::Unknown:
+        finishFrame(out, "(unknown command)", "");
+        return;
+    case FrameKind::Text:
+    case FrameKind::Dropped:
+        return; // never complete by themselves
     }
 }
 
@@ -272,19 +194,17 @@ DecodedFrame TrafficDecoder::decodeReceived(std::span<const std::uint8_t> bytes)
         break;
     case Query::FreeBuffer:
         frame.name = "Free buffer";
-        frame.detail = bytes.size() >= 2 ? std::to_string(bytes[0] | bytes[1] << 8) + " bytes"
+        frame.detail = bytes.size() >= 2 ? std::to_string(readLe16(bytes.data())) + " bytes"
                                          : "too short: 1 byte";
         break;
     case Query::Download:
-        if (!bytes.empty() && bytes[0] == 'K') {
+        if (!bytes.empty() && bytes[0] == module::kDownloadAcknowledge) {
             frame.name = "Acknowledge";
             frame.detail = "K: the module takes image downloads";
             // The page count comes next, unless the panel is already writing something else
             // (an answer that came too late).
-            if (state_ == State::Idle && frameLength_ == 0) {
-                state_ = State::PageCount;
-                need_ = 2;
-            }
+            if (frameLength_ == 0)
+                reader_.acceptDownload();
         } else {
             frame.name = "Old module";
             frame.detail = "not K: no download follows";
@@ -292,9 +212,8 @@ DecodedFrame TrafficDecoder::decodeReceived(std::span<const std::uint8_t> bytes)
         break;
     case Query::PageReady:
         frame.name = "Ready";
-        frame.detail =
-            "for page " + std::to_string(page_ + 1) + " of " + std::to_string(pageCount_);
-        readyReceived_ = true;
+        frame.detail = "for " + pageOfCount(reader_.pagesWritten());
+        reader_.releasePage();
         query_ = Query::PageReady;
         break;
     case Query::Finishing:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "images/image_rom_chain.h"
 #include "protocol/bytes.h"
+#include "protocol/module_interface.h"
 #include "sim/packed_bitmap.h"
 
 #include <cstdint>
@@ -10,13 +12,14 @@
 namespace velno::sim {
 
 // The module's image flash: 102400 bytes that the download erases (to FF) and programs page by
-// page. Its content is an image ROM: records of NextWordOffset (u32, the end of the record from
-// the start of the store, in 16-bit words), width (u16), height (u16) and the pixel array of a
-// one-bit BMP, closed by FF FF FF FF. The end of the store closes the chain as well.
+// page. Its content is an image ROM (read with the image ROM's own chain walker): records of
+// NextWordOffset (u32, the end of the record from the start of the store, in 16-bit words),
+// width (u16), height (u16) and the pixel array of a one-bit BMP, closed by FF FF FF FF. The end
+// of the store closes the chain as well.
 class FlashStore {
 public:
-    static constexpr int kSize = 102400;
-    static constexpr int kPageSize = 256;
+    static constexpr int kSize = module::kMaxRomSize;
+    static constexpr int kPageSize = module::kFlashPageSize;
     static constexpr int kPageCount = kSize / kPageSize;
 
     FlashStore();
@@ -33,7 +36,10 @@ public:
     int imageCount() const;
 
 private:
+    const RomChain& chain() const; // walked again after every change
+
     Bytes bytes_;
+    mutable std::optional<RomChain> chain_;
 };
 
 } // namespace velno::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "protocol/frame_reader.h"
 #include "sim/builtin_glyph_source.h"
 #include "sim/cp949_decoder.h"
 #include "sim/flash_store.h"
@@ -14,10 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace velno {
-struct CommandSpec;
-}
 
 namespace velno::sim {
 
@@ -55,14 +52,19 @@ struct ModuleReply {
 // all three. Layer 1 is the text layer (PRINT, the text cursor); figures, GPRINT, DPRINT and
 // the images go to the graphic layer ("PG", layer 2 at power-on) unless a command names a page.
 //
-// The stream is read one byte at a time, so it gives the same result whatever chunks it
-// arrives in. Unknown commands and broken files are dropped up to the next ESC. Nothing grows
-// without bound: a direct-print file is held only up to kMaxBmpFileSize bytes, text is drawn
-// as it arrives, and the region stack and flash have fixed sizes.
+// The stream is framed by the protocol's FrameReader, one byte at a time, so it gives the same
+// result whatever chunks it arrives in; the model executes the frames. Unknown commands and
+// broken files are dropped up to the next ESC. Nothing grows without bound: a direct-print file
+// is held only up to kMaxBmpFileSize bytes, text is drawn as it arrives, and the region stack and
+// flash have fixed sizes.
+//
+// Its rooms: module_model.cpp reads the frames and answers, module_model_commands.cpp executes
+// the commands, module_model_text.cpp draws text, module_model_composite.cpp composes the
+// display and module_model_log.cpp writes the command log.
 class ModuleModel {
 public:
     static constexpr int kReceiveBufferSize = 1024;
-    static constexpr int kMaxBmpFileSize = 262144;
+    static constexpr int kMaxBmpFileSize = static_cast<int>(FrameReader::kMaxDirectPrintFile);
     static constexpr int kMaxPenWidth = 16;
     // The identification answer: "V", "S" (shown by the panel), "1".
     static constexpr std::array<std::uint8_t, 3> kIdentification = {'V', 'S', '1'};
@@ -89,13 +91,17 @@ public:
 
     // Every command understood, one line each, e.g. "LI 30 10 300 200".
     void setCommandLog(std::function<void(const std::string&)> log);
+    // Told of every frame the module's reader ends; for tests and the fuzzer.
+    void setFrameTap(std::function<void(const FrameRecord&)> tap) {
+        reader_.setFrameTap(std::move(tap));
+    }
     // The line has gone quiet: write out a pending log line.
     void flushLog();
 
     // The line went quiet in the middle of a download: the module gives it up and waits for
     // commands again.
     void abortDownload();
-    bool downloadInProgress() const;
+    bool downloadInProgress() const { return reader_.downloadInProgress(); }
 
     // --- state ---
     // Layer 1, 2 or 3.
@@ -139,23 +145,8 @@ public:
     std::vector<std::uint8_t> composite(bool flashOn = true, bool fastFlashOn = true) const;
 
 private:
-    enum class State {
-        Text,      // plain text for the text layer, BS, or ESC
-        Escape,    // ESC seen
-        Code2,     // ESC and the first code letter seen
-        Arguments, // the fixed arguments of a packet
-        Request,   // the rest of the download request "EVapzeatd"
-        String,    // the text of "PR" or "DR" up to its 0
-        BmpHead,   // the five argument bytes of "BD"
-        BmpFile,   // the BMP file of "BD"
-        PageCount, // the download's two page-count bytes
-        Erase,     // "ErasE"
-        Page,      // 256 bytes of a page
-        Write,     // "WritE"
-        Skip,      // garbage: everything up to the next ESC is dropped
-    };
-
-    bool step(std::uint8_t byte); // false: look at the same byte again in the new state
+    void frameEnded(FrameKind kind, std::uint8_t byte);
+    void frameByte(const ReadStep& step, std::uint8_t byte);
     void execute();
     void textCharacter(char32_t c);
     void stringCharacter(char32_t c);
@@ -168,13 +159,11 @@ private:
     void finishString();
     void replyPageReady(int page);
     void abandonDownload(const char* why);
-    void skipFrom(std::uint8_t byte);
     MonoLayer* pageLayer(int page);
-    int word(int at) const {
-        return args_[static_cast<size_t>(at)] | args_[static_cast<size_t>(at) + 1] << 8;
-    }
-    int byteArg(int at) const { return args_[static_cast<size_t>(at)]; }
+    int word(int at) const { return static_cast<int>(readLe16(reader_.arguments().data() + at)); }
+    int byteArg(int at) const { return reader_.arguments()[static_cast<size_t>(at)]; }
     void log(const std::string& line);
+    void logPacket(const CommandSpec& command);
     void logText(char32_t c);
     void changed() { ++revision_; }
 
@@ -208,19 +197,12 @@ private:
     RegionStack regions_;
     FlashStore flash_;
 
-    State state_ = State::Text;
-    char code1_ = 0;
-    const CommandSpec* command_ = nullptr;
-    std::array<std::uint8_t, 16> args_{};
-    int need_ = 0;
-    int have_ = 0;
+    FrameReader reader_;
+    bool inString_ = false; // between the code letters of "PR"/"DR" and the text's end
     Cp949Decoder decoder_;
-    Bytes bmp_;
-    std::uint32_t bmpSize_ = 0;
     int pageCount_ = 0;
     int page_ = 0;
     int pagesWritten_ = 0;
-    std::array<std::uint8_t, FlashStore::kPageSize> pageBuffer_{};
 
     std::vector<ModuleReply> replies_;
     int backlog_ = 0;

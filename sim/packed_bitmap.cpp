@@ -1,19 +1,12 @@
 #include "sim/packed_bitmap.h"
 
+#include "images/bmp_headers.h"
+
 #include <algorithm>
 
 namespace velno::sim {
 
 namespace {
-
-std::uint32_t u32(std::span<const std::uint8_t> b, size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 |
-           static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-std::uint16_t u16(std::span<const std::uint8_t> b, size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
 
 bool darkEntry(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
     return 299 * red + 587 * green + 114 * blue < 128 * 1000;
@@ -30,42 +23,30 @@ std::optional<PackedBitmap> parseBmpFile(std::span<const std::uint8_t> file, std
             *why = reason;
         return std::nullopt;
     };
-    if (file.size() < 26 || file[0] != 'B' || file[1] != 'M')
+    const auto fileHeader = readBmpFileHeader(file);
+    if (file.size() < 26 || !fileHeader)
         return refuse("not a BMP file");
-    const std::uint32_t pixelOffset = u32(file, 10);
-    const std::uint32_t headerSize = u32(file, 14);
-    PackedBitmap bmp;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    int bitCount = 0;
-    std::uint32_t compression = 0;
-    size_t paletteEntry = 4;
-    if (headerSize == 12) { // the old OS/2 header: 16-bit sizes, 3-byte colour entries
-        width = u16(file, 18);
-        height = static_cast<std::int16_t>(u16(file, 20));
-        bitCount = file.size() >= 26 ? u16(file, 24) : 0;
-        paletteEntry = 3;
-    } else if (headerSize >= 40 && file.size() >= 54) {
-        width = static_cast<std::int32_t>(u32(file, 18));
-        height = static_cast<std::int32_t>(u32(file, 22));
-        bitCount = u16(file, 28);
-        compression = u32(file, 30);
-    } else {
+    const auto header = readBmpPictureHeader(file);
+    if (!header)
         return refuse("unknown BMP header");
-    }
-    if (bitCount != 1)
+    if (header->bitCount != 1)
         return refuse("not a one-bit BMP");
-    if (compression != 0)
+    if (header->compression != 0)
         return refuse("compressed BMP");
+    const std::int64_t width = header->width;
+    const std::int64_t height = header->height;
     if (width <= 0 || width > kMaxSide || height == 0 || height > kMaxSide || height < -kMaxSide)
         return refuse("BMP size out of range");
+    PackedBitmap bmp;
     bmp.width = static_cast<int>(width);
     bmp.bottomUp = height > 0;
     bmp.height = static_cast<int>(height > 0 ? height : -height);
-    const size_t palette = 14 + static_cast<size_t>(headerSize);
-    if (palette + 2 * paletteEntry <= file.size() && palette + 2 * paletteEntry <= pixelOffset) {
+    const size_t palette = header->paletteAt;
+    const size_t entry = header->paletteEntry;
+    const std::uint32_t pixelOffset = fileHeader->pixelOffset;
+    if (palette + 2 * entry <= file.size() && palette + 2 * entry <= pixelOffset) {
         for (int i = 0; i < 2; ++i) {
-            const size_t at = palette + static_cast<size_t>(i) * paletteEntry;
+            const size_t at = palette + static_cast<size_t>(i) * entry;
             bmp.dark[i] = darkEntry(file[at], file[at + 1], file[at + 2]);
         }
     }

@@ -22,10 +22,10 @@ struct PackedBitmap {
     int stride() const { return (width + 31) / 32 * 4; }
 };
 
-// Reads the headers of a whole BMP file (direct print). Only uncompressed one-bit pictures
-// are drawn; the colour table decides which bit value is dark (an entry darker than mid-grey),
-// and without a readable table a 0 bit is dark. A negative height means rows top-down. On
-// refusal `why` says what was wrong.
+// Reads a whole BMP file (direct print); its headers are read by images/bmp_headers. Only
+// uncompressed one-bit pictures are drawn; the colour table decides which bit value is dark (an
+// entry darker than mid-grey), and without a readable table a 0 bit is dark. A negative height
+// means rows top-down. On refusal `why` says what was wrong.
 std::optional<PackedBitmap> parseBmpFile(std::span<const std::uint8_t> file, std::string* why);
 
 // Puts the picture's top left corner at (x, y): set and clear pixels both replace what was on

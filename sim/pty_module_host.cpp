@@ -1,5 +1,7 @@
 #include "sim/pty_module_host.h"
 
+#include "protocol/line_settings.h"
+
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,8 +42,9 @@ void makeRaw(int fd) {
 } // namespace
 
 PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObject* parent)
-    : QObject(parent), model_(model), options_(options), retryTimer_(this), lineTimer_(this),
-      sendTimer_(this), screenTimer_(this), downloadTimer_(this), baud_(options.baud) {
+    : QObject(parent), model_(model), options_(options), faults_(options), pacer_(options.baud),
+      retryTimer_(this), lineTimer_(this), sendTimer_(this), screenTimer_(this),
+      downloadTimer_(this) {
     clock_.start();
     retryTimer_.setInterval(kRetryMs);
     retryTimer_.setSingleShot(true);
@@ -152,21 +156,6 @@ void PtyModuleHost::closeLine() {
     fd_ = -1;
 }
 
-bool PtyModuleHost::readingStopped() const {
-    return options_.stopReadingAfter >= 0 &&
-           received_ >= static_cast<std::uint64_t>(options_.stopReadingAfter);
-}
-
-// How many bytes may be read before a fault at a byte of the line strikes.
-std::uint64_t PtyModuleHost::readLimit() const {
-    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
-    for (const int at : {options_.stopReadingAfter, options_.vanishAfter}) {
-        if (at >= 0 && static_cast<std::uint64_t>(at) > received_)
-            limit = std::min(limit, static_cast<std::uint64_t>(at) - received_);
-    }
-    return limit;
-}
-
 void PtyModuleHost::onReadable() {
     if (fd_ < 0)
         return;
@@ -177,7 +166,7 @@ void PtyModuleHost::onReadable() {
     }
     const size_t queued = inQueue_.size() - inHead_;
     size_t room = kReadChunk;
-    if (baud_ > 0) {
+    if (pacer_.paced()) {
         // The receive buffer: what the line has delivered and the module not yet read.
         room = queued >= ModuleModel::kReceiveBufferSize ? 0
                                                          : ModuleModel::kReceiveBufferSize - queued;
@@ -188,8 +177,8 @@ void PtyModuleHost::onReadable() {
         }
     }
     std::uint8_t buffer[kReadChunk];
-    const size_t want =
-        static_cast<size_t>(std::min<std::uint64_t>(readLimit(), std::min(room, sizeof buffer)));
+    const size_t want = static_cast<size_t>(
+        std::min<std::uint64_t>(faults_.readLimit(received_), std::min(room, sizeof buffer)));
     const ssize_t n = ::read(fd_, buffer, want);
     if (n > 0) {
         seenClient_ = true;
@@ -198,27 +187,22 @@ void PtyModuleHost::onReadable() {
         const std::uint64_t first = received_;
         received_ += static_cast<std::uint64_t>(n);
         size_t size = static_cast<size_t>(n);
-        if (options_.dropByte >= 0 && static_cast<std::uint64_t>(options_.dropByte) >= first &&
-            static_cast<std::uint64_t>(options_.dropByte) < received_) {
-            const size_t at = static_cast<size_t>(options_.dropByte - first);
-            std::memmove(buffer + at, buffer + at + 1, size - at - 1);
+        if (const auto at = faults_.droppedByte(first, size)) {
+            std::memmove(buffer + *at, buffer + *at + 1, size - *at - 1);
             --size;
         }
-        if (size > 0 && baud_ <= 0) {
+        if (size > 0 && !pacer_.paced()) {
             feedModel(buffer, size, 0);
         } else if (size > 0) {
-            if (queued == 0) {
-                lastPumpNs_ = clock_.nsecsElapsed();
-                credit_ = 0;
-            }
+            if (queued == 0)
+                pacer_.start(clock_.nsecsElapsed());
             inQueue_.insert(inQueue_.end(), buffer, buffer + size);
             if (!lineTimer_.isActive())
                 scheduleLine();
         }
         if (fd_ < 0)
             return; // an answer took the line away
-        if (options_.vanishAfter >= 0 &&
-            received_ >= static_cast<std::uint64_t>(options_.vanishAfter)) {
+        if (faults_.vanishes(received_)) {
             vanish();
             return;
         }
@@ -265,12 +249,8 @@ void PtyModuleHost::pump() {
         lineTimer_.stop();
         return;
     }
-    const qint64 now = clock_.nsecsElapsed();
-    credit_ += static_cast<double>(now - lastPumpNs_) * baud_ / 10.0 / 1e9;
-    lastPumpNs_ = now;
-    const size_t n = std::min(queued, static_cast<size_t>(credit_));
+    const size_t n = pacer_.release(queued, clock_.nsecsElapsed());
     if (n > 0) {
-        credit_ -= static_cast<double>(n);
         const size_t at = inHead_;
         inHead_ += n;
         feedModel(inQueue_.data() + at, n, inQueue_.size() - inHead_);
@@ -296,12 +276,9 @@ void PtyModuleHost::pump() {
 }
 
 void PtyModuleHost::scheduleLine() {
-    // Wake when the bytes still queued have all crossed the line, but at least every 2 ms so
-    // the model sees a long burst arrive in steps; waking on a fixed 2 ms tick instead left the
-    // last bytes of every page waiting up to a tick longer than the line takes.
-    const size_t queued = inQueue_.size() - inHead_;
-    const double needMs = (static_cast<double>(queued) - credit_) * 10.0 * 1000.0 / baud_;
-    lineTimer_.start(std::clamp(static_cast<int>(std::ceil(needMs)), 1, 2));
+    // Waking on a fixed 2 ms tick instead left the last bytes of every page waiting up to a tick
+    // longer than the line takes.
+    lineTimer_.start(pacer_.wakeMs(inQueue_.size() - inHead_));
 }
 
 void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter) {
@@ -319,47 +296,28 @@ void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t back
             screenTimer_.start();
     }
     // The module follows ESC "RS": a paced line switches to the new rate.
-    if (baud_ > 0) {
-        if (const auto rate = model_.baudRate(); rate && *rate != baud_)
-            baud_ = *rate;
+    if (pacer_.paced()) {
+        if (const auto rate = model_.baudRate(); rate && *rate != pacer_.baud())
+            pacer_.setBaud(*rate);
     }
 }
 
 void PtyModuleHost::scheduleReplies() {
     const qint64 now = clock_.elapsed();
-    for (ModuleReply& reply : model_.takeReplies()) {
-        qint64 delay = options_.replyLatencyMs;
-        bool vanish = false;
-        switch (reply.kind) {
-        case ReplyKind::DownloadAcknowledge:
-            if (options_.noDownloadAnswer)
-                continue;
-            if (options_.wrongAck)
-                reply.bytes = {*options_.wrongAck};
-            break;
-        case ReplyKind::PageReady:
-            delay += reply.page == 0 ? options_.eraseTimeMs : options_.pageTimeMs;
-            if (reply.page == options_.silentBeforePage)
-                continue;
-            if (reply.page == options_.lateReadyPage)
-                delay += options_.lateReadyMs;
-            vanish = reply.page == options_.vanishAtPage;
-            break;
-        default:
-            break;
-        }
-        for (int i = 0; i < options_.garbageBytes; ++i)
-            reply.bytes.push_back(static_cast<std::uint8_t>(noise_()));
-        qint64 due = std::max(now + delay, lastDueMs_);
-        if (baud_ > 0)
-            due += static_cast<qint64>(reply.bytes.size()) * 10 * 1000 / baud_;
+    for (const ModuleReply& reply : model_.takeReplies()) {
+        std::optional<PlannedAnswer> answer = faults_.answer(reply, noise_);
+        if (!answer)
+            continue;
+        qint64 due = std::max(now + answer->delayMs, lastDueMs_);
+        if (pacer_.paced())
+            due += std::chrono::duration_cast<std::chrono::milliseconds>(
+                       lineTime(answer->bytes.size(), {.baud = pacer_.baud()}))
+                       .count();
         lastDueMs_ = due;
         if (outQueue_.size() >= kMaxPendingAnswers)
             continue; // the module's transmit queue is full: the answer is lost
-        const bool twice = reply.kind == ReplyKind::PageReady && !vanish &&
-                           reply.page == options_.duplicateReadyPage;
-        outQueue_.push_back({due, std::move(reply.bytes), vanish});
-        if (twice) {
+        outQueue_.push_back({due, std::move(answer->bytes), answer->vanish});
+        if (answer->duplicate) {
             outQueue_.push_back({due + kDuplicateGapMs, {ModuleModel::kReadyByte}, false});
             lastDueMs_ = due + 2 * kDuplicateGapMs;
         }
@@ -377,8 +335,9 @@ void PtyModuleHost::sendUnasked(const Bytes& bytes) {
 void PtyModuleHost::setOptions(const SimOptions& options) {
     const int oldBaud = options_.baud;
     options_ = options;
+    faults_ = FaultPlan(options_);
     if (options_.baud != oldBaud)
-        baud_ = options_.baud;
+        pacer_.setBaud(options_.baud);
     downloadTimer_.setInterval(options_.downloadTimeoutMs);
     // A line the module had stopped reading is read again.
     if (readNotifier_ && !readPaused_ && !readingStopped() && !retryTimer_.isActive())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "sim/fault_plan.h"
+#include "sim/line_pacer.h"
 #include "sim/module_model.h"
 #include "sim/sim_options.h"
 
@@ -18,8 +20,9 @@ class QSocketNotifier;
 namespace velno::sim {
 
 // Puts a ModuleModel on a line: a new pseudo-terminal whose slave side the panel opens as its
-// serial port (createPty), or an existing device or pty slave (attach). Bytes that arrive are
-// fed to the model; its answers go back after the configured latencies and with the
+// serial port (createPty), or an existing device or pty slave (attach). This file does the
+// descriptors and their events; the pacing is LinePacer's, the faults FaultPlan's. Bytes that
+// arrive are fed to the model; its answers go back after the configured latencies and with the
 // configured faults. With SimOptions::baud set, incoming bytes reach the model no faster than
 // the line would carry them (10 bits a byte) and a full 1024-byte receive buffer stops reading,
 // so the far end's writes take real line time.
@@ -35,7 +38,7 @@ public:
     QString errorString() const;
     bool isOpen() const { return fd_ >= 0; }
     // The rate the line is paced at now, 0 when unpaced.
-    int pacedBaud() const { return baud_; }
+    int pacedBaud() const { return pacer_.baud(); }
 
     // Bytes that came in on the line since it was opened, those a fault dropped included.
     std::uint64_t bytesReceived() const { return received_; }
@@ -71,11 +74,12 @@ private:
     void writeOut();
     void farEndGone();
     void vanish();
-    bool readingStopped() const;
-    std::uint64_t readLimit() const;
+    bool readingStopped() const { return faults_.readingStopped(received_); }
 
     ModuleModel& model_;
     SimOptions options_;
+    FaultPlan faults_;
+    LinePacer pacer_;
     int fd_ = -1;
     bool ownPty_ = false;
     bool seenClient_ = false;
@@ -93,12 +97,9 @@ private:
     QTimer downloadTimer_; // a download that goes quiet is given up
     QElapsedTimer clock_;
 
-    int baud_ = 0;
     std::uint64_t received_ = 0;
     Bytes inQueue_;
     size_t inHead_ = 0;
-    double credit_ = 0;
-    qint64 lastPumpNs_ = 0;
     std::deque<Outgoing> outQueue_;
     qint64 lastDueMs_ = 0;
     Bytes writeBuffer_;

@@ -12,6 +12,7 @@
 // Run offscreen; prints its figures.
 #include "app/flash_download_driver.h"
 #include "images/image_rom.h"
+#include "protocol/line_settings.h"
 #include "serial/serial_link.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
@@ -37,6 +38,10 @@ namespace {
 
 using velno::Bytes;
 using Clock = std::chrono::steady_clock;
+
+double seconds(std::chrono::nanoseconds t) {
+    return std::chrono::duration<double>(t).count();
+}
 
 constexpr int kPages = 401;
 constexpr std::size_t kPageWithWrite = 261;
@@ -114,8 +119,8 @@ int pacedFigure(int baud, const velno::ImageRomBuild& rom) {
 
     const std::size_t out = kHead + std::size_t(kPages) * kPageWithWrite; // 104678
     const std::size_t in = 1 + std::size_t(kPages) + 1;                   // ack, 402 ready bytes
-    const double lineOut = double(out) * 10 / baud;
-    const double line = double(out + in) * 10 / baud;
+    const double lineOut = seconds(velno::lineTime(out, {.baud = baud}));
+    const double line = seconds(velno::lineTime(out + in, {.baud = baud}));
     const double goal = baud <= 19200 ? 1.02 : 1.05;
     std::printf("%6d baud: %zu bytes out, %zu in; line time %.3f s (out alone %.3f s); "
                 "wall %.3f s; ratio %.4f (goal <= %.2f), against out alone %.4f\n",
@@ -135,7 +140,7 @@ int exactPacedFigure(int baud, const velno::ImageRomBuild& rom) {
         return 1;
     }
     const int fd = pty.masterFd();
-    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
+    const auto byteTime = velno::lineTime(1, {.baud = baud});
     std::atomic<bool> ok{true};
     std::thread peer([&] {
         Clock::time_point lineFree = Clock::now();
@@ -180,7 +185,7 @@ int exactPacedFigure(int baud, const velno::ImageRomBuild& rom) {
     }
     const std::size_t out = kHead + std::size_t(kPages) * kPageWithWrite;
     const std::size_t in = 1 + std::size_t(kPages) + 1;
-    const double line = double(out + in) * 10 / baud;
+    const double line = seconds(velno::lineTime(out + in, {.baud = baud}));
     const double goal = baud <= 19200 ? 1.02 : 1.05;
     std::printf("%6d baud, exactly paced peer: line time %.3f s; wall %.3f s; ratio %.4f "
                 "(goal <= %.2f)\n",

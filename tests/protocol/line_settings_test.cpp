@@ -27,5 +27,28 @@ TEST(LineSettings, RefusesMalformedTexts) {
         EXPECT_FALSE(parseLineSettings(text)) << text;
 }
 
+TEST(LineSettings, LineTimeCountsEveryBitAndRoundsUp) {
+    struct Case {
+        std::uint64_t bytes;
+        const char* line;
+        std::int64_t nanos;
+    };
+    const Case cases[] = {
+        {0, "19200,N,8,1", 0},
+        {4, "19200,N,8,1", 2'083'334},                       // 40 bits: 2.0833… ms
+        {1, "115200,N,8,1", 86'806},                         // 10 bits
+        {1, "9600,E,8,1", 1'145'834},                        // a parity bit: 11 bits
+        {3, "9600,N,7,1.5", 3'125'000},                      // 1.5 stop bits count as 2: 10 bits
+        {102400, "2400,N,8,2", 469'333'333'334},             // whole seconds and a rest
+        {1'000'000'000, "230400,O,8,2", 52'083'333'333'334}, // no overflow
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lineTime(c.bytes, *parseLineSettings(c.line)).count(), c.nanos)
+            << c.bytes << " bytes at " << c.line;
+    // A rate alone is the module's 8 data bits, no parity, one stop bit.
+    EXPECT_EQ(lineTime(4, {.baud = 19200}).count(), 2'083'334);
+    EXPECT_DOUBLE_EQ(bytesPerSecond({.baud = 19200}), 1920.0);
+}
+
 } // namespace
 } // namespace velno

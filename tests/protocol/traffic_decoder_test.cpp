@@ -103,13 +103,27 @@ TEST(TrafficDecoder, TextAtTheEndIsShownAtAPause) {
 
 TEST(TrafficDecoder, DirectPrintTakesTheFileByItsOwnSize) {
     TrafficDecoder decoder;
-    // A 10-byte "file" whose size field says 10, then Clear Screen.
-    const Bytes stream = hex("1B 42 44 2C 01 0A 00 02 42 4D 0A 00 00 00 AA BB CC DD 1B 43 4C 00");
+    // A 30-byte "file" whose size field says 30, then Clear Screen.
+    const Bytes stream = hex("1B 42 44 2C 01 0A 00 02 42 4D 1E 00 00 00 00 00 00 00 00 00 00 00 "
+                             "00 00 00 00 00 00 00 00 00 00 00 00 AA BB CC DD 1B 43 4C 00");
     const auto frames = decoder.decodeSent(stream);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].name, "BMP Direct Print");
-    EXPECT_EQ(frames[0].detail, "X=300 Y=10 Layer=2, file of 10 bytes");
+    EXPECT_EQ(frames[0].detail, "X=300 Y=10 Layer=2, file of 30 bytes");
     EXPECT_EQ(frames[1].name, "Clear Screen");
+}
+
+// The module refuses a file whose size field is below a BMP header's and drops what follows up
+// to the next ESC; the monitor shows it so.
+TEST(TrafficDecoder, ARefusedFileAndWhatTheModuleDrops) {
+    TrafficDecoder decoder;
+    const auto frames = decoder.decodeSent(
+        hex("1B 42 44 2C 01 0A 00 02 42 4D 0A 00 00 00 AA BB CC DD 1B 43 4C 00"));
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].detail, "X=300 Y=10 Layer=2, refused: the file says it has 10 bytes");
+    EXPECT_EQ(frames[1].name, "(dropped)");
+    EXPECT_EQ(toHex(frames[1].bytes), "AA BB CC DD");
+    EXPECT_EQ(frames[2].name, "Clear Screen");
 }
 
 TEST(TrafficDecoder, TheDownloadWordsAndPagesInContext) {

@@ -1,5 +1,6 @@
 #include "protocol/command_encoder.h"
 #include "protocol/text_codec.h"
+#include "protocol/traffic_decoder.h"
 #include "sim/module_model.h"
 #include "sim_test_support.h"
 
@@ -78,6 +79,35 @@ TEST(ModelStream, ChunkingDoesNotChangeTheResult) {
         EXPECT_TRUE(o->flash == whole.flash);
         EXPECT_EQ(o->log, whole.log);
     }
+}
+
+// The traffic monitor reads the stream with the module's own reader: told of the module's answers
+// as they come, it ends the same frames, including text cut short by an ESC, dropped bytes and
+// a refused file.
+TEST(ModelStream, TheMonitorReadsTheStreamAsTheModuleDoes) {
+    const Bytes stream = mixedStream() + hex("1B 50 52 41 42") /* no 0: the ESC ends it */ +
+                         cmd::clearScreen(2) + cmd::bmpDirectPrintHeader(0, 0, 2) +
+                         hex("42 4D 0A 00 00 00 01 02") /* refused */ + cmd::pSet(3, 3);
+    ModuleModel model;
+    TrafficDecoder monitor;
+    std::vector<FrameRecord> moduleFrames;
+    std::vector<FrameRecord> monitorFrames;
+    model.setFrameTap([&](const FrameRecord& r) { moduleFrames.push_back(r); });
+    monitor.setFrameTap([&](const FrameRecord& r) { monitorFrames.push_back(r); });
+    std::vector<std::string> shown;
+    for (std::uint8_t b : stream) {
+        for (const DecodedFrame& f : monitor.decodeSent(std::span(&b, 1)))
+            shown.push_back(f.name);
+        model.feed(&b, 1);
+        for (const ModuleReply& reply : model.takeReplies())
+            monitor.decodeReceived(reply.bytes);
+    }
+    EXPECT_EQ(monitorFrames, moduleFrames);
+    EXPECT_TRUE(model.layer(2).pixel(3, 3));
+    // The cut text, the command after it and the refused file, as the monitor names them.
+    const std::vector<std::string> tail(shown.end() - 5, shown.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"GPRINT", "Clear Screen", "BMP Direct Print",
+                                              "(dropped)", "PSET"}));
 }
 
 TEST(ModelStream, GarbageIsDroppedUpToTheNextEsc) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace velno {
+
+// The file header at the front of every BMP file: "BM", the declared file size and where the
+// pixel array starts. Needs the first 14 bytes.
+struct BmpFileHeader {
+    std::uint32_t fileSize = 0;    // bytes 2..5, as the file declares it
+    std::uint32_t pixelOffset = 0; // bytes 10..13
+};
+
+std::optional<BmpFileHeader> readBmpFileHeader(std::span<const std::uint8_t> file);
+
+// The picture header after it: the old 12-byte core header (16-bit sizes, 3-byte colour
+// entries) or an info header of 40 bytes or more.
+struct BmpPictureHeader {
+    std::uint32_t headerSize = 0; // bytes 14..17
+    std::int64_t width = 0;
+    std::int64_t height = 0; // negative: rows top-down
+    int bitCount = 0;
+    std::uint32_t compression = 0; // 0: uncompressed; a core header has none
+    std::size_t paletteAt = 0;     // where the colour table starts
+    std::size_t paletteEntry = 4;  // bytes per colour-table entry
+};
+
+// Nothing for fewer bytes than the header needs or a header of another size.
+std::optional<BmpPictureHeader> readBmpPictureHeader(std::span<const std::uint8_t> file);
+
+} // namespace velno
