@@ -12,7 +12,7 @@
 #include "app/traffic_monitor_dock.h"
 #include "demos/panel_random.h"
 #include "protocol/module_interface.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
@@ -20,14 +20,35 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCommandLineParser>
 #include <QMenu>
-#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// Closing the window (Exit, the title bar, the desktop) ends whatever runs on the line at once
+// and closes the port, before anything else could write another byte.
+class EndLineOnClose : public QObject {
+public:
+    EndLineOnClose(velno::LineOwner& line, QObject* parent) : QObject(parent), line_(line) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            line_.shutdown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    velno::LineOwner& line_;
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -76,17 +97,19 @@ int main(int argc, char* argv[]) {
     }
 
     velno::SerialLink link;
-    velno::ReplyWait replies(link);
+    // Every byte to the module and every answer from it goes through the line owner.
+    velno::LineOwner line(link);
 
     velno::MainWindow window;
-    auto* screenPanel = new velno::ScreenPanel(link);
+    window.installEventFilter(new EndLineOnClose(line, &window));
+    auto* screenPanel = new velno::ScreenPanel(line);
     window.setScreenPanel(screenPanel);
 
     // --- The command pages: Text, System, Graphic, Data (tabs 0 to 3). ---
-    auto* textPage = new velno::TextPage(link, replies);
-    auto* systemPage = new velno::SystemPage(link, replies);
-    auto* graphicPage = new velno::GraphicPage(link);
-    auto* dataPage = new velno::DataPage(link);
+    auto* textPage = new velno::TextPage(line);
+    auto* systemPage = new velno::SystemPage(line);
+    auto* graphicPage = new velno::GraphicPage(line);
+    auto* dataPage = new velno::DataPage(line);
     window.setPage(0, textPage, velno::TextPage::kWidthTwips, velno::TextPage::kHeightTwips);
     window.setPage(1, systemPage, velno::SystemPage::kWidthTwips, velno::SystemPage::kHeightTwips);
     window.setPage(2, graphicPage, velno::GraphicPage::kWidthTwips,
@@ -95,15 +118,14 @@ int main(int argc, char* argv[]) {
     // --- end of the command pages ---
 
     // --- The BMP page (tab 4): direct print, print by number, image ROM download. ---
-    auto* bmpPage = new velno::BmpPage(link);
+    auto* bmpPage = new velno::BmpPage(line);
     window.setPage(4, bmpPage, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
     // --- end of the BMP page ---
 
     // --- The demonstrations: one random source for the whole run, one runner. ---
     velno::PanelRandom random;
-    velno::DemoRunner demoRunner(link, random);
-    velno::DemoController demos(demoRunner, window.centralWidget());
-    demos.keepEnabled(screenPanel->findChild<QPushButton*>(QStringLiteral("Command2")));
+    velno::DemoRunner demoRunner(line, random);
+    velno::DemoController demos(demoRunner);
     const auto& textDemos = textPage->demoButtons();
     demos.addGroup({{textDemos[0], velno::DemoKind::TextDemo1},
                     {textDemos[1], velno::DemoKind::TextDemo2},
@@ -117,7 +139,7 @@ int main(int argc, char* argv[]) {
                    QStringLiteral("cmdStopGraphicDemo"));
 
     // --- Port menu, traffic monitor, the module's screen. ---
-    auto* portMenu = new velno::PortMenu(link, replies);
+    auto* portMenu = new velno::PortMenu(line);
     window.setPortMenu(portMenu);
     QObject::connect(portMenu, &velno::PortMenu::message, &window, &velno::MainWindow::showMessage);
     window.setTrafficMonitor(new velno::TrafficMonitorDock(link));
@@ -132,6 +154,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&link, &velno::SerialLink::statusChanged, &window,
                      &velno::MainWindow::setLinkStatus);
     QObject::connect(&link, &velno::SerialLink::problem, &window, &velno::MainWindow::showMessage);
+    QObject::connect(&line, &velno::LineOwner::problem, &window, &velno::MainWindow::showMessage);
     QObject::connect(&link, &velno::SerialLink::portFailed, &window,
                      &velno::MainWindow::showMessage);
 
@@ -161,6 +184,6 @@ int main(int argc, char* argv[]) {
         window.activateWindow();
     }
     const int result = QApplication::exec();
-    demoRunner.stop();
+    line.shutdown();
     return result;
 }

@@ -1,6 +1,7 @@
 #include "app/page_base.h"
 
 #include "protocol/command_encoder.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
 #include <QLineEdit>
@@ -14,7 +15,20 @@ namespace {
 const char* const kBadFieldProperty = "badField";
 } // namespace
 
-PageBase::PageBase(SerialLink& link, QWidget* parent) : QFrame(parent), link_(link) {}
+PageBase::PageBase(LineOwner& line, QWidget* parent) : QFrame(parent), line_(line) {
+    connect(&line_, &LineOwner::busyChanged, this, &PageBase::lineBusy);
+}
+
+SerialLink& PageBase::link() {
+    return line_.link();
+}
+
+void PageBase::lineBusy(bool busy) {
+    if (busy)
+        lock_.engage(this, keepEnabled_);
+    else
+        lock_.release();
+}
 
 void PageBase::markField(QLineEdit* field, bool bad) {
     if (field->property(kBadFieldProperty).toBool() == bad)
@@ -59,7 +73,7 @@ std::optional<Bytes> PageBase::packetFromFields(CommandId id, std::span<QLineEdi
 }
 
 bool PageBase::send(const Bytes& bytes) {
-    return link_.write(bytes);
+    return line_.send(bytes);
 }
 
 bool PageBase::sendFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,

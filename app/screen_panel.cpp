@@ -26,7 +26,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 } // namespace
 
-ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, parent) {
+ScreenPanel::ScreenPanel(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
     setObjectName(QStringLiteral("Frame1"));
     setFrameShape(QFrame::StyledPanel);
 
@@ -68,6 +68,8 @@ ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, par
     connect(clearButton_, &QPushButton::clicked, this, &ScreenPanel::clearScreen);
     connect(backlight_, &QCheckBox::clicked, this, &ScreenPanel::sendBacklight);
     connect(exitButton_, &QPushButton::clicked, this, &ScreenPanel::exitRequested);
+    // Exit ends whatever runs on the line; it never waits for it.
+    keepEnabledWhileBusy(exitButton_);
 }
 
 bool ScreenPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/screen_panel.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -23,7 +24,7 @@ using velno::toHex;
 // The window as main() builds it, on one end of a pseudo-terminal (or on no port at all).
 struct Panel {
     explicit Panel(const QString& port) {
-        panel = new velno::ScreenPanel(link);
+        panel = new velno::ScreenPanel(line);
         window.setScreenPanel(panel);
         QObject::connect(&link, &velno::SerialLink::problem, &window,
                          &velno::MainWindow::showMessage);
@@ -37,6 +38,7 @@ struct Panel {
     }
 
     velno::SerialLink link;
+    velno::LineOwner line{link};
     velno::MainWindow window;
     velno::ScreenPanel* panel;
     bool exposed = false;

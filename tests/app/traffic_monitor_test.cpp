@@ -2,7 +2,7 @@
 #include "app/port_menu.h"
 #include "app/screen_panel.h"
 #include "app/traffic_monitor_dock.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +26,7 @@ class TrafficMonitorTest : public QObject {
 
     std::unique_ptr<velno::testing::PtyPair> pty;
     std::unique_ptr<velno::SerialLink> link;
-    std::unique_ptr<velno::ReplyWait> replies;
+    std::unique_ptr<velno::LineOwner> line;
     std::unique_ptr<velno::MainWindow> window;
     velno::TrafficMonitorDock* dock = nullptr;
     velno::PortMenu* portMenu = nullptr;
@@ -39,19 +40,19 @@ private slots:
     void init() {
         pty = std::make_unique<velno::testing::PtyPair>();
         link = std::make_unique<velno::SerialLink>();
-        replies = std::make_unique<velno::ReplyWait>(*link);
+        line = std::make_unique<velno::LineOwner>(*link);
         window = std::make_unique<velno::MainWindow>();
-        window->setScreenPanel(new velno::ScreenPanel(*link));
+        window->setScreenPanel(new velno::ScreenPanel(*line));
         dock = new velno::TrafficMonitorDock(*link);
         window->setTrafficMonitor(dock);
-        portMenu = new velno::PortMenu(*link, *replies);
+        portMenu = new velno::PortMenu(*line);
         window->setPortMenu(portMenu);
         QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
         window->show();
     }
     void cleanup() {
         window.reset();
-        replies.reset();
+        line.reset();
         link.reset();
         pty.reset();
     }
@@ -118,14 +119,15 @@ private slots:
     }
 
     void measuresTheRoundTrip() {
-        std::thread module([this] {
-            if (pty->receive(3) == Bytes{0x1B, 0x49, 0x44})
-                pty->send({0x56, 0x53, 0x31});
-        });
-        const double ms = portMenu->measureRoundTripMs();
-        module.join();
-        QVERIFY(ms >= 0);
-        QVERIFY(ms < 1000);
+        QSignalSpy messages(portMenu, &velno::PortMenu::message);
+        QVERIFY(portMenu->measureRoundTrip());
+        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        pty->send({0x56, 0x53, 0x31});
+        QTRY_COMPARE(messages.count(), 1);
+        QVERIFY2(messages.at(0).at(0).toString().startsWith(
+                     QStringLiteral("Round trip (GetID and its answer): ")),
+                 qPrintable(messages.at(0).at(0).toString()));
+        QVERIFY(!line->busy());
     }
 };
 
