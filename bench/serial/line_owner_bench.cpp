@@ -152,17 +152,27 @@ int main(int argc, char** argv) {
     });
     QElapsedTimer wall;
     wall.start();
-    while (!(sent && link.bytesWaiting() + qint64(link.droppedBytes()) >= qint64(kFlood)))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    {
+        // Sleeps in the event loop; looks every 10 ms whether the whole flood has been taken.
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (sent && link.bytesWaiting() + qint64(link.droppedBytes()) >= qint64(kFlood))
+                loop.quit();
+        });
+        look.start(10);
+        loop.exec();
+    }
     writer.join();
     const double floodSeconds = double(wall.elapsed()) / 1000;
     const double floodCpu = velno::testing::processCpuSeconds() - cpuBefore;
     const long after = peakKiB();
     const double idleBefore = velno::testing::processCpuSeconds();
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const double idleCpu = velno::testing::processCpuSeconds() - idleBefore;
     std::printf("flood of 50 MB nobody reads: taken in %.2f s (CPU %.0f ms), %lld bytes kept, "
                 "%llu dropped; peak memory growth %.2f MB (goal <= 16 MB); CPU in the second "
