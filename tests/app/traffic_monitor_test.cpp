@@ -3,11 +3,13 @@
 #include "app/screen_panel.h"
 #include "app/traffic_monitor_dock.h"
 #include "serial/line_owner.h"
+#include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -116,6 +118,40 @@ private slots:
         clickClearScreen();
         QCOMPARE(toHex(other.receive(4)), std::string("1B 43 4C 00"));
         QVERIFY(pty->drain(std::chrono::milliseconds(50)).empty());
+    }
+
+    void sendingControlsAndTheRoundTripFollowTheBusySignal() {
+        auto* measure = portMenu->findChild<QAction*>(QStringLiteral("actMeasureRoundTrip"));
+        QVERIFY(measure);
+        auto* clear = window->findChild<QPushButton*>(QStringLiteral("Command3"));
+        auto* exit = window->findChild<QPushButton*>(QStringLiteral("Command2"));
+        QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
+        QVERIFY(line->start(velno::QueryJob::getId()));
+        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        QVERIFY(!measure->isEnabled());
+        QVERIFY(!clear->isEnabled());
+        QVERIFY(exit->isEnabled());             // Exit ends the job; it never waits for it
+        QVERIFY(!portMenu->measureRoundTrip()); // refused, nothing sent
+        QVERIFY(pty->drain(std::chrono::milliseconds(30)).empty());
+        pty->send({0x56, 0x53, 0x31});
+        QTRY_VERIFY(!line->busy());
+        QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
+        // The monitor saw the answer once, and nothing was dropped.
+        QTRY_COMPARE(dock->log().size(), size_t{2});
+        QCOMPARE(dock->bytesDropped(), quint64{0});
+    }
+
+    void showsHowManyReceivedBytesWereDropped() {
+        dock->show();
+        // More than the link keeps while nobody reads: the rest is counted, not kept.
+        const Bytes flood(velno::SerialLink::kReceiveLimit + 1000, 0x55);
+        std::thread module([&] { pty->send(flood); });
+        QTRY_COMPARE(dock->bytesDropped(), quint64{1000});
+        module.join();
+        QCOMPARE(link->bytesWaiting(), velno::SerialLink::kReceiveLimit);
+        QTRY_VERIFY(dock->findChild<QLabel*>(QStringLiteral("trafficDropped"))
+                        ->text()
+                        .startsWith(QStringLiteral("1000 bytes dropped")));
     }
 
     void measuresTheRoundTrip() {
