@@ -10,6 +10,9 @@
 #include "images/image_rom_files.h"
 #include "protocol/line_settings.h"
 #include "protocol/module_interface.h"
+#include "serial/direct_print_job.h"
+#include "serial/flash_download_job.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
 #include <QComboBox>
@@ -36,13 +39,6 @@
 namespace velno {
 
 namespace {
-
-// The direct print's file is handed to the port at the pace of the line, this many bytes ahead
-// of it: the operating system's output buffer (4 KiB on a serial port) never fills, the line
-// never pauses within the file, and the window keeps painting however large the file is. The
-// bytes on the line are the same as with one byte a write.
-constexpr std::size_t kPrintAhead = 2048;
-constexpr int kPrintTickMs = 20;
 
 constexpr int kFieldHeight = 270;
 
@@ -121,30 +117,18 @@ void BmpPage::showMessageBox(QWidget* parent, const UserMessage& message) {
     box.exec();
 }
 
-BmpPage::BmpPage(SerialLink& link, QWidget* parent)
-    : PageBase(link, parent), driver_(link), chooser_(&BmpPage::chooseBmpFile) {
+BmpPage::BmpPage(LineOwner& line, QWidget* parent)
+    : PageBase(line, parent), chooser_(&BmpPage::chooseBmpFile) {
     setObjectName(QStringLiteral("fraBMP"));
     buildLayout();
 
-    driver_.setPresenter([this](const UserMessage& message) { present(message); });
-    connect(&driver_, &FlashDownloadDriver::progress, this, [this](int maximum, int value) {
-        gagStatus_->setMaximum(std::max(1, maximum));
-        gagStatus_->setValue(value);
-        showPageProgress(maximum, value);
-    });
-    connect(&driver_, &FlashDownloadDriver::statusAppended, this,
-            [this](const QString& text) { lblStatus_->setText(lblStatus_->text() + text); });
-    connect(&driver_, &FlashDownloadDriver::finished, this, [this](download::Outcome outcome) {
-        showOutcome(outcome);
-        downloadEnded();
-        emit downloadFinished(outcome);
-    });
-
-    connect(&printTimer_, &QTimer::timeout, this, &BmpPage::sendPrintSlice);
     connect(command37_, &QPushButton::clicked, this, &BmpPage::directPrint);
     connect(command39_, &QPushButton::clicked, this, &BmpPage::bmpPrint);
     connect(command38_, &QPushButton::clicked, this, &BmpPage::startDownload);
-    connect(cancel_, &QPushButton::clicked, &driver_, &FlashDownloadDriver::cancel);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (download_)
+            download_->cancel();
+    });
     connect(drive1_, &QComboBox::activated, this, &BmpPage::driveChosen);
     connect(dir1_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
@@ -271,7 +255,7 @@ void BmpPage::present(const UserMessage& message) {
 }
 
 void BmpPage::directPrint() {
-    if (directPrintRunning() || driver_.running())
+    if (!line().available())
         return;
     // Every field is converted before the dialog opens: a bad one sends nothing at all.
     const auto header = packetFromFields(CommandId::BmpDirectPrint, {text70_, text71_, text75_});
@@ -285,77 +269,37 @@ void BmpPage::directPrint() {
     const Bytes& h = *header;
     const auto x = std::uint16_t(h[3] | h[4] << 8);
     const auto y = std::uint16_t(h[5] | h[6] << 8);
-    const DirectPrint print =
+    DirectPrint print =
         velno::directPrint(QDir::toNativeSeparators(chosen).toStdString(), x, y, h[7]);
-    if (!send(print.header))
-        return;
     if (print.message) {
-        present(*print.message);
+        // The header still goes out; no byte of the file follows it.
+        if (send(print.header))
+            present(*print.message);
         return;
     }
-    sendPrintFile(print.file);
-}
-
-void BmpPage::sendPrintFile(Bytes file) {
-    if (file.size() <= kPrintAhead) {
-        if (!file.empty())
-            send(file);
-        return;
-    }
-    // No other command may put a byte between the file's bytes: every sending control waits.
-    printFile_ = std::move(file);
-    printSent_ = 0;
-    lockSending({});
-    printClock_.start();
-    printTimer_.start(kPrintTickMs);
-    sendPrintSlice();
-}
-
-void BmpPage::sendPrintSlice() {
-    const LineSettings& line = link().lineSettings();
-    const double bytesPerMs = double(line.baud) / bitsPerByte(line) / 1000.0;
-    const auto onLine = std::size_t(double(printClock_.elapsed()) * bytesPerMs);
-    const std::size_t allowed = onLine + kPrintAhead;
-    if (allowed > printSent_) {
-        const std::size_t end = std::min(printFile_.size(), allowed);
-        if (!send(Bytes(printFile_.begin() + std::ptrdiff_t(printSent_),
-                        printFile_.begin() + std::ptrdiff_t(end)))) {
-            endPrintFile(); // the port failed: the rest cannot follow
+    // The file goes out at the line's pace; no other command may put a byte between its bytes.
+    // Its progress shows in the status line, as a download's beside its bar.
+    auto* job = new DirectPrintJob(std::move(print.header), std::move(print.file));
+    connect(job, &LineJob::progress, this, [this](int size, int sent) {
+        if (sent >= size)
             return;
-        }
-        printSent_ = end;
-    }
-    if (printSent_ == printFile_.size()) {
-        const std::size_t size = printFile_.size();
-        endPrintFile();
-        emit statusMessage(tr("BMP Direct Print: all %1 bytes sent").arg(size));
-        return;
-    }
-    // The same progress in the status line as a download's beside its bar.
-    const qint64 leftMs =
-        bytesPerMs > 0 ? qint64(double(printFile_.size() - printSent_) / bytesPerMs) : 0;
-    emit statusMessage(tr("BMP Direct Print: %1 of %2 bytes, %3%, about %4 s left")
-                           .arg(printSent_)
-                           .arg(printFile_.size())
-                           .arg(100 * printSent_ / printFile_.size())
-                           .arg(leftMs / 1000 + 1));
-}
-
-void BmpPage::endPrintFile() {
-    printTimer_.stop();
-    printFile_ = {};
-    printSent_ = 0;
-    lock_.release();
-}
-
-void BmpPage::lockSending(const QList<QWidget*>& keep) {
-    auto* mainWindow = qobject_cast<QMainWindow*>(window());
-    QWidget* root =
-        mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : window();
-    QList<QWidget*> kept = keep;
-    if (auto* exit = root->findChild<QWidget*>(QStringLiteral("Command2")))
-        kept.append(exit);
-    lock_.engage(root, kept);
+        const LineSettings& settings = link().lineSettings();
+        const double bytesPerMs = double(settings.baud) / bitsPerByte(settings) / 1000.0;
+        const qint64 leftMs = bytesPerMs > 0 ? qint64(double(size - sent) / bytesPerMs) : 0;
+        emit statusMessage(tr("BMP Direct Print: %1 of %2 bytes, %3%, about %4 s left")
+                               .arg(sent)
+                               .arg(size)
+                               .arg(qint64(100) * sent / std::max(1, size))
+                               .arg(leftMs / 1000 + 1));
+    });
+    connect(job, &LineJob::finished, this, [this, job](JobEnd end, const QString& message) {
+        if (end == JobEnd::Done)
+            emit statusMessage(tr("BMP Direct Print: all %1 bytes sent").arg(job->fileSize()));
+        else if (end != JobEnd::Refused && end != JobEnd::Shutdown)
+            emit statusMessage(message);
+    });
+    print_ = job;
+    line().start(job);
 }
 
 void BmpPage::bmpPrint() {
@@ -372,7 +316,7 @@ void BmpPage::applyBuild(const ImageRomBuild& build) {
 }
 
 void BmpPage::startDownload() {
-    if (driver_.running() || directPrintRunning())
+    if (!line().available())
         return;
     const std::filesystem::path dir = fsPath(folder_);
     // The entries of File1 as the operator sees them, in list order, so that the highlighted
@@ -398,29 +342,61 @@ void BmpPage::startDownload() {
         rom = std::move(std::get<Bytes>(loaded));
     }
 
+    auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
+    connect(job, &LineJob::progress, this, [this](int maximum, int value) {
+        gagStatus_->setMaximum(std::max(1, maximum));
+        gagStatus_->setValue(value);
+        showPageProgress(maximum, value);
+    });
+    connect(job, &LineJob::statusAppended, this,
+            [this](const QString& text) { lblStatus_->setText(lblStatus_->text() + text); });
+    connect(job, &LineJob::finished, this, [this, job] { downloadEnded(job); });
+    download_ = job;
+    pagesSent_ = 0;
+    downloadClock_.invalidate();
+    progressText_->setText(tr("Waiting for the module…"));
+    if (!line().start(job))
+        return;
     // The focus goes to Cancel, the one control left to the operator, rather than wherever
     // Qt would move it from the disabled button.
     cancel_->setEnabled(true);
     cancel_->setFocus();
-    progressText_->setText(tr("Waiting for the module…"));
-    pagesSent_ = 0;
-    downloadClock_.invalidate();
-    lockSending({cancel_});
     drive1_->setEnabled(false);
     dir1_->setEnabled(false);
     file1_->setEnabled(false);
-    driver_.start(std::move(rom), build.RomTotalSize);
 }
 
-void BmpPage::downloadEnded() {
+void BmpPage::downloadEnded(FlashDownloadJob* job) {
     const bool hadFocus = cancel_->hasFocus();
     cancel_->setEnabled(false);
     drive1_->setEnabled(true);
     dir1_->setEnabled(true);
     file1_->setEnabled(true);
-    lock_.release();
+    const JobEnd end = job->end();
     if (hadFocus)
         command38_->setFocus();
+    if (end == JobEnd::Refused && !link().isOpen()) {
+        // No line to the module: the download's own communication message.
+        emit downloadFinished(download::Outcome::LinkLost);
+        present(UserMessage{kCommunicationErrorText, kCommunicationErrorTitle});
+        return;
+    }
+    if (end == JobEnd::Refused || end == JobEnd::Shutdown) {
+        progressText_->clear();
+        return; // busy: the reason is on the status line; at the program's end, no box
+    }
+    const download::Outcome outcome = job->outcome().value_or(download::Outcome::LinkLost);
+    showOutcome(outcome);
+    emit downloadFinished(outcome);
+    // The box comes after the download has ended, when the window is usable again. A cancelled
+    // download has no box: its account goes to the status.
+    if (const auto& message = job->userMessage()) {
+        if (outcome == download::Outcome::Cancelled)
+            lblStatus_->setText(lblStatus_->text() + QStringLiteral("\r\n") +
+                                QString::fromStdString(message->text));
+        else
+            present(*message);
+    }
 }
 
 void BmpPage::showPageProgress(int maximum, int value) {

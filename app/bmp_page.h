@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/flash_download_driver.h"
 #include "app/page_base.h"
-#include "app/send_lock.h"
+#include "images/flash_download.h"
 #include "images/image_rom.h"
 #include "images/user_message.h"
+#include "serial/direct_print_job.h"
+#include "serial/flash_download_job.h"
 
-#include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -44,7 +44,7 @@ public:
     // Shows a message box: information icon, OK, the title and the text.
     using Presenter = std::function<void(const UserMessage&)>;
 
-    explicit BmpPage(SerialLink& link, QWidget* parent = nullptr);
+    explicit BmpPage(LineOwner& line, QWidget* parent = nullptr);
     ~BmpPage() override;
 
     // The file dialog "BMP File" with the filters " BMP " and " All files ".
@@ -60,10 +60,9 @@ public:
     QString folder() const { return folder_; }
     bool setFolder(const QString& path);
 
-    bool downloadRunning() const { return driver_.running(); }
+    bool downloadRunning() const { return download_ && download_->running(); }
     // A direct print whose file is still being handed to the port.
-    bool directPrintRunning() const { return printTimer_.isActive(); }
-    const FlashDownloadDriver& downloader() const { return driver_; }
+    bool directPrintRunning() const { return print_ && print_->running(); }
 
     // Opens "Import pictures" for these files; what it saves lands in the folder of the list.
     void importPictures(const QStringList& paths);
@@ -75,13 +74,9 @@ signals:
 private:
     void buildLayout();
     void directPrint();
-    void sendPrintFile(Bytes file);
-    void sendPrintSlice();
-    void endPrintFile();
-    void lockSending(const QList<QWidget*>& keep);
     void bmpPrint();
     void startDownload();
-    void downloadEnded();
+    void downloadEnded(FlashDownloadJob* job);
     // "page k of N", percent and time left beside the bar; the outcome once it has ended.
     void showPageProgress(int maximum, int value);
     void showOutcome(download::Outcome outcome);
@@ -121,13 +116,8 @@ private:
     QProgressBar* gagUsage_ = nullptr;
     ImageThumbnails* thumbnails_ = nullptr;
 
-    FlashDownloadDriver driver_;
-    SendLock lock_;
-    // The direct print's file, handed to the port no faster than the line takes it.
-    Bytes printFile_;
-    std::size_t printSent_ = 0;
-    QElapsedTimer printClock_;
-    QTimer printTimer_;
+    QPointer<FlashDownloadJob> download_;
+    QPointer<DirectPrintJob> print_;
     FileChooser chooser_;
     Presenter presenter_;
     QString folder_;

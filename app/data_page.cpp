@@ -62,7 +62,7 @@ std::vector<QLineEdit*> fieldRow(QWidget* page, std::initializer_list<const char
 
 } // namespace
 
-DataPage::DataPage(SerialLink& link, QWidget* parent) : PageBase(link, parent) {
+DataPage::DataPage(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
     setObjectName(QStringLiteral("fraData"));
 
     // Logical family: PUSH a rectangle of a layer; POP or PASTE it at a point of a page.

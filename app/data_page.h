@@ -14,7 +14,7 @@ public:
     static constexpr int kWidthTwips = 10815;
     static constexpr int kHeightTwips = 8055;
 
-    explicit DataPage(SerialLink& link, QWidget* parent = nullptr);
+    explicit DataPage(LineOwner& line, QWidget* parent = nullptr);
 };
 
 } // namespace velno

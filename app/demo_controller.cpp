@@ -13,8 +13,9 @@ constexpr int kStopWidthTwips = 1095;
 constexpr int kStopHeightTwips = 345;
 } // namespace
 
-DemoController::DemoController(DemoRunner& runner, QWidget* lockRoot, QObject* parent)
-    : QObject(parent), runner_(runner), lockRoot_(lockRoot) {
+DemoController::DemoController(DemoRunner& runner, QObject* parent)
+    : QObject(parent), runner_(runner) {
+    connect(&runner_, &DemoRunner::started, this, &DemoController::onStarted);
     connect(&runner_, &DemoRunner::finished, this, &DemoController::onFinished);
 }
 
@@ -38,7 +39,6 @@ QPushButton* DemoController::addGroup(const std::vector<std::pair<QPushButton*, 
             if (runner_.running())
                 return;
             activeStop_ = stop;
-            onStarted();
             runner_.start(kind);
         });
     }
@@ -47,17 +47,15 @@ QPushButton* DemoController::addGroup(const std::vector<std::pair<QPushButton*, 
 }
 
 void DemoController::onStarted() {
-    QList<QWidget*> keep = alwaysEnabled_;
-    keep.append(activeStop_);
-    lock_.engage(lockRoot_, keep);
-    activeStop_->setEnabled(true);
+    // The pages have locked their sending controls by now; the run's own Stop is the exception.
+    if (activeStop_)
+        activeStop_->setEnabled(true);
 }
 
 void DemoController::onFinished() {
     if (activeStop_)
         activeStop_->setEnabled(false);
     activeStop_ = nullptr;
-    lock_.release();
 }
 
 } // namespace velno

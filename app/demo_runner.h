@@ -3,44 +3,39 @@
 #include "demos/demo_run.h"
 
 #include <QObject>
-#include <QTimer>
-
-#include <memory>
+#include <QPointer>
 
 namespace velno {
 
+class DemonstrationJob;
+class LineOwner;
 class RandomSource;
-class SerialLink;
 
-// Runs one press of a demonstration on the link: the clear packet, then one cycle at a time with
-// a timed pause after each, so the window keeps painting and the processor rests meanwhile. A
-// stop request ends the run after the cycle already sent; a run that is not stopped sends
-// exactly the demonstration's bytes.
+// Starts the demonstrations on the line owner, one press a job (DemonstrationJob), and tells
+// when a run starts and ends. A stop request ends the run after the cycle already sent; a run
+// that is not stopped sends exactly the demonstration's bytes.
 class DemoRunner : public QObject {
     Q_OBJECT
 
 public:
-    DemoRunner(SerialLink& link, RandomSource& random, QObject* parent = nullptr);
+    DemoRunner(LineOwner& line, RandomSource& random, QObject* parent = nullptr);
     ~DemoRunner() override;
 
-    bool running() const { return run_ != nullptr; }
-    // Starts a run; false (and nothing sent) when one is running already.
+    bool running() const;
+    // Starts a run; false (and nothing sent) when the line owner refuses it: a job runs already
+    // or the port is not open.
     bool start(DemoKind kind);
     void stop();
 
 signals:
     void started(velno::DemoKind kind);
-    // `completed`: every cycle was sent; false when stopped or when the link refused a write.
+    // `completed`: every cycle was sent; false when stopped, refused or when a write failed.
     void finished(bool completed);
 
 private:
-    void sendNextCycle();
-    void finish(bool completed);
-
-    SerialLink& link_;
+    LineOwner& line_;
     RandomSource& random_;
-    std::unique_ptr<DemoRun> run_;
-    QTimer pause_;
+    QPointer<DemonstrationJob> job_;
 };
 
 } // namespace velno

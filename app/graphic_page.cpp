@@ -58,7 +58,7 @@ void dash(QWidget* frame, const char* name, int left, int right, int rowTop) {
 
 } // namespace
 
-GraphicPage::GraphicPage(SerialLink& link, QWidget* parent) : PageBase(link, parent) {
+GraphicPage::GraphicPage(LineOwner& owner, QWidget* parent) : PageBase(owner, parent) {
     setObjectName(QStringLiteral("fraGraphic"));
 
     // Lines: both end points, or the end point alone.

@@ -19,7 +19,7 @@ public:
     static constexpr int kWidthTwips = 10815;
     static constexpr int kHeightTwips = 8055;
 
-    explicit GraphicPage(SerialLink& link, QWidget* parent = nullptr);
+    explicit GraphicPage(LineOwner& line, QWidget* parent = nullptr);
 
     // "Line Graphic Demo", "Box Graphic Demo", "Circle Graphic Demo", "Ellipse Graphic Demo"
     // (Command42 to Command45): placed and enabled, for the demonstrations to connect.

@@ -16,7 +16,7 @@
 #include "app/window_placement.h"
 #include "demos/panel_random.h"
 #include "protocol/module_interface.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
@@ -26,6 +26,7 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -35,6 +36,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// Closing the window (Exit, the title bar, the desktop) ends whatever runs on the line at once
+// and closes the port, before anything else could write another byte.
+class EndLineOnClose : public QObject {
+public:
+    EndLineOnClose(velno::LineOwner& line, QObject* parent) : QObject(parent), line_(line) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            line_.shutdown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    velno::LineOwner& line_;
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QLatin1String(velno::RememberedSettings::kOrganization));
@@ -85,17 +107,19 @@ int main(int argc, char* argv[]) {
 #endif
 
     velno::SerialLink link;
-    velno::ReplyWait replies(link);
+    // Every byte to the module and every answer from it goes through the line owner.
+    velno::LineOwner line(link);
 
     velno::MainWindow window;
-    auto* screenPanel = new velno::ScreenPanel(link);
+    window.installEventFilter(new EndLineOnClose(line, &window));
+    auto* screenPanel = new velno::ScreenPanel(line);
     window.setScreenPanel(screenPanel);
 
     // --- The command pages: Text, System, Graphic, Data (tabs 0 to 3). ---
-    auto* textPage = new velno::TextPage(link, replies);
-    auto* systemPage = new velno::SystemPage(link, replies);
-    auto* graphicPage = new velno::GraphicPage(link);
-    auto* dataPage = new velno::DataPage(link);
+    auto* textPage = new velno::TextPage(line);
+    auto* systemPage = new velno::SystemPage(line);
+    auto* graphicPage = new velno::GraphicPage(line);
+    auto* dataPage = new velno::DataPage(line);
     window.setPage(0, textPage, velno::TextPage::kWidthTwips, velno::TextPage::kHeightTwips);
     window.setPage(1, systemPage, velno::SystemPage::kWidthTwips, velno::SystemPage::kHeightTwips);
     window.setPage(2, graphicPage, velno::GraphicPage::kWidthTwips,
@@ -104,15 +128,14 @@ int main(int argc, char* argv[]) {
     // --- end of the command pages ---
 
     // --- The BMP page (tab 4): direct print, print by number, image ROM download. ---
-    auto* bmpPage = new velno::BmpPage(link);
+    auto* bmpPage = new velno::BmpPage(line);
     window.setPage(4, bmpPage, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
     // --- end of the BMP page ---
 
     // --- The demonstrations: one random source for the whole run, one runner. ---
     velno::PanelRandom random;
-    velno::DemoRunner demoRunner(link, random);
-    velno::DemoController demos(demoRunner, window.centralWidget());
-    demos.keepEnabled(screenPanel->findChild<QPushButton*>(QStringLiteral("Command2")));
+    velno::DemoRunner demoRunner(line, random);
+    velno::DemoController demos(demoRunner);
     const auto& textDemos = textPage->demoButtons();
     demos.addGroup({{textDemos[0], velno::DemoKind::TextDemo1},
                     {textDemos[1], velno::DemoKind::TextDemo2},
@@ -126,16 +149,14 @@ int main(int argc, char* argv[]) {
                    QStringLiteral("cmdStopGraphicDemo"));
 
     // --- Port menu, traffic monitor, the module's screen. ---
-    auto* portMenu = new velno::PortMenu(link, replies);
+    auto* portMenu = new velno::PortMenu(line);
     window.setPortMenu(portMenu);
     if (!virtualPort.isEmpty())
         portMenu->setVirtualModulePort(virtualPort);
     QObject::connect(portMenu, &velno::PortMenu::message, &window, &velno::MainWindow::showMessage);
     auto* monitor = new velno::TrafficMonitorDock(link);
     window.setTrafficMonitor(monitor);
-    velno::ScriptRunController scripts(link, window.centralWidget(), [&] {
-        return demoRunner.running() || bmpPage->downloadRunning() || bmpPage->directPrintRunning();
-    });
+    velno::ScriptRunController scripts(line, window.centralWidget());
     window.menuBar()->insertMenu(window.viewMenu()->menuAction(), scripts.menu());
     QObject::connect(&scripts, &velno::ScriptRunController::message, &window,
                      &velno::MainWindow::showMessage);
@@ -150,6 +171,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&link, &velno::SerialLink::statusChanged, &window,
                      &velno::MainWindow::setLinkStatus);
     QObject::connect(&link, &velno::SerialLink::problem, &window, &velno::MainWindow::showMessage);
+    QObject::connect(&line, &velno::LineOwner::problem, &window, &velno::MainWindow::showMessage);
     QObject::connect(&link, &velno::SerialLink::portFailed, &window,
                      &velno::MainWindow::showMessage);
 
@@ -198,7 +220,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&remembered, &parts] { remembered.rememberPanel(parts); });
     const int result = QApplication::exec();
-    demoRunner.stop();
     scripts.stop();
+    line.shutdown();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "app/page_controls.h"
 #include "protocol/command_encoder.h"
 #include "protocol/field_value.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
 #include <QLineEdit>
@@ -25,7 +26,20 @@ QString widestText(ArgKind kind, const QFontMetrics& metrics) {
 
 } // namespace
 
-PageBase::PageBase(SerialLink& link, QWidget* parent) : QFrame(parent), link_(link) {}
+PageBase::PageBase(LineOwner& line, QWidget* parent) : QFrame(parent), line_(line) {
+    connect(&line_, &LineOwner::busyChanged, this, &PageBase::lineBusy);
+}
+
+SerialLink& PageBase::link() {
+    return line_.link();
+}
+
+void PageBase::lineBusy(bool busy) {
+    if (busy)
+        lock_.engage(this, keepEnabled_);
+    else
+        lock_.release();
+}
 
 void PageBase::markField(QLineEdit* field, bool bad) {
     if (field->property(kBadFieldProperty).toBool() == bad)
@@ -95,7 +109,7 @@ std::optional<Bytes> PageBase::packetFromFields(CommandId id, std::span<QLineEdi
 }
 
 bool PageBase::send(const Bytes& bytes) {
-    return link_.write(bytes);
+    return line_.send(bytes);
 }
 
 bool PageBase::sendFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/send_lock.h"
 #include "protocol/bytes.h"
 #include "protocol/command_index.h"
 
@@ -13,15 +14,18 @@ class QLineEdit;
 
 namespace velno {
 
+class LineOwner;
 class SerialLink;
 
 // What every page of the panel shares: reading its fields into a packet by the panel-wide rule
-// and handing packets to the link. A page never touches the port itself.
+// and handing packets to the line owner. A page never touches the port itself. While the line
+// owner runs a job, the page's sending controls (buttons, check boxes, options, sliders) are
+// disabled, and given back as they were when the line is idle again.
 class PageBase : public QFrame {
     Q_OBJECT
 
 public:
-    PageBase(SerialLink& link, QWidget* parent = nullptr);
+    PageBase(LineOwner& line, QWidget* parent = nullptr);
 
     // Converts every field of the command in order. When one is empty, not a number or outside
     // its kind's range, nothing is built: that field is marked, the status line names it and its
@@ -32,7 +36,8 @@ public:
     std::optional<Bytes> packetFromFields(CommandId id, std::span<QLineEdit* const> fields,
                                           std::span<const int> trailing = {});
 
-    // Hands the packet to the link in one write. False when nothing could be sent.
+    // Hands the packet to the line owner in one write. False when nothing could be sent (a job
+    // runs, the port is not open); the reason is on the status line.
     bool send(const Bytes& bytes);
     // packetFromFields, then send: one click, one packet or nothing.
     bool sendFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,
@@ -52,10 +57,17 @@ signals:
     void statusMessage(const QString& text);
 
 protected:
-    SerialLink& link() { return link_; }
+    LineOwner& line() { return line_; }
+    SerialLink& link();
+    // A control of the page that stays usable while a job runs (Exit, a job's own Stop).
+    void keepEnabledWhileBusy(QWidget* widget) { keepEnabled_.append(widget); }
 
 private:
-    SerialLink& link_;
+    void lineBusy(bool busy);
+
+    LineOwner& line_;
+    SendLock lock_;
+    QList<QWidget*> keepEnabled_;
 };
 
 } // namespace velno

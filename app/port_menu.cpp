@@ -1,21 +1,20 @@
 #include "app/port_menu.h"
 
-#include "protocol/command_encoder.h"
-#include "protocol/module_interface.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
 #include "serial/serial_link.h"
 
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QSerialPortInfo>
 
 namespace velno {
 
-PortMenu::PortMenu(SerialLink& link, ReplyWait& replies, QWidget* parent)
-    : QMenu(tr("&Port"), parent), link_(link), replies_(replies) {
+PortMenu::PortMenu(LineOwner& line, QWidget* parent) : QMenu(tr("&Port"), parent), line_(line) {
     setObjectName(QStringLiteral("portMenu"));
     connect(this, &QMenu::aboutToShow, this, &PortMenu::rebuild);
+    connect(&line_, &LineOwner::busyChanged, this, &PortMenu::updateEnabled);
+    connect(&line_.link(), &SerialLink::statusChanged, this, &PortMenu::updateEnabled);
     rebuild();
 }
 
@@ -24,7 +23,16 @@ void PortMenu::setVirtualModulePort(const QString& port) {
     rebuild();
 }
 
+void PortMenu::updateEnabled() {
+    const SerialLink& link = line_.link();
+    if (reconnect_)
+        reconnect_->setEnabled(!link.isOpen() && !link.portName().isEmpty());
+    if (measure_)
+        measure_->setEnabled(link.isOpen() && !line_.busy());
+}
+
 void PortMenu::rebuild() {
+    const SerialLink& link = line_.link();
     clear();
     auto* group = new QActionGroup(this);
     bool openListed = false;
@@ -33,7 +41,7 @@ void PortMenu::rebuild() {
         QAction* action = addAction(text);
         action->setCheckable(true);
         const bool open =
-            link_.isOpen() && (location == link_.portName() || name == link_.portName());
+            link.isOpen() && (location == link.portName() || name == link.portName());
         action->setChecked(open);
         openListed = openListed || open;
         group->addAction(action);
@@ -50,47 +58,39 @@ void PortMenu::rebuild() {
         entry(text, info.systemLocation(), info.portName());
     }
     // A port typed by hand, or one the machine does not list (a pseudo-terminal), while open.
-    if (link_.isOpen() && !openListed)
-        entry(link_.portName(), link_.portName(), link_.portName());
-    if (ports.isEmpty() && virtualPort_.isEmpty() && !link_.isOpen())
+    if (link.isOpen() && !openListed)
+        entry(link.portName(), link.portName(), link.portName());
+    if (ports.isEmpty() && virtualPort_.isEmpty() && !link.isOpen())
         addAction(tr("No serial ports found"))->setEnabled(false);
     addAction(tr("Other port…"), this, [this] {
         bool ok = false;
         const QString name = QInputDialog::getText(
             parentWidget(), tr("Open port"), tr("Port name or path (e.g. /dev/ttyUSB0, COM3):"),
-            QLineEdit::Normal, link_.portName(), &ok);
+            QLineEdit::Normal, line_.link().portName(), &ok);
         if (ok && !name.trimmed().isEmpty())
             switchTo(name.trimmed());
     });
     addSeparator();
-    QAction* reconnect = addAction(tr("Reconnect"), this, [this] { switchTo(link_.portName()); });
-    reconnect->setEnabled(!link_.isOpen() && !link_.portName().isEmpty());
-    QAction* measure = addAction(tr("Measure round trip"), this, [this] {
-        const double ms = measureRoundTripMs();
-        emit message(ms < 0 ? tr("Round trip: the module did not answer GetID")
-                            : tr("Round trip (GetID and its answer): %1 ms").arg(ms, 0, 'f', 2));
-    });
-    measure->setEnabled(link_.isOpen());
+    reconnect_ = addAction(tr("Reconnect"), this, [this] { switchTo(line_.link().portName()); });
+    reconnect_->setObjectName(QStringLiteral("actReconnect"));
+    measure_ = addAction(tr("Measure round trip"), this, [this] { measureRoundTrip(); });
+    measure_->setObjectName(QStringLiteral("actMeasureRoundTrip"));
+    updateEnabled();
 }
 
 bool PortMenu::switchTo(const QString& name) {
-    const QString settings = link_.lineSettingsText();
-    const bool ok = link_.open(name, settings);
-    emit message(link_.statusText());
+    const bool ok = line_.reopen(name);
+    emit message(line_.link().statusText());
     return ok;
 }
 
-double PortMenu::measureRoundTripMs() {
-    if (!link_.isOpen())
-        return -1;
-    link_.discardPendingInput();
-    QElapsedTimer timer;
-    timer.start();
-    if (!link_.write(cmd::getId()))
-        return -1;
-    if (replies_.WaitForReply(module::kIdReplyLength) != 0)
-        return -1;
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+bool PortMenu::measureRoundTrip() {
+    auto* job = QueryJob::roundTrip();
+    connect(job, &LineJob::finished, this, [this](JobEnd end, const QString& text) {
+        if (end != JobEnd::Refused && end != JobEnd::Shutdown)
+            emit message(text);
+    });
+    return line_.start(job);
 }
 
 } // namespace velno

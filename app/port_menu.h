@@ -4,32 +4,36 @@
 
 namespace velno {
 
-class ReplyWait;
-class SerialLink;
+class LineOwner;
 
 // The Port menu: the ports found on this machine (read again each time the menu opens), a typed
-// path, Reconnect after a failure, and a round-trip measurement with the module.
+// path, Reconnect after a failure, and a round-trip measurement with the module. Choosing a port
+// or Reconnect ends a job that runs on the line, with its message; the measurement is a job of
+// its own and is offered only while the line is idle.
 class PortMenu : public QMenu {
     Q_OBJECT
 
 public:
-    PortMenu(SerialLink& link, ReplyWait& replies, QWidget* parent = nullptr);
+    explicit PortMenu(LineOwner& line, QWidget* parent = nullptr);
 
-    // Reopens the link on `name` at the current line settings.
+    // Reopens the line on `name` at the current line settings.
     bool switchTo(const QString& name);
     // The built-in virtual module's port, listed first so that one can switch back to it.
     void setVirtualModulePort(const QString& port);
-    // GetID timed from the write to the third answer byte; negative when there is no answer.
-    double measureRoundTripMs();
+    // Starts GetID timed from the write to the third answer byte; the result comes as a
+    // message. False when the line owner refused it.
+    bool measureRoundTrip();
 
 signals:
     void message(const QString& text);
 
 private:
     void rebuild();
+    void updateEnabled();
 
-    SerialLink& link_;
-    ReplyWait& replies_;
+    LineOwner& line_;
+    QAction* reconnect_ = nullptr;
+    QAction* measure_ = nullptr;
     QString virtualPort_;
 };
 

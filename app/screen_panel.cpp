@@ -27,7 +27,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 } // namespace
 
-ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, parent) {
+ScreenPanel::ScreenPanel(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
     setObjectName(QStringLiteral("Frame1"));
     setFrameShape(QFrame::StyledPanel);
 
@@ -81,6 +81,8 @@ ScreenPanel::ScreenPanel(SerialLink& link, QWidget* parent) : PageBase(link, par
     // does not click), sends the new state.
     connect(backlight_, &QCheckBox::toggled, this, &ScreenPanel::sendBacklight);
     connect(exitButton_, &QPushButton::clicked, this, &ScreenPanel::exitRequested);
+    // Exit ends whatever runs on the line; it never waits for it.
+    keepEnabledWhileBusy(exitButton_);
 }
 
 bool ScreenPanel::eventFilter(QObject* watched, QEvent* event) {

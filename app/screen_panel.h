@@ -16,7 +16,7 @@ class ScreenPanel : public PageBase {
     Q_OBJECT
 
 public:
-    explicit ScreenPanel(SerialLink& link, QWidget* parent = nullptr);
+    explicit ScreenPanel(LineOwner& line, QWidget* parent = nullptr);
 
 signals:
     void exitRequested();

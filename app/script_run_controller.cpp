@@ -2,6 +2,7 @@
 
 #include "cli/port_job.h"
 #include "cli/script_steps.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
 #include <QAction>
@@ -13,9 +14,8 @@
 
 namespace velno {
 
-ScriptRunController::ScriptRunController(SerialLink& link, QWidget* lockRoot,
-                                         std::function<bool()> busy, QObject* parent)
-    : QObject(parent), link_(link), lockRoot_(lockRoot), busy_(std::move(busy)) {
+ScriptRunController::ScriptRunController(LineOwner& line, QWidget* lockRoot, QObject* parent)
+    : QObject(parent), line_(line), lockRoot_(lockRoot) {
     menu_ = new QMenu(tr("&Script"));
     menu_->setObjectName(QStringLiteral("scriptMenu"));
     run_ = menu_->addAction(tr("Run script…"), this, &ScriptRunController::chooseAndRun);
@@ -40,11 +40,11 @@ void ScriptRunController::chooseAndRun() {
 }
 
 bool ScriptRunController::runScript(const QString& path) {
-    if (job_ || (busy_ && busy_())) {
+    if (job_ || line_.busy()) {
         emit message(tr("Run script: another job has the line; try again when it has ended"));
         return false;
     }
-    if (!link_.isOpen()) {
+    if (!line_.link().isOpen()) {
         emit message(tr("Run script: not started, the port is not open"));
         return false;
     }
@@ -57,7 +57,7 @@ bool ScriptRunController::runScript(const QString& path) {
     }
     name_ = QFileInfo(path).fileName();
     JobSettings settings;
-    job_ = std::make_unique<PortJob>(link_, settings, std::move(*steps));
+    job_ = std::make_unique<PortJob>(line_, settings, std::move(*steps));
     connect(job_.get(), &PortJob::stepStarted, this, [this](int index, int count) {
         emit message(tr("Script %1: step %2 of %3").arg(name_).arg(index).arg(count));
     });

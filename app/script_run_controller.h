@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -14,19 +13,17 @@ class QWidget;
 
 namespace velno {
 
+class LineOwner;
 class PortJob;
-class SerialLink;
 
-// "Run script…": a command script read whole, then run on the panel's link as one job. While it
-// runs every sending control below `lockRoot` is disabled, as during a demonstration or a
-// download, and "Stop script" ends it before its next step (a download between two pages).
+// "Run script…": a command script read whole, then run step by step on the panel's line owner.
+// While it runs every sending control below `lockRoot` is disabled, also between two steps, and
+// "Stop script" ends it before its next step (a download between two pages).
 class ScriptRunController : public QObject {
     Q_OBJECT
 
 public:
-    // `busy`: whether another job has the line (a demonstration, a download, a direct print).
-    ScriptRunController(SerialLink& link, QWidget* lockRoot, std::function<bool()> busy,
-                        QObject* parent = nullptr);
+    ScriptRunController(LineOwner& line, QWidget* lockRoot, QObject* parent = nullptr);
     ~ScriptRunController() override;
 
     // The "Script" menu with "Run script…" and "Stop script".
@@ -51,9 +48,8 @@ private:
     void chooseAndRun();
     void onJobFinished();
 
-    SerialLink& link_;
+    LineOwner& line_;
     QWidget* lockRoot_;
-    std::function<bool()> busy_;
     QMenu* menu_;
     QAction* run_;
     QAction* stop_;

@@ -6,9 +6,9 @@
 
 namespace velno {
 
-// While a long exchange runs (a demonstration, the flash download), no other control may put a
-// byte on the line between its packets. The lock disables every enabled button, check box,
-// option and slider below `root`, except the ones named, and gives back exactly those it took.
+// Disables every enabled button, check box, option and slider below `root`, except the ones
+// named, and gives back exactly those it took. A page engages it on itself while the line owner
+// runs a job, so that its controls show what the line owner would refuse.
 class SendLock {
 public:
     SendLock() = default;

@@ -4,7 +4,9 @@
 #include "app/twips.h"
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
-#include "serial/reply_wait.h"
+#include "serial/baud_change_job.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
 #include "serial/serial_link.h"
 
 #include <QButtonGroup>
@@ -59,8 +61,7 @@ QLineEdit* field(QWidget* page, const char* name, const char* text, int left, in
 
 } // namespace
 
-SystemPage::SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
-    : PageBase(link, parent), replies_(replies) {
+SystemPage::SystemPage(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
     setObjectName(QStringLiteral("fraSystem"));
 
     // Layer commands: one row each, the button at the left, its fields and hint to the right.
@@ -127,52 +128,47 @@ SystemPage::SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
 
 void SystemPage::readBufferFree() {
     // Whatever arrived before the query, such as a late identification, is not its answer.
-    link().discardPendingInput();
-    if (!send(cmd::readBufferFree()))
-        return;
-    if (replies_.WaitForReply(module::kFreeBufferReplyLength) != 0) {
+    auto* job = QueryJob::readBufferFree();
+    connect(job, &LineJob::finished, this, [this, job](JobEnd end, const QString& message) {
+        if (end == JobEnd::Refused || end == JobEnd::Shutdown)
+            return; // the reason is on the status line already
+        if (const auto free = job->freeBytes()) {
+            // One blank where a sign would stand.
+            freeBuffer_->setText(QStringLiteral(" %1").arg(*free));
+            return;
+        }
         // The last value stays: an old answer in ReplyData is not this one.
-        emit statusMessage(tr("Read Buffer Free: the module did not answer"));
-        return;
-    }
-    const Bytes& reply = replies_.ReplyData();
-    if (reply.size() < static_cast<size_t>(module::kFreeBufferReplyLength))
-        return;
-    const unsigned free = reply[0] + 256u * reply[1];
-    // One blank where a sign would stand.
-    freeBuffer_->setText(QStringLiteral(" %1").arg(free));
+        emit statusMessage(message);
+    });
+    line().start(job);
 }
 
 void SystemPage::chooseRate(int index) {
     if (index == selectedRate_)
         return;
-    const QString before = link().lineSettingsText();
-    const QString wanted = rateSettings(index);
-    const auto keepPrevious = [&](const QString& why) {
+    // A change the program makes itself sends nothing.
+    const auto showRate = [this](int shown) {
         restoringRate_ = true;
-        rateOptions_[static_cast<size_t>(selectedRate_)]->setChecked(true);
+        rateOptions_[static_cast<size_t>(shown)]->setChecked(true);
         restoringRate_ = false;
-        emit statusMessage(why);
     };
     if (!link().isOpen()) {
-        keepPrevious(tr("RS232 BaudRate: not changed, the port is not open"));
+        showRate(selectedRate_);
+        emit statusMessage(tr("RS232 BaudRate: not changed, the port is not open"));
         return;
     }
-    // Tell the module first, at the rate it still listens at, and let the bytes leave the port
-    // before the PC side changes under them.
-    if (!send(cmd::baudRate(static_cast<std::uint8_t>(index))) ||
-        !link().drain(static_cast<int>(kRateDrainBound.count()))) {
-        keepPrevious(tr("RS232 BaudRate: not changed, the module could not be told"));
-        return;
-    }
-    if (!link().setLineSettings(wanted)) {
-        keepPrevious(tr("RS232 BaudRate: the port refused %1 and stays at %2; the module may "
-                        "have changed to %1")
-                         .arg(wanted, before));
-        return;
-    }
-    selectedRate_ = index;
-    emit statusMessage(tr("RS232 BaudRate: the line is now %1").arg(link().lineSettingsText()));
+    // The option shows the rate in force until the change is done.
+    showRate(selectedRate_);
+    auto* job = new BaudChangeJob(index, rateSettings(index));
+    connect(job, &LineJob::finished, this, [this, index, showRate](JobEnd end, const QString& message) {
+        if (end == JobEnd::Done) {
+            selectedRate_ = index;
+            showRate(index);
+        }
+        if (end != JobEnd::Refused && end != JobEnd::Shutdown)
+            emit statusMessage(message);
+    });
+    line().start(job);
 }
 
 } // namespace velno

@@ -11,8 +11,6 @@ class QRadioButton;
 
 namespace velno {
 
-class ReplyWait;
-
 // The System page (fraSystem): the layer commands, the free-buffer query and the PC side's baud
 // rate. The ten rate options are named "optBaud0" … "optBaud9" after their index.
 class SystemPage : public PageBase {
@@ -24,10 +22,7 @@ public:
     static constexpr int kRateCount = 10;
     // The option selected at start-up: 19200, the rate the port opens at.
     static constexpr int kStartRateIndex = 3;
-    // How long a rate change waits for the packet that tells the module to leave the port.
-    static constexpr std::chrono::milliseconds kRateDrainBound{2000};
-
-    SystemPage(SerialLink& link, ReplyWait& replies, QWidget* parent = nullptr);
+    explicit SystemPage(LineOwner& line, QWidget* parent = nullptr);
 
     int selectedRate() const { return selectedRate_; }
 
@@ -35,7 +30,6 @@ private:
     void readBufferFree();
     void chooseRate(int index);
 
-    ReplyWait& replies_;
     QButtonGroup* rates_;
     std::array<QRadioButton*, kRateCount> rateOptions_{};
     QLabel* freeBuffer_;

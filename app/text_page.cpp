@@ -5,7 +5,8 @@
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
 #include "serial/serial_link.h"
 
 #include <QCheckBox>
@@ -47,8 +48,7 @@ QString TextPage::noAnswerMark() {
     return QStringLiteral("\u00D7");
 }
 
-TextPage::TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
-    : PageBase(link, parent), replies_(replies) {
+TextPage::TextPage(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
     setObjectName(QStringLiteral("fraFont"));
 
     // Row 1: font size and face, fixed or variable width.
@@ -153,17 +153,14 @@ TextPage::TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent)
     connect(gPrint, &QPushButton::clicked, this, [this] { this->print(CommandId::GPrint); });
     connect(dPrint, &QPushButton::clicked, this, [this] { this->print(CommandId::DPrint); });
     connect(getId_, &QPushButton::clicked, this, &TextPage::startIdWait);
-
-    idTimer_.setSingleShot(true);
-    idTimer_.setTimerType(Qt::PreciseTimer); // the bound is a promise to the operator
-    connect(&idTimer_, &QTimer::timeout, this, [this] { endIdWait(IdWaitEnd::TimedOut); });
 }
 
 TextPage::~TextPage() {
-    // A wait still running simply ends; nothing may reach this page once it is gone.
-    idTimer_.stop();
-    disconnect(idReady_);
-    disconnect(idFailed_);
+    // A wait still running ends; nothing may reach this page once it is gone.
+    if (idJob_) {
+        disconnect(idJob_, nullptr, this, nullptr);
+        idJob_->cancel();
+    }
     if (idWindow_)
         idWindow_->removeEventFilter(this);
 }
@@ -176,7 +173,10 @@ void TextPage::print(CommandId id) {
         if (!text.bytes.empty())
             sent = send(text.bytes);
     } else {
-        // What earlier commands have not yet put on the line is dropped, then header, text, 0.
+        // What earlier commands have not yet put on the line is dropped, then header, text, 0;
+        // nothing is dropped while a job owns the line.
+        if (!line().available())
+            return;
         link().discardPendingOutput();
         sent = send(stringCommandHeader(id)) && (text.bytes.empty() || send(text.bytes)) &&
                send(Bytes{0});
@@ -192,54 +192,38 @@ void TextPage::print(CommandId id) {
 }
 
 void TextPage::startIdWait() {
-    if (idTimer_.isActive())
+    if (idWaitRunning())
         return;
     // Input that was waiting already is not thrown away: it counts towards the answer.
-    if (!send(cmd::getId()))
+    auto* job = QueryJob::getId();
+    connect(job, &LineJob::finished, this, &TextPage::idWaitEnded);
+    idJob_ = job;
+    if (!line().start(job))
         return;
-    getId_->setEnabled(false);
-    idReady_ = connect(&link(), &SerialLink::readyRead, this, &TextPage::checkIdAnswer);
-    idFailed_ = connect(&link(), &SerialLink::portFailed, this,
-                        [this] { endIdWait(IdWaitEnd::PortFailed); });
-    idTimer_.start(kIdWaitBound);
     // The page may be on a hidden tab when the window closes, so the window itself is watched.
     idWindow_ = window();
     idWindow_->installEventFilter(this);
-    checkIdAnswer();
 }
 
-void TextPage::checkIdAnswer() {
-    if (!idTimer_.isActive() || link().bytesWaiting() < module::kIdReplyLength)
-        return;
-    const Bytes answer = link().readAll();
-    if (answer.size() < static_cast<size_t>(module::kIdReplyLength))
-        return;
-    replies_.setReplyData(answer);
-    const Bytes shown{answer[module::kIdCharacterIndex]};
-    idShown_->setText(QString::fromStdString(decodeCp949(shown)));
-    endIdWait(IdWaitEnd::Answered);
-}
-
-void TextPage::endIdWait(IdWaitEnd how) {
-    idTimer_.stop();
-    disconnect(idReady_);
-    disconnect(idFailed_);
+void TextPage::idWaitEnded() {
     if (idWindow_)
         idWindow_->removeEventFilter(this);
     idWindow_ = nullptr;
-    getId_->setEnabled(true);
-    switch (how) {
-    case IdWaitEnd::Answered:
-    case IdWaitEnd::Closed:
+    const QueryJob* job = idJob_;
+    if (!job)
+        return;
+    switch (job->end()) {
+    case JobEnd::Done:
+        idShown_->setText(QString::fromStdString(decodeCp949(Bytes{*job->idCharacter()})));
         break;
-    case IdWaitEnd::TimedOut:
-        idShown_->setText(noAnswerMark());
-        emit statusMessage(tr("GetID: the module did not answer within %1 s")
-                               .arg(std::chrono::duration<double>(kIdWaitBound).count()));
+    case JobEnd::Cancelled:
+    case JobEnd::Refused:
+    case JobEnd::Shutdown:
+        // The window closed, or the wait never began: the label stays as it was.
         break;
-    case IdWaitEnd::PortFailed:
+    default:
         idShown_->setText(noAnswerMark());
-        emit statusMessage(tr("GetID: no answer, the port failed"));
+        emit statusMessage(job->message());
         break;
     }
 }
@@ -247,8 +231,8 @@ void TextPage::endIdWait(IdWaitEnd how) {
 bool TextPage::eventFilter(QObject* watched, QEvent* event) {
     // Hidden by closing, not minimised by the window system.
     if (watched == idWindow_ && event->type() == QEvent::Hide && !event->spontaneous() &&
-        idTimer_.isActive())
-        endIdWait(IdWaitEnd::Closed);
+        idWaitRunning())
+        idJob_->cancel();
     return PageBase::eventFilter(watched, event);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/page_base.h"
+#include "serial/query_job.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace velno {
 
-class ReplyWait;
+class QueryJob;
 
 // The Text page (fraFont): fonts and styles, offsets, the three ways of printing the typed text,
 // the text cursor and graphic position, Back Space, and GetID, the one query of the page.
@@ -26,19 +26,17 @@ class TextPage : public PageBase {
 public:
     static constexpr int kWidthTwips = 10815;
     static constexpr int kHeightTwips = 8055;
-    // How long GetID waits for the module's three bytes.
-    static constexpr std::chrono::milliseconds kIdWaitBound{2000};
     // What Label55 shows when the identification did not come.
     static QString noAnswerMark();
 
-    TextPage(SerialLink& link, ReplyWait& replies, QWidget* parent = nullptr);
+    explicit TextPage(LineOwner& line, QWidget* parent = nullptr);
     ~TextPage() override;
 
     // "Text Demo 1", "Text Demo 2", "Text Demo 3" (Command50, Command40, Command41): placed and
     // enabled, for the demonstrations to connect.
     const std::array<QPushButton*, 3>& demoButtons() const { return demoButtons_; }
 
-    bool idWaitRunning() const { return idTimer_.isActive(); }
+    bool idWaitRunning() const { return idJob_ != nullptr && idJob_->running(); }
 
 protected:
     // Watches the window during an ID wait: its closing ends the wait.
@@ -47,18 +45,13 @@ protected:
 private:
     void print(CommandId id);
     void startIdWait();
-    void checkIdAnswer();
-    enum class IdWaitEnd { Answered, TimedOut, PortFailed, Closed };
-    void endIdWait(IdWaitEnd how);
+    void idWaitEnded();
 
-    ReplyWait& replies_;
     QPlainTextEdit* text_;
     QPushButton* getId_;
     QLabel* idShown_;
-    QTimer idTimer_;
+    QPointer<QueryJob> idJob_;
     QPointer<QWidget> idWindow_;
-    QMetaObject::Connection idReady_;
-    QMetaObject::Connection idFailed_;
     std::array<QPushButton*, 3> demoButtons_{};
 };
 

@@ -187,6 +187,8 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
             captureReceived_.write(reinterpret_cast<const char*>(bytes.data()),
                                    static_cast<qint64>(bytes.size()));
     });
+    connect(&link, &SerialLink::bytesDropped, this,
+            [this](quint64 count) { bytesDropped_ += count; });
     tick_.setInterval(50);
     connect(&tick_, &QTimer::timeout, this, &TrafficMonitorDock::onTick);
     tick_.start();
@@ -206,7 +208,12 @@ void TrafficMonitorDock::onTick() {
     fitColumnsToContent();
     if (atEnd)
         table_->scrollToBottom();
-    dropped_->setText(log_.dropped() ? tr("%1 older rows dropped").arg(log_.dropped()) : QString());
+    QStringList dropped;
+    if (bytesDropped_ > 0)
+        dropped << tr("%1 bytes dropped").arg(bytesDropped_);
+    if (log_.dropped() > 0)
+        dropped << tr("%1 older rows dropped").arg(log_.dropped());
+    dropped_->setText(dropped.join(QStringLiteral(", ")));
 }
 
 QList<int> TrafficMonitorDock::selectedRows() const {

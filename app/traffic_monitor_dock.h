@@ -44,6 +44,8 @@ public:
     ~TrafficMonitorDock() override;
 
     const TrafficLog& log() const { return log_; }
+    // Received bytes the link dropped because nobody read them, since the monitor was made.
+    quint64 bytesDropped() const { return bytesDropped_; }
     QTableView* table() const { return table_; }
 
     // Copies the selected rows (or the last row) to the clipboard.
@@ -74,6 +76,7 @@ private:
     TrafficTableModel* model_;
     QTableView* table_;
     QLabel* dropped_;
+    quint64 bytesDropped_ = 0;
     QTimer tick_;
     bool fittingColumns_ = false;
     bool columnsSetByHand_ = false;

@@ -10,12 +10,13 @@ trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
-  click_bench demo_cpu_bench download_bench sim_model_bench sim_drawing_bench rom_build_bench \
-  velno-rom picture_convert_bench >/dev/null
+  line_owner_bench click_bench demo_cpu_bench download_bench sim_model_bench sim_drawing_bench \
+  rom_build_bench velno-rom picture_convert_bench >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
 "$bench/bench/serial/reply_wait_bench" >"$out/reply" 2>/dev/null
+"$bench/bench/serial/line_owner_bench" >"$out/owner" 2>/dev/null
 "$bench/bench/app/click_bench" >"$out/click" 2>/dev/null
 "$bench/bench/app/demo_cpu_bench" >"$out/demo" 2>/dev/null
 "$bench/bench/app/download_bench" >"$out/download" 2>/dev/null
@@ -38,6 +39,11 @@ d19w=$(grep -m1 '^ 19200 baud: ' "$out/download" | grep -oP 'wall \K[0-9.]+' || 
 d19l=$(grep -m1 '^ 19200 baud: ' "$out/download" | grep -oP 'line time \K[0-9.]+' || echo "?")
 d115=$(grep '^115200 baud: ' "$out/download" | grep -oP 'ratio \K[0-9.]+' | sort -n | sed -n '2p')
 d115l=$(grep -m1 '^115200 baud: ' "$out/download" | grep -oP 'line time \K[0-9.]+' || echo "?")
+d19stall=$(grep -m1 '^ 19200 baud: longest' "$out/download" | grep -oP 'stall \K[0-9.]+' || echo "?")
+baud_stall=$(num owner 'baud change.*stall \K[0-9.]+')
+print_stall=$(num owner 'direct print.*stall \K[0-9.]+')
+flood_mem=$(num owner 'peak memory growth \K[0-9.]+')
+flood_idle=$(num owner 'CPU in the second after \K[0-9.]+')
 model=$(num model 'bytes_per_second=\K[0-9.]+[kMG]?(?=/s)')
 rom_cat=$(num rom 'cat\)\s+\K[0-9.]+')
 rom_build=$(num rom 'write \+ rename\s+\K[0-9.]+')
@@ -70,6 +76,8 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | Reply wait reaction, byte written → wait returns (median) | ${reply_median} ms | one byte at 19200 baud: 0.52 ms | ≤ 1 ms |
 | CPU while waiting 2 s on a silent port | ${reply_cpu} ms | 0 | ≤ 20 ms |
 | CPU during "Line Graphic Demo" at 19200 baud | ${demo_cpu} % of a core | 0 | ≤ 5 % |
+| Longest event-loop stall: full download at 19200 / baud change / 64 KiB direct print | ${d19stall} / ${baud_stall} / ${print_stall} ms | 0 | ≤ 5 ms |
+| Peak memory growth under a 50 MB flood nobody reads; CPU in the second after | ${flood_mem} MB; ${flood_idle} ms | the 64 KiB receive limit | ≤ 16 MB |
 | Click → packet at the far end (median) | ${click} ms | Clear Screen's 4 bytes at 19200 baud: 2.1 ms on the line | ≤ 1 ms |
 | Virtual module throughput, graphic demonstrations' stream | ${model}B/s | the 115200-baud line: 11.5 kB/s | ≥ 1.2 MB/s |
 | ROM build, 1000 files of 9662 bytes, written and renamed | ${rom_build} ms = ${rom_ratio} × (${rom_flush} × if also flushed to disk) | reading the files: ${rom_cat} ms | ≤ 2 × |

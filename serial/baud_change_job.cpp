@@ -65,10 +65,9 @@ void BaudChangeJob::onDeadline() {
 
 void BaudChangeJob::onLineLost(JobEnd why, const QString& text) {
     lineTime_.stop();
-    if (why == JobEnd::Shutdown)
-        finish(why, text);
-    else
-        finish(why, tr("RS232 BaudRate: not changed, the module could not be told (%1)").arg(text));
+    finish(why, why == JobEnd::Shutdown
+                    ? text
+                    : tr("RS232 BaudRate: not changed, the module could not be told"));
 }
 
 } // namespace velno

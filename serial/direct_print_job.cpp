@@ -53,13 +53,11 @@ void DirectPrintJob::onCancel() {
 
 void DirectPrintJob::onLineLost(JobEnd why, const QString& text) {
     tick_.stop();
-    if (why == JobEnd::Shutdown)
-        finish(why, text);
-    else
-        finish(why, tr("BMP Direct Print: %1 of %2 bytes sent (%3)")
-                        .arg(sent_)
-                        .arg(file_.size())
-                        .arg(text));
+    finish(why, why == JobEnd::Shutdown
+                    ? text
+                    : tr("BMP Direct Print: %1 of %2 bytes sent, the rest cannot follow")
+                          .arg(sent_)
+                          .arg(file_.size()));
 }
 
 } // namespace velno

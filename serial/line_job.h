@@ -71,6 +71,8 @@ public:
     void cancel();
 
 signals:
+    // The owner has taken the job; its first bytes follow at once.
+    void started();
     // Where a long job stands (a progress bar): value of maximum.
     void progress(int maximum, int value);
     // Running commentary for a status area (the download's status label).

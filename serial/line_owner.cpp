@@ -43,12 +43,15 @@ QString LineOwner::busyText() const {
     return job_ ? tr("busy: %1 running").arg(job_->name()) : QString();
 }
 
+bool LineOwner::available() {
+    if (!job_)
+        return true;
+    emit problem(tr("Nothing sent, %1").arg(busyText()));
+    return false;
+}
+
 bool LineOwner::send(const Bytes& packet) {
-    if (job_) {
-        emit problem(tr("Nothing sent, %1").arg(busyText()));
-        return false;
-    }
-    return link_.write(packet);
+    return available() && link_.write(packet);
 }
 
 bool LineOwner::start(LineJob* job) {
@@ -72,6 +75,7 @@ bool LineOwner::start(LineJob* job) {
     job->running_ = true;
     emit busyChanged(true);
     emit jobStarted(job);
+    emit job->started();
     job->begin();
     // A job may have ended inside begin() (a write failed, nothing to do).
     if (job_ == job)

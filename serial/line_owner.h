@@ -45,6 +45,9 @@ public:
     // "busy: flash download running"; empty when idle.
     QString busyText() const;
 
+    // True when no job runs; otherwise false, with the refusal told to problem() as for a send.
+    bool available();
+
     // A one-shot command packet, in one write. False (nothing sent) while a job runs, when the
     // port is not open or the write failed; the reason goes to problem().
     bool send(const Bytes& packet);

@@ -71,12 +71,8 @@ void QueryJob::onDeadline() {
 }
 
 void QueryJob::onLineLost(JobEnd why, const QString& text) {
-    if (why == JobEnd::Shutdown) {
-        finish(why, text);
-        return;
-    }
-    finish(why,
-           noAnswerText(why) + (text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text)));
+    // The port's own failure is on the status line already; the job says what it means for it.
+    finish(why, why == JobEnd::Shutdown ? text : noAnswerText(why));
 }
 
 QString QueryJob::noAnswerText(JobEnd why) const {
@@ -87,7 +83,7 @@ QString QueryJob::noAnswerText(JobEnd why) const {
             return tr("GetID: the module did not answer within %1 s").arg(seconds);
         if (why == JobEnd::PortFailed)
             return tr("GetID: no answer, the port failed");
-        return tr("GetID: no answer");
+        return tr("GetID: no answer, the port was closed");
     case JobKind::ReadBufferFree:
         return tr("Read Buffer Free: the module did not answer");
     case JobKind::RoundTrip:

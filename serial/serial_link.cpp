@@ -1,7 +1,6 @@
 #include "serial/serial_link.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -246,7 +245,7 @@ void SerialLink::takeArrived() {
     }
     if (kept < data.size()) {
         dropped_ += quint64(data.size() - kept);
-        emit bytesDropped(dropped_);
+        emit bytesDropped(quint64(data.size() - kept));
     }
 }
 
@@ -269,18 +268,6 @@ qint64 SerialLink::pendingOutput() const {
 
 std::chrono::microseconds SerialLink::lineTime(qint64 bytes) const {
     return std::chrono::microseconds(bytes * bitsPerByte(settings_) * 1000000 / settings_.baud);
-}
-
-bool SerialLink::drain(int timeoutMs) {
-    if (!isOpen())
-        return false;
-    while (port_.bytesToWrite() > 0) {
-        if (!port_.waitForBytesWritten(timeoutMs))
-            return false;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(lineTime(pendingOutput() + 1));
-    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left.count(), timeoutMs)));
-    return isOpen();
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error) {

@@ -68,10 +68,6 @@ public:
     // At most this many received bytes wait unread; what arrives beyond them is dropped and
     // counted, so a module that floods the line costs bounded memory.
     static constexpr qint64 kReceiveLimit = 64 * 1024;
-    // Waits until the bytes handed over so far have left the program's buffer and the driver
-    // has sent them (bounded by `timeoutMs`). Blocks; on its way out.
-    bool drain(int timeoutMs);
-
     // Received bytes dropped since the port was opened because nobody read them.
     quint64 droppedBytes() const { return dropped_; }
 
@@ -84,8 +80,8 @@ signals:
     void bytesSent(const velno::Bytes& bytes);
     // Bytes as they arrive, announced once each, before readyRead.
     void bytesReceived(const velno::Bytes& bytes);
-    // More received bytes were dropped; `total` since the port was opened.
-    void bytesDropped(quint64 total);
+    // `count` more received bytes were dropped because nobody read them.
+    void bytesDropped(quint64 count);
 
 private:
     void setStatus(State state, const QString& text);

@@ -1,6 +1,7 @@
 // A click to the packet handed to the operating system: a real mouse click on Clear Screen, timed
 // until its four bytes can be read at the far end of a pseudo-terminal. Run offscreen.
 #include "app/screen_panel.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open a pseudo-terminal\n");
         return 1;
     }
-    velno::ScreenPanel panel(link);
+    velno::LineOwner line(link);
+    velno::ScreenPanel panel(line);
     panel.show();
     auto* button = panel.findChild<QPushButton*>(QStringLiteral("Command3"));
 

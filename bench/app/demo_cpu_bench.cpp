@@ -5,6 +5,7 @@
 #include "app/demo_runner.h"
 #include "app/graphic_page.h"
 #include "demos/panel_random.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/pty_pair.h"
@@ -40,10 +41,11 @@ int main(int argc, char** argv) {
     }
 
     velno::PanelRandom random;
-    velno::DemoRunner runner(link, random);
-    velno::GraphicPage page(link);
+    velno::LineOwner line(link);
+    velno::DemoRunner runner(line, random);
+    velno::GraphicPage page(line);
     page.show();
-    velno::DemoController demos(runner, &page);
+    velno::DemoController demos(runner);
     const auto& buttons = page.demoButtons();
     demos.addGroup({{buttons[0], velno::DemoKind::LineGraphic}}, QStringLiteral("stop"));
     QSignalSpy finished(&runner, &velno::DemoRunner::finished);

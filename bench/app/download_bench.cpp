@@ -1,4 +1,4 @@
-// The flash download as the panel runs it (FlashDownloadDriver on a SerialLink), two figures:
+// The flash download as the panel runs it (a FlashDownloadJob of the line owner), three figures:
 //
 // 1. Wall time of a full 102400-byte image ROM (401 pages) against the virtual module on a
 //    paced pseudo-terminal (19200 and 115200 baud, no erase or programming time), set against
@@ -8,11 +8,14 @@
 //    panel's cost from the virtual module's pacing steps.
 // 2. Turnaround: from the moment a ready byte is written at the far end until the first byte of
 //    the next page can be read there, with a peer on its own thread that answers at once.
+// 3. The longest stall of the event loop during the 19200-baud download: the largest gap
+//    between the ticks of a 1 ms timer, less the millisecond.
 //
 // Run offscreen; prints its figures.
-#include "app/flash_download_driver.h"
 #include "images/image_rom.h"
 #include "protocol/line_settings.h"
+#include "serial/flash_download_job.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
@@ -23,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <poll.h>
 #include <unistd.h>
@@ -67,22 +71,36 @@ velno::ImageRomBuild fullRom() {
 }
 
 // Runs one download on `link` and returns its wall time in seconds, or -1 when it failed.
-double runDownload(velno::SerialLink& link, const velno::ImageRomBuild& rom) {
-    velno::FlashDownloadDriver driver(link);
+// `stallMs`, when given, receives the longest gap between two ticks of a 1 ms timer, less 1 ms.
+double runDownload(velno::SerialLink& link, const velno::ImageRomBuild& rom,
+                   double* stallMs = nullptr) {
+    velno::LineOwner line(link);
+    auto* job = new velno::FlashDownloadJob(rom.rom, rom.RomTotalSize);
     velno::download::Outcome outcome = velno::download::Outcome::LinkLost;
     QEventLoop loop;
-    QObject::connect(&driver, &velno::FlashDownloadDriver::finished, &loop,
-                     [&](velno::download::Outcome o) {
-                         outcome = o;
-                         loop.quit();
-                     });
-    driver.setPresenter(
-        [](const velno::UserMessage& m) { std::fprintf(stderr, "message: %s\n", m.text.c_str()); });
+    QObject::connect(job, &velno::LineJob::finished, &loop, [&] {
+        outcome = job->outcome().value_or(velno::download::Outcome::LinkLost);
+        if (job->userMessage())
+            std::fprintf(stderr, "message: %s\n", job->userMessage()->text.c_str());
+        loop.quit();
+    });
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer sinceTick;
+    qint64 longestGapNs = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
     QElapsedTimer timer;
     timer.start();
-    driver.start(rom.rom, rom.RomTotalSize);
-    if (driver.running())
+    sinceTick.start();
+    ticker.start(1);
+    if (line.start(job))
         loop.exec();
+    ticker.stop();
+    if (stallMs)
+        *stallMs = std::max(0.0, double(longestGapNs) / 1e6 - 1.0);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     return outcome == velno::download::Outcome::Done ? seconds : -1;
 }
@@ -106,7 +124,8 @@ int pacedFigure(int baud, const velno::ImageRomBuild& rom) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(host->portName()));
         return 1;
     }
-    const double wall = runDownload(link, rom);
+    double stallMs = 0;
+    const double wall = runDownload(link, rom, &stallMs);
     link.close();
     QMetaObject::invokeMethod(
         host, [host] { delete host; }, Qt::BlockingQueuedConnection);
@@ -125,6 +144,8 @@ int pacedFigure(int baud, const velno::ImageRomBuild& rom) {
     std::printf("%6d baud: %zu bytes out, %zu in; line time %.3f s (out alone %.3f s); "
                 "wall %.3f s; ratio %.4f (goal <= %.2f), against out alone %.4f\n",
                 baud, out, in, line, lineOut, wall, wall / line, goal, wall / lineOut);
+    std::printf("%6d baud: longest event-loop stall during the download %.3f ms (goal <= 5 ms)\n",
+                baud, stallMs);
     return 0;
 }
 

@@ -1,12 +1,14 @@
-// Figures of the reply wait over a pseudo-terminal:
-//  - reaction: the far end writes the awaited byte -> WaitForReply returns (median, p95, max);
+// Figures of the reply wait (a QueryJob of the line owner) over a pseudo-terminal:
+//  - reaction: the far end writes the awaited byte -> the wait's job ends (median, p95, max);
 //  - CPU time the process spends while waiting out the bound on a silent port.
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/pty_pair.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +21,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Runs WaitForReply(1) to its end; returns its result and the time it ended.
+int waitForOne(velno::LineOwner& line, Clock::time_point* endedAt) {
+    auto* job = velno::QueryJob::waitForReply(1);
+    int result = -1;
+    QEventLoop loop;
+    QObject::connect(job, &velno::LineJob::finished, &loop, [&] {
+        *endedAt = Clock::now();
+        result = job->result();
+        loop.quit();
+    });
+    if (line.start(job))
+        loop.exec();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -29,7 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open a pseudo-terminal\n");
         return 1;
     }
-    velno::ReplyWait wait(link);
+    velno::LineOwner line(link);
 
     constexpr int kRounds = 300;
     std::vector<double> reactionsUs;
@@ -41,14 +58,14 @@ int main(int argc, char** argv) {
             sentAt = Clock::now().time_since_epoch().count();
             pty.send({0x4B});
         });
-        const int result = wait.WaitForReply(1);
-        const auto returnedAt = Clock::now().time_since_epoch().count();
+        Clock::time_point returnedAt;
+        const int result = waitForOne(line, &returnedAt);
         peer.join();
         if (result != 0) {
             std::fprintf(stderr, "round %d: no answer\n", i);
             return 1;
         }
-        reactionsUs.push_back((returnedAt - sentAt.load()) / 1000.0);
+        reactionsUs.push_back((returnedAt.time_since_epoch().count() - sentAt.load()) / 1000.0);
     }
     std::sort(reactionsUs.begin(), reactionsUs.end());
     std::printf("reply wait reaction (byte written by the far end -> wait returns), %d rounds:\n",
@@ -59,8 +76,9 @@ int main(int argc, char** argv) {
 
     const double cpuBefore = velno::testing::processCpuSeconds();
     const auto wallBefore = Clock::now();
-    const int silent = wait.WaitForReply(1);
-    const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    Clock::time_point endedAt;
+    const int silent = waitForOne(line, &endedAt);
+    const double wallSeconds = std::chrono::duration<double>(endedAt - wallBefore).count();
     const double cpu = velno::testing::processCpuSeconds() - cpuBefore;
     std::printf("silent port: result %d after %.3f s, CPU time %.2f ms   (goal: <= 20 ms)\n",
                 silent, wallSeconds, cpu * 1000);

@@ -111,7 +111,7 @@ private slots:
     }
 
     void everyControlIsReachableAndNamed() {
-        p->window.setPage(4, new velno::BmpPage(p->link), velno::BmpPage::kWidthTwips,
+        p->window.setPage(4, new velno::BmpPage(p->line), velno::BmpPage::kWidthTwips,
                           velno::BmpPage::kHeightTwips);
         QStringList faults;
         for (int page = 0; page < velno::MainWindow::kPageCount; ++page) {

@@ -8,6 +8,7 @@
 #include "app/screen_panel.h"
 #include "images/user_message.h"
 #include "protocol/bytes.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/images/bmp_fixture.h"
 #include "tests/support/pty_pair.h"
@@ -147,8 +148,8 @@ private:
 // recorded instead of shown; the file dialog answers with `chosenFile`.
 struct BmpPanel {
     explicit BmpPanel(const QString& port) {
-        window.setScreenPanel(new velno::ScreenPanel(link));
-        page = new velno::BmpPage(link);
+        window.setScreenPanel(new velno::ScreenPanel(line));
+        page = new velno::BmpPage(line);
         window.setPage(4, page, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
         page->setPresenter([this](const velno::UserMessage& m) { messages.push_back(m); });
         page->setFileChooser([this](QWidget*) {
@@ -156,6 +157,8 @@ struct BmpPanel {
             return chosenFile;
         });
         QObject::connect(&link, &velno::SerialLink::problem, &window,
+                         &velno::MainWindow::showMessage);
+        QObject::connect(&line, &velno::LineOwner::problem, &window,
                          &velno::MainWindow::showMessage);
         link.open(port);
         window.show();
@@ -179,6 +182,7 @@ struct BmpPanel {
     }
 
     velno::SerialLink link;
+    velno::LineOwner line{link};
     velno::MainWindow window;
     velno::BmpPage* page = nullptr;
     std::vector<velno::UserMessage> messages;

@@ -1,6 +1,7 @@
 #include "app/demo_runner.h"
 #include "app/send_lock.h"
 #include "demos/panel_random.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -21,6 +22,7 @@ class DemoRunnerTest : public QObject {
 
     std::unique_ptr<velno::testing::PtyPair> pty;
     std::unique_ptr<velno::SerialLink> link;
+    std::unique_ptr<velno::LineOwner> line;
     std::unique_ptr<velno::PanelRandom> random;
     std::unique_ptr<velno::DemoRunner> runner;
 
@@ -43,11 +45,13 @@ private slots:
         pty = std::make_unique<velno::testing::PtyPair>();
         link = std::make_unique<velno::SerialLink>();
         QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
+        line = std::make_unique<velno::LineOwner>(*link);
         random = std::make_unique<velno::PanelRandom>();
-        runner = std::make_unique<velno::DemoRunner>(*link, *random);
+        runner = std::make_unique<velno::DemoRunner>(*line, *random);
     }
     void cleanup() {
         runner.reset();
+        line.reset();
         link.reset();
         pty.reset();
     }
@@ -98,10 +102,13 @@ private slots:
                  toHex(wholePress(DemoKind::CircleGraphic, reference, static_cast<int>(circles))));
     }
 
-    void closedPortEndsTheRunAtOnce() {
+    void closedPortRefusesTheRunAtOnce() {
         link->close();
         QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
-        QVERIFY(runner->start(DemoKind::BoxGraphic));
+        QSignalSpy started(runner.get(), &velno::DemoRunner::started);
+        QVERIFY(!runner->start(DemoKind::BoxGraphic));
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(finished.count(), 1);
         QVERIFY(!runner->running());
     }

@@ -42,6 +42,9 @@ constexpr int kPages = 38;
 constexpr int kPageStart2 = 17 + 2 * 261;
 constexpr int kWholeExchange = 17 + kPages * 261;
 
+// The panel's reply bound in these tests, shorter than the module's own 2 s so that no test
+// sits out the real one; the erase bound stays as it is.
+constexpr qint64 kBoundMs = 800;
 // How late an ending may come beyond the wait that ends it: room for a loaded machine.
 constexpr qint64 kMarginMs = 1500;
 // A module gives up a download whose line has been quiet this long; late-answer rows need more.
@@ -64,7 +67,7 @@ struct Fault {
 };
 
 // Expected outcomes, decided here:
-// - A ready byte up to 2 s late is in time; one later than that fails the page.
+// - A ready byte up to the reply bound late is in time; one later than that fails the page.
 // - Stray bytes are dropped: those waiting before the download (discarded before the request),
 //   those that come with an answer (a read takes them all; only its first byte counts).
 // - A duplicated ready byte that arrives in a read of its own cannot be told from the next one:
@@ -80,40 +83,40 @@ struct Fault {
 const Fault kFaults[] = {
     {"no answer to the request",
      [](SimOptions& o) { o.noDownloadAnswer = true; }, {},
-     Outcome::NoAnswer, kNoAnswer, "Error !", 2000, 2000, 10},
+     Outcome::NoAnswer, kNoAnswer, "Error !", kBoundMs, kBoundMs, 10},
     {"wrong acknowledgement",
      [](SimOptions& o) { o.wrongAck = 0x4E; }, {},
-     Outcome::OldModule, kOldModule, "Error !", 0, 2000, 10},
+     Outcome::OldModule, kOldModule, "Error !", 0, kBoundMs, 10},
     // The module itself waits 3 s for the next page, longer than it delays its answer.
     {"ready byte late, just inside the bound",
-     [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 1500; o.downloadTimeoutMs = 3000; },
-     {}, Outcome::Done, nullptr, nullptr, 1500, 2000, kWholeExchange},
+     [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 300; o.downloadTimeoutMs = 3000; },
+     {}, Outcome::Done, nullptr, nullptr, 300, kBoundMs, kWholeExchange},
     {"ready byte late, just outside the bound",
-     [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 2500; o.downloadTimeoutMs = 3000; },
-     {}, Outcome::CommunicationError, kCommunication, "ERROR !", 2000, 2000, kPageStart2,
+     [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 1300; o.downloadTimeoutMs = 3000; },
+     {}, Outcome::CommunicationError, kCommunication, "ERROR !", kBoundMs, kBoundMs, kPageStart2,
      false, true},
     {"stray bytes after every answer",
      [](SimOptions& o) { o.garbageBytes = 3; }, {},
-     Outcome::Done, nullptr, nullptr, 0, 2000, kWholeExchange},
+     Outcome::Done, nullptr, nullptr, 0, kBoundMs, kWholeExchange},
     {"duplicate ready byte",
      [](SimOptions& o) { o.duplicateReadyPage = 2; }, {},
-     Outcome::Done, nullptr, nullptr, 0, 2000, kWholeExchange},
+     Outcome::Done, nullptr, nullptr, 0, kBoundMs, kWholeExchange},
     // Taken for answers, these would end the download as an old module.
     {"stale bytes in the input before the download",
      [](SimOptions&) {}, Bytes{0x4E, 0x06, 0x06},
-     Outcome::Done, nullptr, nullptr, 0, 2000, kWholeExchange},
+     Outcome::Done, nullptr, nullptr, 0, kBoundMs, kWholeExchange},
     {"line vanishes while the panel waits",
      [](SimOptions& o) { o.vanishAtPage = 2; }, {},
-     Outcome::LinkLost, kCommunication, "ERROR !", 0, 2000, kPageStart2, true},
+     Outcome::LinkLost, kCommunication, "ERROR !", 0, kBoundMs, kPageStart2, true},
     {"line vanishes in the middle of a page",
      [](SimOptions& o) { o.vanishAfter = kPageStart2 + 128; }, {},
-     Outcome::LinkLost, kCommunication, "ERROR !", 0, 2000, kPageStart2 + 128, true},
+     Outcome::LinkLost, kCommunication, "ERROR !", 0, kBoundMs, kPageStart2 + 128, true},
     {"module stops reading",
      [](SimOptions& o) { o.stopReadingAfter = kPageStart2; }, {},
-     Outcome::CommunicationError, kCommunication, "ERROR !", 2000, 2000, kPageStart2 + 261},
+     Outcome::CommunicationError, kCommunication, "ERROR !", kBoundMs, kBoundMs, kPageStart2 + 261},
     {"a byte of a page is lost",
      [](SimOptions& o) { o.dropByte = kPageStart2 + 100; }, {},
-     Outcome::CommunicationError, kCommunication, "ERROR !", 2000, 2000, kPageStart2 + 261},
+     Outcome::CommunicationError, kCommunication, "ERROR !", kBoundMs, kBoundMs, kPageStart2 + 261},
 };
 // clang-format on
 
@@ -125,8 +128,8 @@ bool darkInFile(const Bytes& file, int width, int height, int x, int y) {
 }
 
 // A fault during GetID (Command47, shown in Label55) or Read Buffer Free (Command48, shown in
-// Label56). Both wait 2 s. GetID takes input that was waiting before it, as the module's
-// interface has it; Read Buffer Free discards it first.
+// Label56). Both wait for the reply bound. GetID takes input that was waiting before it, as the
+// module's interface has it; Read Buffer Free discards it first.
 struct QueryFault {
     const char* name;
     std::function<void(SimOptions&)> set;
@@ -146,9 +149,8 @@ const QueryFault kQueryFaults[] = {
      "Command47", "S", nullptr, 0},
     {"GetID, stale bytes before the query", [](SimOptions&) {}, Bytes{0x58, 0x59},
      "Command47", "Y", nullptr, 0},
-    // GetID's wait is a coarse timer, which may end up to 5 % early.
     {"GetID, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     "Command47", kNoAnswerMark, "GetID: the module did not answer within 2 s", 1900},
+     "Command47", kNoAnswerMark, "GetID: the module did not answer within 0.8 s", kBoundMs},
     {"GetID, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
      "Command47", kNoAnswerMark, "GetID: no answer, the port failed", 0, true},
     {"Read Buffer Free, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; },
@@ -157,13 +159,11 @@ const QueryFault kQueryFaults[] = {
     {"Read Buffer Free, stale bytes before the query", [](SimOptions&) {}, Bytes{0x05, 0x06},
      "Command48", " 1024", nullptr, 0},
     {"Read Buffer Free, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     "Command48", "0", "Read Buffer Free: the module did not answer", 2000},
+     "Command48", "0", "Read Buffer Free: the module did not answer", kBoundMs},
     {"Read Buffer Free, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
      "Command48", "0", "Read Buffer Free: the module did not answer", 0, true},
 };
 // clang-format on
-
-constexpr qint64 kQueryWaitMs = 2000;
 
 // The sending controls of the window: the BMP page's buttons and the screen panel's.
 const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
@@ -193,6 +193,7 @@ private slots:
         QVERIFY(host.createPty());
         bmptest::BmpPanel p(host.portName());
         QVERIFY(p.exposed);
+        p.line.setBounds(velno::LineBounds{std::chrono::milliseconds(kBoundMs)});
 
         TempDir dir;
         const Bytes picture = bmptest::screenBmp(std::uint8_t(row + 1));
@@ -324,6 +325,7 @@ private slots:
         QVERIFY(host.createPty());
         PagesPanel p(host.portName());
         QVERIFY(p.exposed);
+        p.line.setBounds(velno::LineBounds{std::chrono::milliseconds(kBoundMs)});
         QStringList statuses;
         for (velno::PageBase* page :
              {static_cast<velno::PageBase*>(p.text), static_cast<velno::PageBase*>(p.system)})
@@ -339,13 +341,13 @@ private slots:
         p.click(fault.button);
         // GetID waits in the event loop; Read Buffer Free returns from the click with its end.
         QVERIFY(QTest::qWaitFor([&] { return p.find(fault.button)->isEnabled(); },
-                                int(kQueryWaitMs + kMarginMs + 1000)));
+                                int(kBoundMs + kMarginMs + 1000)));
         QTRY_COMPARE_WITH_TIMEOUT(p.find<QLabel>(label)->text(), QString::fromUtf8(fault.shown),
-                                  int(kQueryWaitMs + kMarginMs));
+                                  int(kBoundMs + kMarginMs));
         const qint64 endedAtMs = clock.elapsed();
-        qInfo("%s: ended after %lld ms (bound %lld ms)", fault.name, endedAtMs, kQueryWaitMs);
+        qInfo("%s: ended after %lld ms (bound %lld ms)", fault.name, endedAtMs, kBoundMs);
         QVERIFY2(endedAtMs >= fault.earliestMs, qPrintable(QString::number(endedAtMs)));
-        QVERIFY2(endedAtMs <= kQueryWaitMs + kMarginMs, qPrintable(QString::number(endedAtMs)));
+        QVERIFY2(endedAtMs <= kBoundMs + kMarginMs, qPrintable(QString::number(endedAtMs)));
         if (fault.status)
             QCOMPARE(statuses, QStringList{QString::fromUtf8(fault.status)});
         else

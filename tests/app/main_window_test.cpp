@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "app/port_menu.h"
 #include "app/screen_panel.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -25,7 +25,7 @@ using velno::toHex;
 // The window as main() builds it, on one end of a pseudo-terminal (or on no port at all).
 struct Panel {
     explicit Panel(const QString& port) {
-        panel = new velno::ScreenPanel(link);
+        panel = new velno::ScreenPanel(line);
         window.setScreenPanel(panel);
         QObject::connect(&link, &velno::SerialLink::problem, &window,
                          &velno::MainWindow::showMessage);
@@ -39,6 +39,7 @@ struct Panel {
     }
 
     velno::SerialLink link;
+    velno::LineOwner line{link};
     velno::MainWindow window;
     velno::ScreenPanel* panel;
     bool exposed = false;
@@ -83,8 +84,7 @@ private slots:
 
     void portMenuChecksTheOpenPortAndListsTheVirtualModule() {
         const QString path = QString::fromStdString(pty->slavePath());
-        velno::ReplyWait replies(p->link);
-        velno::PortMenu menu(p->link, replies);
+        velno::PortMenu menu(p->line);
         const auto checked = [&menu] {
             QStringList texts;
             for (QAction* action : menu.actions())

@@ -1,5 +1,6 @@
-// The pages' exchanges with the module: GetID's own wait, Read Buffer Free through the reply
-// wait, and the baud-rate options that tell the module before the PC side changes.
+// The pages' exchanges with the module, each a job of the line owner: GetID, Read Buffer Free,
+// and the baud-rate options that tell the module before the PC side changes. The line owner runs
+// on a fake clock: a wait runs out when the test moves the clock past its bound.
 #include "tests/app/pages_fixture.h"
 
 #include <QLabel>
@@ -23,8 +24,8 @@ constexpr std::chrono::milliseconds kQuiet{60};
 const Bytes kGetId{0x1B, 0x49, 0x44};
 const Bytes kReadBufferFree{0x1B, 0x52, 0x46};
 
-// Longer than the ID wait's bound by a margin for a loaded machine: the wait must have ended.
-constexpr int kIdWaitEnded = static_cast<int>(velno::TextPage::kIdWaitBound.count()) + 1500;
+// The reply bound the line owner waits by default.
+constexpr std::chrono::milliseconds kReplyBound{2000};
 
 } // namespace
 
@@ -34,6 +35,13 @@ class PageExchangesTest : public QObject {
 private:
     std::unique_ptr<velno::testing::PtyPair> pty;
     std::unique_ptr<PagesPanel> p;
+    velno::FakeLineClock clock;
+
+    // Moves the line owner's clock by `by` and lets it look at its deadline.
+    void advance(std::chrono::milliseconds by) {
+        clock.advance(by);
+        QCoreApplication::processEvents();
+    }
 
     QString sent() { return hex(pty->drain(kQuiet)); }
     QLabel* idLabel() { return p->find<QLabel>(QStringLiteral("Label55")); }
@@ -61,6 +69,7 @@ private slots:
         QVERIFY(pty->ok());
         p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
         QVERIFY(p->exposed);
+        p->line.setClock(&clock);
     }
     void cleanup() {
         p.reset();
@@ -101,23 +110,31 @@ private slots:
             QTest::qWait(30);
         }
         QTRY_COMPARE(idLabel()->text(), shown);
-        QCOMPARE(p->replies.ReplyData(), replyData);
+        QCOMPARE(p->line.ReplyData(), replyData);
         QCOMPARE(p->link.bytesWaiting(), qint64(0));
         QVERIFY(getId()->isEnabled());
     }
 
-    void unansweredGetIdKeepsTheWindowResponsiveAndEnds() {
+    void unansweredGetIdRefusesOtherSendsAndEndsAtItsBound() {
         p->click(QStringLiteral("Command47"));
         QCOMPARE(pty->receive(kGetId.size()), kGetId);
-        // During the wait another button works at once.
+        // During the wait the other sending controls are off, and a send is refused with the
+        // reason: nothing comes between the query and its answer.
+        QVERIFY(!p->find<QPushButton>(QStringLiteral("Command1"))->isEnabled());
         p->click(QStringLiteral("Command1"));
-        QCOMPARE(sent(), QStringLiteral("1B 46 4F 04 01"));
+        QVERIFY(!p->text->send(Bytes{0x08}));
+        QCOMPARE(sent(), QString());
+        QCOMPARE(p->status(), QStringLiteral("Nothing sent, busy: GetID running"));
         QVERIFY(!getId()->isEnabled());
         QVERIFY(p->text->idWaitRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(idLabel()->text(), velno::TextPage::noAnswerMark(), kIdWaitEnded);
+        advance(kReplyBound - std::chrono::milliseconds(1));
+        QVERIFY(p->text->idWaitRunning());
+        advance(std::chrono::milliseconds(1));
+        QCOMPARE(idLabel()->text(), velno::TextPage::noAnswerMark());
         QVERIFY(getId()->isEnabled());
+        QVERIFY(p->find<QPushButton>(QStringLiteral("Command1"))->isEnabled());
         QVERIFY2(p->status().contains(QStringLiteral("did not answer")), qPrintable(p->status()));
-        QVERIFY(p->replies.ReplyData().empty());
+        QVERIFY(p->line.ReplyData().empty());
     }
 
     void closingTheWindowEndsTheIdWait_data() {
@@ -138,7 +155,7 @@ private slots:
         QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
         QTest::qWait(50);
         QCOMPARE(idLabel()->text(), QString());
-        QVERIFY(p->replies.ReplyData().empty());
+        QVERIFY(p->line.ReplyData().empty());
     }
 
     void switchingTabsDoesNotEndTheIdWait() {
@@ -152,7 +169,7 @@ private slots:
 
     void pageDestroyedDuringTheIdWaitIsSafe() {
         // A page of its own on the same link, so that it can go while the link stays.
-        auto* page = new velno::TextPage(p->link, p->replies);
+        auto* page = new velno::TextPage(p->line);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("Command47")),
@@ -160,10 +177,12 @@ private slots:
         QCOMPARE(pty->receive(kGetId.size()), kGetId);
         delete page;
         pty->send({0x41, 0x42, 0x43});
-        // Past the bound: neither the arriving bytes nor the timer may reach the page.
-        QTest::qWait(kIdWaitEnded);
+        // Past the bound: neither the arriving bytes nor the deadline may reach the page.
+        QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
+        advance(kReplyBound * 2);
         QCOMPARE(p->link.bytesWaiting(), qint64(3));
-        QVERIFY(p->replies.ReplyData().empty());
+        QVERIFY(!p->line.busy());
+        QVERIFY(p->line.ReplyData().empty());
     }
 
     void readBufferFreeShowsTheAnswer_data() {
@@ -179,21 +198,22 @@ private slots:
         QCOMPARE(freeLabel()->text(), QStringLiteral("0"));
         answerReadBufferFree(answer);
         p->click(QStringLiteral("Command48"));
-        QCOMPARE(freeLabel()->text(), shown);
-        QCOMPARE(p->replies.ReplyData(), answer);
+        QTRY_COMPARE(freeLabel()->text(), shown);
+        QCOMPARE(p->line.ReplyData(), answer);
     }
 
     void lateIdAnswerNeverBecomesTheFreeBufferValue() {
         p->click(QStringLiteral("Command47"));
         QCOMPARE(pty->receive(kGetId.size()), kGetId);
-        QTRY_COMPARE_WITH_TIMEOUT(idLabel()->text(), velno::TextPage::noAnswerMark(), kIdWaitEnded);
+        advance(kReplyBound);
+        QCOMPARE(idLabel()->text(), velno::TextPage::noAnswerMark());
         // The identification comes after its wait ended and lies unread.
         pty->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
         answerReadBufferFree({0x00, 0x04});
         p->click(QStringLiteral("Command48"));
-        QCOMPARE(freeLabel()->text(), QStringLiteral(" 1024"));
-        QCOMPARE(p->replies.ReplyData(), (Bytes{0x00, 0x04}));
+        QTRY_COMPARE(freeLabel()->text(), QStringLiteral(" 1024"));
+        QCOMPARE(p->line.ReplyData(), (Bytes{0x00, 0x04}));
     }
 
     void unansweredReadBufferFreeKeepsTheOldValue() {
@@ -205,9 +225,12 @@ private slots:
         // Only one byte of the two comes.
         answerReadBufferFree({0x05});
         p->click(QStringLiteral("Command48"));
+        QTRY_COMPARE(p->link.bytesWaiting(), qint64(1));
+        advance(kReplyBound);
+        QVERIFY(!p->line.busy());
         QCOMPARE(freeLabel()->text(), QStringLiteral("0"));
         QVERIFY2(p->status().contains(QStringLiteral("did not answer")), qPrintable(p->status()));
-        QCOMPARE(p->replies.ReplyData(), (Bytes{0x41, 0x42, 0x43}));
+        QCOMPARE(p->line.ReplyData(), (Bytes{0x41, 0x42, 0x43}));
     }
 
     void choosingARateTellsTheModuleFirst_data() {
@@ -241,7 +264,7 @@ private slots:
         QCOMPARE(writes,
                  QStringList{bytes + QStringLiteral(" @ 19200,N,8,1 ") + QString::number(B19200)});
         QCOMPARE(sent(), bytes);
-        QCOMPARE(p->link.lineSettingsText(), settings);
+        QTRY_COMPARE(p->link.lineSettingsText(), settings);
         if (speed >= 0)
             QCOMPARE(int(lineSpeed()), speed);
         QVERIFY(p->find<QRadioButton>(QStringLiteral("optBaud%1").arg(index))->isChecked());

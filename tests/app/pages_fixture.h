@@ -9,7 +9,7 @@
 #include "app/system_page.h"
 #include "app/text_page.h"
 #include "protocol/bytes.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -20,17 +20,19 @@
 
 struct PagesPanel {
     explicit PagesPanel(const QString& port) {
-        window.setScreenPanel(new velno::ScreenPanel(link));
-        text = new velno::TextPage(link, replies);
-        system = new velno::SystemPage(link, replies);
-        graphic = new velno::GraphicPage(link);
-        data = new velno::DataPage(link);
+        window.setScreenPanel(new velno::ScreenPanel(line));
+        text = new velno::TextPage(line);
+        system = new velno::SystemPage(line);
+        graphic = new velno::GraphicPage(line);
+        data = new velno::DataPage(line);
         window.setPage(0, text, velno::TextPage::kWidthTwips, velno::TextPage::kHeightTwips);
         window.setPage(1, system, velno::SystemPage::kWidthTwips, velno::SystemPage::kHeightTwips);
         window.setPage(2, graphic, velno::GraphicPage::kWidthTwips,
                        velno::GraphicPage::kHeightTwips);
         window.setPage(3, data, velno::DataPage::kWidthTwips, velno::DataPage::kHeightTwips);
         QObject::connect(&link, &velno::SerialLink::problem, &window,
+                         &velno::MainWindow::showMessage);
+        QObject::connect(&line, &velno::LineOwner::problem, &window,
                          &velno::MainWindow::showMessage);
         link.open(port);
         window.show();
@@ -59,7 +61,7 @@ struct PagesPanel {
     QString status() const { return window.statusBar()->currentMessage(); }
 
     velno::SerialLink link;
-    velno::ReplyWait replies{link};
+    velno::LineOwner line{link};
     velno::MainWindow window;
     velno::TextPage* text = nullptr;
     velno::SystemPage* system = nullptr;

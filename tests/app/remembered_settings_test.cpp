@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/remembered_settings.h"
 #include "app/traffic_monitor_dock.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
@@ -23,10 +24,10 @@ namespace {
 // One run of the panel's remembered parts, built and wired as main() does.
 struct Run {
     explicit Run(const QStringList& arguments) {
-        const velno::CommandLine line = velno::readCommandLine(arguments);
-        options = line.options.value_or(velno::PanelOptions{});
+        const velno::CommandLine commandLine = velno::readCommandLine(arguments);
+        options = commandLine.options.value_or(velno::PanelOptions{});
         settings = std::make_unique<velno::RememberedSettings>(options);
-        bmp = new velno::BmpPage(link);
+        bmp = new velno::BmpPage(line);
         window.setPage(4, bmp, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
         monitor = new velno::TrafficMonitorDock(link);
         window.setTrafficMonitor(monitor);
@@ -43,6 +44,7 @@ struct Run {
     velno::PanelOptions options;
     std::unique_ptr<velno::RememberedSettings> settings;
     velno::SerialLink link;
+    velno::LineOwner line{link};
     velno::MainWindow window;
     velno::BmpPage* bmp = nullptr;
     velno::TrafficMonitorDock* monitor = nullptr;

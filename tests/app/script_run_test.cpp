@@ -39,10 +39,10 @@ class ScriptRunTest : public QObject {
 
     std::unique_ptr<velno::testing::PtyPair> pty;
     std::unique_ptr<velno::SerialLink> link;
+    std::unique_ptr<velno::LineOwner> line;
     std::unique_ptr<velno::MainWindow> window;
     velno::TrafficMonitorDock* dock = nullptr;
     std::unique_ptr<velno::ScriptRunController> scripts;
-    bool busy = false;
     QTemporaryDir dir;
 
     QString writeScript(const char* name, const QByteArray& text) {
@@ -60,19 +60,19 @@ private slots:
     void init() {
         pty = std::make_unique<velno::testing::PtyPair>();
         link = std::make_unique<velno::SerialLink>();
+        line = std::make_unique<velno::LineOwner>(*link);
         window = std::make_unique<velno::MainWindow>();
-        window->setScreenPanel(new velno::ScreenPanel(*link));
+        window->setScreenPanel(new velno::ScreenPanel(*line));
         dock = new velno::TrafficMonitorDock(*link);
         window->setTrafficMonitor(dock);
-        busy = false;
-        scripts = std::make_unique<velno::ScriptRunController>(*link, window->centralWidget(),
-                                                               [this] { return busy; });
+        scripts = std::make_unique<velno::ScriptRunController>(*line, window->centralWidget());
         QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
         window->show();
     }
     void cleanup() {
         scripts.reset();
         window.reset();
+        line.reset();
         link.reset();
         pty.reset();
     }
@@ -135,17 +135,23 @@ private slots:
 
     void anotherJobOnTheLineKeepsTheScriptFromStarting() {
         const QString path = writeScript("ok.velno", "CL 0\n");
-        busy = true;
+        line->setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
+        QVERIFY(line->start(velno::QueryJob::getId()));
+        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
         QSignalSpy message(scripts.get(), &velno::ScriptRunController::message);
         QVERIFY(!scripts->runScript(path));
         QCOMPARE(message.count(), 1);
         QCOMPARE(toHex(pty->drain(20ms)), std::string());
+        pty->send(hex("41 42 43")); // the GetID job ends; the script starts now
+        QTRY_VERIFY(!line->busy());
+        QVERIFY(scripts->runScript(path));
+        QCOMPARE(toHex(pty->receive(4)), std::string("1B 43 4C 00"));
     }
 
     void stepsOnAnOwnersLineWaitForNoOtherJob() {
         // Steps handed to the panel's line owner: refused with the owner's reason while another
         // job has the line, nothing of them sent; run in order once the line is free.
-        velno::LineOwner owner(*link);
+        velno::LineOwner& owner = *line;
         owner.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
         QVERIFY(owner.start(velno::QueryJob::getId()));
         QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));

@@ -2,14 +2,17 @@
 #include "app/port_menu.h"
 #include "app/screen_panel.h"
 #include "app/traffic_monitor_dock.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
+#include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +28,7 @@ class TrafficMonitorTest : public QObject {
 
     std::unique_ptr<velno::testing::PtyPair> pty;
     std::unique_ptr<velno::SerialLink> link;
-    std::unique_ptr<velno::ReplyWait> replies;
+    std::unique_ptr<velno::LineOwner> line;
     std::unique_ptr<velno::MainWindow> window;
     velno::TrafficMonitorDock* dock = nullptr;
     velno::PortMenu* portMenu = nullptr;
@@ -39,19 +42,19 @@ private slots:
     void init() {
         pty = std::make_unique<velno::testing::PtyPair>();
         link = std::make_unique<velno::SerialLink>();
-        replies = std::make_unique<velno::ReplyWait>(*link);
+        line = std::make_unique<velno::LineOwner>(*link);
         window = std::make_unique<velno::MainWindow>();
-        window->setScreenPanel(new velno::ScreenPanel(*link));
+        window->setScreenPanel(new velno::ScreenPanel(*line));
         dock = new velno::TrafficMonitorDock(*link);
         window->setTrafficMonitor(dock);
-        portMenu = new velno::PortMenu(*link, *replies);
+        portMenu = new velno::PortMenu(*line);
         window->setPortMenu(portMenu);
         QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
         window->show();
     }
     void cleanup() {
         window.reset();
-        replies.reset();
+        line.reset();
         link.reset();
         pty.reset();
     }
@@ -117,15 +120,50 @@ private slots:
         QVERIFY(pty->drain(std::chrono::milliseconds(50)).empty());
     }
 
-    void measuresTheRoundTrip() {
-        std::thread module([this] {
-            if (pty->receive(3) == Bytes{0x1B, 0x49, 0x44})
-                pty->send({0x56, 0x53, 0x31});
-        });
-        const double ms = portMenu->measureRoundTripMs();
+    void sendingControlsAndTheRoundTripFollowTheBusySignal() {
+        auto* measure = portMenu->findChild<QAction*>(QStringLiteral("actMeasureRoundTrip"));
+        QVERIFY(measure);
+        auto* clear = window->findChild<QPushButton*>(QStringLiteral("Command3"));
+        auto* exit = window->findChild<QPushButton*>(QStringLiteral("Command2"));
+        QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
+        QVERIFY(line->start(velno::QueryJob::getId()));
+        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        QVERIFY(!measure->isEnabled());
+        QVERIFY(!clear->isEnabled());
+        QVERIFY(exit->isEnabled());             // Exit ends the job; it never waits for it
+        QVERIFY(!portMenu->measureRoundTrip()); // refused, nothing sent
+        QVERIFY(pty->drain(std::chrono::milliseconds(30)).empty());
+        pty->send({0x56, 0x53, 0x31});
+        QTRY_VERIFY(!line->busy());
+        QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
+        // The monitor saw the answer once, and nothing was dropped.
+        QTRY_COMPARE(dock->log().size(), size_t{2});
+        QCOMPARE(dock->bytesDropped(), quint64{0});
+    }
+
+    void showsHowManyReceivedBytesWereDropped() {
+        dock->show();
+        // More than the link keeps while nobody reads: the rest is counted, not kept.
+        const Bytes flood(velno::SerialLink::kReceiveLimit + 1000, 0x55);
+        std::thread module([&] { pty->send(flood); });
+        QTRY_COMPARE(dock->bytesDropped(), quint64{1000});
         module.join();
-        QVERIFY(ms >= 0);
-        QVERIFY(ms < 1000);
+        QCOMPARE(link->bytesWaiting(), velno::SerialLink::kReceiveLimit);
+        QTRY_VERIFY(dock->findChild<QLabel*>(QStringLiteral("trafficDropped"))
+                        ->text()
+                        .startsWith(QStringLiteral("1000 bytes dropped")));
+    }
+
+    void measuresTheRoundTrip() {
+        QSignalSpy messages(portMenu, &velno::PortMenu::message);
+        QVERIFY(portMenu->measureRoundTrip());
+        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        pty->send({0x56, 0x53, 0x31});
+        QTRY_COMPARE(messages.count(), 1);
+        QVERIFY2(messages.at(0).at(0).toString().startsWith(
+                     QStringLiteral("Round trip (GetID and its answer): ")),
+                 qPrintable(messages.at(0).at(0).toString()));
+        QVERIFY(!line->busy());
     }
 };
 

@@ -5,7 +5,7 @@
 #include "app/text_page.h"
 #include "demos/demo_run.h"
 #include "demos/panel_random.h"
-#include "serial/reply_wait.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
@@ -27,7 +27,7 @@ class VirtualModuleTest : public QObject {
     std::unique_ptr<ModuleModel> model;
     std::unique_ptr<velno::sim::PtyModuleHost> host;
     std::unique_ptr<velno::SerialLink> link;
-    std::unique_ptr<velno::ReplyWait> replies;
+    std::unique_ptr<velno::LineOwner> line;
 
     bool graphicPixel(int x, int y) const { return model->layer(2).pixel(x, y); }
 
@@ -45,10 +45,10 @@ private slots:
         QVERIFY(host->createPty());
         link = std::make_unique<velno::SerialLink>();
         QVERIFY(link->open(host->portName()));
-        replies = std::make_unique<velno::ReplyWait>(*link);
+        line = std::make_unique<velno::LineOwner>(*link);
     }
     void cleanup() {
-        replies.reset();
+        line.reset();
         link.reset();
         host.reset();
         model.reset();
@@ -56,7 +56,7 @@ private slots:
     }
 
     void graphicButtonsDrawOnTheModule() {
-        velno::GraphicPage page(*link);
+        velno::GraphicPage page(*line);
         click(&page, "Command17"); // LINE 30,10 - 300,200
         QTRY_VERIFY(graphicPixel(30, 10) && graphicPixel(300, 200));
         QVERIFY(graphicPixel(165, 105));
@@ -75,7 +75,7 @@ private slots:
 
     void lineGraphicDemoDrawsItsLines() {
         velno::PanelRandom random;
-        velno::DemoRunner runner(*link, random);
+        velno::DemoRunner runner(*line, random);
         QSignalSpy finished(&runner, &velno::DemoRunner::finished);
         QVERIFY(runner.start(DemoKind::LineGraphic));
         QVERIFY(finished.wait(20000));
@@ -99,7 +99,7 @@ private slots:
 
     void textDemoOneShowsHangul() {
         velno::PanelRandom random;
-        velno::DemoRunner runner(*link, random);
+        velno::DemoRunner runner(*line, random);
         QVERIFY(runner.start(DemoKind::TextDemo1));
         runner.stop(); // the clear packet and the first cycle went out
         // Where and how large the first cycle printed, from a fresh source.

@@ -1,0 +1,184 @@
+// Figures of the line owner over a pseudo-terminal:
+//  - the longest stall of the event loop while a baud change waits for its queued bytes and
+//    while a large direct print streams (the largest gap between ticks of a 1 ms timer, less
+//    the millisecond; goal <= 5 ms);
+//  - the process's peak memory growth while a module floods the line with 50 MB that nobody
+//    reads (goal <= 16 MB), and the CPU time of the second after the flood (idle again: ~0).
+#include "serial/baud_change_job.h"
+#include "serial/direct_print_job.h"
+#include "serial/line_owner.h"
+#include "serial/serial_link.h"
+#include "tests/support/cpu_time.h"
+#include "tests/support/pty_pair.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+using velno::Bytes;
+
+// The largest gap between ticks of a 1 ms timer while it runs, less the millisecond.
+class StallMeter {
+public:
+    StallMeter() {
+        ticker_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] {
+            longestNs_ = std::max(longestNs_, since_.nsecsElapsed());
+            since_.restart();
+        });
+        since_.start();
+        ticker_.start(1);
+    }
+    double stallMs() const { return std::max(0.0, double(longestNs_) / 1e6 - 1.0); }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer since_;
+    qint64 longestNs_ = 0;
+};
+
+// Runs `job` on `line` to its end; the longest stall meanwhile, or -1 when it did not end well.
+double stallDuring(velno::LineOwner& line, velno::LineJob* job) {
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(job, &velno::LineJob::finished, &loop, [&](velno::JobEnd end) {
+        done = end == velno::JobEnd::Done;
+        loop.quit();
+    });
+    StallMeter meter;
+    if (line.start(job))
+        loop.exec();
+    return done ? meter.stallMs() : -1;
+}
+
+// Reads and throws away whatever the panel sends, `bytesPerSecond` at most (0: at once).
+class Reader {
+public:
+    Reader(int fd, int bytesPerSecond)
+        : thread_([this, fd, bytesPerSecond] {
+              char buffer[256];
+              while (!stop_) {
+                  pollfd p{fd, POLLIN, 0};
+                  if (::poll(&p, 1, 20) <= 0)
+                      continue;
+                  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                  if (n > 0 && bytesPerSecond > 0)
+                      std::this_thread::sleep_for(
+                          std::chrono::microseconds(std::int64_t(n) * 1000000 / bytesPerSecond));
+              }
+          }) {}
+    ~Reader() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+long peakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    velno::testing::PtyPair pty;
+    velno::SerialLink link;
+    if (!pty.ok() || !link.open(QString::fromStdString(pty.slavePath()))) {
+        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    velno::LineOwner line(link);
+    line.setBounds(velno::LineBounds{std::chrono::seconds(60), std::chrono::seconds(60)});
+
+    {
+        // 16 KiB queued ahead of the rate packet, taken by a far end at the pace of 19200 baud.
+        Reader reader(pty.masterFd(), 1920);
+        line.send(Bytes(16 * 1024, 0x55));
+        QElapsedTimer wall;
+        wall.start();
+        const double stall = stallDuring(line, new velno::BaudChangeJob(3, "19200,N,8,1"));
+        std::printf("baud change behind 16 KiB at 19200 baud: %.2f s, longest event-loop stall "
+                    "%.3f ms (goal <= 5 ms)\n",
+                    double(wall.elapsed()) / 1000, stall);
+    }
+    {
+        Reader reader(pty.masterFd(), 0);
+        link.setLineSettings(QStringLiteral("115200,N,8,1"));
+        Bytes file(64 * 1024);
+        for (std::size_t i = 0; i < file.size(); ++i)
+            file[i] = std::uint8_t(i * 13);
+        QElapsedTimer wall;
+        wall.start();
+        const double stall = stallDuring(
+            line, new velno::DirectPrintJob(Bytes{0x1B, 0x42, 0x44, 0, 0, 0, 0, 2}, file));
+        std::printf("direct print of 64 KiB at 115200 baud: %.2f s, longest event-loop stall "
+                    "%.3f ms (goal <= 5 ms)\n",
+                    double(wall.elapsed()) / 1000, stall);
+    }
+
+    // The flood: 50 MB from the far end while nothing reads.
+    constexpr std::size_t kFlood = 50u * 1024 * 1024;
+    const long before = peakKiB();
+    const double cpuBefore = velno::testing::processCpuSeconds();
+    std::atomic<bool> sent{false};
+    std::thread writer([&] {
+        const Bytes chunk(64 * 1024, 0xA5);
+        for (std::size_t n = 0; n < kFlood; n += chunk.size())
+            pty.send(chunk);
+        sent = true;
+    });
+    QElapsedTimer wall;
+    wall.start();
+    {
+        // Sleeps in the event loop; looks every 10 ms whether the whole flood has been taken.
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (sent && link.bytesWaiting() + qint64(link.droppedBytes()) >= qint64(kFlood))
+                loop.quit();
+        });
+        look.start(10);
+        loop.exec();
+    }
+    writer.join();
+    const double floodSeconds = double(wall.elapsed()) / 1000;
+    const double floodCpu = velno::testing::processCpuSeconds() - cpuBefore;
+    const long after = peakKiB();
+    const double idleBefore = velno::testing::processCpuSeconds();
+    {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const double idleCpu = velno::testing::processCpuSeconds() - idleBefore;
+    std::printf("flood of 50 MB nobody reads: taken in %.2f s (CPU %.0f ms), %lld bytes kept, "
+                "%llu dropped; peak memory growth %.2f MB (goal <= 16 MB); CPU in the second "
+                "after %.2f ms\n",
+                floodSeconds, floodCpu * 1000, static_cast<long long>(link.bytesWaiting()),
+                static_cast<unsigned long long>(link.droppedBytes()), double(after - before) / 1024,
+                idleCpu * 1000);
+    return 0;
+}
