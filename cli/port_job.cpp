@@ -252,14 +252,34 @@ void PortJob::finish() {
     if (current_)
         current_->cancel();
     if (ownLink_ && link_.isOpen()) {
-        // What was handed to the port leaves before it is closed.
-        const int baud = std::max(1, link_.lineSettings().baud);
-        const long long lineMs = static_cast<long long>(written_) * 10 * 1000 / baud + 1;
-        const int bound = static_cast<int>(
-            std::min<long long>(lineMs + kDrainMarginMs + settings_.timeout.count(), 600000));
-        link_.drain(bound);
-        owner_->shutdown();
+        // What was handed to the port leaves before it is closed. The event loop keeps running
+        // meanwhile (the other ports' jobs go on); the wait is bounded by the line's time for
+        // the bytes still queued plus the reply bound.
+        const auto lineMs =
+            std::chrono::ceil<std::chrono::milliseconds>(link_.lineTime(link_.pendingOutput()));
+        drainBoundMs_ = std::min<qint64>(
+            lineMs.count() + kDrainMarginMs + settings_.timeout.count(), 600000);
+        drainClock_.start();
+        drainTimer_.setInterval(2);
+        connect(&drainTimer_, &QTimer::timeout, this, &PortJob::closeWhenSent,
+                Qt::UniqueConnection);
+        drainTimer_.start();
+        closeWhenSent();
+        return;
     }
+    reportEnd();
+}
+
+void PortJob::closeWhenSent() {
+    if (link_.isOpen() && link_.pendingOutput() > 0 && drainClock_.elapsed() < drainBoundMs_)
+        return;
+    drainTimer_.stop();
+    if (link_.isOpen())
+        owner_->shutdown();
+    reportEnd();
+}
+
+void PortJob::reportEnd() {
     elapsedMs_ = clock_.elapsed();
     emit jobFinished();
 }

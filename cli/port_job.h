@@ -111,6 +111,9 @@ private:
     bool run(const job::Step& step);
     void fail(job::Outcome outcome, const QString& why);
     void finish();
+    // Closes its own port once what was handed to it has left, then reports the end.
+    void closeWhenSent();
+    void reportEnd();
     bool send(const Bytes& bytes);
     // Starts a job of the line owner; `ended` takes it when it has finished.
     void startJob(LineJob* lineJob, std::function<void(LineJob&)> ended);
@@ -126,6 +129,9 @@ private:
     std::function<void(LineJob&)> jobEnded_;
     QTimer timer_; // the waits of a script
     QElapsedTimer clock_;
+    QTimer drainTimer_; // looks at the port's output until it has left, or the bound runs out
+    QElapsedTimer drainClock_;
+    qint64 drainBoundMs_ = 0;
     bool finished_ = false;
     bool stopping_ = false;
     job::Outcome outcome_ = job::Outcome::Done;
