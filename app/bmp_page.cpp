@@ -1,8 +1,8 @@
 #include "app/bmp_page.h"
 
 #include "app/image_thumbnails.h"
-#include "app/picture_import_dialog.h"
 #include "app/page_controls.h"
+#include "app/picture_import_dialog.h"
 #include "app/twips.h"
 #include "images/direct_print.h"
 #include "images/file_name_order.h"

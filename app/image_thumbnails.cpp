@@ -191,7 +191,7 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
                                     ? tr("%1: %2 (the build stopped here)")
                                     : tr("%1: %2");
             auto* item = new QListWidgetItem(why.arg(name, QString::fromStdString(file.reason)));
-            item->setData(Qt::UserRole, name);
+            item->setData(Qt::UserRole, QString::fromStdString(file.name)); // the real name
             passedOver_->addItem(item);
             continue;
         }
@@ -224,7 +224,7 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
     images_->setIconSize(icon);
     for (const Shown& s : shown) {
         const FileOutcome& file = *s.file;
-        const QString name = QString::fromStdString(file.name);
+        const QString name = QString::fromStdString(escapedFileName(file.name));
         const bool marked = file.bitsPerPixel != 1;
         auto* item = new QListWidgetItem(QIcon(thumbnail(s.image, scale, icon, marked)),
                                          QString::number(file.record));
@@ -241,7 +241,7 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
             item->setForeground(QColor(0xc0, 0x00, 0x00));
         }
         item->setToolTip(tip);
-        item->setData(Qt::UserRole, name);
+        item->setData(Qt::UserRole, QString::fromStdString(file.name)); // the real name
         images_->addItem(item);
     }
     emptyNote_->setText(build.files.empty() ? tr("No BMP files in this folder")

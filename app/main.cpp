@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<velno::sim::ModuleScreenWindow> moduleScreen;
     QString portName = remembered.startPort(options);
     QString virtualPort; // the virtual module's pseudo-terminal, when it runs
-#ifdef VELNO_HAVE_PTY // the host needs pseudo-terminals
+#ifdef VELNO_HAVE_PTY    // the host needs pseudo-terminals
     std::unique_ptr<velno::sim::PtyModuleHost> moduleHost;
     if (options.simulator) {
         glyphs = std::make_unique<velno::sim::QtGlyphSource>();

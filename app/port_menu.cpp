@@ -40,8 +40,7 @@ void PortMenu::rebuild() {
     const auto entry = [&](const QString& text, const QString& location, const QString& name) {
         QAction* action = addAction(text);
         action->setCheckable(true);
-        const bool open =
-            link.isOpen() && (location == link.portName() || name == link.portName());
+        const bool open = link.isOpen() && (location == link.portName() || name == link.portName());
         action->setChecked(open);
         openListed = openListed || open;
         group->addAction(action);

@@ -160,14 +160,15 @@ void SystemPage::chooseRate(int index) {
     // The option shows the rate in force until the change is done.
     showRate(selectedRate_);
     auto* job = new BaudChangeJob(index, rateSettings(index));
-    connect(job, &LineJob::finished, this, [this, index, showRate](JobEnd end, const QString& message) {
-        if (end == JobEnd::Done) {
-            selectedRate_ = index;
-            showRate(index);
-        }
-        if (end != JobEnd::Refused && end != JobEnd::Shutdown)
-            emit statusMessage(message);
-    });
+    connect(job, &LineJob::finished, this,
+            [this, index, showRate](JobEnd end, const QString& message) {
+                if (end == JobEnd::Done) {
+                    selectedRate_ = index;
+                    showRate(index);
+                }
+                if (end != JobEnd::Refused && end != JobEnd::Shutdown)
+                    emit statusMessage(message);
+            });
     line().start(job);
 }
 

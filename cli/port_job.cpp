@@ -257,8 +257,8 @@ void PortJob::finish() {
         // the bytes still queued plus the reply bound.
         const auto lineMs =
             std::chrono::ceil<std::chrono::milliseconds>(link_.lineTime(link_.pendingOutput()));
-        drainBoundMs_ = std::min<qint64>(
-            lineMs.count() + kDrainMarginMs + settings_.timeout.count(), 600000);
+        drainBoundMs_ =
+            std::min<qint64>(lineMs.count() + kDrainMarginMs + settings_.timeout.count(), 600000);
         drainClock_.start();
         drainTimer_.setInterval(2);
         connect(&drainTimer_, &QTimer::timeout, this, &PortJob::closeWhenSent,
@@ -274,8 +274,12 @@ void PortJob::closeWhenSent() {
     if (link_.isOpen() && link_.pendingOutput() > 0 && drainClock_.elapsed() < drainBoundMs_)
         return;
     drainTimer_.stop();
-    if (link_.isOpen())
+    // A job still running is ended without another byte; otherwise the port is closed as it is,
+    // so that nothing handed to it is thrown away.
+    if (owner_->busy())
         owner_->shutdown();
+    else
+        link_.close();
     reportEnd();
 }
 
