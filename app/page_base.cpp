@@ -53,8 +53,8 @@ void PageBase::markField(QLineEdit* field, bool bad) {
 }
 
 void PageBase::fitFields(CommandId id, std::span<QLineEdit* const> fields) {
-    const CommandSpec& command = commandSpec(id);
-    const auto arguments = command.arguments();
+    const CommandEntry& entry = velno::command(id);
+    const auto arguments = entry.arguments();
     const auto text = [](std::string_view s) {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     };
@@ -64,7 +64,7 @@ void PageBase::fitFields(CommandId id, std::span<QLineEdit* const> fields) {
         // A field has no caption of its own: assistive tools name it by its command and
         // argument, the first command's where two share it.
         if (field->accessibleName().isEmpty())
-            field->setAccessibleName(text(command.caption) + QLatin1Char(' ') +
+            field->setAccessibleName(text(entry.caption) + QLatin1Char(' ') +
                                      text(arguments[i].name));
     }
 }
@@ -93,7 +93,7 @@ std::optional<Bytes> PageBase::packetFromFields(CommandId id, std::span<QLineEdi
     const std::vector<QLineEdit*> list(fields.begin(), fields.end());
     if (!result.ok()) {
         const auto index = static_cast<size_t>(result.badArgument);
-        const ArgSpec& arg = commandSpec(id).arguments()[index];
+        const Argument& arg = command(id).arguments()[index];
         if (index < list.size()) {
             markField(list[index], true);
             list[index]->setFocus();

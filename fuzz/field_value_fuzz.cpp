@@ -120,7 +120,7 @@ void checkParse(std::string_view text) {
 }
 
 // `fields`: the texts of the command's fields, separated by commas.
-void checkEncode(const velno::CommandSpec& entry, std::string_view fields) {
+void checkEncode(const velno::CommandEntry& entry, std::string_view fields) {
     const auto args = entry.arguments();
     std::vector<std::string_view> texts;
     for (std::size_t from = 0;;) {

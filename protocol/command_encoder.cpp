@@ -57,7 +57,7 @@ int readArgument(ArgKind kind, const std::uint8_t* at) {
 
 namespace {
 
-Bytes header(const CommandSpec& entry) {
+Bytes header(const CommandEntry& entry) {
     Bytes out;
     out.reserve(static_cast<size_t>(entry.length));
     out.push_back(kEsc);
@@ -69,7 +69,7 @@ Bytes header(const CommandSpec& entry) {
 } // namespace
 
 EncodeResult encodePacket(CommandId id, std::span<const int> values) {
-    const CommandSpec& entry = commandSpec(id);
+    const CommandEntry& entry = command(id);
     if (entry.framing != Framing::Packet && entry.framing != Framing::FileAfterHeader)
         return {{}, 0, FieldError::NotANumber};
     const auto args = entry.arguments();
@@ -88,7 +88,7 @@ EncodeResult encodePacket(CommandId id, std::span<const int> values) {
 }
 
 EncodeResult encodeFields(CommandId id, std::span<const std::string_view> texts) {
-    const auto args = commandSpec(id).arguments();
+    const auto args = command(id).arguments();
     if (texts.size() != args.size())
         return {{}, static_cast<int>(std::min(texts.size(), args.size())), FieldError::Empty};
     std::vector<int> values;
@@ -103,7 +103,7 @@ EncodeResult encodeFields(CommandId id, std::span<const std::string_view> texts)
 }
 
 Bytes stringCommandHeader(CommandId id) {
-    return header(commandSpec(id));
+    return header(command(id));
 }
 
 Bytes stringCommand(CommandId id, const Bytes& text) {
@@ -119,7 +119,7 @@ namespace {
 
 // Typed encoders take values that already fit their kind, so the generic path cannot fail.
 CommandPacket build(CommandId id, std::initializer_list<int> values) {
-    const CommandSpec& entry = commandSpec(id);
+    const CommandEntry& entry = command(id);
     CommandPacket out = header(entry);
     const auto args = entry.arguments();
     size_t i = 0;

@@ -9,31 +9,31 @@ namespace {
 using K = ArgKind;
 using F = Framing;
 
-constexpr ArgSpec B(std::string_view n) {
+constexpr Argument B(std::string_view n) {
     return {n, K::Byte};
 }
-constexpr ArgSpec W(std::string_view n) {
+constexpr Argument W(std::string_view n) {
     return {n, K::Word};
 }
-constexpr ArgSpec Fl(std::string_view n) {
+constexpr Argument Fl(std::string_view n) {
     return {n, K::Flag};
 }
 
-constexpr CommandSpec cmd(CommandId id, std::string_view code, Framing framing, int length,
-                          std::string_view caption, std::array<ArgSpec, 5> args, int count) {
+constexpr CommandEntry cmd(CommandId id, std::string_view code, Framing framing, int length,
+                           std::string_view caption, std::array<Argument, 5> args, int count) {
     return {id, code, framing, length, caption, args, count};
 }
 
-using A = std::array<ArgSpec, 5>;
+using A = std::array<Argument, 5>;
 
 // clang-format off
 constexpr std::array kIndex = {
     cmd(CommandId::ClearScreen,    "CL", F::Packet, 4, "Clear Screen", A{B("Page")}, 1),
     cmd(CommandId::Backlight,      "BL", F::Packet, 4, "Backlight", A{Fl("Backlight")}, 1),
-    cmd(CommandId::Contrast,       "VE", F::Packet, 5, "Contrast", A{ArgSpec{"Contrast", K::Contrast}}, 1),
+    cmd(CommandId::Contrast,       "VE", F::Packet, 5, "Contrast", A{Argument{"Contrast", K::Contrast}}, 1),
     cmd(CommandId::Font,           "FO", F::Packet, 5, "Font", A{B("Size"), B("Width")}, 2),
     cmd(CommandId::FontStyle,      "FS", F::Packet, 6, "Font Style", A{B("Bold"), Fl("Inverse"), Fl("Underline")}, 3),
-    cmd(CommandId::Offset,         "OF", F::Packet, 7, "Offset", A{ArgSpec{"X", K::SignedOffset}, W("Y")}, 2),
+    cmd(CommandId::Offset,         "OF", F::Packet, 7, "Offset", A{Argument{"X", K::SignedOffset}, W("Y")}, 2),
     cmd(CommandId::Print,          "",   F::PlainText, 0, "Print on Text layer (PRINT)", A{}, 0),
     cmd(CommandId::GPrint,         "PR", F::StringCommand, 3, "GPRINT", A{}, 0),
     cmd(CommandId::DPrint,         "DR", F::StringCommand, 3, "DPRINT", A{}, 0),
@@ -98,16 +98,16 @@ static_assert(indexIsConsistent(),
 
 } // namespace
 
-std::span<const CommandSpec> commandIndex() {
+std::span<const CommandEntry> commandIndex() {
     return kIndex;
 }
 
-const CommandSpec& commandSpec(CommandId id) {
+const CommandEntry& command(CommandId id) {
     return kIndex[static_cast<size_t>(id)];
 }
 
-const CommandSpec* findCommandByCode(char a, char b) {
-    for (const CommandSpec& entry : kIndex) {
+const CommandEntry* findCommandByCode(char a, char b) {
+    for (const CommandEntry& entry : kIndex) {
         if (entry.code.size() == 2 && entry.code[0] == a && entry.code[1] == b)
             return &entry;
     }

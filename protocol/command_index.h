@@ -69,30 +69,30 @@ enum class Framing {
     DownloadPayload, // bytes of the flash download with no ESC
 };
 
-struct ArgSpec {
+struct Argument {
     std::string_view name;
     ArgKind kind;
 };
 
-struct CommandSpec {
+struct CommandEntry {
     CommandId id;
     std::string_view code; // the two code letters; empty where the command has none
     Framing framing;
     int length; // bytes on the wire for Packet; ESC, letters and fixed arguments otherwise
     std::string_view caption; // the control that sends it
-    std::array<ArgSpec, 5> args;
+    std::array<Argument, 5> args;
     int argCount;
 
-    std::span<const ArgSpec> arguments() const { return {args.data(), size_t(argCount)}; }
+    std::span<const Argument> arguments() const { return {args.data(), size_t(argCount)}; }
 };
 
 // The whole command set, in the order of the panel's pages.
-std::span<const CommandSpec> commandIndex();
+std::span<const CommandEntry> commandIndex();
 
-const CommandSpec& commandSpec(CommandId id);
+const CommandEntry& command(CommandId id);
 
 // The command whose code letters are a, b (ESC-framed commands only); nullptr if none.
-const CommandSpec* findCommandByCode(char a, char b);
+const CommandEntry* findCommandByCode(char a, char b);
 
 // The download request sent after ESC.
 inline constexpr std::string_view kDownloadRequestText = "EVapzeatd";

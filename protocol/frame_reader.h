@@ -87,7 +87,7 @@ public:
     bool midFrame() const { return length_ > 0; }
 
     // The frame of the last byte, while it is open and when it has just ended.
-    const CommandSpec* command() const { return entry_; }
+    const CommandEntry* command() const { return entry_; }
     // Fixed arguments of a packet, the five of "BD", the page count.
     std::span<const std::uint8_t> arguments() const { return {args_.data(), have_}; }
     const Bytes& file() const { return file_; }
@@ -133,7 +133,7 @@ private:
     FrameKind kind_ = FrameKind::Text; // of the open frame
     size_t length_ = 0;                // bytes of the open frame
     char letter1_ = 0;
-    const CommandSpec* entry_ = nullptr;
+    const CommandEntry* entry_ = nullptr;
     std::array<std::uint8_t, 16> args_{};
     size_t have_ = 0;
     size_t need_ = 0;

@@ -114,7 +114,7 @@ void TrafficDecoder::ended(FrameKind kind, std::vector<DecodedFrame>& out) {
 }
 
 void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
-    const CommandSpec* entry = reader_.command();
+    const CommandEntry* entry = reader_.command();
     switch (kind) {
     case FrameKind::BackSpace:
         finishFrame(out, "Back Space", "", CommandId::BackSpace);
@@ -123,7 +123,7 @@ void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
         std::string detail;
         const auto args = reader_.arguments();
         size_t at = 0;
-        for (const ArgSpec& arg : entry->arguments()) {
+        for (const Argument& arg : entry->arguments()) {
             if (!detail.empty())
                 detail += ' ';
             detail += std::string(arg.name) + '=' +

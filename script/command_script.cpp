@@ -181,7 +181,7 @@ std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
 // PRINT, the word in the caption's brackets, is the name its fellows GPRINT and DPRINT suggest.
 constexpr std::string_view kPrintShortName = "PRINT";
 
-bool nameMatches(const CommandSpec& entry, const std::string& wanted) {
+bool nameMatches(const CommandEntry& entry, const std::string& wanted) {
     if (lower(entry.caption) == wanted)
         return true;
     if (entry.code.size() == 2 && lower(entry.code) == wanted)
@@ -189,15 +189,15 @@ bool nameMatches(const CommandSpec& entry, const std::string& wanted) {
     return entry.id == CommandId::Print && lower(kPrintShortName) == wanted;
 }
 
-const CommandSpec* findByName(const std::string& wanted) {
-    for (const CommandSpec& entry : commandIndex())
+const CommandEntry* findByName(const std::string& wanted) {
+    for (const CommandEntry& entry : commandIndex())
         if (nameMatches(entry, wanted))
             return &entry;
     return nullptr;
 }
 
 // The longest run of leading tokens that names a command; 0 when none does.
-size_t matchName(std::span<const Token> tokens, const CommandSpec*& found) {
+size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
     std::string joined;
     size_t best = 0;
     found = nullptr;
@@ -207,7 +207,7 @@ size_t matchName(std::span<const Token> tokens, const CommandSpec*& found) {
         if (n > 1)
             joined += ' ';
         joined += lower(tokens[n - 1].text);
-        if (const CommandSpec* entry = findByName(joined)) {
+        if (const CommandEntry* entry = findByName(joined)) {
             found = entry;
             best = n;
         }
@@ -215,9 +215,9 @@ size_t matchName(std::span<const Token> tokens, const CommandSpec*& found) {
     return best;
 }
 
-std::string argumentList(const CommandSpec& entry) {
+std::string argumentList(const CommandEntry& entry) {
     std::string out;
-    for (const ArgSpec& arg : entry.arguments())
+    for (const Argument& arg : entry.arguments())
         out += (out.empty() ? "" : " ") + std::string(arg.name);
     return out;
 }
@@ -249,7 +249,7 @@ std::string badValue(std::string_view command, std::string_view name, std::strin
 
 // The command's arguments from the tokens after its name. `endColumn` is where a missing
 // argument would have stood; `fromWords` allows a string without quotes (velno send).
-std::variant<ScriptSend, LineError> buildCommand(const CommandSpec& entry, int nameColumn,
+std::variant<ScriptSend, LineError> buildCommand(const CommandEntry& entry, int nameColumn,
                                                  std::span<const Token> args, int endColumn,
                                                  bool fromWords) {
     const std::string_view name = entry.caption;
@@ -404,7 +404,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         print.layer = static_cast<std::uint8_t>(values[2]);
         return print;
     }
-    const CommandSpec* entry = nullptr;
+    const CommandEntry* entry = nullptr;
     const size_t nameTokens = matchName(tokens, entry);
     if (!entry)
         return LineError{first.column,
@@ -478,12 +478,12 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
     // with blanks ("LINE TO").
     std::vector<Token> tokens;
     size_t nameWords = 0;
-    const CommandSpec* entry = nullptr;
+    const CommandEntry* entry = nullptr;
     for (size_t n = words.size(); n >= 1 && !entry; --n) {
         std::string joined;
         for (size_t i = 0; i < n; ++i)
             joined += (i ? " " : "") + lower(words[i]);
-        if (const CommandSpec* found = findByName(joined)) {
+        if (const CommandEntry* found = findByName(joined)) {
             entry = found;
             nameWords = n;
         }

@@ -65,7 +65,7 @@ public:
     WrittenScript run() {
         size_t pos = 0;
         while (pos < sent_.size()) {
-            const size_t used = command(pos);
+            const size_t used = writeCommandAt(pos);
             if (used > 0) {
                 pos += used;
                 continue;
@@ -78,10 +78,10 @@ public:
 
 private:
     // Writes the command that starts at `pos`; returns its length, 0 when no command starts there.
-    size_t command(size_t pos) {
+    size_t writeCommandAt(size_t pos) {
         const std::uint8_t byte = sent_[pos];
         if (byte == kBackSpaceByte) {
-            line(std::string(commandSpec(CommandId::BackSpace).caption));
+            line(std::string(command(CommandId::BackSpace).caption));
             return 1;
         }
         if (byte != kEsc || pos + 3 > sent_.size())
@@ -94,7 +94,7 @@ private:
             ++out_.leftOut;
             return length;
         }
-        const CommandSpec* entry =
+        const CommandEntry* entry =
             findCommandByCode(static_cast<char>(sent_[pos + 1]), static_cast<char>(sent_[pos + 2]));
         if (!entry)
             return 0;
@@ -105,7 +105,7 @@ private:
                 return 0;
             std::string text(entry->code);
             size_t at = pos + 3;
-            for (const ArgSpec& arg : entry->arguments()) {
+            for (const Argument& arg : entry->arguments()) {
                 text += ' ' + std::to_string(readArgument(arg.kind, &sent_[at]));
                 at += static_cast<size_t>(argWidth(arg.kind));
             }
@@ -148,10 +148,10 @@ private:
     // Whether the packet line gives back exactly the bytes at `pos`: a packet whose bytes lie
     // outside what its fields can give is left to PRINT.
     bool reproduces(const std::string& text, size_t pos, size_t length) const {
-        const CommandSpec* entry = findCommandByCode(text[0], text[1]);
+        const CommandEntry* entry = findCommandByCode(text[0], text[1]);
         std::vector<int> values;
         size_t at = pos + 3;
-        for (const ArgSpec& arg : entry->arguments()) {
+        for (const Argument& arg : entry->arguments()) {
             values.push_back(readArgument(arg.kind, &sent_[at]));
             at += static_cast<size_t>(argWidth(arg.kind));
         }

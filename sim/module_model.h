@@ -163,7 +163,7 @@ private:
     int word(int at) const { return static_cast<int>(readLe16(reader_.arguments().data() + at)); }
     int byteArg(int at) const { return reader_.arguments()[static_cast<size_t>(at)]; }
     void log(const std::string& line);
-    void logPacket(const CommandSpec& command);
+    void logPacket(const CommandEntry& command);
     void logText(char32_t c);
     void changed() { ++revision_; }
 

@@ -24,7 +24,7 @@ LayerMode layerModeFromCode(int code) {
 } // namespace
 
 void ModuleModel::execute() {
-    const CommandSpec& command = *reader_.command();
+    const CommandEntry& command = *reader_.command();
     logPacket(command);
 
     MonoLayer& graphic = layers_[static_cast<size_t>(graphicLayer_ - 1)];

@@ -38,13 +38,13 @@ void ModuleModel::logText(char32_t c) {
 }
 
 // "LI 30 10 300 200": the code letters and the arguments' values.
-void ModuleModel::logPacket(const CommandSpec& command) {
+void ModuleModel::logPacket(const CommandEntry& command) {
     if (!log_)
         return;
     std::string line(command.code);
     const auto args = reader_.arguments();
     size_t at = 0;
-    for (const ArgSpec& arg : command.arguments()) {
+    for (const Argument& arg : command.arguments()) {
         line += ' ' + std::to_string(readArgument(arg.kind, args.data() + at));
         at += static_cast<size_t>(argWidth(arg.kind));
     }

@@ -50,7 +50,7 @@ TEST(ArgumentKinds, ByteFlagSignedOffsetAndContrast) {
 }
 
 TEST(Encoders, FullLengthEvenWhenEveryArgumentIsZero) {
-    for (const CommandSpec& entry : commandIndex()) {
+    for (const CommandEntry& entry : commandIndex()) {
         if (entry.framing != Framing::Packet)
             continue;
         const std::vector<int> zeros(entry.arguments().size(), 0);
@@ -112,7 +112,7 @@ TEST(CommandIndex, LookupByCode) {
     EXPECT_EQ(findCommandByCode('L', 'I')->id, CommandId::Line);
     EXPECT_EQ(findCommandByCode('B', 'F')->length, 12);
     EXPECT_EQ(findCommandByCode('Z', 'Z'), nullptr);
-    EXPECT_EQ(commandSpec(CommandId::HighSpeedPaste).length, 8);
+    EXPECT_EQ(command(CommandId::HighSpeedPaste).length, 8);
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST(ModelStream, TenMegabytesOfRandomBytesNeitherCrashNorGrowMemory) {
     // and download pieces, which reach every state.
     const auto index = commandIndex();
     for (int i = 0; i < 20000; ++i) {
-        const CommandSpec& entry = index[random() % index.size()];
+        const CommandEntry& entry = index[random() % index.size()];
         Bytes packet{27};
         if (entry.id == CommandId::DownloadRequest)
             packet = packet + text("EVapzeatd") +
