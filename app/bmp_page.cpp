@@ -8,6 +8,7 @@
 #include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom_files.h"
+#include "protocol/bytes.h"
 #include "protocol/line_settings.h"
 #include "protocol/module_interface.h"
 #include "serial/direct_print_job.h"
@@ -267,8 +268,8 @@ void BmpPage::directPrint() {
     text69_->setText(chosen);
 
     const Bytes& h = *header;
-    const auto x = std::uint16_t(h[3] | h[4] << 8);
-    const auto y = std::uint16_t(h[5] | h[6] << 8);
+    const auto x = std::uint16_t(readLe16(&h[3]));
+    const auto y = std::uint16_t(readLe16(&h[5]));
     DirectPrint print =
         velno::directPrint(QDir::toNativeSeparators(chosen).toStdString(), x, y, h[7]);
     if (print.message) {
@@ -284,7 +285,7 @@ void BmpPage::directPrint() {
         if (sent >= size)
             return;
         const LineSettings& settings = link().lineSettings();
-        const double bytesPerMs = double(settings.baud) / bitsPerByte(settings) / 1000.0;
+        const double bytesPerMs = bytesPerSecond(settings) / 1000.0;
         const qint64 leftMs = bytesPerMs > 0 ? qint64(double(size - sent) / bytesPerMs) : 0;
         emit statusMessage(tr("BMP Direct Print: %1 of %2 bytes, %3%, about %4 s left")
                                .arg(sent)

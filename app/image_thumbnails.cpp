@@ -2,6 +2,7 @@
 
 #include "images/file_name_order.h"
 #include "images/flash_download.h"
+#include "protocol/bytes.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -23,10 +24,6 @@
 namespace velno {
 
 namespace {
-
-std::uint16_t le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
-}
 
 // The picture at the folder's common scale, at the bottom centre of an icon that holds the
 // largest picture at that scale, framed so that a picture with a white border shows where it
@@ -57,8 +54,8 @@ QPixmap thumbnail(const QImage& image, double scale, const QSize& icon, bool mar
 QImage recordImage(std::span<const std::uint8_t> record) {
     if (record.size() < std::size_t(kRecordHeaderLength))
         return {};
-    const int width = le16(record, 4);
-    const std::uint16_t storedHeight = le16(record, 6);
+    const int width = int(readLe16(record.data() + 4));
+    const auto storedHeight = std::uint16_t(readLe16(record.data() + 6));
     const bool topDown = (storedHeight & 0x8000) != 0;
     const int rows = topDown ? 0x10000 - storedHeight : storedHeight;
     const std::span<const std::uint8_t> pixels = record.subspan(std::size_t(kRecordHeaderLength));

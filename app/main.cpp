@@ -1,20 +1,13 @@
-// The one place that builds the panel's objects and wires them together.
+// The panel program: reads its command line, starts the virtual module when asked, builds the
+// panel (app/panel_builder.h), opens the port and restores what the last run left.
 #include "app/bmp_page.h"
 #include "app/command_line.h"
-#include "app/data_page.h"
-#include "app/demo_controller.h"
-#include "app/demo_runner.h"
-#include "app/graphic_page.h"
 #include "app/main_window.h"
+#include "app/panel_builder.h"
 #include "app/port_menu.h"
 #include "app/remembered_settings.h"
-#include "app/screen_panel.h"
 #include "app/script_run_controller.h"
-#include "app/system_page.h"
-#include "app/text_page.h"
-#include "app/traffic_monitor_dock.h"
 #include "app/window_placement.h"
-#include "demos/panel_random.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
@@ -26,14 +19,9 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QEvent>
 #include <QScreen>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -111,69 +99,13 @@ int main(int argc, char* argv[]) {
     velno::LineOwner line(link);
 
     velno::MainWindow window;
+    velno::Panel panel = velno::buildPanel(link, line, window);
     window.installEventFilter(new EndLineOnClose(line, &window));
-    auto* screenPanel = new velno::ScreenPanel(line);
-    window.setScreenPanel(screenPanel);
-
-    // --- The command pages: Text, System, Graphic, Data (tabs 0 to 3). ---
-    auto* textPage = new velno::TextPage(line);
-    auto* systemPage = new velno::SystemPage(line);
-    auto* graphicPage = new velno::GraphicPage(line);
-    auto* dataPage = new velno::DataPage(line);
-    window.setPage(0, textPage, velno::TextPage::kWidthTwips, velno::TextPage::kHeightTwips);
-    window.setPage(1, systemPage, velno::SystemPage::kWidthTwips, velno::SystemPage::kHeightTwips);
-    window.setPage(2, graphicPage, velno::GraphicPage::kWidthTwips,
-                   velno::GraphicPage::kHeightTwips);
-    window.setPage(3, dataPage, velno::DataPage::kWidthTwips, velno::DataPage::kHeightTwips);
-    // --- end of the command pages ---
-
-    // --- The BMP page (tab 4): direct print, print by number, image ROM download. ---
-    auto* bmpPage = new velno::BmpPage(line);
-    window.setPage(4, bmpPage, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
-    // --- end of the BMP page ---
-
-    // --- The demonstrations: one random source for the whole run, one runner. ---
-    velno::PanelRandom random;
-    velno::DemoRunner demoRunner(line, random);
-    velno::DemoController demos(demoRunner);
-    const auto& textDemos = textPage->demoButtons();
-    demos.addGroup({{textDemos[0], velno::DemoKind::TextDemo1},
-                    {textDemos[1], velno::DemoKind::TextDemo2},
-                    {textDemos[2], velno::DemoKind::TextDemo3}},
-                   QStringLiteral("cmdStopTextDemo"));
-    const auto& graphicDemos = graphicPage->demoButtons();
-    demos.addGroup({{graphicDemos[0], velno::DemoKind::LineGraphic},
-                    {graphicDemos[1], velno::DemoKind::BoxGraphic},
-                    {graphicDemos[2], velno::DemoKind::CircleGraphic},
-                    {graphicDemos[3], velno::DemoKind::EllipseGraphic}},
-                   QStringLiteral("cmdStopGraphicDemo"));
-
-    // --- Port menu, traffic monitor, the module's screen. ---
-    auto* portMenu = new velno::PortMenu(line);
-    window.setPortMenu(portMenu);
     if (!virtualPort.isEmpty())
-        portMenu->setVirtualModulePort(virtualPort);
-    QObject::connect(portMenu, &velno::PortMenu::message, &window, &velno::MainWindow::showMessage);
-    auto* monitor = new velno::TrafficMonitorDock(link);
-    window.setTrafficMonitor(monitor);
-    velno::ScriptRunController scripts(line, window.centralWidget());
-    window.menuBar()->insertMenu(window.viewMenu()->menuAction(), scripts.menu());
-    QObject::connect(&scripts, &velno::ScriptRunController::message, &window,
-                     &velno::MainWindow::showMessage);
-    QObject::connect(&scripts, &velno::ScriptRunController::problem, &window,
-                     [&window](const QString& text) {
-                         QMessageBox::warning(&window, QObject::tr("Run script"), text);
-                     });
+        panel.portMenu->setVirtualModulePort(virtualPort);
     if (moduleScreen)
         window.addWindowToggle(moduleScreen.get(), QObject::tr("Module screen"),
                                QKeySequence(Qt::CTRL | Qt::Key_D));
-
-    QObject::connect(&link, &velno::SerialLink::statusChanged, &window,
-                     &velno::MainWindow::setLinkStatus);
-    QObject::connect(&link, &velno::SerialLink::problem, &window, &velno::MainWindow::showMessage);
-    QObject::connect(&line, &velno::LineOwner::problem, &window, &velno::MainWindow::showMessage);
-    QObject::connect(&link, &velno::SerialLink::portFailed, &window,
-                     &velno::MainWindow::showMessage);
 
     // The load step: open the port before the window is first shown. Nothing is sent. The line
     // starts at the module's power-up settings whatever it was at last time.
@@ -184,8 +116,8 @@ int main(int argc, char* argv[]) {
     velno::PanelParts parts;
     parts.window = &window;
     parts.link = &link;
-    parts.bmpPage = bmpPage;
-    parts.monitor = monitor;
+    parts.bmpPage = panel.bmp;
+    parts.monitor = panel.monitor;
     parts.moduleScreen = moduleScreen.get();
     parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
@@ -220,7 +152,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&remembered, &parts] { remembered.rememberPanel(parts); });
     const int result = QApplication::exec();
-    scripts.stop();
+    panel.scripts->stop();
     line.shutdown();
     return result;
 }

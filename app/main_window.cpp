@@ -123,7 +123,7 @@ void MainWindow::buildBranding() {
     const QFont maker = koreanFont(12, false);
     add("Label11", QStringLiteral("VELNO"), 360, 480, &product);
     add("Label12", QStringLiteral("Mostrel"), 360, 840, &program);
-    add("Label13", QStringLiteral("Version 2.2"), 720, 1200, nullptr);
+    add("Label13", QStringLiteral("Version " VELNO_VERSION_MAJOR_MINOR), 720, 1200, nullptr);
     add("Label14", QStringLiteral("Tarvimo"), 120, 1920, &maker);
     add("Label15", QStringLiteral("Technology"), 120, 2160, &maker);
     // The maker's web address is not known to us; the label keeps its place, empty.

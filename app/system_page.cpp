@@ -26,28 +26,17 @@ constexpr int kButtonHeight = 375;
 constexpr int kFieldWidth = 495;
 constexpr int kFieldHeight = 270;
 
-struct RateOption {
-    const char* caption;
-    bool enabled;
-};
+// Options 7 (76800) and 9 (230400) are shown but cannot be chosen.
+bool rateSelectable(int index) {
+    return index != 7 && index != 9;
+}
 
-// In index order; the index is also what the module is told.
-constexpr std::array<RateOption, SystemPage::kRateCount> kRates = {{
-    {"2400", true},
-    {"4800", true},
-    {"9600", true},
-    {"19200", true},
-    {"28800", true},
-    {"38400", true},
-    {"57600", true},
-    {"76800", false},
-    {"115200", true},
-    {"230400", false},
-}};
+QString rateCaption(int index) {
+    return QString::number(module::kBaudRates[static_cast<size_t>(index)]);
+}
 
 QString rateSettings(int index) {
-    return QString::fromLatin1(kRates[static_cast<size_t>(index)].caption) +
-           QStringLiteral(",N,8,1");
+    return rateCaption(index) + QStringLiteral(",N,8,1");
 }
 
 QPushButton* button(QWidget* page, const char* name, const char* caption, int top) {
@@ -58,6 +47,8 @@ QPushButton* button(QWidget* page, const char* name, const char* caption, int to
 QLineEdit* field(QWidget* page, const char* name, const char* text, int left, int top) {
     return addField(page, name, QString::fromLatin1(text), left, top, kFieldWidth, kFieldHeight);
 }
+
+static_assert(module::kBaudRates.size() == SystemPage::kRateCount);
 
 } // namespace
 
@@ -94,11 +85,10 @@ SystemPage::SystemPage(LineOwner& line, QWidget* parent) : PageBase(line, parent
     rates_ = new QButtonGroup(this);
     rates_->setExclusive(true);
     for (int i = 0; i < kRateCount; ++i) {
-        const RateOption& rate = kRates[static_cast<size_t>(i)];
-        auto* option = new QRadioButton(QString::fromLatin1(rate.caption), frame);
+        auto* option = new QRadioButton(rateCaption(i), frame);
         option->setObjectName(QStringLiteral("optBaud%1").arg(i));
         placeTwips(option, i < 5 ? 360 : 1920, 360 + 420 * (i % 5), 1335, 375);
-        option->setEnabled(rate.enabled);
+        option->setEnabled(rateSelectable(i));
         rates_->addButton(option, i);
         // An option the operator checks by mouse, keyboard or an assistive tool's toggle
         // (which does not click); the option the page checks again itself is not a choice.

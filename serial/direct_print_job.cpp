@@ -27,7 +27,7 @@ void DirectPrintJob::sendSlice() {
     if (!running())
         return;
     const LineSettings& settings = line().link().lineSettings();
-    const double bytesPerMs = double(settings.baud) / bitsPerByte(settings) / 1000.0;
+    const double bytesPerMs = bytesPerSecond(settings) / 1000.0;
     const auto onLine = std::size_t(double(clock_.elapsed()) * bytesPerMs);
     const std::size_t allowed = onLine + kAhead;
     if (allowed > sent_ && sent_ < file_.size()) {

@@ -1,5 +1,6 @@
 #include "serial/query_job.h"
 
+#include "protocol/bytes.h"
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
@@ -36,7 +37,7 @@ std::optional<std::uint8_t> QueryJob::idCharacter() const {
 std::optional<unsigned> QueryJob::freeBytes() const {
     if (result_ != 0 || answer_.size() < 2)
         return std::nullopt;
-    return answer_[0] + 256u * answer_[1];
+    return readLe16(answer_.data());
 }
 
 void QueryJob::begin() {

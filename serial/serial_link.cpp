@@ -267,7 +267,8 @@ qint64 SerialLink::pendingOutput() const {
 }
 
 std::chrono::microseconds SerialLink::lineTime(qint64 bytes) const {
-    return std::chrono::microseconds(bytes * bitsPerByte(settings_) * 1000000 / settings_.baud);
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        velno::lineTime(std::uint64_t(std::max<qint64>(bytes, 0)), settings_));
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error) {

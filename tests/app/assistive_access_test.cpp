@@ -111,8 +111,6 @@ private slots:
     }
 
     void everyControlIsReachableAndNamed() {
-        p->window.setPage(4, new velno::BmpPage(p->line), velno::BmpPage::kWidthTwips,
-                          velno::BmpPage::kHeightTwips);
         QStringList faults;
         for (int page = 0; page < velno::MainWindow::kPageCount; ++page) {
             p->window.showPage(page);

@@ -5,6 +5,7 @@
 
 #include "app/bmp_page.h"
 #include "app/main_window.h"
+#include "app/panel_builder.h"
 #include "app/screen_panel.h"
 #include "images/user_message.h"
 #include "protocol/bytes.h"
@@ -144,22 +145,16 @@ private:
     bool vanished_ = false;
 };
 
-// The window with its screen panel and the BMP page, shown on the BMP tab. Message boxes are
+// The panel as main() builds it, shown on the BMP tab. Message boxes are
 // recorded instead of shown; the file dialog answers with `chosenFile`.
 struct BmpPanel {
     explicit BmpPanel(const QString& port) {
-        window.setScreenPanel(new velno::ScreenPanel(line));
-        page = new velno::BmpPage(line);
-        window.setPage(4, page, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
+        page = panel.bmp;
         page->setPresenter([this](const velno::UserMessage& m) { messages.push_back(m); });
         page->setFileChooser([this](QWidget*) {
             ++dialogsShown;
             return chosenFile;
         });
-        QObject::connect(&link, &velno::SerialLink::problem, &window,
-                         &velno::MainWindow::showMessage);
-        QObject::connect(&line, &velno::LineOwner::problem, &window,
-                         &velno::MainWindow::showMessage);
         link.open(port);
         window.show();
         window.showPage(4);
@@ -184,6 +179,7 @@ struct BmpPanel {
     velno::SerialLink link;
     velno::LineOwner line{link};
     velno::MainWindow window;
+    velno::Panel panel = velno::buildPanel(link, line, window);
     velno::BmpPage* page = nullptr;
     std::vector<velno::UserMessage> messages;
     QString chosenFile;

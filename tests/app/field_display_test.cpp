@@ -65,8 +65,6 @@ private slots:
         pty = std::make_unique<velno::testing::PtyPair>();
         QVERIFY(pty->ok());
         p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
-        p->window.setPage(4, new velno::BmpPage(p->line), velno::BmpPage::kWidthTwips,
-                          velno::BmpPage::kHeightTwips);
         QVERIFY(p->exposed);
     }
     void cleanup() {

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/panel_builder.h"
 #include "app/port_menu.h"
 #include "app/screen_panel.h"
 #include "serial/line_owner.h"
@@ -25,10 +26,6 @@ using velno::toHex;
 // The window as main() builds it, on one end of a pseudo-terminal (or on no port at all).
 struct Panel {
     explicit Panel(const QString& port) {
-        panel = new velno::ScreenPanel(line);
-        window.setScreenPanel(panel);
-        QObject::connect(&link, &velno::SerialLink::problem, &window,
-                         &velno::MainWindow::showMessage);
         link.open(port);
         window.setLinkStatus(link.statusText());
         window.show();
@@ -41,7 +38,8 @@ struct Panel {
     velno::SerialLink link;
     velno::LineOwner line{link};
     velno::MainWindow window;
-    velno::ScreenPanel* panel;
+    velno::Panel built = velno::buildPanel(link, line, window);
+    velno::ScreenPanel* panel = built.screenPanel;
     bool exposed = false;
 };
 

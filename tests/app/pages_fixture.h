@@ -1,10 +1,11 @@
 #pragma once
 
-// The window with the four command pages as main() builds it, on one end of a pseudo-terminal.
+// The panel as main() builds it, on one end of a pseudo-terminal.
 
 #include "app/data_page.h"
 #include "app/graphic_page.h"
 #include "app/main_window.h"
+#include "app/panel_builder.h"
 #include "app/screen_panel.h"
 #include "app/system_page.h"
 #include "app/text_page.h"
@@ -20,20 +21,10 @@
 
 struct PagesPanel {
     explicit PagesPanel(const QString& port) {
-        window.setScreenPanel(new velno::ScreenPanel(line));
-        text = new velno::TextPage(line);
-        system = new velno::SystemPage(line);
-        graphic = new velno::GraphicPage(line);
-        data = new velno::DataPage(line);
-        window.setPage(0, text, velno::TextPage::kWidthTwips, velno::TextPage::kHeightTwips);
-        window.setPage(1, system, velno::SystemPage::kWidthTwips, velno::SystemPage::kHeightTwips);
-        window.setPage(2, graphic, velno::GraphicPage::kWidthTwips,
-                       velno::GraphicPage::kHeightTwips);
-        window.setPage(3, data, velno::DataPage::kWidthTwips, velno::DataPage::kHeightTwips);
-        QObject::connect(&link, &velno::SerialLink::problem, &window,
-                         &velno::MainWindow::showMessage);
-        QObject::connect(&line, &velno::LineOwner::problem, &window,
-                         &velno::MainWindow::showMessage);
+        text = panel.text;
+        system = panel.system;
+        graphic = panel.graphic;
+        data = panel.data;
         link.open(port);
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
@@ -63,6 +54,7 @@ struct PagesPanel {
     velno::SerialLink link;
     velno::LineOwner line{link};
     velno::MainWindow window;
+    velno::Panel panel = velno::buildPanel(link, line, window);
     velno::TextPage* text = nullptr;
     velno::SystemPage* system = nullptr;
     velno::GraphicPage* graphic = nullptr;

@@ -4,6 +4,7 @@
 #include "app/bmp_page.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/panel_builder.h"
 #include "app/remembered_settings.h"
 #include "app/traffic_monitor_dock.h"
 #include "serial/line_owner.h"
@@ -27,10 +28,6 @@ struct Run {
         const velno::CommandLine commandLine = velno::readCommandLine(arguments);
         options = commandLine.options.value_or(velno::PanelOptions{});
         settings = std::make_unique<velno::RememberedSettings>(options);
-        bmp = new velno::BmpPage(line);
-        window.setPage(4, bmp, velno::BmpPage::kWidthTwips, velno::BmpPage::kHeightTwips);
-        monitor = new velno::TrafficMonitorDock(link);
-        window.setTrafficMonitor(monitor);
         link.open(settings->startPort(options));
         parts.window = &window;
         parts.link = &link;
@@ -46,8 +43,9 @@ struct Run {
     velno::SerialLink link;
     velno::LineOwner line{link};
     velno::MainWindow window;
-    velno::BmpPage* bmp = nullptr;
-    velno::TrafficMonitorDock* monitor = nullptr;
+    velno::Panel built = velno::buildPanel(link, line, window);
+    velno::BmpPage* bmp = built.bmp;
+    velno::TrafficMonitorDock* monitor = built.monitor;
     velno::PanelParts parts;
 };
 

@@ -9,6 +9,7 @@
 #include "serial/line_owner.h"
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
+#include "tests/support/hex.h"
 #include "tests/support/pty_pair.h"
 
 #include <QFile>
@@ -25,12 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Bytes hex(const std::string& text) {
-    Bytes out;
-    for (size_t i = 0; i < text.size(); i += 3)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using velno::testing::hex;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "tests/images/bmp_fixture.h"
+#include "tests/support/hex.h"
 #include "tests/support/pty_pair.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,7 @@ const char* const kOldModule =
 const char* const kCommunication = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 "
                                    "통신설정 상태를 점검해 보십시요. ";
 
-Bytes hex(const std::string& text) {
-    Bytes out;
-    for (size_t i = 0; i < text.size(); i += 3)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using testing::hex;
 
 Bytes text(std::string_view s) {
     return Bytes(s.begin(), s.end());

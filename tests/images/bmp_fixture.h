@@ -4,6 +4,7 @@
 // byte by byte after the published BMP layout; nothing is read from elsewhere.
 
 #include "protocol/bytes.h"
+#include "tests/support/hex.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -64,12 +65,7 @@ inline Bytes slice(const Bytes& b, std::size_t from, std::size_t to) {
     return Bytes(b.begin() + std::ptrdiff_t(from), b.begin() + std::ptrdiff_t(to));
 }
 
-inline Bytes hex(const std::string& text) {
-    Bytes out;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 3)
-        out.push_back(std::uint8_t(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using velno::testing::hex;
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,5 +1,6 @@
 #include "images/bmp_headers.h"
 #include "protocol/bytes.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 namespace velno {
 namespace {
 
-Bytes hex(const std::string& text) {
-    Bytes out;
-    for (size_t i = 0; i < text.size(); i += 3)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using testing::hex;
 
 // File header: "BM", size 0x4E, reserved, pixel offset 0x3E.
 const std::string kFileHeader = "42 4D 4E 00 00 00 00 00 00 00 3E 00 00 00 ";

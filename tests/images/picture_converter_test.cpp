@@ -6,6 +6,7 @@
 #include "images/picture_converter.h"
 #include "images/tools/convert_command.h"
 #include "images/tools/velno_rom_cli.h"
+#include "tests/support/hex.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,21 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace velno {
 namespace {
 
-Bytes hex(const std::string& text) {
-    Bytes out;
-    std::istringstream in(text);
-    std::string pair;
-    while (in >> pair)
-        out.push_back(std::uint8_t(std::stoul(pair, nullptr, 16)));
-    return out;
-}
+using testing::hex;
 
 Bytes tail(const Bytes& file, std::size_t from) {
     return Bytes(file.begin() + std::ptrdiff_t(from), file.end());

@@ -1,4 +1,5 @@
 #include "protocol/command_encoder.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 namespace velno {
 namespace {
 
-Bytes hex(const std::string& text) {
-    Bytes out;
-    for (size_t i = 0; i + 1 < text.size() + 1; i += 3)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using testing::hex;
 
 struct WordCase {
     int value;

@@ -1,4 +1,5 @@
 #include "protocol/traffic_decoder.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,7 @@
 namespace velno {
 namespace {
 
-Bytes hex(const std::string& text) {
-    Bytes out;
-    for (size_t i = 0; i < text.size(); i += 3)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using testing::hex;
 
 struct PacketCase {
     const char* bytes;

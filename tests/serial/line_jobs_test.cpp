@@ -10,6 +10,7 @@
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "tests/serial/serial_test_support.h"
+#include "tests/support/hex.h"
 
 #include <QSignalSpy>
 
@@ -27,12 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::PtyPair;
 
-Bytes hexBytes(const std::string& text) {
-    Bytes out;
-    for (std::size_t i = 0; i + 1 < text.size() + 1; i += 3)
-        out.push_back(std::uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using testing::hex;
 
 Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -49,12 +45,12 @@ public:
     double next() override { return 0.5001; }
 };
 
-const Bytes kClearScreen = hexBytes("1B 43 4C 00");
-const Bytes kBacklightOn = hexBytes("1B 42 4C 01");
-const Bytes kMiddleLine = hexBytes("1B 4C 49 B4 00 14 00 B4 00 14 00");
-const Bytes kDownloadRequest = hexBytes("1B 45 56 61 70 7A 65 61 74 64");
-const Bytes kWriteWord = hexBytes("57 72 69 74 45");
-const Bytes kPrintHeader = hexBytes("1B 42 44 0A 00 14 00 02");
+const Bytes kClearScreen = hex("1B 43 4C 00");
+const Bytes kBacklightOn = hex("1B 42 4C 01");
+const Bytes kMiddleLine = hex("1B 4C 49 B4 00 14 00 B4 00 14 00");
+const Bytes kDownloadRequest = hex("1B 45 56 61 70 7A 65 61 74 64");
+const Bytes kWriteWord = hex("57 72 69 74 45");
+const Bytes kPrintHeader = hex("1B 42 44 0A 00 14 00 02");
 
 Bytes pattern(std::size_t size, int step) {
     Bytes out(size);
@@ -117,7 +113,7 @@ const std::vector<JobCase>& jobCases() {
          [](const Bytes& wire) {
              // Request, two pages, "ErasE", page 0 and its "WritE"; nothing after it.
              Bytes page(kRom.begin(), kRom.begin() + 256);
-             return wire == kDownloadRequest + hexBytes("02 00 45 72 61 73 45") + page + kWriteWord;
+             return wire == kDownloadRequest + hex("02 00 45 72 61 73 45") + page + kWriteWord;
          },
          QStringLiteral("RS232C 통신 에러입니다.")},
         {"demonstration",
@@ -147,14 +143,14 @@ const std::vector<JobCase>& jobCases() {
              f.start(QueryJob::getId());
              return f.pty.receive(3);
          },
-         [](const Bytes& wire) { return wire == hexBytes("1B 49 44"); },
+         [](const Bytes& wire) { return wire == hex("1B 49 44"); },
          QStringLiteral("GetID: no answer")},
         {"Read Buffer Free",
          [](Fixture& f) {
              f.start(QueryJob::readBufferFree());
              return f.pty.receive(3);
          },
-         [](const Bytes& wire) { return wire == hexBytes("1B 52 46"); },
+         [](const Bytes& wire) { return wire == hex("1B 52 46"); },
          QStringLiteral("Read Buffer Free: the module did not answer")},
         {"baud change",
          [](Fixture& f) {
@@ -163,7 +159,7 @@ const std::vector<JobCase>& jobCases() {
              f.start(new BaudChangeJob(8, QStringLiteral("115200,N,8,1")));
              return Bytes{};
          },
-         [](const Bytes& wire) { return startsWith(kFiller + hexBytes("1B 52 53 08"), wire); },
+         [](const Bytes& wire) { return startsWith(kFiller + hex("1B 52 53 08"), wire); },
          QStringLiteral("RS232 BaudRate: not changed, the module could not be told")},
     };
     return cases;
@@ -234,7 +230,7 @@ TEST(LineJobs, EveryJobAgainstEveryInterferingAction) {
                     ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
                     EXPECT_EQ(f.ends, std::vector<JobEnd>{JobEnd::Done});
                     EXPECT_EQ(f.link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
-                    EXPECT_EQ(wire, kFiller + hexBytes("1B 52 53 08"));
+                    EXPECT_EQ(wire, kFiller + hex("1B 52 53 08"));
                 } else {
                     f.line.cancel();
                     EXPECT_FALSE(f.line.busy());

@@ -299,7 +299,7 @@ TEST(LayerPainterClipping, FiguresFarOffTheScreenDrawWhatAWalkOverEveryPointDraw
     };
     for (const Pen& pen : pens) {
         for (const WalkCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << "pen " << pen.width
+            SCOPED_TRACE(::testing::Message() << "pen " << pen.width
                                             << (pen.shape == PenShape::Round ? " round" : " square")
                                             << " dots " << pen.dotSpace << ", (" << c.x1 << ","
                                             << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")");

@@ -2,23 +2,16 @@
 
 #include "protocol/bytes.h"
 #include "sim/module_model.h"
+#include "tests/support/hex.h"
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace velno::sim::test {
 
 // "1B 4C 49" to bytes.
-inline Bytes hex(const std::string& text) {
-    Bytes out;
-    std::istringstream in(text);
-    std::string pair;
-    while (in >> pair)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(pair, nullptr, 16)));
-    return out;
-}
+using velno::testing::hex;
 
 inline Bytes text(const std::string& s) {
     return Bytes(s.begin(), s.end());

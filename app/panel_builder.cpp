@@ -1,0 +1,87 @@
+#include "app/panel_builder.h"
+
+#include "app/bmp_page.h"
+#include "app/data_page.h"
+#include "app/demo_controller.h"
+#include "app/demo_runner.h"
+#include "app/graphic_page.h"
+#include "app/main_window.h"
+#include "app/port_menu.h"
+#include "app/screen_panel.h"
+#include "app/script_run_controller.h"
+#include "app/system_page.h"
+#include "app/text_page.h"
+#include "app/traffic_monitor_dock.h"
+#include "demos/panel_random.h"
+#include "serial/line_owner.h"
+#include "serial/serial_link.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace velno {
+
+Panel::Panel() = default;
+Panel::Panel(Panel&&) noexcept = default;
+Panel& Panel::operator=(Panel&&) noexcept = default;
+Panel::~Panel() = default;
+
+Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
+    Panel panel;
+    panel.screenPanel = new ScreenPanel(line);
+    window.setScreenPanel(panel.screenPanel);
+
+    // The command pages: Text, System, Graphic, Data (tabs 0 to 3).
+    panel.text = new TextPage(line);
+    panel.system = new SystemPage(line);
+    panel.graphic = new GraphicPage(line);
+    panel.data = new DataPage(line);
+    window.setPage(0, panel.text, TextPage::kWidthTwips, TextPage::kHeightTwips);
+    window.setPage(1, panel.system, SystemPage::kWidthTwips, SystemPage::kHeightTwips);
+    window.setPage(2, panel.graphic, GraphicPage::kWidthTwips, GraphicPage::kHeightTwips);
+    window.setPage(3, panel.data, DataPage::kWidthTwips, DataPage::kHeightTwips);
+
+    // The BMP page (tab 4): direct print, print by number, image ROM download.
+    panel.bmp = new BmpPage(line);
+    window.setPage(4, panel.bmp, BmpPage::kWidthTwips, BmpPage::kHeightTwips);
+
+    // The demonstrations: one runner, started from the Text and Graphic pages' buttons.
+    panel.random = std::make_unique<PanelRandom>();
+    panel.demoRunner = std::make_unique<DemoRunner>(line, *panel.random);
+    panel.demos = std::make_unique<DemoController>(*panel.demoRunner);
+    const auto& textDemos = panel.text->demoButtons();
+    panel.demos->addGroup({{textDemos[0], DemoKind::TextDemo1},
+                           {textDemos[1], DemoKind::TextDemo2},
+                           {textDemos[2], DemoKind::TextDemo3}},
+                          QStringLiteral("cmdStopTextDemo"));
+    const auto& graphicDemos = panel.graphic->demoButtons();
+    panel.demos->addGroup({{graphicDemos[0], DemoKind::LineGraphic},
+                           {graphicDemos[1], DemoKind::BoxGraphic},
+                           {graphicDemos[2], DemoKind::CircleGraphic},
+                           {graphicDemos[3], DemoKind::EllipseGraphic}},
+                          QStringLiteral("cmdStopGraphicDemo"));
+
+    // Port menu, traffic monitor, scripts.
+    panel.portMenu = new PortMenu(line);
+    window.setPortMenu(panel.portMenu);
+    QObject::connect(panel.portMenu, &PortMenu::message, &window, &MainWindow::showMessage);
+    panel.monitor = new TrafficMonitorDock(link);
+    window.setTrafficMonitor(panel.monitor);
+    panel.scripts = std::make_unique<ScriptRunController>(line, window.centralWidget());
+    window.menuBar()->insertMenu(window.viewMenu()->menuAction(), panel.scripts->menu());
+    QObject::connect(panel.scripts.get(), &ScriptRunController::message, &window,
+                     &MainWindow::showMessage);
+    QObject::connect(panel.scripts.get(), &ScriptRunController::problem, &window,
+                     [&window](const QString& text) {
+                         QMessageBox::warning(&window, QObject::tr("Run script"), text);
+                     });
+
+    QObject::connect(&link, &SerialLink::statusChanged, &window, &MainWindow::setLinkStatus);
+    QObject::connect(&link, &SerialLink::problem, &window, &MainWindow::showMessage);
+    QObject::connect(&line, &LineOwner::problem, &window, &MainWindow::showMessage);
+    QObject::connect(&link, &SerialLink::portFailed, &window, &MainWindow::showMessage);
+    return panel;
+}
+
+} // namespace velno
