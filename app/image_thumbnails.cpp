@@ -224,7 +224,7 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
     images_->setIconSize(icon);
     for (const Shown& s : shown) {
         const FileOutcome& file = *s.file;
-        const QString name = QString::fromStdString(file.name);
+        const QString name = QString::fromStdString(escapedFileName(file.name));
         const bool marked = file.bitsPerPixel != 1;
         auto* item = new QListWidgetItem(QIcon(thumbnail(s.image, scale, icon, marked)),
                                          QString::number(file.record));
