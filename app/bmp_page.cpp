@@ -6,7 +6,6 @@
 #include "app/picture_import_dialog.h"
 #include "app/twips.h"
 #include "images/direct_print.h"
-#include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom_files.h"
 #include "protocol/line_settings.h"
@@ -18,7 +17,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
