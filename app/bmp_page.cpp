@@ -1,11 +1,11 @@
 #include "app/bmp_page.h"
 
+#include "app/folder_browser.h"
 #include "app/image_thumbnails.h"
 #include "app/page_controls.h"
 #include "app/picture_import_dialog.h"
 #include "app/twips.h"
 #include "images/direct_print.h"
-#include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom_files.h"
 #include "protocol/bytes.h"
@@ -16,22 +16,17 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QStorageInfo>
-#include <QStyle>
-#include <QStyledItemDelegate>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <filesystem>
@@ -43,57 +38,8 @@ namespace {
 
 constexpr int kFieldHeight = 270;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                    int width, int height) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, left, top, width, height);
-    return b;
-}
-
-QLineEdit* field(QWidget* parent, const char* name, const char* text, int left, int top,
-                 int width) {
-    auto* f = new QLineEdit(QString::fromLatin1(text), parent);
-    f->setObjectName(QString::fromLatin1(name));
-    placeTwips(f, left, top, width, kFieldHeight);
-    return f;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    placeTwips(l, left, top);
-    return l;
-}
-
-// Where a folder's depth in Dir1 is kept: its icon and name are drawn that many steps in.
-constexpr int kDepthRole = Qt::UserRole + 1;
-
-class FolderDepthDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem indented = option;
-        indented.rect.setLeft(option.rect.left() + indent(option, index));
-        QStyledItemDelegate::paint(painter, indented, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
-    }
-
-private:
-    static int indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
-        return index.data(kDepthRole).toInt() * option.fontMetrics.averageCharWidth() * 2;
-    }
-};
-
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
-}
-
-QString rootOf(const QString& path) {
-    return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
 }
 
 } // namespace
@@ -130,13 +76,12 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
         if (download_)
             download_->cancel();
     });
-    connect(drive1_, &QComboBox::activated, this, &BmpPage::driveChosen);
-    connect(dir1_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
+    connect(browser_, &FolderBrowser::statusMessage, this, &BmpPage::statusMessage);
+    connect(browser_, &FolderBrowser::filesListed, this, &BmpPage::previewFolder);
 
     connect(importPictures_, &QPushButton::clicked, this, [this] {
         const QStringList paths = QFileDialog::getOpenFileNames(
-            this, tr("Import pictures"), folder_,
+            this, tr("Import pictures"), folder(),
             tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg);;All files (*)"));
         if (!paths.isEmpty())
             importPictures(paths);
@@ -144,12 +89,11 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
     connect(new PictureDropTarget(this), &PictureDropTarget::picturesDropped, this,
             &BmpPage::importPictures);
     thumbnails_->setConvertOffer(
-        [this](const QString& name) { return isConvertibleBmp(QDir(folder_).filePath(name)); });
+        [this](const QString& name) { return isConvertibleBmp(QDir(folder()).filePath(name)); });
     connect(thumbnails_, &ImageThumbnails::convertRequested, this,
-            [this](const QString& name) { importPictures({QDir(folder_).filePath(name)}); });
+            [this](const QString& name) { importPictures({QDir(folder()).filePath(name)}); });
 
     // The lists start at the program's working folder.
-    fillDrives();
     setFolder(QDir::currentPath());
 }
 
@@ -161,13 +105,17 @@ void BmpPage::setPresenter(Presenter presenter) {
 
 void BmpPage::buildLayout() {
     // Top rows: the direct print.
-    label(this, "Label50", QStringLiteral("X          Y         Layer"), 2880, 360);
-    label(this, "Label51", QStringLiteral("use mono bitmap BMP fileformat "), 4920, 360);
-    command37_ = button(this, "Command37", QStringLiteral("BMP Direct Print"), 360, 600, 2055, 495);
-    text70_ = field(this, "Text70", "0", 2760, 720, 615);
-    text71_ = field(this, "Text71", "0", 3480, 720, 615);
-    text75_ = field(this, "Text75", "2", 4200, 720, 495);
-    text69_ = field(this, "Text69", "", 4920, 720, 5055);
+    addLabel(this, "Label50", QStringLiteral("X          Y         Layer"), 2880, 360);
+    addLabel(this, "Label51", QStringLiteral("use mono bitmap BMP fileformat "), 4920, 360);
+    command37_ =
+        addButton(this, "Command37", QStringLiteral("BMP Direct Print"), 360, 600, 2055, 495);
+    text70_ = addField(this, "Text70", QStringLiteral("0"), 2760, 720, 615, kFieldHeight);
+    text71_ = addField(this, "Text71", QStringLiteral("0"), 3480, 720, 615, kFieldHeight);
+    text75_ = addField(this, "Text75", QStringLiteral("2"), 4200, 720, 495, kFieldHeight);
+    // The file's path: free text in the page's ordinary font.
+    text69_ = new QLineEdit(this);
+    text69_->setObjectName(QStringLiteral("Text69"));
+    placeTwips(text69_, 4920, 720, 5055, kFieldHeight);
     text69_->setAccessibleName(tr("BMP Direct Print file"));
 
     // The download frame.
@@ -175,22 +123,9 @@ void BmpPage::buildLayout() {
     frame6_->setObjectName(QStringLiteral("Frame6"));
     placeTwips(frame6_, 360, 1440, 9855, 4215);
 
-    drive1_ = new QComboBox(frame6_);
-    drive1_->setObjectName(QStringLiteral("Drive1"));
-    drive1_->setAccessibleName(tr("Drive"));
-    placeTwips(drive1_, 360, 480, 3615, 300);
-
-    dir1_ = new QListWidget(frame6_);
-    dir1_->setObjectName(QStringLiteral("Dir1"));
-    dir1_->setAccessibleName(tr("Folders"));
-    dir1_->setItemDelegate(new FolderDepthDelegate(dir1_));
-    dir1_->setToolTip(tr("Double-click a folder to open it"));
-    placeTwips(dir1_, 360, 960, 3615, 2190);
-
-    file1_ = new QListWidget(frame6_);
-    file1_->setObjectName(QStringLiteral("File1"));
-    file1_->setAccessibleName(tr("Files"));
-    placeTwips(file1_, 4200, 480, 3135, 2610);
+    // Drive1, Dir1 and File1.
+    browser_ = new FolderBrowser(frame6_);
+    placeTwips(browser_, 360, 480, 6975, 2670);
 
     lblStatus_ = new QLabel(frame6_);
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
@@ -200,7 +135,7 @@ void BmpPage::buildLayout() {
     placeTwips(lblStatus_, 7560, 480, 2055, 2775);
 
     command38_ =
-        button(frame6_, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
+        addButton(frame6_, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
 
     gagStatus_ = new QProgressBar(frame6_);
     gagStatus_->setObjectName(QStringLiteral("gagStatus"));
@@ -210,14 +145,14 @@ void BmpPage::buildLayout() {
     placeTwips(gagStatus_, 3240, 3480, 2415, 255);
 
     // Stops a running download between two pages.
-    cancel_ = button(frame6_, "cmdCancelDownload", tr("Cancel"), 3240, 3780, 1095, 345);
+    cancel_ = addButton(frame6_, "cmdCancelDownload", tr("Cancel"), 3240, 3780, 1095, 345);
     cancel_->setEnabled(false);
     // How far the download is, beside the bar; its outcome once it has ended.
     progressText_ = new QLabel(frame6_);
     progressText_->setObjectName(QStringLiteral("lblProgress"));
     placeTwips(progressText_, 4440, 3810, 5160, 300);
 
-    label(frame6_, "Label54", QStringLiteral("Usage of Flash"), 6120, 3480);
+    addLabel(frame6_, "Label54", QStringLiteral("Usage of Flash"), 6120, 3480);
     gagUsage_ = new QProgressBar(frame6_);
     gagUsage_->setObjectName(QStringLiteral("gagUsage"));
     gagUsage_->setRange(0, kUsageBarMax);
@@ -227,19 +162,17 @@ void BmpPage::buildLayout() {
 
     // Pictures of any format, converted into this folder.
     importPictures_ =
-        button(frame6_, "cmdImportPictures", tr("Import pictures…"), 7680, 3780, 1815, 345);
+        addButton(frame6_, "cmdImportPictures", tr("Import pictures…"), 7680, 3780, 1815, 345);
 
     // Bottom rows: the stored image print.
-    label(this, "Label53", QStringLiteral("X           Y               Number    Layer"), 2400,
-          6120);
-    command39_ = button(this, "Command39", QStringLiteral("BMP Print"), 480, 6360, 1575, 495);
-    text72_ = field(this, "Text72", "50", 2400, 6480, 615);
-    text73_ = field(this, "Text73", "50", 3240, 6480, 615);
-    text74_ = field(this, "Text74", "000", 4200, 6480, 615);
+    addLabel(this, "Label53", QStringLiteral("X           Y               Number    Layer"), 2400,
+             6120);
+    command39_ = addButton(this, "Command39", QStringLiteral("BMP Print"), 480, 6360, 1575, 495);
+    text72_ = addField(this, "Text72", QStringLiteral("50"), 2400, 6480, 615, kFieldHeight);
+    text73_ = addField(this, "Text73", QStringLiteral("50"), 3240, 6480, 615, kFieldHeight);
+    text74_ = addField(this, "Text74", QStringLiteral("000"), 4200, 6480, 615, kFieldHeight);
     text74_->setMaxLength(3);
-    text76_ = field(this, "Text76", "2", 5160, 6480, 495);
-    for (QLineEdit* number : {text70_, text71_, text75_, text72_, text73_, text74_, text76_})
-        styleNumberField(number);
+    text76_ = addField(this, "Text76", QStringLiteral("2"), 5160, 6480, 495, kFieldHeight);
     fitFields(CommandId::BmpDirectPrint, {text70_, text71_, text75_});
     fitFields(CommandId::BmpPrint, {text72_, text73_, text74_, text76_});
 
@@ -308,21 +241,23 @@ void BmpPage::bmpPrint() {
 }
 
 void BmpPage::applyBuild(const ImageRomBuild& build) {
+    // The download's own build replaces any preview still on its way.
+    ++previewGeneration_;
+    previewShown_ = true;
     lblStatus_->setText(QString::fromStdString(build.status));
     if (build.usage)
         gagUsage_->setValue(*build.usage);
-    if (build.lastExamined >= 0 && build.lastExamined < file1_->count())
-        file1_->setCurrentRow(build.lastExamined);
+    browser_->setCurrentFile(build.lastExamined);
     thumbnails_->showBuild(build, build.readyForDownload());
 }
 
 void BmpPage::startDownload() {
     if (!line().available())
         return;
-    const std::filesystem::path dir = fsPath(folder_);
+    const std::filesystem::path dir = fsPath(folder());
     // The entries of File1 as the operator sees them, in list order, so that the highlighted
     // entry is the one the build examined last.
-    ImageRomBuild build = BuildImageRom(diskImageFolder(dir, fileListNames()));
+    ImageRomBuild build = BuildImageRom(diskImageFolder(dir, browser_->fileNames()));
     writeImageRom(dir, build);
     applyBuild(build);
     if (build.message)
@@ -362,17 +297,13 @@ void BmpPage::startDownload() {
     // Qt would move it from the disabled button.
     cancel_->setEnabled(true);
     cancel_->setFocus();
-    drive1_->setEnabled(false);
-    dir1_->setEnabled(false);
-    file1_->setEnabled(false);
+    browser_->setEnabled(false);
 }
 
 void BmpPage::downloadEnded(FlashDownloadJob* job) {
     const bool hadFocus = cancel_->hasFocus();
     cancel_->setEnabled(false);
-    drive1_->setEnabled(true);
-    dir1_->setEnabled(true);
-    file1_->setEnabled(true);
+    browser_->setEnabled(true);
     const JobEnd end = job->end();
     if (hadFocus)
         command38_->setFocus();
@@ -457,140 +388,50 @@ void BmpPage::showOutcome(download::Outcome outcome) {
     progressText_->setText(text);
 }
 
-// --- the drive, folder and file lists ---
+// --- the folder's lists and preview ---
 
-void BmpPage::fillDrives() {
-    QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
-        return a.rootPath() < b.rootPath();
-    });
-    QSignalBlocker block(drive1_);
-    drive1_->clear();
-    for (const QStorageInfo& volume : volumes) {
-        // Files bound over other files (containers mount single files) are no drives.
-        if (!volume.isValid() || !QFileInfo(volume.rootPath()).isDir())
-            continue;
-        const QString root = QDir::toNativeSeparators(volume.rootPath());
-        const QString name = volume.displayName();
-        const QString shown = name.isEmpty() || QDir::toNativeSeparators(name) == root
-                                  ? root
-                                  : QStringLiteral("%1 [%2]").arg(root, name);
-        drive1_->addItem(shown, root);
-    }
-}
-
-void BmpPage::selectDriveOf(const QString& path) {
-    const QString root = rootOf(path);
-    int index = drive1_->findData(root);
-    QSignalBlocker block(drive1_);
-    if (index < 0) {
-        drive1_->addItem(root, root);
-        index = drive1_->count() - 1;
-    }
-    drive1_->setCurrentIndex(index);
-}
-
-void BmpPage::driveChosen(int index) {
-    const QString root = drive1_->itemData(index).toString();
-    if (root == rootOf(folder_))
-        return;
-    const QStorageInfo volume(root);
-    const QFileInfo info(root);
-    if (!volume.isValid() || !volume.isReady() || !info.isDir() || !info.isReadable()) {
-        // An empty removable drive: the lists stay on the folder they showed.
-        emit statusMessage(tr("Drive %1 is not ready").arg(root));
-        selectDriveOf(folder_);
-        return;
-    }
-    if (!setFolder(folderOnDrive_.value(root, root)) && !setFolder(root))
-        selectDriveOf(folder_);
+QString BmpPage::folder() const {
+    return browser_->folder();
 }
 
 bool BmpPage::setFolder(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isDir() || !info.isReadable()) {
-        emit statusMessage(tr("%1 cannot be opened as a folder").arg(path));
+    if (!browser_->setFolder(path))
         return false;
-    }
-    folder_ = QDir::toNativeSeparators(info.canonicalFilePath());
-    folderOnDrive_.insert(rootOf(folder_), folder_);
-    selectDriveOf(folder_);
-    fillDirList();
-    fillFileList();
-    previewFolder();
+    // The preview of the folder shown before goes; the new one follows its listing.
+    ++previewGeneration_;
+    previewShown_ = false;
+    thumbnails_->clear();
     return true;
 }
 
-void BmpPage::fillDirList() {
-    dir1_->clear();
-    const QString root = QDir::fromNativeSeparators(rootOf(folder_));
-    // The folders from the drive's root down to the chosen one, then the chosen one's folders.
-    QStringList chain;
-    QDir walk(QDir::fromNativeSeparators(folder_));
-    chain.prepend(walk.absolutePath());
-    while (walk.absolutePath() != root && walk.cdUp())
-        chain.prepend(walk.absolutePath());
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const auto add = [&](const QString& path, const QString& shown, int depth, const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, shown);
-        item->setData(Qt::UserRole, QDir::toNativeSeparators(path));
-        item->setData(kDepthRole, depth);
-        item->setToolTip(QDir::toNativeSeparators(path));
-        dir1_->addItem(item);
-        return item;
-    };
-    QListWidgetItem* current = nullptr;
-    for (int depth = 0; depth < chain.size(); ++depth) {
-        const QString& path = chain[depth];
-        const QString shown =
-            depth == 0 ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
-        current = add(path, shown, depth, open);
-    }
-    const QFileInfoList subfolders =
-        QDir(QDir::fromNativeSeparators(folder_))
-            .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subfolders)
-        add(sub.absoluteFilePath(), sub.fileName(), int(chain.size()), closed);
-    if (current)
-        dir1_->setCurrentItem(current);
-}
-
-void BmpPage::fillFileList() {
-    file1_->clear();
-    const FolderListing listing = listImageFolder(fsPath(folder_));
-    if (!listing.ok())
-        emit statusMessage(QString::fromStdString(listing.error));
-    for (const std::string& name : listing.names) {
-        // The list shows the name escaped; the build reads the file by its real bytes.
-        auto* item = new QListWidgetItem(QString::fromStdString(escapedFileName(name)));
-        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
-        file1_->addItem(item);
-    }
-}
-
-std::vector<std::string> BmpPage::fileListNames() const {
-    std::vector<std::string> names;
-    names.reserve(std::size_t(file1_->count()));
-    for (int i = 0; i < file1_->count(); ++i)
-        names.push_back(file1_->item(i)->data(Qt::UserRole).toByteArray().toStdString());
-    return names;
+bool BmpPage::folderShown() const {
+    return !browser_->reading() && previewShown_;
 }
 
 void BmpPage::importPictures(const QStringList& paths) {
-    auto* dialog = new PictureImportDialog(paths, folder_, this);
+    auto* dialog = new PictureImportDialog(paths, folder(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &PictureImportDialog::picturesSaved, this, [this, folder = folder_] {
-        if (folder == folder_) {
-            fillFileList();
-            previewFolder();
-        }
+    connect(dialog, &PictureImportDialog::picturesSaved, this, [this, folder = folder()] {
+        if (folder == this->folder())
+            browser_->rescan();
     });
     dialog->open();
 }
 
 void BmpPage::previewFolder() {
-    thumbnails_->showBuild(BuildImageRom(diskImageFolder(fsPath(folder_), fileListNames())), false);
+    const quint64 generation = ++previewGeneration_;
+    previewShown_ = false;
+    auto* watcher = new QFutureWatcher<ImageRomBuild>(this);
+    connect(watcher, &QFutureWatcher<ImageRomBuild>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != previewGeneration_)
+            return; // a newer listing has its own preview coming
+        thumbnails_->showBuild(watcher->result(), false);
+        previewShown_ = true;
+    });
+    watcher->setFuture(QtConcurrent::run([dir = fsPath(folder()), names = browser_->fileNames()] {
+        return BuildImageRom(diskImageFolder(dir, names));
+    }));
 }
 
 } // namespace velno

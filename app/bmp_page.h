@@ -7,7 +7,6 @@
 #include "serial/direct_print_job.h"
 #include "serial/flash_download_job.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -26,6 +25,7 @@ class QPushButton;
 
 namespace velno {
 
+class FolderBrowser;
 class ImageThumbnails;
 
 // The BMP page (fraBMP): "BMP Direct Print" sends a chosen file after its position and layer;
@@ -55,10 +55,12 @@ public:
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void setPresenter(Presenter presenter);
 
-    // The folder of the file list. Setting it fills Dir1 and File1 (and Drive1 follows); false,
-    // with the lists unchanged, when it is not a readable folder.
-    QString folder() const { return folder_; }
+    // The folder of the file list. Setting it starts reading it into Dir1 and File1 (and Drive1
+    // follows); false, with the lists unchanged, when it is not a readable folder.
+    QString folder() const;
     bool setFolder(const QString& path);
+    // True once the folder's files are listed and their preview is shown.
+    bool folderShown() const;
 
     bool downloadRunning() const { return download_ && download_->running(); }
     // A direct print whose file is still being handed to the port.
@@ -82,13 +84,8 @@ private:
     void showOutcome(download::Outcome outcome);
     void present(const UserMessage& message);
     void applyBuild(const ImageRomBuild& build);
-    void fillDrives();
-    void driveChosen(int index);
-    void fillDirList();
-    void fillFileList();
+    // Builds the preview of the listed files off the GUI thread; a newer listing supersedes it.
     void previewFolder();
-    std::vector<std::string> fileListNames() const;
-    void selectDriveOf(const QString& path);
 
     QLineEdit* text69_ = nullptr;
     QLineEdit* text70_ = nullptr;
@@ -104,9 +101,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* importPictures_ = nullptr;
     QGroupBox* frame6_ = nullptr;
-    QComboBox* drive1_ = nullptr;
-    QListWidget* dir1_ = nullptr;
-    QListWidget* file1_ = nullptr;
+    FolderBrowser* browser_ = nullptr;
     QLabel* lblStatus_ = nullptr;
     QProgressBar* gagStatus_ = nullptr;
     QLabel* progressText_ = nullptr;
@@ -120,8 +115,8 @@ private:
     QPointer<DirectPrintJob> print_;
     FileChooser chooser_;
     Presenter presenter_;
-    QString folder_;
-    QHash<QString, QString> folderOnDrive_; // the last folder chosen on each drive
+    quint64 previewGeneration_ = 0; // counts the previews started; only the newest one shows
+    bool previewShown_ = false;
 };
 
 } // namespace velno

@@ -1,13 +1,16 @@
 // The BMP page's two print commands, its folder lists and the image ROM build it starts,
 // clicked for real against a pseudo-terminal.
+#include "app/folder_browser.h"
 #include "app/image_thumbnails.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QSemaphore>
 #include <QStorageInfo>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThreadPool>
 
 using bmptest::Bytes;
 using bmptest::cat;
@@ -31,6 +34,33 @@ class BmpPageTest : public QObject {
         for (int i = 0; i < list->count(); ++i)
             out << list->item(i)->text().trimmed();
         return out;
+    }
+
+    // Opens the folder and waits until its lists and preview are shown (they are read in the
+    // background).
+    bool openFolder(const fs::path& path) {
+        return p->page->setFolder(qpath(path)) &&
+               QTest::qWaitFor([&] { return p->page->folderShown(); }, 10000);
+    }
+
+    // Reads folders as the panel does, except that a read of `held` waits until released: the
+    // test decides when that read ends.
+    struct HeldRead {
+        QString held;
+        QSemaphore gate;
+        ~HeldRead() { gate.release(1000); } // never leave a read waiting after the test
+    };
+    velno::FolderBrowser* holdReadsOf(HeldRead& read) {
+        // The held read occupies one thread; the others need another.
+        QThreadPool::globalInstance()->setMaxThreadCount(
+            std::max(3, QThreadPool::globalInstance()->maxThreadCount()));
+        auto* browser = p->window.findChild<velno::FolderBrowser*>();
+        browser->setScanner([&read](const QString& folder) {
+            if (folder == read.held)
+                read.gate.acquire();
+            return velno::FolderBrowser::scanFolder(folder);
+        });
+        return browser;
     }
 
 private slots:
@@ -208,7 +238,7 @@ private slots:
         fs::create_directory(*dir / "zeta");
         fs::create_directory(*dir / "Alpha");
         fs::create_directory(*dir / ".secret");
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
 
         QCOMPARE(listTexts("File1"), QStringList({"A.BMP", "b.bmp", "notes.txt"}));
         const QStringList dirs = listTexts("Dir1");
@@ -225,11 +255,66 @@ private slots:
         QListWidgetItem* zeta = dirList->item(dirList->count() - 1);
         emit dirList->itemActivated(zeta);
         QCOMPARE(p->page->folder(), qpath(dir->path() / "zeta"));
+        QTRY_VERIFY(p->page->folderShown());
         QCOMPARE(listTexts("File1"), QStringList({"z.bmp"}));
     }
 
+    void listShowsReadingUntilItsFolderIsReadAndOnlyTheLastFolderChosen() {
+        fs::create_directories(*dir / "first" / "inFirst");
+        fs::create_directories(*dir / "second" / "inSecond");
+        writeFile(*dir / "first" / "old.bmp", velno::fixture::makeBmp({8, 1, 1, 1}));
+        writeFile(*dir / "second" / "new.bmp", velno::fixture::makeBmp({16, 8, 1, 2}));
+        writeFile(*dir / "second" / "notes.txt", Bytes{'x'});
+        HeldRead read;
+        read.held = qpath(dir->path() / "first");
+        velno::FolderBrowser* browser = holdReadsOf(read);
+
+        QVERIFY(p->page->setFolder(read.held));
+        QCOMPARE(listTexts("File1"), QStringList({QString::fromUtf8("reading…")}));
+        QVERIFY(!p->page->folderShown());
+        // The window answers meanwhile: the path down to the folder is there, its own folders
+        // follow with its files.
+        QCOMPARE(listTexts("Dir1").constLast(), QString("first"));
+
+        // Chosen again before the first read has ended: the second folder's lists, and nothing
+        // of the first once its read ends late.
+        QVERIFY(p->page->setFolder(qpath(dir->path() / "second")));
+        QTRY_VERIFY(p->page->folderShown());
+        read.gate.release();
+        QTRY_COMPARE(browser->scansRunning(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(listTexts("File1"), QStringList({"new.bmp", "notes.txt"}));
+        QCOMPARE(listTexts("Dir1").mid(listTexts("Dir1").size() - 2),
+                 QStringList({"second", "inSecond"}));
+        QCOMPARE(p->page->folder(), qpath(dir->path() / "second"));
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 1);
+        QVERIFY(images->item(0)->toolTip().contains("new.bmp"));
+    }
+
+    void downloadPressedWhileTheFolderIsReadBuildsFromTheFolderAsItIsThen() {
+        writeFile(*dir / "a.bmp", velno::fixture::makeBmp({8, 1, 1, 1}));
+        writeFile(*dir / "b.bmp", velno::fixture::makeBmp({16, 8, 1, 2}));
+        HeldRead read;
+        read.held = qpath(dir->path());
+        velno::FolderBrowser* browser = holdReadsOf(read);
+        QVERIFY(p->page->setFolder(read.held));
+        peer->answerDownload({});
+        p->click("Command38");
+        QVERIFY(p->waitForDownloadEnd());
+        QVERIFY2(p->statusText().startsWith("a.bmp Add..\r\nb.bmp Add..\r\n"),
+                 qPrintable(p->statusText()));
+        QVERIFY(fs::exists(*dir / "BmpImage.Rom"));
+        QCOMPARE(listTexts("File1"), QStringList({"a.bmp", "b.bmp"}));
+        // The read that was running when the button was pressed changes nothing when it ends.
+        read.gate.release();
+        QTRY_COMPARE(browser->scansRunning(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(listTexts("File1"), QStringList({"a.bmp", "b.bmp"}));
+    }
+
     void driveThatIsNotReadyLeavesTheListsUsable() {
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
         auto* drive = p->find<QComboBox>("Drive1");
         const int before = drive->currentIndex();
         drive->addItem("empty drive", QStringLiteral("/velno-no-such-volume"));
@@ -238,7 +323,7 @@ private slots:
         QCOMPARE(drive->currentIndex(), before);
         QVERIFY(p->window.statusBar()->currentMessage().contains("not ready"));
         fs::create_directory(*dir / "next");
-        QVERIFY(p->page->setFolder(qpath(dir->path() / "next")));
+        QVERIFY(openFolder(dir->path() / "next"));
         QVERIFY(p->find<QListWidget>("Dir1")->isEnabled());
     }
 
@@ -246,7 +331,7 @@ private slots:
         writeFile(*dir / "a.bmp", velno::fixture::makeBmp({16, 8, 1, 1}));
         writeFile(*dir / "b.txt", Bytes{'x', 'y', 'z'});
         writeFile(*dir / "c.bmp", velno::fixture::makeBmp({40, 30, 1, 2}));
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
         auto* images = p->find<QListWidget>("lstImages");
         QCOMPARE(images->count(), 2);
         QCOMPARE(images->item(0)->text(), QString("0"));
@@ -264,7 +349,7 @@ private slots:
         writeFile(*dir / "\xC3\x84.bmp", velno::fixture::makeBmp({24, 2, 1, 3})); // Ä
         writeFile(*dir / "B.bmp", velno::fixture::makeBmp({16, 8, 1, 2}));
         writeFile(*dir / "a\nb.bmp", velno::fixture::makeBmp({8, 1, 1, 1}));
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
 
         QCOMPARE(listTexts("File1"),
                  QStringList({"a\\nb.bmp", "B.bmp", QString::fromUtf8("\xC3\x84.bmp")}));
@@ -281,7 +366,7 @@ private slots:
         writeFile(*dir / "a.bmp", velno::fixture::makeBmp({320, 240, 1, 1}));
         writeFile(*dir / "b.bmp", velno::fixture::makeBmp({48, 48, 1, 2}));
         writeFile(*dir / "c.bmp", velno::fixture::makeBmp({8, 4, 24, 3}));
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
         auto* images = p->find<QListWidget>("lstImages");
         QCOMPARE(images->count(), 3);
         QVERIFY(!p->find<QLabel>("lblNoImages")->isVisible());
@@ -319,7 +404,7 @@ private slots:
         fs::remove(*dir / "b.bmp");
         fs::remove(*dir / "c.bmp");
         fs::create_directory(*dir / "empty");
-        QVERIFY(p->page->setFolder(qpath(dir->path() / "empty")));
+        QVERIFY(openFolder(dir->path() / "empty"));
         QCOMPARE(images->count(), 0);
         QVERIFY(p->find<QLabel>("lblNoImages")->isVisible());
         QCOMPARE(p->find<QLabel>("lblNoImages")->text(), QString("No BMP files in this folder"));
@@ -354,7 +439,7 @@ private slots:
         // Two screen images: the download's build lists them and the total.
         writeFile(*dir / "a.bmp", bmptest::screenBmp(1));
         writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
         peer->answerDownload({});
         p->click("Command38");
         QCOMPARE(p->statusText(), QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
@@ -373,7 +458,7 @@ private slots:
         for (int i = 0; i < 11; ++i)
             writeFile(eleven / ("img" + std::to_string(10 + i) + ".bmp"),
                       bmptest::screenBmp(std::uint8_t(i)));
-        QVERIFY(p->page->setFolder(qpath(eleven.path())));
+        QVERIFY(openFolder(eleven.path()));
         const std::size_t sentBefore = peer->received().size();
         p->click("Command38");
         QVERIFY(p->waitForDownloadEnd());
@@ -394,7 +479,7 @@ private slots:
 
     void buildOfAFolderWithoutImagesSendsNothing() {
         writeFile(*dir / "readme.txt", Bytes{'r'});
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
         p->click("Command38");
         QVERIFY(p->waitForDownloadEnd());
         QCOMPARE(p->statusText(), QString("Total Size : 0h"));
@@ -407,7 +492,7 @@ private slots:
     void buildThatStopsAtAFileItCannotOpenDownloadsNothing() {
         writeFile(*dir / "a.bmp", bmptest::screenBmp(1));
         writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
-        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(openFolder(dir->path()));
         // b.bmp turns into a folder's name after the list was filled: it cannot be read.
         fs::remove(*dir / "b.bmp");
         fs::create_directory(*dir / "b.bmp");

@@ -107,6 +107,7 @@ private slots:
                                "stroke='black' stroke-width='3'/><circle cx='30' cy='25' "
                                "r='14' fill='#777'/><path d='M55 40 L75 10 L95 40 Z'/></svg>");
         QVERIFY(p.page->setFolder(qpath(folder.path())));
+        QTRY_VERIFY(p.page->folderShown());
 
         p.page->importPictures(pictures);
         PictureImportDialog* dialog = openDialog(p);
@@ -115,7 +116,8 @@ private slots:
         dialog->findChild<QComboBox*>("cmbSize")->setCurrentIndex(1);   // own size if it fits
         dialog->findChild<QComboBox*>("cmbDither")->setCurrentIndex(1); // Floyd–Steinberg
         QCOMPARE(dialog->saveToFolder().size(), pictures.size());
-        // The list and the thumbnails show the new files at once.
+        // The list and the thumbnails show the new files once the folder is read again.
+        QTRY_VERIFY(p.page->folderShown());
         QCOMPARE(p.find<QListWidget>("File1")->count(), pictures.size());
         QCOMPARE(p.page->findChild<velno::ImageThumbnails*>()->imageCount(), pictures.size());
 
@@ -277,6 +279,7 @@ private slots:
         writeFile(folder / "deep.bmp", velno::fixture::makeBmp({20, 10, 24, 1}));
         writeFile(folder / "mono.bmp", velno::fixture::makeBmp({20, 10, 1, 2}));
         QVERIFY(p.page->setFolder(qpath(folder.path())));
+        QTRY_VERIFY(p.page->folderShown());
         auto* thumbnails = p.page->findChild<velno::ImageThumbnails*>();
         auto* images = thumbnails->findChild<QListWidget*>("lstImages");
         QCOMPARE(images->count(), 2);                          // the reader takes both
