@@ -16,6 +16,7 @@ constexpr int kStopHeightTwips = 345;
 DemoController::DemoController(DemoRunner& runner, QObject* parent)
     : QObject(parent), runner_(runner) {
     connect(&runner_, &DemoRunner::started, this, &DemoController::onStarted);
+    connect(&runner_, &DemoRunner::progress, this, &DemoController::onProgress);
     connect(&runner_, &DemoRunner::finished, this, &DemoController::onFinished);
 }
 
@@ -35,10 +36,11 @@ QPushButton* DemoController::addGroup(const std::vector<std::pair<QPushButton*, 
     stopButtons_.push_back(stop);
 
     for (const auto& [button, kind] : buttons) {
-        connect(button, &QPushButton::clicked, this, [this, kind = kind, stop] {
+        connect(button, &QPushButton::clicked, this, [this, kind = kind, stop, button = button] {
             if (runner_.running())
                 return;
             activeStop_ = stop;
+            activeCaption_ = button->text();
             runner_.start(kind);
         });
     }
@@ -50,6 +52,22 @@ void DemoController::onStarted() {
     // The pages have locked their sending controls by now; the run's own Stop is the exception.
     if (activeStop_)
         activeStop_->setEnabled(true);
+    runClock_.start();
+}
+
+void DemoController::onProgress(int total, int done) {
+    if (total <= 0 || done <= 0)
+        return;
+    QString text = tr("%1: cycle %2 of %3, %4%")
+                       .arg(activeCaption_)
+                       .arg(done)
+                       .arg(total)
+                       .arg(100 * done / total);
+    if (done < total && runClock_.isValid()) {
+        const qint64 left = runClock_.elapsed() * (total - done) / done / 1000 + 1;
+        text += tr(", about %1 s left").arg(left);
+    }
+    emit statusMessage(text);
 }
 
 void DemoController::onFinished() {

@@ -2,7 +2,9 @@
 
 #include "demos/demo_run.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 
 #include <vector>
 
@@ -27,13 +29,21 @@ public:
     QPushButton* addGroup(const std::vector<std::pair<QPushButton*, DemoKind>>& buttons,
                           const QString& stopName);
 
+signals:
+    // The running demonstration's progress for the status line: "Line Graphic Demo: cycle 12 of
+    // 201, 5%, about 40 s left".
+    void statusMessage(const QString& text);
+
 private:
     void onStarted();
+    void onProgress(int total, int done);
     void onFinished();
 
     DemoRunner& runner_;
     std::vector<QPushButton*> stopButtons_;
     QPushButton* activeStop_ = nullptr;
+    QString activeCaption_; // the caption of the button that started the run
+    QElapsedTimer runClock_;
 };
 
 } // namespace velno

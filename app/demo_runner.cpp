@@ -24,6 +24,7 @@ bool DemoRunner::start(DemoKind kind) {
         return false;
     auto* job = new DemonstrationJob(kind, random_);
     connect(job, &LineJob::started, this, [this, kind] { emit started(kind); });
+    connect(job, &LineJob::progress, this, &DemoRunner::progress);
     connect(job, &LineJob::finished, this,
             [this](JobEnd end) { emit finished(end == JobEnd::Done); });
     job_ = job;

@@ -29,6 +29,8 @@ public:
 
 signals:
     void started(velno::DemoKind kind);
+    // After each cycle sent: `done` of `total` cycles.
+    void progress(int total, int done);
     // `completed`: every cycle was sent; false when stopped, refused or when a write failed.
     void finished(bool completed);
 

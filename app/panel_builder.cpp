@@ -65,6 +65,8 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     // Port menu, traffic monitor, scripts.
     panel.portMenu = new PortMenu(line);
     window.setPortMenu(panel.portMenu);
+    QObject::connect(panel.demos.get(), &DemoController::statusMessage, &window,
+                     &MainWindow::showMessage);
     QObject::connect(panel.portMenu, &PortMenu::message, &window, &MainWindow::showMessage);
     panel.monitor = new TrafficMonitorDock(link);
     window.setTrafficMonitor(panel.monitor);

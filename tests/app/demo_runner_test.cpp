@@ -1,3 +1,4 @@
+#include "app/demo_controller.h"
 #include "app/demo_runner.h"
 #include "app/send_lock.h"
 #include "demos/panel_random.h"
@@ -75,6 +76,26 @@ private slots:
                  std::string("1B 43 4C 00 1B 46 4F 02 00"));
         velno::PanelRandom reference;
         QCOMPARE(toHex(got), toHex(wholePress(DemoKind::TextDemo3, reference)));
+    }
+
+    // The status line follows the run cycle by cycle, named by the button that started it.
+    void controllerTellsTheRunsProgressByTheButtonsCaption() {
+        QWidget page;
+        auto* button = new QPushButton(QStringLiteral("Text Demo 3"), &page);
+        velno::DemoController demos(*runner);
+        demos.addGroup({{button, DemoKind::TextDemo3}}, QStringLiteral("cmdStop"));
+        QSignalSpy status(&demos, &velno::DemoController::statusMessage);
+        QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
+        button->click();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(status.count(), 21); // one message a cycle
+        QVERIFY2(status.first().at(0).toString().startsWith(
+                     QStringLiteral("Text Demo 3: cycle 1 of 21, 4%, about ")),
+                 qPrintable(status.first().at(0).toString()));
+        QVERIFY(status.first().at(0).toString().endsWith(QStringLiteral(" s left")));
+        QCOMPARE(status.last().at(0).toString(),
+                 QStringLiteral("Text Demo 3: cycle 21 of 21, 100%"));
     }
 
     void stopEndsAfterTheCurrentCycleAndTheSequenceContinues() {
