@@ -187,6 +187,11 @@ void MainWindow::setPortMenu(QMenu* menu) {
     placeOnScreen();
 }
 
+MainWindow::~MainWindow() {
+    if (monitor_)
+        monitor_->toggleViewAction()->disconnect(this);
+}
+
 void MainWindow::setTrafficMonitor(QDockWidget* monitor) {
     monitor_ = monitor;
     monitor->setParent(this);

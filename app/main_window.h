@@ -24,6 +24,9 @@ public:
     static constexpr int kPageCount = 5;
 
     explicit MainWindow(QWidget* parent = nullptr);
+    // The monitor's dock is hidden while the window's children are deleted: it must no longer
+    // reach back into a window that is going away.
+    ~MainWindow() override;
 
     // Puts the page for tab `index` (0 = "Text" … 4 = "BMP") in place; the window owns it from
     // then on. `widthTwips`/`heightTwips` is the page's designed size.
