@@ -16,14 +16,11 @@
 
 #include <memory>
 
-class AssistiveAccessTest : public QObject {
+class AssistiveAccessTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
 private:
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<PagesPanel> p;
-
-    QString sent() { return hex(pty->drain(std::chrono::milliseconds(80))); }
+    QString sent() { return PanelOnFakeModule::sent(std::chrono::milliseconds(80)); }
 
     static bool act(QWidget* widget, const QString& action) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
@@ -35,16 +32,8 @@ private:
     }
 
 private slots:
-    void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        QVERIFY(pty->ok());
-        p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
-        QVERIFY(p->exposed);
-    }
-    void cleanup() {
-        p.reset();
-        pty.reset();
-    }
+    void init() { QVERIFY(openPanel()); }
+    void cleanup() { closePanel(); }
 
     void actionsSendWhatAClickSends_data() {
         QTest::addColumn<QString>("control");

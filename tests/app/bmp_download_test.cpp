@@ -5,21 +5,16 @@
 #include <QCheckBox>
 #include <QTimer>
 
-#include <poll.h>
-
-#include <atomic>
-#include <thread>
-
 using bmptest::Bytes;
 using bmptest::cat;
 using bmptest::hex;
-using bmptest::LinePeer;
 using bmptest::qpath;
 using velno::fixture::TempDir;
 using velno::fixture::writeFile;
+using velno::testing::FakeModule;
 namespace fs = std::filesystem;
 
-Q_DECLARE_METATYPE(bmptest::LinePeer::Script)
+Q_DECLARE_METATYPE(velno::testing::FakeModule::Download)
 
 namespace {
 
@@ -49,8 +44,7 @@ const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3
 class BmpDownloadTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<LinePeer> peer;
+    std::unique_ptr<FakeModule> peer;
     std::unique_ptr<bmptest::BmpPanel> p;
     std::unique_ptr<TempDir> dir;
     std::vector<int> barValues;
@@ -71,10 +65,9 @@ class BmpDownloadTest : public QObject {
 
 private slots:
     void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        QVERIFY(pty->ok());
-        peer = std::make_unique<LinePeer>(*pty);
-        p = std::make_unique<bmptest::BmpPanel>(QString::fromStdString(pty->slavePath()));
+        peer = std::make_unique<FakeModule>();
+        QVERIFY(peer->ok());
+        p = std::make_unique<bmptest::BmpPanel>(peer->port());
         QVERIFY(p->exposed);
         dir = std::make_unique<TempDir>();
         barValues.clear();
@@ -84,7 +77,6 @@ private slots:
     void cleanup() {
         p.reset();
         peer.reset();
-        pty.reset();
         dir.reset();
     }
 
@@ -129,7 +121,7 @@ private slots:
             QCOMPARE(*std::max_element(barValues.begin(), barValues.end()), 4803);
         }
         // A ready byte after "ErasE", after every page, and the last one after the last page.
-        QCOMPARE(peer->readiesSent(), images == 1 ? 2 : 77);
+        QCOMPARE(peer->timesAnswered({FakeModule::kReady}), images == 1 ? 2 : 77);
         QVERIFY(p->statusText().endsWith("Total Size : " + QString(images == 1 ? "48" : "4B10") +
                                          "h\r\nDownload Done !"));
         QCOMPARE(barValues.back(), 0);
@@ -141,12 +133,12 @@ private slots:
     }
 
     void downloadThatFailsShowsItsMessageAndStops_data() {
-        QTest::addColumn<LinePeer::Script>("script");
+        QTest::addColumn<FakeModule::Download>("script");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("pagesSent"); // -1: the request alone
 
-        LinePeer::Script none;
+        FakeModule::Download none;
         none.ack = {};
         QTest::newRow("no answer to the request")
             << none
@@ -154,7 +146,7 @@ private slots:
                                  "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
                                  "바랍니다.")
             << "Error !" << -1;
-        LinePeer::Script wrong;
+        FakeModule::Download wrong;
         wrong.ack = {0x4E};
         QTest::newRow("wrong acknowledgement")
             << wrong
@@ -164,19 +156,19 @@ private slots:
         const QString communication = QString::fromUtf8(
             "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 "
             "보십시요. ");
-        LinePeer::Script silent;
+        FakeModule::Download silent;
         silent.silentBefore = 3;
         QTest::newRow("silence before a middle page") << silent << communication << "ERROR !" << 3;
-        LinePeer::Script silentErase;
+        FakeModule::Download silentErase;
         silentErase.silentBefore = 0;
         QTest::newRow("no ready byte after the erase")
             << silentErase << communication << "ERROR !" << 0;
-        LinePeer::Script vanish;
+        FakeModule::Download vanish;
         vanish.vanishInPage = 2;
         QTest::newRow("far end vanishes mid-page") << vanish << communication << "ERROR !" << 2;
     }
     void downloadThatFailsShowsItsMessageAndStops() {
-        QFETCH(LinePeer::Script, script);
+        QFETCH(FakeModule::Download, script);
         QFETCH(QString, text);
         QFETCH(QString, title);
         QFETCH(int, pagesSent);
@@ -205,14 +197,14 @@ private slots:
             pagesSent < 0 ? velno::fixture::hex(kRequest) : exchange(rom, "4C 00", pagesSent);
         QCOMPARE(hex(peer->received()), hex(expected));
         // Nothing more goes out, also when a late answer comes in.
-        pty->send({LinePeer::kReady});
+        peer->send({FakeModule::kReady});
         QCOMPARE(hex(peer->quietFor(150)), QString());
         QVERIFY(p->link.isOpen());
     }
 
     void cancelStopsBetweenPagesWhileTheWindowStaysLive() {
         useFolder({{"a.bmp", bmptest::screenBmp(1)}, {"b.bmp", bmptest::screenBmp(2)}});
-        LinePeer::Script hold;
+        FakeModule::Download hold;
         hold.holdBefore = 3;
         peer->answerDownload(hold);
         int ticks = 0;
@@ -220,7 +212,7 @@ private slots:
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(10);
         p->click("Command38");
-        QVERIFY(QTest::qWaitFor([&] { return peer->held(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return peer->holding(); }, 5000));
         QTest::qWait(100);
 
         // Mid-download: the window handles events, only Cancel and Exit can be used.
@@ -253,12 +245,11 @@ private slots:
         QCOMPARE(hex(peer->received()), hex(exchange(rom, "4C 00", 3)));
 
         // The next click repeats the whole exchange from the request.
-        peer.reset();
-        LinePeer fresh(*pty); // a new peer counts the line anew
-        fresh.answerDownload({});
+        peer->startOver(); // the line is counted anew
+        peer->answerDownload({});
         p->click("Command38");
         QVERIFY(p->waitForDownloadEnd());
-        QCOMPARE(hex(fresh.received()), hex(exchange(rom, "4C 00", 76)));
+        QCOMPARE(hex(peer->received()), hex(exchange(rom, "4C 00", 76)));
         QVERIFY(p->statusText().endsWith("Download Done !"));
     }
 
@@ -268,43 +259,26 @@ private slots:
         // is narrow, so several downloads run back to back.
         constexpr int kRounds = 40;
         useFolder({{"a.bmp", velno::fixture::makeBmp({16, 16, 1, 1})}});
-        peer.reset(); // the thread below reads the line instead
-        const int fd = pty->masterFd();
-        std::atomic<int> roundsDone{0};
-        std::thread module([fd, &roundsDone] {
-            const auto take = [fd](std::size_t count) {
-                std::uint8_t buffer[512];
-                std::size_t got = 0;
-                while (got < count) {
-                    pollfd p{fd, POLLIN, 0};
-                    if (::poll(&p, 1, 3000) <= 0)
-                        return false;
-                    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - got));
-                    if (n > 0)
-                        got += std::size_t(n);
-                }
-                return true;
-            };
-            const std::uint8_t ack = 'K';
-            const std::uint8_t ready = LinePeer::kReady;
-            for (int round = 0; round < kRounds; ++round) {
-                if (!take(10) || ::write(fd, &ack, 1) != 1 || !take(7) ||
-                    ::write(fd, &ready, 1) != 1 || !take(LinePeer::kPageWithWrite) ||
-                    ::write(fd, &ready, 1) != 1)
-                    return;
-                ++roundsDone;
-            }
-        });
+        // The fake's own thread reads the line instead: each round is the request, the page
+        // count and "ErasE", and one page with its "WritE".
+        peer.reset();
+        FakeModule module(FakeModule::Reader::OwnThread);
+        QVERIFY(module.ok());
+        QVERIFY(p->line.reopen(module.port()));
+        constexpr std::size_t kRound = FakeModule::kEraseEnd + FakeModule::kPageWithWrite;
+        for (std::size_t round = 0; round < std::size_t(kRounds); ++round) {
+            module.after(round * kRound + 10, {'K'})
+                .after(round * kRound + 17, {FakeModule::kReady})
+                .after(round * kRound + kRound, {FakeModule::kReady});
+        }
+        const auto roundsDone = [&] { return module.timesAnswered({FakeModule::kReady}) / 2; };
         for (int round = 0; round < kRounds && p->messages.empty(); ++round) {
-            QTRY_COMPARE_WITH_TIMEOUT(roundsDone.load(), round, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(roundsDone(), round, 5000);
             p->click("Command38");
             QVERIFY(p->waitForDownloadEnd(15000));
         }
-        if (!p->messages.empty())
-            pty->hangUp(); // ends the thread's wait
-        module.join();
         QVERIFY(p->messages.empty());
-        QCOMPARE(roundsDone.load(), kRounds);
+        QTRY_COMPARE_WITH_TIMEOUT(roundsDone(), kRounds, 5000);
         QVERIFY(p->statusText().endsWith("Download Done !"));
     }
 

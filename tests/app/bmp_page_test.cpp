@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 class BmpPageTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<bmptest::LinePeer> peer;
+    std::unique_ptr<velno::testing::FakeModule> peer;
     std::unique_ptr<bmptest::BmpPanel> p;
     std::unique_ptr<TempDir> dir;
 
@@ -65,17 +64,15 @@ class BmpPageTest : public QObject {
 
 private slots:
     void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        QVERIFY(pty->ok());
-        peer = std::make_unique<bmptest::LinePeer>(*pty);
-        p = std::make_unique<bmptest::BmpPanel>(QString::fromStdString(pty->slavePath()));
+        peer = std::make_unique<velno::testing::FakeModule>();
+        QVERIFY(peer->ok());
+        p = std::make_unique<bmptest::BmpPanel>(peer->port());
         QVERIFY(p->exposed);
         dir = std::make_unique<TempDir>();
     }
     void cleanup() {
         p.reset();
         peer.reset();
-        pty.reset();
         dir.reset();
     }
 

@@ -12,15 +12,10 @@
 using FieldEdits = QList<QPair<QString, QString>>;
 Q_DECLARE_METATYPE(FieldEdits)
 
-class CommandPagesTest : public QObject {
+class CommandPagesTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
 private:
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<PagesPanel> p;
-
-    QString sent() { return hex(pty->drain(std::chrono::milliseconds(60))); }
-
     void edit(const FieldEdits& edits) {
         for (const auto& [name, text] : edits) {
             auto* field = p->find<QLineEdit>(name);
@@ -34,16 +29,8 @@ private:
     }
 
 private slots:
-    void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        QVERIFY(pty->ok());
-        p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
-        QVERIFY(p->exposed);
-    }
-    void cleanup() {
-        p.reset();
-        pty.reset();
-    }
+    void init() { QVERIFY(openPanel()); }
+    void cleanup() { closePanel(); }
 
     void defaultsSendTheirPacket_data() {
         QTest::addColumn<QString>("button");

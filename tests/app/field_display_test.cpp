@@ -53,24 +53,12 @@ int referenceInk(const QString& text, const QFont& font) {
 
 } // namespace
 
-class FieldDisplayTest : public QObject {
+class FieldDisplayTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
-private:
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<PagesPanel> p;
-
 private slots:
-    void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        QVERIFY(pty->ok());
-        p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
-        QVERIFY(p->exposed);
-    }
-    void cleanup() {
-        p.reset();
-        pty.reset();
-    }
+    void init() { QVERIFY(openPanel()); }
+    void cleanup() { closePanel(); }
 
     void widestValueShowsWhole_data() {
         QTest::addColumn<QString>("field");
@@ -135,7 +123,7 @@ private slots:
         x1->setText(QStringLiteral("40000"));
         p->click(QStringLiteral("Command17"));
         QVERIFY(x1->property("badField").toBool());
-        QCOMPARE(hex(pty->drain(std::chrono::milliseconds(60))), QString());
+        QCOMPARE(sent(), QString());
 
         // The first key clears the mark, before the value is even valid again.
         x1->setFocus();
@@ -148,13 +136,12 @@ private slots:
         // Refused again, marked again; corrected, the click sends.
         p->click(QStringLiteral("Command17"));
         QVERIFY(x1->property("badField").toBool());
-        QCOMPARE(hex(pty->drain(std::chrono::milliseconds(60))), QString());
+        QCOMPARE(sent(), QString());
         x1->selectAll();
         QTest::keyClicks(x1, QStringLiteral("90"));
         QVERIFY(!x1->property("badField").toBool());
         p->click(QStringLiteral("Command17"));
-        QCOMPARE(hex(pty->drain(std::chrono::milliseconds(60))),
-                 QStringLiteral("1B 4C 49 5A 00 0A 00 2C 01 C8 00"));
+        QCOMPARE(sent(), QStringLiteral("1B 4C 49 5A 00 0A 00 2C 01 C8 00"));
     }
 };
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <termios.h>
 
@@ -20,7 +19,6 @@ Q_DECLARE_METATYPE(velno::Bytes)
 
 namespace {
 
-constexpr std::chrono::milliseconds kQuiet{60};
 const Bytes kGetId{0x1B, 0x49, 0x44};
 const Bytes kReadBufferFree{0x1B, 0x52, 0x46};
 
@@ -29,12 +27,10 @@ constexpr std::chrono::milliseconds kReplyBound{2000};
 
 } // namespace
 
-class PageExchangesTest : public QObject {
+class PageExchangesTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
 private:
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<PagesPanel> p;
     velno::FakeLineClock clock;
 
     // Moves the line owner's clock by `by` and lets it look at its deadline.
@@ -43,38 +39,25 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QString sent() { return hex(pty->drain(kQuiet)); }
     QLabel* idLabel() { return p->find<QLabel>(QStringLiteral("Label55")); }
     QPushButton* getId() { return p->find<QPushButton>(QStringLiteral("Command47")); }
     QLabel* freeLabel() { return p->find<QLabel>(QStringLiteral("Label56")); }
 
-    // The module's side of Read Buffer Free: once the query is on the line, answer it. Runs
-    // from a timer while the click waits for the reply.
-    void answerReadBufferFree(const Bytes& answer) {
-        QTimer::singleShot(20, [this, answer] {
-            if (pty->receive(kReadBufferFree.size()) == kReadBufferFree)
-                pty->send(answer);
-        });
-    }
+    // The module's side of Read Buffer Free: once the query is on the line, answer it.
+    void answerReadBufferFree(const Bytes& answer) { module->after(kReadBufferFree, answer); }
 
     speed_t lineSpeed() {
         termios t{};
-        ::tcgetattr(pty->masterFd(), &t);
+        ::tcgetattr(module->masterFd(), &t);
         return ::cfgetospeed(&t);
     }
 
 private slots:
     void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        QVERIFY(pty->ok());
-        p = std::make_unique<PagesPanel>(QString::fromStdString(pty->slavePath()));
-        QVERIFY(p->exposed);
+        QVERIFY(openPanel());
         p->line.setClock(&clock);
     }
-    void cleanup() {
-        p.reset();
-        pty.reset();
-    }
+    void cleanup() { closePanel(); }
 
     void getIdShowsByteOneOfTheAnswer_data() {
         QTest::addColumn<Bytes>("before");
@@ -98,15 +81,15 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(Bytes, replyData);
         if (!before.empty()) {
-            pty->send(before);
+            module->send(before);
             QTRY_COMPARE(p->link.bytesWaiting(), qint64(before.size()));
         }
         p->click(QStringLiteral("Command47"));
-        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QCOMPARE(module->next(kGetId.size()), kGetId);
         QVERIFY(!getId()->isEnabled());
         for (const Bytes& chunk : answer) {
             QVERIFY(p->text->idWaitRunning());
-            pty->send(chunk);
+            module->send(chunk);
             QTest::qWait(30);
         }
         QTRY_COMPARE(idLabel()->text(), shown);
@@ -117,7 +100,7 @@ private slots:
 
     void unansweredGetIdRefusesOtherSendsAndEndsAtItsBound() {
         p->click(QStringLiteral("Command47"));
-        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QCOMPARE(module->next(kGetId.size()), kGetId);
         // During the wait the other sending controls are off, and a send is refused with the
         // reason: nothing comes between the query and its answer.
         QVERIFY(!p->find<QPushButton>(QStringLiteral("Command1"))->isEnabled());
@@ -145,13 +128,13 @@ private slots:
     void closingTheWindowEndsTheIdWait() {
         QFETCH(int, shownPage);
         p->click(QStringLiteral("Command47"));
-        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QCOMPARE(module->next(kGetId.size()), kGetId);
         p->window.showPage(shownPage);
         p->window.close();
         QVERIFY(!p->window.isVisible());
         QVERIFY(!p->text->idWaitRunning());
         // An answer after the close is left where it is.
-        pty->send({0x41, 0x42, 0x43});
+        module->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
         QTest::qWait(50);
         QCOMPARE(idLabel()->text(), QString());
@@ -160,10 +143,10 @@ private slots:
 
     void switchingTabsDoesNotEndTheIdWait() {
         p->click(QStringLiteral("Command47"));
-        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QCOMPARE(module->next(kGetId.size()), kGetId);
         p->window.showPage(2);
         QVERIFY(p->text->idWaitRunning());
-        pty->send({0x41, 0x42, 0x43});
+        module->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(idLabel()->text(), QStringLiteral("B"));
     }
 
@@ -174,9 +157,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(page));
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("Command47")),
                           Qt::LeftButton);
-        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QCOMPARE(module->next(kGetId.size()), kGetId);
         delete page;
-        pty->send({0x41, 0x42, 0x43});
+        module->send({0x41, 0x42, 0x43});
         // Past the bound: neither the arriving bytes nor the deadline may reach the page.
         QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
         advance(kReplyBound * 2);
@@ -204,11 +187,11 @@ private slots:
 
     void lateIdAnswerNeverBecomesTheFreeBufferValue() {
         p->click(QStringLiteral("Command47"));
-        QCOMPARE(pty->receive(kGetId.size()), kGetId);
+        QCOMPARE(module->next(kGetId.size()), kGetId);
         advance(kReplyBound);
         QCOMPARE(idLabel()->text(), velno::TextPage::noAnswerMark());
         // The identification comes after its wait ended and lies unread.
-        pty->send({0x41, 0x42, 0x43});
+        module->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
         answerReadBufferFree({0x00, 0x04});
         p->click(QStringLiteral("Command48"));
@@ -219,8 +202,8 @@ private slots:
     void unansweredReadBufferFreeKeepsTheOldValue() {
         // An earlier answer of another exchange is in ReplyData.
         p->click(QStringLiteral("Command47"));
-        QCOMPARE(pty->receive(kGetId.size()), kGetId);
-        pty->send({0x41, 0x42, 0x43});
+        QCOMPARE(module->next(kGetId.size()), kGetId);
+        module->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(idLabel()->text(), QStringLiteral("B"));
         // Only one byte of the two comes.
         answerReadBufferFree({0x05});

@@ -12,12 +12,13 @@
 #include "protocol/bytes.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/fake_module.h"
 
 #include <QStatusBar>
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 
 struct PagesPanel {
     explicit PagesPanel(const QString& port) {
@@ -65,3 +66,28 @@ struct PagesPanel {
 inline QString hex(const velno::Bytes& bytes) {
     return QString::fromStdString(velno::toHex(bytes));
 }
+
+// A test of the pages: a fresh panel on a fresh fake module for every test function. The test
+// class derives from QObject and from this, and calls openPanel() in init() and closePanel() in
+// cleanup().
+class PanelOnFakeModule {
+protected:
+    bool openPanel() {
+        module = std::make_unique<velno::testing::FakeModule>();
+        if (!module->ok())
+            return false;
+        p = std::make_unique<PagesPanel>(module->port());
+        return p->exposed;
+    }
+    void closePanel() {
+        p.reset();
+        module.reset();
+    }
+    // What the panel sent since the last look, once the line has been quiet for `quiet`.
+    QString sent(std::chrono::milliseconds quiet = std::chrono::milliseconds(60)) {
+        return hex(module->drain(quiet));
+    }
+
+    std::unique_ptr<velno::testing::FakeModule> module;
+    std::unique_ptr<PagesPanel> p;
+};

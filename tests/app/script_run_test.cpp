@@ -1,22 +1,21 @@
 // "Run script…" and the traffic monitor's "Save as script…": what the window sent is saved as a
 // script and sent again byte for byte, a script with an error sends nothing, and a running
 // script holds the line like any job until it ends or is stopped.
-#include "app/main_window.h"
-#include "app/screen_panel.h"
 #include "app/script_run_controller.h"
 #include "app/traffic_monitor_dock.h"
 #include "cli/port_job.h"
-#include "serial/line_owner.h"
 #include "serial/query_job.h"
-#include "serial/serial_link.h"
+#include "tests/app/pages_fixture.h"
 #include "tests/support/hex.h"
-#include "tests/support/pty_pair.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -30,15 +29,17 @@ using velno::testing::hex;
 
 } // namespace
 
-class ScriptRunTest : public QObject {
+class ScriptRunTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<velno::SerialLink> link;
-    std::unique_ptr<velno::LineOwner> line;
-    std::unique_ptr<velno::MainWindow> window;
+    velno::SerialLink* link = nullptr;
+    velno::LineOwner* line = nullptr;
+    velno::MainWindow* window = nullptr;
     velno::TrafficMonitorDock* dock = nullptr;
-    std::unique_ptr<velno::ScriptRunController> scripts;
+    velno::ScriptRunController* scripts = nullptr;
+    // The panel tells a script's problem in a message box: it is read and closed.
+    QTimer boxCloser;
+    QStringList boxTexts;
     QTemporaryDir dir;
 
     QString writeScript(const char* name, const QByteArray& text) {
@@ -54,23 +55,26 @@ class ScriptRunTest : public QObject {
 
 private slots:
     void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        link = std::make_unique<velno::SerialLink>();
-        line = std::make_unique<velno::LineOwner>(*link);
-        window = std::make_unique<velno::MainWindow>();
-        window->setScreenPanel(new velno::ScreenPanel(*line));
-        dock = new velno::TrafficMonitorDock(*link);
-        window->setTrafficMonitor(dock);
-        scripts = std::make_unique<velno::ScriptRunController>(*line, window->centralWidget());
-        QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
-        window->show();
+        QVERIFY(openPanel());
+        link = &p->link;
+        line = &p->line;
+        window = &p->window;
+        dock = p->panel.monitor;
+        scripts = p->panel.scripts.get();
+        QVERIFY(link->isOpen());
+        boxTexts.clear();
+        connect(&boxCloser, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxTexts << box->text();
+                box->close();
+            }
+        });
+        boxCloser.start(10);
     }
     void cleanup() {
-        scripts.reset();
-        window.reset();
-        line.reset();
-        link.reset();
-        pty.reset();
+        boxCloser.stop();
+        boxCloser.disconnect();
+        closePanel();
     }
 
     void whatTheWindowSentIsSavedAsAScriptAndSentAgainByteForByte() {
@@ -81,10 +85,10 @@ private slots:
         QVERIFY(link->write(hex("1B 50 52")));
         QVERIFY(link->write(hex("C7 D1")));
         QVERIFY(link->write(hex("00")));
-        const Bytes recorded = pty->receive(4 + 11 + 9 + 6);
+        const Bytes recorded = module->next(4 + 11 + 9 + 6);
         QCOMPARE(toHex(recorded), std::string("1B 43 4C 00 1B 4C 49 1E 00 0A 00 2C 01 C8 00 54 41 "
                                               "52 56 49 4D 4F 0D 0A 1B 50 52 C7 D1 00"));
-        pty->send(hex("41 42 43")); // an answer: received rows are not part of the script
+        module->send(hex("41 42 43")); // an answer: received rows are not part of the script
 
         const QString path = dir.filePath(QStringLiteral("session.velno"));
         QTRY_COMPARE(dock->log().size(), size_t(5));
@@ -92,29 +96,30 @@ private slots:
         QVERIFY(dock->saveAsScript(path, &leftOut));
         QCOMPARE(leftOut, 0);
 
-        QSignalSpy finished(scripts.get(), &velno::ScriptRunController::finished);
+        QSignalSpy finished(scripts, &velno::ScriptRunController::finished);
         QVERIFY(scripts->runScript(path));
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
-        QCOMPARE(toHex(pty->receive(recorded.size())), toHex(recorded));
+        QCOMPARE(toHex(module->next(recorded.size())), toHex(recorded));
     }
 
     void aScriptWithAnErrorSendsNothingAndSaysWhere() {
         const QString path = writeScript("bad.velno", "CL 0\nCL 1\nBOX 1 2 3\n");
-        QSignalSpy problem(scripts.get(), &velno::ScriptRunController::problem);
+        QSignalSpy problem(scripts, &velno::ScriptRunController::problem);
         QVERIFY(!scripts->runScript(path));
         QCOMPARE(problem.count(), 1);
         QCOMPARE(problem.at(0).at(0).toString(),
                  path + QStringLiteral(":3:10: BOX: expected Y2, a whole number from 0 to 32767"));
+        QCOMPARE(boxTexts, QStringList{problem.at(0).at(0).toString()});
         QVERIFY(!scripts->running());
-        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+        QCOMPARE(toHex(module->drain(20ms)), std::string());
     }
 
     void aRunningScriptHoldsTheLineUntilStopped() {
         const QString path = writeScript("long.velno", "CL 0\nwait 60s\nCL 1\n");
-        QSignalSpy finished(scripts.get(), &velno::ScriptRunController::finished);
+        QSignalSpy finished(scripts, &velno::ScriptRunController::finished);
         QVERIFY(scripts->runScript(path));
-        QCOMPARE(toHex(pty->receive(4)), std::string("1B 43 4C 00"));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
         QVERIFY(scripts->running());
         QVERIFY(!clearScreen()->isEnabled());
         QVERIFY(!scripts->runAction()->isEnabled());
@@ -126,22 +131,22 @@ private slots:
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QVERIFY(clearScreen()->isEnabled());
         QVERIFY(scripts->runAction()->isEnabled());
-        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+        QCOMPARE(toHex(module->drain(20ms)), std::string());
     }
 
     void anotherJobOnTheLineKeepsTheScriptFromStarting() {
         const QString path = writeScript("ok.velno", "CL 0\n");
         line->setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
         QVERIFY(line->start(velno::QueryJob::getId()));
-        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
-        QSignalSpy message(scripts.get(), &velno::ScriptRunController::message);
+        QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
+        QSignalSpy message(scripts, &velno::ScriptRunController::message);
         QVERIFY(!scripts->runScript(path));
         QCOMPARE(message.count(), 1);
-        QCOMPARE(toHex(pty->drain(20ms)), std::string());
-        pty->send(hex("41 42 43")); // the GetID job ends; the script starts now
+        QCOMPARE(toHex(module->drain(20ms)), std::string());
+        module->send(hex("41 42 43")); // the GetID job ends; the script starts now
         QTRY_VERIFY(!line->busy());
         QVERIFY(scripts->runScript(path));
-        QCOMPARE(toHex(pty->receive(4)), std::string("1B 43 4C 00"));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
     }
 
     void stepsOnAnOwnersLineWaitForNoOtherJob() {
@@ -150,23 +155,23 @@ private slots:
         velno::LineOwner& owner = *line;
         owner.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
         QVERIFY(owner.start(velno::QueryJob::getId()));
-        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         std::vector<velno::job::Step> steps;
         steps.emplace_back(velno::ScriptSend{velno::CommandId::ClearScreen, hex("1B 43 4C 00")});
         velno::PortJob refused(owner, {}, steps);
         refused.start();
         QVERIFY(refused.finished());
         QCOMPARE(int(refused.outcome()), int(velno::job::Outcome::Failed));
-        QCOMPARE(toHex(pty->drain(20ms)), std::string());
+        QCOMPARE(toHex(module->drain(20ms)), std::string());
 
-        pty->send(hex("41 42 43")); // the GetID job ends
+        module->send(hex("41 42 43")); // the GetID job ends
         QTRY_VERIFY(!owner.busy());
         steps.emplace_back(velno::job::Ask{velno::job::Query::FreeBuffer});
         velno::PortJob job(owner, {}, steps);
         QSignalSpy answer(&job, &velno::PortJob::answer);
         job.start();
-        QCOMPARE(toHex(pty->receive(7)), std::string("1B 43 4C 00 1B 52 46"));
-        pty->send(hex("00 04"));
+        QCOMPARE(toHex(module->next(7)), std::string("1B 43 4C 00 1B 52 46"));
+        module->send(hex("00 04"));
         QTRY_VERIFY(job.finished());
         QCOMPARE(int(job.outcome()), int(velno::job::Outcome::Done));
         QCOMPARE(answer.count(), 1);

@@ -1,11 +1,7 @@
-#include "app/main_window.h"
 #include "app/port_menu.h"
-#include "app/screen_panel.h"
 #include "app/traffic_monitor_dock.h"
-#include "serial/line_owner.h"
 #include "serial/query_job.h"
-#include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "tests/app/pages_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,13 +19,12 @@
 using velno::Bytes;
 using velno::toHex;
 
-class TrafficMonitorTest : public QObject {
+class TrafficMonitorTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<velno::SerialLink> link;
-    std::unique_ptr<velno::LineOwner> line;
-    std::unique_ptr<velno::MainWindow> window;
+    velno::SerialLink* link = nullptr;
+    velno::LineOwner* line = nullptr;
+    velno::MainWindow* window = nullptr;
     velno::TrafficMonitorDock* dock = nullptr;
     velno::PortMenu* portMenu = nullptr;
 
@@ -40,24 +35,15 @@ class TrafficMonitorTest : public QObject {
 
 private slots:
     void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        link = std::make_unique<velno::SerialLink>();
-        line = std::make_unique<velno::LineOwner>(*link);
-        window = std::make_unique<velno::MainWindow>();
-        window->setScreenPanel(new velno::ScreenPanel(*line));
-        dock = new velno::TrafficMonitorDock(*link);
-        window->setTrafficMonitor(dock);
-        portMenu = new velno::PortMenu(*line);
-        window->setPortMenu(portMenu);
-        QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
-        window->show();
+        QVERIFY(openPanel());
+        link = &p->link;
+        line = &p->line;
+        window = &p->window;
+        dock = p->panel.monitor;
+        portMenu = p->panel.portMenu;
+        QVERIFY(link->isOpen());
     }
-    void cleanup() {
-        window.reset();
-        line.reset();
-        link.reset();
-        pty.reset();
-    }
+    void cleanup() { closePanel(); }
 
     void hiddenUntilShownFromTheViewMenu() {
         QVERIFY(!dock->isVisible());
@@ -71,8 +57,8 @@ private slots:
         dock->show();
         clickClearScreen();
         link->write({0x1B, 0x49, 0x44});
-        QCOMPARE(toHex(pty->receive(7)), std::string("1B 43 4C 00 1B 49 44"));
-        pty->send({0x41, 0x42, 0x43});
+        QCOMPARE(toHex(module->next(7)), std::string("1B 43 4C 00 1B 49 44"));
+        module->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(dock->log().size(), size_t{3});
         QCOMPARE(dock->log().row(0).name, std::string("Clear Screen"));
         QCOMPARE(dock->log().row(1).name, std::string("GetID"));
@@ -92,7 +78,7 @@ private slots:
         const QString capture = dir.filePath(QStringLiteral("raw.bin"));
         QVERIFY(dock->captureRaw(capture));
         clickClearScreen();
-        pty->send({0x55});
+        module->send({0x55});
         QTRY_VERIFY(QFileInfo(capture + QStringLiteral(".rx")).size() == 1);
         QVERIFY(dock->captureRaw(QString()));
         QFile sent(capture);
@@ -111,13 +97,13 @@ private slots:
     }
 
     void switchesToAnotherPortAndSendsThere() {
-        velno::testing::PtyPair other;
-        QVERIFY(portMenu->switchTo(QString::fromStdString(other.slavePath())));
-        QCOMPARE(link->portName(), QString::fromStdString(other.slavePath()));
+        velno::testing::FakeModule other;
+        QVERIFY(portMenu->switchTo(other.port()));
+        QCOMPARE(link->portName(), other.port());
         QCOMPARE(link->lineSettingsText(), QStringLiteral("19200,N,8,1"));
         clickClearScreen();
-        QCOMPARE(toHex(other.receive(4)), std::string("1B 43 4C 00"));
-        QVERIFY(pty->drain(std::chrono::milliseconds(50)).empty());
+        QCOMPARE(toHex(other.next(4)), std::string("1B 43 4C 00"));
+        QVERIFY(module->drain(std::chrono::milliseconds(50)).empty());
     }
 
     void sendingControlsAndTheRoundTripFollowTheBusySignal() {
@@ -127,13 +113,13 @@ private slots:
         auto* exit = window->findChild<QPushButton*>(QStringLiteral("Command2"));
         QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
         QVERIFY(line->start(velno::QueryJob::getId()));
-        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
+        QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         QVERIFY(!measure->isEnabled());
         QVERIFY(!clear->isEnabled());
         QVERIFY(exit->isEnabled());             // Exit ends the job; it never waits for it
         QVERIFY(!portMenu->measureRoundTrip()); // refused, nothing sent
-        QVERIFY(pty->drain(std::chrono::milliseconds(30)).empty());
-        pty->send({0x56, 0x53, 0x31});
+        QVERIFY(module->drain(std::chrono::milliseconds(30)).empty());
+        module->send({0x56, 0x53, 0x31});
         QTRY_VERIFY(!line->busy());
         QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
         // The monitor saw the answer once, and nothing was dropped.
@@ -145,9 +131,9 @@ private slots:
         dock->show();
         // More than the link keeps while nobody reads: the rest is counted, not kept.
         const Bytes flood(velno::SerialLink::kReceiveLimit + 1000, 0x55);
-        std::thread module([&] { pty->send(flood); });
+        std::thread farEnd([&] { module->send(flood); });
         QTRY_COMPARE(dock->bytesDropped(), quint64{1000});
-        module.join();
+        farEnd.join();
         QCOMPARE(link->bytesWaiting(), velno::SerialLink::kReceiveLimit);
         QTRY_VERIFY(dock->findChild<QLabel*>(QStringLiteral("trafficDropped"))
                         ->text()
@@ -157,8 +143,8 @@ private slots:
     void measuresTheRoundTrip() {
         QSignalSpy messages(portMenu, &velno::PortMenu::message);
         QVERIFY(portMenu->measureRoundTrip());
-        QCOMPARE(toHex(pty->receive(3)), std::string("1B 49 44"));
-        pty->send({0x56, 0x53, 0x31});
+        QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
+        module->send({0x56, 0x53, 0x31});
         QTRY_COMPARE(messages.count(), 1);
         QVERIFY2(messages.at(0).at(0).toString().startsWith(
                      QStringLiteral("Round trip (GetID and its answer): ")),
