@@ -4,7 +4,7 @@
 #include "demos/panel_random.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/fake_module.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -21,7 +21,7 @@ using velno::toHex;
 class DemoRunnerTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<velno::testing::PtyPair> pty;
+    std::unique_ptr<velno::testing::FakeModule> module;
     std::unique_ptr<velno::SerialLink> link;
     std::unique_ptr<velno::LineOwner> line;
     std::unique_ptr<velno::PanelRandom> random;
@@ -43,9 +43,9 @@ class DemoRunnerTest : public QObject {
 
 private slots:
     void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
+        module = std::make_unique<velno::testing::FakeModule>();
         link = std::make_unique<velno::SerialLink>();
-        QVERIFY(link->open(QString::fromStdString(pty->slavePath())));
+        QVERIFY(link->open(module->port()));
         line = std::make_unique<velno::LineOwner>(*link);
         random = std::make_unique<velno::PanelRandom>();
         runner = std::make_unique<velno::DemoRunner>(*line, *random);
@@ -54,7 +54,7 @@ private slots:
         runner.reset();
         line.reset();
         link.reset();
-        pty.reset();
+        module.reset();
     }
 
     void completeRunSendsExactlyThePressAndKeepsTheLoopFree() {
@@ -71,7 +71,7 @@ private slots:
         // The event loop kept running during the pauses.
         QVERIFY(ticks > 20);
 
-        const Bytes got = pty->drain(std::chrono::milliseconds(100));
+        const Bytes got = module->drain(std::chrono::milliseconds(100));
         QCOMPARE(toHex(Bytes(got.begin(), got.begin() + 9)),
                  std::string("1B 43 4C 00 1B 46 4F 02 00"));
         velno::PanelRandom reference;
@@ -105,7 +105,7 @@ private slots:
         runner->stop();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
-        const Bytes first = pty->drain(std::chrono::milliseconds(100));
+        const Bytes first = module->drain(std::chrono::milliseconds(100));
         QVERIFY(first.size() > 4);
         QCOMPARE((first.size() - 4) % 11, size_t{0}); // whole LINE packets only
         const int cyclesSent = static_cast<int>((first.size() - 4) / 11);
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(runner->start(DemoKind::CircleGraphic));
         QTest::qWait(60);
         runner->stop();
-        const Bytes second = pty->drain(std::chrono::milliseconds(100));
+        const Bytes second = module->drain(std::chrono::milliseconds(100));
         velno::PanelRandom reference;
         QCOMPARE(toHex(first), toHex(wholePress(DemoKind::LineGraphic, reference, cyclesSent)));
         const size_t circles = (second.size() - 4) / 9;

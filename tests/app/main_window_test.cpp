@@ -1,10 +1,5 @@
-#include "app/main_window.h"
-#include "app/panel_builder.h"
 #include "app/port_menu.h"
-#include "app/screen_panel.h"
-#include "serial/line_owner.h"
-#include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "tests/app/pages_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,37 +18,10 @@
 using velno::Bytes;
 using velno::toHex;
 
-// The window as main() builds it, on one end of a pseudo-terminal (or on no port at all).
-struct Panel {
-    explicit Panel(const QString& port) {
-        link.open(port);
-        window.setLinkStatus(link.statusText());
-        window.show();
-        exposed = QTest::qWaitForWindowExposed(&window);
-    }
-    template <typename T> T* find(const char* name) {
-        return window.findChild<T*>(QString::fromLatin1(name));
-    }
-
-    velno::SerialLink link;
-    velno::LineOwner line{link};
-    velno::MainWindow window;
-    velno::Panel built = velno::buildPanel(link, line, window);
-    velno::ScreenPanel* panel = built.screenPanel;
-    bool exposed = false;
-};
-
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
 private:
-    std::unique_ptr<velno::testing::PtyPair> pty;
-    std::unique_ptr<Panel> p;
-
-    QString sent() {
-        return QString::fromStdString(toHex(pty->drain(std::chrono::milliseconds(60))));
-    }
-
     void clickSliderAt(int value) {
         auto* slider = p->find<QSlider>("Slider1");
         slider->setValue(value);
@@ -70,18 +38,11 @@ private:
     }
 
 private slots:
-    void init() {
-        pty = std::make_unique<velno::testing::PtyPair>();
-        QVERIFY(pty->ok());
-        p = std::make_unique<Panel>(QString::fromStdString(pty->slavePath()));
-    }
-    void cleanup() {
-        p.reset();
-        pty.reset();
-    }
+    void init() { QVERIFY(openPanel()); }
+    void cleanup() { closePanel(); }
 
     void portMenuChecksTheOpenPortAndListsTheVirtualModule() {
-        const QString path = QString::fromStdString(pty->slavePath());
+        const QString path = module->port();
         velno::PortMenu menu(p->line);
         const auto checked = [&menu] {
             QStringList texts;
@@ -230,7 +191,7 @@ private slots:
 
     void farEndVanishingIsReportedOnce() {
         QSignalSpy failures(&p->link, &velno::SerialLink::portFailed);
-        pty->hangUp();
+        module->hangUp();
         QTest::qWait(300);
         QCOMPARE(failures.count(), 1);
         QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
@@ -241,7 +202,7 @@ private slots:
 
     void noSuchPortOpensTheWindowAndSendsNothing() {
         p.reset();
-        Panel lonely(QStringLiteral("/dev/velno-missing"));
+        PagesPanel lonely(QStringLiteral("/dev/velno-missing"));
         QCOMPARE(lonely.window.currentPage(), 0);
         QVERIFY(lonely.find<QWidget>("fraFont")->isVisible());
         QVERIFY(lonely.find<QLabel>("linkStatus")->text().contains(QStringLiteral("no such port")));

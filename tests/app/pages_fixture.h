@@ -27,6 +27,7 @@ struct PagesPanel {
         graphic = panel.graphic;
         data = panel.data;
         link.open(port);
+        window.setLinkStatus(link.statusText());
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
     }
