@@ -5,8 +5,8 @@
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "tests/images/bmp_fixture.h"
+#include "tests/support/fake_module.h"
 #include "tests/support/hex.h"
-#include "tests/support/pty_pair.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@ namespace velno {
 namespace {
 
 using fixture::TempDir;
-using testing::PtyPair;
+using testing::FakeModule;
 using namespace std::chrono_literals;
 
 const char* const kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
@@ -57,8 +57,8 @@ struct Velno {
     }
 };
 
-QStringList on(const PtyPair& line, QStringList args) {
-    return QStringList{"--port", QString::fromStdString(line.slavePath())} + args;
+QStringList on(const FakeModule& line, QStringList args) {
+    return QStringList{"--port", line.port()} + args;
 }
 
 TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
@@ -76,11 +76,11 @@ TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
         {{"--timeout", "50", "send", "ID"}, "1B 49 44"},
     };
     for (const auto& c : cases) {
-        PtyPair line;
+        FakeModule line;
         Velno velno(on(line, c.args));
         EXPECT_EQ(velno.finish(), 0) << velno.err;
         const Bytes want = hex(c.bytes);
-        EXPECT_EQ(toHex(line.receive(want.size())), toHex(want)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(toHex(line.next(want.size())), toHex(want)) << c.args.join(' ').toStdString();
         EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
     }
 }
@@ -117,7 +117,7 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
          "button's caption), got 'spiral'\n"},
     };
     for (const auto& c : cases) {
-        PtyPair line;
+        FakeModule line;
         Velno velno(on(line, c.args));
         EXPECT_EQ(velno.finish(), 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(velno.err, c.message);
@@ -156,29 +156,29 @@ TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
 
 TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
     {
-        PtyPair line;
+        FakeModule line;
+        line.after(hex("1B 49 44"), hex("41 42 43"));
         Velno velno(on(line, {"--timeout", "10000", "id"}));
-        EXPECT_EQ(toHex(line.receive(3)), "1B 49 44");
-        line.send(hex("41 42 43"));
+        EXPECT_EQ(toHex(line.next(3)), "1B 49 44");
         EXPECT_EQ(velno.finish(), 0) << velno.err;
         EXPECT_EQ(velno.out, "B (41 42 43)\n");
     }
     {
-        PtyPair line;
+        FakeModule line;
         line.send(hex("99")); // stale: came before the question
+        line.after(hex("1B 52 46"), hex("E8 03"));
         Velno velno(on(line, {"--timeout", "10000", "free"}));
-        EXPECT_EQ(toHex(line.receive(3)), "1B 52 46");
-        line.send(hex("E8 03"));
+        EXPECT_EQ(toHex(line.next(3)), "1B 52 46");
         EXPECT_EQ(velno.finish(), 0) << velno.err;
         EXPECT_EQ(velno.out, "1000\n");
     }
     // One byte short of each answer: the wait ends at the bound given.
     for (const char* query : {"id", "free"}) {
-        PtyPair line;
+        FakeModule line;
         const bool id = std::string(query) == "id";
+        line.after(3, id ? hex("41 42") : hex("E8"));
         Velno velno(on(line, {"--timeout", "100", query}));
-        EXPECT_EQ(line.receive(3).size(), 3u);
-        line.send(id ? hex("41 42") : hex("E8"));
+        EXPECT_EQ(line.next(3).size(), 3u);
         EXPECT_EQ(velno.finish(), 1);
         EXPECT_EQ(velno.err, "velno: " + line.slavePath() + ": the module did not answer " +
                                  (id ? "GetID" : "Read Buffer Free") + " within 100 ms\n");
@@ -195,16 +195,16 @@ TEST(VelnoDemo, SendsTheWholeDemonstrationFromThePanelsRandomSource) {
         for (const Bytes& packet : cycle->packets)
             want.insert(want.end(), packet.begin(), packet.end());
     ASSERT_EQ(toHex(Bytes(want.begin(), want.begin() + 4)), "1B 43 4C 00");
-    PtyPair line;
+    FakeModule line;
     Velno velno(on(line, {"--baud", "115200", "demo", "Text Demo 3"}));
-    const Bytes got = line.receive(want.size(), 30s);
+    const Bytes got = line.next(want.size(), 30000);
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     EXPECT_EQ(toHex(got), toHex(want));
     EXPECT_EQ(toHex(line.drain(10ms)), "");
 }
 
 TEST(VelnoBaud, TellsTheModuleTheRateOptionFirst) {
-    PtyPair line;
+    FakeModule line;
     Velno velno(on(line, {"baud", "115200"}));
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     EXPECT_EQ(toHex(line.drain(10ms)), "1B 52 53 08");
@@ -230,15 +230,14 @@ struct ImageFolder {
 TEST(VelnoDownload, SendsTheImageRomByteForByteToAScriptedModule) {
     ImageFolder images;
     ASSERT_EQ(images.rom.size(), 8u + 64u + 4u);
-    PtyPair line;
+    // The module: "K" after the request, a ready byte after "ErasE" and after the page.
+    FakeModule line;
+    line.after(10, text("K")).after(17, hex("01")).after(17 + 256 + 5, hex("01"));
     Velno velno(on(line, {"--timeout", "10000", "download", images.path()}));
-    EXPECT_EQ(toHex(line.receive(10, 10s)), "1B 45 56 61 70 7A 65 61 74 64");
-    line.send(text("K"));
-    EXPECT_EQ(toHex(line.receive(7)), "01 00 45 72 61 73 45");
-    line.send(hex("01"));
-    const Bytes page = line.receive(256 + 5);
+    EXPECT_EQ(toHex(line.next(10, 10000)), "1B 45 56 61 70 7A 65 61 74 64");
+    EXPECT_EQ(toHex(line.next(7)), "01 00 45 72 61 73 45");
+    const Bytes page = line.next(256 + 5);
     EXPECT_EQ(toHex(page), toHex(images.page()) + " 57 72 69 74 45");
-    line.send(hex("01"));
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     EXPECT_EQ(velno.out.substr(0, 32), "a.bmp Add..\nTotal Size : 48h\n1/1");
     EXPECT_NE(velno.out.find(" pages 100%"), std::string::npos) << velno.out;
@@ -250,37 +249,29 @@ TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
     ImageFolder images;
     struct Failure {
         const char* name;
-        std::function<void(PtyPair&)> module; // plays the module until it fails
+        std::function<void(FakeModule&)> script; // the module's part until it fails
+        std::size_t read;                        // what it reads by then
         const char* message;
         int exitCode;
     };
     const Failure failures[] = {
-        {"no answer to the request", [](PtyPair& l) { l.receive(10); }, kNoAnswer, 1},
-        {"an old module",
-         [](PtyPair& l) {
-             l.receive(10);
-             l.send(text("X"));
-         },
-         kOldModule, 1},
-        {"no ready byte after ErasE",
-         [](PtyPair& l) {
-             l.receive(10);
-             l.send(text("K"));
-             l.receive(7);
-         },
+        {"no answer to the request", [](FakeModule&) {}, 10, kNoAnswer, 1},
+        {"an old module", [](FakeModule& l) { l.after(10, text("X")); }, 10, kOldModule, 1},
+        {"no ready byte after ErasE", [](FakeModule& l) { l.after(10, text("K")); }, 17,
          kCommunication, 1},
     };
     for (const Failure& f : failures) {
-        PtyPair line;
+        FakeModule line;
+        f.script(line);
         Velno velno(on(line, {"--timeout", "100", "download", images.path()}));
-        f.module(line);
+        EXPECT_EQ(line.next(f.read).size(), f.read) << f.name;
         EXPECT_EQ(velno.finish(), f.exitCode) << f.name;
         EXPECT_EQ(velno.err, "velno: " + line.slavePath() + ": " + f.message + "\n") << f.name;
         EXPECT_EQ(toHex(line.drain(10ms)), "") << f.name;
     }
     // Refused before anything is sent.
     TempDir empty;
-    PtyPair line;
+    FakeModule line;
     Velno velno(on(line, {"download", QString::fromStdString(empty.path().string())}));
     EXPECT_EQ(velno.finish(), 2);
     EXPECT_EQ(velno.err, std::string("velno: ") + line.slavePath() + ": BMP파일이 없습니다.\n");
@@ -291,14 +282,13 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
     TempDir dir;
     // 8 + 320 bytes of record: two pages.
     fixture::writeFile(dir.path() / "wide.bmp", fixture::makeBmp({320, 8, 1, 5}));
-    PtyPair line;
+    FakeModule line;
+    line.after(10, text("K")).after(17, hex("01"));
     Velno velno(
         on(line, {"--timeout", "10000", "download", QString::fromStdString(dir.path().string())}));
-    EXPECT_EQ(line.receive(10, 10s).size(), 10u);
-    line.send(text("K"));
-    EXPECT_EQ(toHex(line.receive(7)), "02 00 45 72 61 73 45");
-    line.send(hex("01"));
-    EXPECT_EQ(line.receive(261).size(), 261u);
+    EXPECT_EQ(line.next(10, 10000).size(), 10u);
+    EXPECT_EQ(toHex(line.next(7)), "02 00 45 72 61 73 45");
+    EXPECT_EQ(line.next(261).size(), 261u);
     velno.process.terminate(); // what Ctrl-C does as well
     EXPECT_EQ(velno.finish(), 1);
     EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
@@ -348,7 +338,7 @@ TEST(VelnoRun, AScriptWithAnErrorOnLineThreeSendsNothing) {
     TempDir dir;
     const auto script = dir.path() / "bench.velno";
     fixture::writeFile(script, text("CL 0\nLINE 30 10 300 200\nLINE 1 2\n"));
-    PtyPair line;
+    FakeModule line;
     Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
     EXPECT_EQ(velno.finish(), 2);
     EXPECT_EQ(velno.err,
@@ -372,7 +362,7 @@ TEST(VelnoRun, RecordedTrafficSavedAsAScriptIsSentAgainByteForByte) {
     TempDir dir;
     const auto script = dir.path() / "session.velno";
     fixture::writeFile(script, text(writeCommandScript(recorded).text + "wait 5ms\n"));
-    PtyPair line;
+    FakeModule line;
     Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     EXPECT_EQ(toHex(line.drain(10ms)), toHex(recorded));
