@@ -197,7 +197,7 @@ TEST(VelnoDemo, SendsTheWholeDemonstrationFromThePanelsRandomSource) {
     ASSERT_EQ(toHex(Bytes(want.begin(), want.begin() + 4)), "1B 43 4C 00");
     FakeModule line;
     Velno velno(on(line, {"--baud", "115200", "demo", "Text Demo 3"}));
-    const Bytes got = line.next(want.size(), 30000);
+    const Bytes got = line.next(want.size(), 30s);
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     EXPECT_EQ(toHex(got), toHex(want));
     EXPECT_EQ(toHex(line.drain(10ms)), "");
@@ -234,7 +234,7 @@ TEST(VelnoDownload, SendsTheImageRomByteForByteToAScriptedModule) {
     FakeModule line;
     line.after(10, text("K")).after(17, hex("01")).after(17 + 256 + 5, hex("01"));
     Velno velno(on(line, {"--timeout", "10000", "download", images.path()}));
-    EXPECT_EQ(toHex(line.next(10, 10000)), "1B 45 56 61 70 7A 65 61 74 64");
+    EXPECT_EQ(toHex(line.next(10, 10s)), "1B 45 56 61 70 7A 65 61 74 64");
     EXPECT_EQ(toHex(line.next(7)), "01 00 45 72 61 73 45");
     const Bytes page = line.next(256 + 5);
     EXPECT_EQ(toHex(page), toHex(images.page()) + " 57 72 69 74 45");
@@ -286,7 +286,7 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
     line.after(10, text("K")).after(17, hex("01"));
     Velno velno(
         on(line, {"--timeout", "10000", "download", QString::fromStdString(dir.path().string())}));
-    EXPECT_EQ(line.next(10, 10000).size(), 10u);
+    EXPECT_EQ(line.next(10, 10s).size(), 10u);
     EXPECT_EQ(toHex(line.next(7)), "02 00 45 72 61 73 45");
     EXPECT_EQ(line.next(261).size(), 261u);
     velno.process.terminate(); // what Ctrl-C does as well

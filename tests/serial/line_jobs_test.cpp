@@ -26,7 +26,7 @@ namespace velno {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PtyPair;
+using testing::FakeModule;
 
 using testing::hex;
 
@@ -60,7 +60,7 @@ Bytes pattern(std::size_t size, int step) {
 }
 
 struct Fixture {
-    PtyPair pty;
+    FakeModule module;
     SerialLink link;
     LineOwner line{link};
     FakeLineClock clock; // no bound runs out unless a case moves it
@@ -71,7 +71,7 @@ struct Fixture {
 
     Fixture() {
         line.setClock(&clock);
-        link.open(QString::fromStdString(pty.slavePath()));
+        link.open(module.port());
     }
     bool start(LineJob* j) {
         job = j;
@@ -103,12 +103,10 @@ const std::vector<JobCase>& jobCases() {
     static const std::vector<JobCase> cases = {
         {"flash download",
          [](Fixture& f) {
+             // The acknowledgement after the request, ready for page 0 after "ErasE".
+             f.module.after(10, {'K'}).after(17, {0x00});
              f.start(new FlashDownloadJob(kRom, 300));
-             Bytes wire = collect(f.pty, 10);
-             f.pty.send({'K'});
-             wire = wire + collect(f.pty, 7);
-             f.pty.send({0x00}); // ready for page 0
-             return wire + collect(f.pty, 256 + 5);
+             return f.module.next(10 + 7 + 256 + 5, 300ms);
          },
          [](const Bytes& wire) {
              // Request, two pages, "ErasE", page 0 and its "WritE"; nothing after it.
@@ -119,7 +117,7 @@ const std::vector<JobCase>& jobCases() {
         {"demonstration",
          [](Fixture& f) {
              f.start(new DemonstrationJob(DemoKind::LineGraphic, f.random));
-             return collect(f.pty, 4 + 11);
+             return f.module.next(4 + 11, 300ms);
          },
          [](const Bytes& wire) {
              // The clear packet, then whole lines only.
@@ -134,21 +132,21 @@ const std::vector<JobCase>& jobCases() {
         {"direct print",
          [](Fixture& f) {
              f.start(new DirectPrintJob(kPrintHeader, kPrintFile));
-             return collect(f.pty, 8 + DirectPrintJob::kAhead);
+             return f.module.next(8 + DirectPrintJob::kAhead, 300ms);
          },
          [](const Bytes& wire) { return startsWith(kPrintHeader + kPrintFile, wire); },
          QStringLiteral("BMP Direct Print: ")},
         {"GetID",
          [](Fixture& f) {
              f.start(QueryJob::getId());
-             return f.pty.receive(3);
+             return f.module.next(3);
          },
          [](const Bytes& wire) { return wire == hex("1B 49 44"); },
          QStringLiteral("GetID: no answer")},
         {"Read Buffer Free",
          [](Fixture& f) {
              f.start(QueryJob::readBufferFree());
-             return f.pty.receive(3);
+             return f.module.next(3);
          },
          [](const Bytes& wire) { return wire == hex("1B 52 46"); },
          QStringLiteral("Read Buffer Free: the module did not answer")},
@@ -170,31 +168,27 @@ enum class Outcome { Refused, Lost, Exit };
 struct ActionCase {
     const char* name;
     Outcome outcome;
-    std::function<void(Fixture&, PtyPair& other)> act;
+    std::function<void(Fixture&, FakeModule& other)> act;
 };
 
 const std::vector<ActionCase>& actionCases() {
     static const std::vector<ActionCase> cases = {
         {"round trip", Outcome::Refused,
-         [](Fixture& f, PtyPair&) { EXPECT_FALSE(f.line.start(QueryJob::roundTrip())); }},
+         [](Fixture& f, FakeModule&) { EXPECT_FALSE(f.line.start(QueryJob::roundTrip())); }},
         {"port switch", Outcome::Lost,
-         [](Fixture& f, PtyPair& other) {
-             EXPECT_TRUE(f.line.reopen(QString::fromStdString(other.slavePath())));
-         }},
+         [](Fixture& f, FakeModule& other) { EXPECT_TRUE(f.line.reopen(other.port())); }},
         {"Reconnect", Outcome::Lost,
-         [](Fixture& f, PtyPair&) {
-             EXPECT_TRUE(f.line.reopen(QString::fromStdString(f.pty.slavePath())));
-         }},
-        {"Exit", Outcome::Exit, [](Fixture& f, PtyPair&) { f.line.shutdown(); }},
+         [](Fixture& f, FakeModule&) { EXPECT_TRUE(f.line.reopen(f.module.port())); }},
+        {"Exit", Outcome::Exit, [](Fixture& f, FakeModule&) { f.line.shutdown(); }},
         {"a command button", Outcome::Refused,
-         [](Fixture& f, PtyPair&) { EXPECT_FALSE(f.line.send(kBacklightOn)); }},
+         [](Fixture& f, FakeModule&) { EXPECT_FALSE(f.line.send(kBacklightOn)); }},
         {"another job", Outcome::Refused,
-         [](Fixture& f, PtyPair&) {
+         [](Fixture& f, FakeModule&) {
              EXPECT_FALSE(f.line.start(new DemonstrationJob(DemoKind::BoxGraphic, f.random)));
          }},
         {"far end vanishing", Outcome::Lost,
-         [](Fixture& f, PtyPair&) {
-             f.pty.hangUp();
+         [](Fixture& f, FakeModule&) {
+             f.module.hangUp();
              waitUntil([&] { return !f.link.isOpen(); });
          }},
     };
@@ -206,7 +200,7 @@ TEST(LineJobs, EveryJobAgainstEveryInterferingAction) {
         for (const ActionCase& a : actionCases()) {
             SCOPED_TRACE(std::string(j.name) + " × " + a.name);
             Fixture f;
-            PtyPair other;
+            FakeModule other;
             ASSERT_TRUE(f.link.isOpen());
             QSignalSpy problems(&f.line, &LineOwner::problem);
             Bytes wire = j.begin(f);
@@ -226,7 +220,7 @@ TEST(LineJobs, EveryJobAgainstEveryInterferingAction) {
                 if (f.job->kind() == JobKind::BaudChange) {
                     // A baud change has no Stop: once the far end reads, the module is told
                     // and the PC side follows.
-                    wire = wire + collect(f.pty, kFiller.size() + 4);
+                    wire = wire + f.module.next(kFiller.size() + 4, 300ms);
                     ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
                     EXPECT_EQ(f.ends, std::vector<JobEnd>{JobEnd::Done});
                     EXPECT_EQ(f.link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
@@ -252,7 +246,7 @@ TEST(LineJobs, EveryJobAgainstEveryInterferingAction) {
 
             // What reached the module: the job's bytes and nothing else, never a refused packet.
             if (std::string(a.name) != "far end vanishing") {
-                wire = wire + collect(f.pty, kFiller.size() + 64, 150ms);
+                wire = wire + f.module.next(kFiller.size() + 64, 150ms);
                 EXPECT_TRUE(j.wellFormed(wire))
                     << wire.size() << " bytes: "
                     << toHex(Bytes(wire.begin(),
@@ -264,13 +258,13 @@ TEST(LineJobs, EveryJobAgainstEveryInterferingAction) {
             EXPECT_EQ(f.ends.size(), 1u);
 
             // The line is usable afterwards.
-            PtyPair fresh;
-            PtyPair& peer = std::string(a.name) == "port switch" ? other : fresh;
+            FakeModule fresh;
+            FakeModule& peer = std::string(a.name) == "port switch" ? other : fresh;
             if (std::string(a.name) != "port switch") {
-                ASSERT_TRUE(f.line.open(QString::fromStdString(fresh.slavePath())));
+                ASSERT_TRUE(f.line.open(fresh.port()));
             }
             ASSERT_TRUE(f.line.send(kClearScreen));
-            EXPECT_EQ(toHex(collect(peer, 4)), "1B 43 4C 00");
+            EXPECT_EQ(toHex(peer.next(4, 300ms)), "1B 43 4C 00");
         }
     }
 }
@@ -281,14 +275,14 @@ TEST(LineJobs, AFailedWriteEndsTheJobAndIsReportedOnce) {
     QSignalSpy linkProblems(&f.link, &SerialLink::problem);
     QSignalSpy ownerProblems(&f.line, &LineOwner::problem);
     ASSERT_TRUE(f.start(new DemonstrationJob(DemoKind::LineGraphic, f.random)));
-    EXPECT_EQ(toHex(collect(f.pty, 15)), "1B 43 4C 00 1B 4C 49 B4 00 14 00 B4 00 14 00");
+    EXPECT_EQ(toHex(f.module.next(15, 300ms)), "1B 43 4C 00 1B 4C 49 B4 00 14 00 B4 00 14 00");
     // The port goes behind the owner's back; the next figure's write is refused.
     f.link.close();
     ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
     ASSERT_EQ(f.ends, std::vector<JobEnd>{JobEnd::WriteFailed});
     EXPECT_FALSE(f.messages[0].isEmpty());
     EXPECT_EQ(linkProblems.count() + ownerProblems.count(), 1);
-    EXPECT_TRUE(f.pty.drain(50ms).empty());
+    EXPECT_TRUE(f.module.drain(50ms).empty());
 }
 
 // The download's deadlines run on the owner's clock and bounds: the erase wait is its own.
@@ -297,11 +291,11 @@ TEST(LineJobs, TheDownloadWaitsForTheEraseBoundThenTheReplyBound) {
     f.line.setBounds(LineBounds{200ms, 700ms});
     auto* job = new FlashDownloadJob(kRom, 300);
     ASSERT_TRUE(f.start(job));
-    EXPECT_EQ(f.pty.receive(10), kDownloadRequest);
+    EXPECT_EQ(f.module.next(10), kDownloadRequest);
     f.clock.advance(199ms);
     QCoreApplication::processEvents();
-    f.pty.send({'K'});
-    EXPECT_EQ(toHex(collect(f.pty, 7)), "02 00 45 72 61 73 45");
+    f.module.send({'K'});
+    EXPECT_EQ(toHex(f.module.next(7, 300ms)), "02 00 45 72 61 73 45");
     f.clock.advance(699ms);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.line.busy());
@@ -324,7 +318,7 @@ TEST(LineJobs, AFloodWhileNothingReadsCostsBoundedMemory) {
     std::thread writer([&] {
         const Bytes chunk = pattern(64 * 1024, 1);
         for (std::size_t sent = 0; sent < kFlood; sent += chunk.size())
-            f.pty.send(chunk);
+            f.module.send(chunk);
         done = true;
     });
     ASSERT_TRUE(waitUntil(

@@ -15,13 +15,13 @@ namespace velno {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PtyPair;
+using testing::FakeModule;
 
 class LineOwnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pty.ok());
-        ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+        ASSERT_TRUE(module.ok());
+        ASSERT_TRUE(link.open(module.port()));
         line.setClock(&clock);
     }
 
@@ -35,7 +35,7 @@ protected:
         return job;
     }
 
-    PtyPair pty;
+    FakeModule module;
     SerialLink link;
     LineOwner line{link};
     FakeLineClock clock;
@@ -51,7 +51,7 @@ TEST_F(LineOwnerTest, OneJobAtATimeAndEverythingElseIsRefusedWithItsReason) {
     ASSERT_TRUE(started);
     EXPECT_TRUE(line.busy());
     EXPECT_EQ(line.busyText(), QStringLiteral("busy: GetID running"));
-    EXPECT_EQ(toHex(pty.receive(3)), "1B 49 44");
+    EXPECT_EQ(toHex(module.next(3)), "1B 49 44");
 
     // A command packet and a second job are refused, never interleaved.
     EXPECT_FALSE(line.send({0x1B, 0x43, 0x4C, 0x00}));
@@ -65,9 +65,9 @@ TEST_F(LineOwnerTest, OneJobAtATimeAndEverythingElseIsRefusedWithItsReason) {
     ASSERT_EQ(problems.count(), 2);
     EXPECT_EQ(problems.at(0).at(0).toString(), QStringLiteral("Nothing sent, busy: GetID running"));
     EXPECT_TRUE(problems.at(1).at(0).toString().startsWith(QStringLiteral("Read Buffer Free")));
-    EXPECT_TRUE(pty.drain(50ms).empty());
+    EXPECT_TRUE(module.drain(50ms).empty());
 
-    pty.send({0x41, 0x42, 0x43});
+    module.send({0x41, 0x42, 0x43});
     ASSERT_TRUE(waitUntil([&] { return !line.busy(); }));
     EXPECT_EQ(ends, std::vector<JobEnd>{JobEnd::Done});
     EXPECT_EQ(line.ReplyData(), (Bytes{0x41, 0x42, 0x43}));
@@ -77,7 +77,7 @@ TEST_F(LineOwnerTest, OneJobAtATimeAndEverythingElseIsRefusedWithItsReason) {
     EXPECT_FALSE(busy.at(1).at(0).toBool());
     // Idle again: the next packet goes out.
     EXPECT_TRUE(line.send({0x1B, 0x43, 0x4C, 0x00}));
-    EXPECT_EQ(toHex(pty.receive(4)), "1B 43 4C 00");
+    EXPECT_EQ(toHex(module.next(4)), "1B 43 4C 00");
 }
 
 TEST_F(LineOwnerTest, TheDeadlineComesFromTheClockAndTheBound) {
@@ -97,8 +97,8 @@ TEST_F(LineOwnerTest, TheDeadlineComesFromTheClockAndTheBound) {
         line.setBounds(c.bounds);
         start(QueryJob::getId());
         ASSERT_TRUE(started);
-        EXPECT_EQ(toHex(pty.receive(3)), "1B 49 44");
-        pty.send({0x41}); // one byte of three
+        EXPECT_EQ(toHex(module.next(3)), "1B 49 44");
+        module.send({0x41}); // one byte of three
         ASSERT_TRUE(waitUntil([&] { return link.bytesWaiting() == 1; }));
         clock.advance(c.justBefore);
         QCoreApplication::processEvents();
@@ -145,7 +145,7 @@ TEST_F(LineOwnerTest, TheReplyWaitKeepsItsContract) {
         link.discardPendingInput();
         line.setReplyData(earlier);
         if (!c.before.empty()) {
-            pty.send(c.before);
+            module.send(c.before);
             ASSERT_TRUE(waitUntil([&] { return link.bytesWaiting() == qint64(c.before.size()); }));
         }
         QueryJob* wait = QueryJob::waitForReply(c.wanted);
@@ -153,7 +153,7 @@ TEST_F(LineOwnerTest, TheReplyWaitKeepsItsContract) {
         QObject::connect(wait, &LineJob::finished, [&] { result = wait->result(); });
         ASSERT_TRUE(line.start(wait));
         if (!c.during.empty())
-            pty.send(c.during);
+            module.send(c.during);
         waitUntil([&] { return !line.busy(); }, 300);
         if (line.busy())
             clock.advance(2s);
@@ -161,7 +161,7 @@ TEST_F(LineOwnerTest, TheReplyWaitKeepsItsContract) {
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(line.ReplyData(), c.replyData);
         EXPECT_EQ(link.bytesWaiting(), c.leftWaiting);
-        EXPECT_TRUE(pty.drain(20ms).empty()); // the wait sends nothing
+        EXPECT_TRUE(module.drain(20ms).empty()); // the wait sends nothing
     }
 }
 
@@ -179,31 +179,29 @@ TEST_F(LineOwnerTest, AReplyWaitOnAClosedPortIsRefusedAtOnce) {
 TEST_F(LineOwnerTest, ClosingOrReopeningThePortEndsTheJobAtOnce) {
     struct Case {
         const char* what;
-        std::function<void(LineOwner&, PtyPair&)> act;
+        std::function<void(LineOwner&, FakeModule&)> act;
         JobEnd end;
     };
     const Case cases[] = {
-        {"close", [](LineOwner& l, PtyPair&) { l.close(); }, JobEnd::PortClosed},
-        {"reopen",
-         [](LineOwner& l, PtyPair& p) { l.reopen(QString::fromStdString(p.slavePath())); },
-         JobEnd::PortClosed},
-        {"shutdown", [](LineOwner& l, PtyPair&) { l.shutdown(); }, JobEnd::Shutdown},
+        {"close", [](LineOwner& l, FakeModule&) { l.close(); }, JobEnd::PortClosed},
+        {"reopen", [](LineOwner& l, FakeModule& p) { l.reopen(p.port()); }, JobEnd::PortClosed},
+        {"shutdown", [](LineOwner& l, FakeModule&) { l.shutdown(); }, JobEnd::Shutdown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ends.clear();
         messages.clear();
         if (!link.isOpen()) {
-            ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+            ASSERT_TRUE(link.open(module.port()));
         }
         start(QueryJob::readBufferFree());
         ASSERT_TRUE(started);
-        EXPECT_EQ(toHex(pty.receive(3)), "1B 52 46");
-        c.act(line, pty);
+        EXPECT_EQ(toHex(module.next(3)), "1B 52 46");
+        c.act(line, module);
         EXPECT_FALSE(line.busy());
         EXPECT_EQ(ends, std::vector<JobEnd>{c.end});
         // The answer comes too late and the deadline passes: nothing reaches the ended job.
-        pty.send({0x00, 0x04});
+        module.send({0x00, 0x04});
         clock.advance(5s);
         QCoreApplication::processEvents();
         EXPECT_EQ(ends.size(), 1u);

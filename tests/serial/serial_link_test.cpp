@@ -1,5 +1,5 @@
 #include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/fake_module.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@
 namespace velno {
 namespace {
 
-using testing::PtyPair;
+using testing::FakeModule;
 
 void spinFor(int ms) {
     QElapsedTimer timer;
@@ -20,33 +20,32 @@ void spinFor(int ms) {
 }
 
 TEST(SerialLink, OpensAtTheStartupSettingsAndSaysSo) {
-    PtyPair pty;
-    ASSERT_TRUE(pty.ok());
+    FakeModule module;
+    ASSERT_TRUE(module.ok());
     SerialLink link;
-    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    ASSERT_TRUE(link.open(module.port()));
     EXPECT_TRUE(link.isOpen());
-    EXPECT_EQ(link.statusText(),
-              QString::fromStdString(pty.slavePath()) + QStringLiteral(" open at 19200,N,8,1"));
+    EXPECT_EQ(link.statusText(), module.port() + QStringLiteral(" open at 19200,N,8,1"));
     // Nothing is sent by opening.
-    EXPECT_TRUE(pty.drain(std::chrono::milliseconds(50)).empty());
+    EXPECT_TRUE(module.drain(std::chrono::milliseconds(50)).empty());
 }
 
 TEST(SerialLink, DiscardsWhatWasWaitingBeforeTheOpen) {
-    PtyPair pty;
-    pty.send({0x55, 0x66});
+    FakeModule module;
+    module.send({0x55, 0x66});
     SerialLink link;
-    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    ASSERT_TRUE(link.open(module.port()));
     spinFor(30);
     EXPECT_EQ(link.bytesWaiting(), 0);
-    pty.send({0x4B});
+    module.send({0x4B});
     spinFor(30);
     EXPECT_EQ(link.readAll(), Bytes{0x4B});
 }
 
 TEST(SerialLink, WritesEveryByteInOrder) {
-    PtyPair pty;
+    FakeModule module;
     SerialLink link;
-    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    ASSERT_TRUE(link.open(module.port()));
     Bytes all;
     for (int i = 0; i < 600; ++i)
         all.push_back(static_cast<std::uint8_t>(i));
@@ -56,7 +55,7 @@ TEST(SerialLink, WritesEveryByteInOrder) {
     Bytes expected{0x1B, 0x43, 0x4C, 0x00};
     for (std::uint8_t byte : all)
         expected.push_back(byte);
-    EXPECT_EQ(toHex(pty.receive(expected.size())), toHex(expected));
+    EXPECT_EQ(toHex(module.next(expected.size())), toHex(expected));
 }
 
 TEST(SerialLink, MissingPortSendsNothingAndSaysWhy) {
@@ -72,29 +71,29 @@ TEST(SerialLink, MissingPortSendsNothingAndSaysWhy) {
 }
 
 TEST(SerialLink, ChangesLineSettingsOnTheOpenPort) {
-    PtyPair pty;
+    FakeModule module;
     SerialLink link;
-    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    ASSERT_TRUE(link.open(module.port()));
     EXPECT_TRUE(link.setLineSettings(QStringLiteral("115200,N,8,1")));
     EXPECT_EQ(link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
     EXPECT_TRUE(link.statusText().endsWith(QStringLiteral("open at 115200,N,8,1")));
     EXPECT_FALSE(link.setLineSettings(QStringLiteral("fast,N,8,1")));
     EXPECT_EQ(link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
     ASSERT_TRUE(link.write({0x01}));
-    EXPECT_EQ(pty.receive(1), Bytes{0x01});
+    EXPECT_EQ(module.next(1), Bytes{0x01});
 }
 
 TEST(SerialLink, VanishedFarEndClosesThePortAndReportsOnce) {
-    PtyPair pty;
+    FakeModule module;
     SerialLink link;
-    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    ASSERT_TRUE(link.open(module.port()));
     QSignalSpy failures(&link, &SerialLink::portFailed);
     QSignalSpy statuses(&link, &SerialLink::statusChanged);
-    pty.hangUp();
+    module.hangUp();
     spinFor(300);
     EXPECT_EQ(failures.count(), 1);
     EXPECT_EQ(failures.at(0).at(0).toString(),
-              QString::fromStdString(pty.slavePath()) +
+              module.port() +
                   QStringLiteral(" disconnected: the device is gone, and the port was closed"));
     EXPECT_EQ(statuses.count(), 1);
     EXPECT_EQ(link.state(), SerialLink::State::Failed);
@@ -112,24 +111,24 @@ namespace velno {
 namespace {
 
 TEST(SerialLink, AnnouncesEveryArrivingByteOnceWhoeverReadsIt) {
-    testing::PtyPair pty;
+    testing::FakeModule module;
     SerialLink link;
-    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    ASSERT_TRUE(link.open(module.port()));
     // A pseudo-terminal refuses the low-latency request; the port works all the same.
     EXPECT_FALSE(link.lowLatency());
     Bytes announced;
     QObject::connect(&link, &SerialLink::bytesReceived, [&](const Bytes& b) {
         announced.insert(announced.end(), b.begin(), b.end());
     });
-    pty.send({0x01, 0x02});
+    module.send({0x01, 0x02});
     spinFor(30);
-    pty.send({0x03});
+    module.send({0x03});
     spinFor(30);
     EXPECT_EQ(link.readAll(), (Bytes{0x01, 0x02, 0x03}));
-    pty.send({0x04});
+    module.send({0x04});
     spinFor(30);
     link.discardPendingInput(); // discarded unread, but the monitor saw it arrive
-    pty.send({0x05});
+    module.send({0x05});
     spinFor(30);
     EXPECT_EQ(toHex(announced), "01 02 03 04 05");
 }
@@ -141,11 +140,12 @@ namespace velno {
 namespace {
 
 TEST(SerialLink, AFullOutputBufferIsNotAFailure) {
-    testing::PtyPair pty;
+    testing::FakeModule module;
     SerialLink link;
-    ASSERT_TRUE(link.open(QString::fromStdString(pty.slavePath())));
+    ASSERT_TRUE(link.open(module.port()));
     QSignalSpy failures(&link, &SerialLink::portFailed);
     // Far more than the driver's buffer holds while nobody reads at the far end.
+    module.holdReading(true);
     Bytes big(64 * 1024);
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 7);
@@ -155,14 +155,8 @@ TEST(SerialLink, AFullOutputBufferIsNotAFailure) {
     EXPECT_TRUE(link.isOpen());
     EXPECT_EQ(failures.count(), 0);
     // The far end starts reading: every byte arrives, in order.
-    Bytes got;
-    QElapsedTimer timer;
-    timer.start();
-    while (got.size() < big.size() + 4 && timer.elapsed() < 5000) {
-        const Bytes part = pty.receive(big.size() + 4 - got.size(), std::chrono::milliseconds(5));
-        got.insert(got.end(), part.begin(), part.end());
-        QCoreApplication::processEvents();
-    }
+    module.holdReading(false);
+    const Bytes got = module.next(big.size() + 4);
     big.insert(big.end(), {0x1B, 0x43, 0x4C, 0x00});
     EXPECT_EQ(got.size(), big.size());
     EXPECT_TRUE(got == big);

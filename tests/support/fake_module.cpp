@@ -143,6 +143,14 @@ void FakeModule::hangUp() {
     closeFarEnd();
 }
 
+void FakeModule::holdReading(bool hold) {
+    if (!notifier_)
+        return;
+    notifier_->setEnabled(!hold);
+    if (!hold)
+        readEventLoop();
+}
+
 const Bytes& FakeModule::received() const {
     return received_;
 }
@@ -158,20 +166,24 @@ int FakeModule::timesAnswered(const Bytes& answer) const {
 }
 
 bool FakeModule::waitFor(std::size_t count, int limitMs) {
-    if (receivedCount() >= count)
-        return true;
+    awaitNews([&] { return receivedCount() >= count || vanished_; }, limitMs);
+    return receivedCount() >= count;
+}
+
+void FakeModule::awaitNews(const std::function<bool()>& done, int limitMs) {
+    if (done())
+        return;
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     onChange_ = [&] {
-        if (receivedCount() >= count || vanished_)
+        if (done())
             loop.quit();
     };
     limit.start(limitMs);
     loop.exec();
     onChange_ = nullptr;
-    return receivedCount() >= count;
 }
 
 Bytes FakeModule::quietFor(int ms) {
@@ -184,8 +196,15 @@ Bytes FakeModule::quietFor(int ms) {
                  received_.end());
 }
 
-Bytes FakeModule::next(std::size_t count, int limitMs) {
-    waitFor(readTo_ + count, limitMs);
+Bytes FakeModule::next(std::size_t count, std::chrono::milliseconds quiet) {
+    for (;;) {
+        const std::size_t had = receivedCount();
+        if (had >= readTo_ + count || vanished_)
+            break;
+        awaitNews([&] { return receivedCount() > had || vanished_; }, int(quiet.count()));
+        if (receivedCount() == had)
+            break; // quiet
+    }
     const std::lock_guard lock(mutex_);
     const std::size_t end = std::min(readTo_ + count, received_.size());
     Bytes out(received_.begin() + std::ptrdiff_t(readTo_), received_.begin() + std::ptrdiff_t(end));

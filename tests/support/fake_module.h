@@ -79,6 +79,9 @@ public:
     void release();
     // The far end vanishes.
     void hangUp();
+    // With Reader::EventLoop: the far end stops taking bytes (true), so that what the panel
+    // writes piles up in the line, and takes them again (false).
+    void holdReading(bool hold);
 
     // Everything received so far. With Reader::OwnThread, only once the fake has hung up.
     const Bytes& received() const;
@@ -95,8 +98,8 @@ public:
     // nothing comes.
     Bytes quietFor(int ms);
     // Reads on from where the last next() or drain() stopped: the next `count` bytes, fewer if
-    // `limitMs` passed first.
-    Bytes next(std::size_t count, int limitMs = 10000);
+    // the line falls quiet for `quiet` first.
+    Bytes next(std::size_t count, std::chrono::milliseconds quiet = std::chrono::seconds(10));
     // Everything past that point, once the line has been quiet for `quiet`.
     Bytes drain(std::chrono::milliseconds quiet);
 
@@ -115,6 +118,8 @@ private:
     };
 
     FakeModule& add(Step step);
+    // Runs the event loop until `done()` holds after news from the line, or `limitMs` passed.
+    void awaitNews(const std::function<bool()>& done, int limitMs);
     // Plays the script on what has come so far.
     void play();
     void readEventLoop();
