@@ -32,11 +32,8 @@ using velno::testing::hex;
 class ScriptRunTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
-    velno::SerialLink* link = nullptr;
-    velno::LineOwner* line = nullptr;
-    velno::MainWindow* window = nullptr;
-    velno::TrafficMonitorDock* dock = nullptr;
-    velno::ScriptRunController* scripts = nullptr;
+    velno::TrafficMonitorDock* dock() { return p->panel.monitor; }
+    velno::ScriptRunController* scripts() { return p->panel.scripts.get(); }
     // The panel tells a script's problem in a message box: it is read and closed.
     QTimer boxCloser;
     QStringList boxTexts;
@@ -50,18 +47,13 @@ class ScriptRunTest : public QObject, public PanelOnFakeModule {
         return path;
     }
     QPushButton* clearScreen() const {
-        return window->findChild<QPushButton*>(QStringLiteral("Command3"));
+        return p->window.findChild<QPushButton*>(QStringLiteral("Command3"));
     }
 
 private slots:
     void init() {
         QVERIFY(openPanel());
-        link = &p->link;
-        line = &p->line;
-        window = &p->window;
-        dock = p->panel.monitor;
-        scripts = p->panel.scripts.get();
-        QVERIFY(link->isOpen());
+        QVERIFY(p->link.isOpen());
         boxTexts.clear();
         connect(&boxCloser, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -80,24 +72,24 @@ private slots:
     void whatTheWindowSentIsSavedAsAScriptAndSentAgainByteForByte() {
         QTest::mouseClick(clearScreen(), Qt::LeftButton);
         // What the pages write, through the same link.
-        QVERIFY(link->write(hex("1B 4C 49 1E 00 0A 00 2C 01 C8 00")));
-        QVERIFY(link->write(hex("54 41 52 56 49 4D 4F 0D 0A")));
-        QVERIFY(link->write(hex("1B 50 52")));
-        QVERIFY(link->write(hex("C7 D1")));
-        QVERIFY(link->write(hex("00")));
+        QVERIFY(p->link.write(hex("1B 4C 49 1E 00 0A 00 2C 01 C8 00")));
+        QVERIFY(p->link.write(hex("54 41 52 56 49 4D 4F 0D 0A")));
+        QVERIFY(p->link.write(hex("1B 50 52")));
+        QVERIFY(p->link.write(hex("C7 D1")));
+        QVERIFY(p->link.write(hex("00")));
         const Bytes recorded = module->next(4 + 11 + 9 + 6);
         QCOMPARE(toHex(recorded), std::string("1B 43 4C 00 1B 4C 49 1E 00 0A 00 2C 01 C8 00 54 41 "
                                               "52 56 49 4D 4F 0D 0A 1B 50 52 C7 D1 00"));
         module->send(hex("41 42 43")); // an answer: received rows are not part of the script
 
         const QString path = dir.filePath(QStringLiteral("session.velno"));
-        QTRY_COMPARE(dock->log().size(), size_t(5));
+        QTRY_COMPARE(dock()->log().size(), size_t(5));
         int leftOut = -1;
-        QVERIFY(dock->saveAsScript(path, &leftOut));
+        QVERIFY(dock()->saveAsScript(path, &leftOut));
         QCOMPARE(leftOut, 0);
 
-        QSignalSpy finished(scripts, &velno::ScriptRunController::finished);
-        QVERIFY(scripts->runScript(path));
+        QSignalSpy finished(scripts(), &velno::ScriptRunController::finished);
+        QVERIFY(scripts()->runScript(path));
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(toHex(module->next(recorded.size())), toHex(recorded));
@@ -105,54 +97,54 @@ private slots:
 
     void aScriptWithAnErrorSendsNothingAndSaysWhere() {
         const QString path = writeScript("bad.velno", "CL 0\nCL 1\nBOX 1 2 3\n");
-        QSignalSpy problem(scripts, &velno::ScriptRunController::problem);
-        QVERIFY(!scripts->runScript(path));
+        QSignalSpy problem(scripts(), &velno::ScriptRunController::problem);
+        QVERIFY(!scripts()->runScript(path));
         QCOMPARE(problem.count(), 1);
         QCOMPARE(problem.at(0).at(0).toString(),
                  path + QStringLiteral(":3:10: BOX: expected Y2, a whole number from 0 to 32767"));
         QCOMPARE(boxTexts, QStringList{problem.at(0).at(0).toString()});
-        QVERIFY(!scripts->running());
+        QVERIFY(!scripts()->running());
         QCOMPARE(toHex(module->drain(20ms)), std::string());
     }
 
     void aRunningScriptHoldsTheLineUntilStopped() {
         const QString path = writeScript("long.velno", "CL 0\nwait 60s\nCL 1\n");
-        QSignalSpy finished(scripts, &velno::ScriptRunController::finished);
-        QVERIFY(scripts->runScript(path));
+        QSignalSpy finished(scripts(), &velno::ScriptRunController::finished);
+        QVERIFY(scripts()->runScript(path));
         QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
-        QVERIFY(scripts->running());
+        QVERIFY(scripts()->running());
         QVERIFY(!clearScreen()->isEnabled());
-        QVERIFY(!scripts->runAction()->isEnabled());
-        QVERIFY(scripts->stopAction()->isEnabled());
+        QVERIFY(!scripts()->runAction()->isEnabled());
+        QVERIFY(scripts()->stopAction()->isEnabled());
         // A second run is refused while one runs.
-        QVERIFY(!scripts->runScript(path));
-        scripts->stopAction()->trigger();
+        QVERIFY(!scripts()->runScript(path));
+        scripts()->stopAction()->trigger();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QVERIFY(clearScreen()->isEnabled());
-        QVERIFY(scripts->runAction()->isEnabled());
+        QVERIFY(scripts()->runAction()->isEnabled());
         QCOMPARE(toHex(module->drain(20ms)), std::string());
     }
 
     void anotherJobOnTheLineKeepsTheScriptFromStarting() {
         const QString path = writeScript("ok.velno", "CL 0\n");
-        line->setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
-        QVERIFY(line->start(velno::QueryJob::getId()));
+        p->line.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
+        QVERIFY(p->line.start(velno::QueryJob::getId()));
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
-        QSignalSpy message(scripts, &velno::ScriptRunController::message);
-        QVERIFY(!scripts->runScript(path));
+        QSignalSpy message(scripts(), &velno::ScriptRunController::message);
+        QVERIFY(!scripts()->runScript(path));
         QCOMPARE(message.count(), 1);
         QCOMPARE(toHex(module->drain(20ms)), std::string());
         module->send(hex("41 42 43")); // the GetID job ends; the script starts now
-        QTRY_VERIFY(!line->busy());
-        QVERIFY(scripts->runScript(path));
+        QTRY_VERIFY(!p->line.busy());
+        QVERIFY(scripts()->runScript(path));
         QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
     }
 
     void stepsOnAnOwnersLineWaitForNoOtherJob() {
         // Steps handed to the panel's line owner: refused with the owner's reason while another
         // job has the line, nothing of them sent; run in order once the line is free.
-        velno::LineOwner& owner = *line;
+        velno::LineOwner& owner = p->line;
         owner.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
         QVERIFY(owner.start(velno::QueryJob::getId()));
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
@@ -176,7 +168,7 @@ private slots:
         QCOMPARE(int(job.outcome()), int(velno::job::Outcome::Done));
         QCOMPARE(answer.count(), 1);
         QCOMPARE(answer.at(0).at(0).toString(), QStringLiteral("1024"));
-        QVERIFY(link->isOpen());
+        QVERIFY(p->link.isOpen());
     }
 };
 

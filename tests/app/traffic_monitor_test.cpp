@@ -22,72 +22,64 @@ using velno::toHex;
 class TrafficMonitorTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
-    velno::SerialLink* link = nullptr;
-    velno::LineOwner* line = nullptr;
-    velno::MainWindow* window = nullptr;
-    velno::TrafficMonitorDock* dock = nullptr;
-    velno::PortMenu* portMenu = nullptr;
+    velno::TrafficMonitorDock* dock() { return p->panel.monitor; }
+    velno::PortMenu* portMenu() { return p->panel.portMenu; }
 
     void clickClearScreen() {
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command3")),
+        QTest::mouseClick(p->window.findChild<QPushButton*>(QStringLiteral("Command3")),
                           Qt::LeftButton);
     }
 
 private slots:
     void init() {
         QVERIFY(openPanel());
-        link = &p->link;
-        line = &p->line;
-        window = &p->window;
-        dock = p->panel.monitor;
-        portMenu = p->panel.portMenu;
-        QVERIFY(link->isOpen());
+        QVERIFY(p->link.isOpen());
     }
     void cleanup() { closePanel(); }
 
     void hiddenUntilShownFromTheViewMenu() {
-        QVERIFY(!dock->isVisible());
-        QAction* toggle = window->viewMenu()->actions().value(0);
+        QVERIFY(!dock()->isVisible());
+        QAction* toggle = p->window.viewMenu()->actions().value(0);
         QVERIFY(toggle);
         toggle->trigger();
-        QVERIFY(dock->isVisible());
+        QVERIFY(dock()->isVisible());
     }
 
     void listsWritesAndReadsDecoded() {
-        dock->show();
+        dock()->show();
         clickClearScreen();
-        link->write({0x1B, 0x49, 0x44});
+        p->link.write({0x1B, 0x49, 0x44});
         QCOMPARE(toHex(module->next(7)), std::string("1B 43 4C 00 1B 49 44"));
         module->send({0x41, 0x42, 0x43});
-        QTRY_COMPARE(dock->log().size(), size_t{3});
-        QCOMPARE(dock->log().row(0).name, std::string("Clear Screen"));
-        QCOMPARE(dock->log().row(1).name, std::string("GetID"));
-        QCOMPARE(dock->log().row(2).name, std::string("ID answer"));
-        QCOMPARE(dock->log().row(2).direction, velno::TrafficDirection::Received);
-        QTRY_COMPARE(dock->table()->model()->rowCount(), 3);
+        QTRY_COMPARE(dock()->log().size(), size_t{3});
+        QCOMPARE(dock()->log().row(0).name, std::string("Clear Screen"));
+        QCOMPARE(dock()->log().row(1).name, std::string("GetID"));
+        QCOMPARE(dock()->log().row(2).name, std::string("ID answer"));
+        QCOMPARE(dock()->log().row(2).direction, velno::TrafficDirection::Received);
+        QTRY_COMPARE(dock()->table()->model()->rowCount(), 3);
 
-        dock->copyHex(); // no selection: the last row
+        dock()->copyHex(); // no selection: the last row
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("41 42 43"));
-        dock->table()->selectRow(0);
-        dock->copyCArray();
+        dock()->table()->selectRow(0);
+        dock()->copyCArray();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("{0x1B, 0x43, 0x4C, 0x00}"));
     }
 
     void savesTheLogAndCapturesRawBytes() {
         QTemporaryDir dir;
         const QString capture = dir.filePath(QStringLiteral("raw.bin"));
-        QVERIFY(dock->captureRaw(capture));
+        QVERIFY(dock()->captureRaw(capture));
         clickClearScreen();
         module->send({0x55});
         QTRY_VERIFY(QFileInfo(capture + QStringLiteral(".rx")).size() == 1);
-        QVERIFY(dock->captureRaw(QString()));
+        QVERIFY(dock()->captureRaw(QString()));
         QFile sent(capture);
         QVERIFY(sent.open(QIODevice::ReadOnly));
         QCOMPARE(sent.readAll(), QByteArray("\x1B\x43\x4C\x00", 4));
 
         const QString logPath = dir.filePath(QStringLiteral("log.txt"));
         QTest::qWait(60);
-        QVERIFY(dock->saveLog(logPath));
+        QVERIFY(dock()->saveLog(logPath));
         QFile log(logPath);
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(log.readAll());
@@ -98,58 +90,59 @@ private slots:
 
     void switchesToAnotherPortAndSendsThere() {
         velno::testing::FakeModule other;
-        QVERIFY(portMenu->switchTo(other.port()));
-        QCOMPARE(link->portName(), other.port());
-        QCOMPARE(link->lineSettingsText(), QStringLiteral("19200,N,8,1"));
+        QVERIFY(portMenu()->switchTo(other.port()));
+        QCOMPARE(p->link.portName(), other.port());
+        QCOMPARE(p->link.lineSettingsText(), QStringLiteral("19200,N,8,1"));
         clickClearScreen();
         QCOMPARE(toHex(other.next(4)), std::string("1B 43 4C 00"));
         QVERIFY(module->drain(std::chrono::milliseconds(50)).empty());
     }
 
     void sendingControlsAndTheRoundTripFollowTheBusySignal() {
-        auto* measure = portMenu->findChild<QAction*>(QStringLiteral("actMeasureRoundTrip"));
+        auto* measure = portMenu()->findChild<QAction*>(QStringLiteral("actMeasureRoundTrip"));
         QVERIFY(measure);
-        auto* clear = window->findChild<QPushButton*>(QStringLiteral("Command3"));
-        auto* exit = window->findChild<QPushButton*>(QStringLiteral("Command2"));
+        auto* clear = p->window.findChild<QPushButton*>(QStringLiteral("Command3"));
+        auto* exit = p->window.findChild<QPushButton*>(QStringLiteral("Command2"));
         QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
-        QVERIFY(line->start(velno::QueryJob::getId()));
+        QVERIFY(p->line.start(velno::QueryJob::getId()));
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         QVERIFY(!measure->isEnabled());
         QVERIFY(!clear->isEnabled());
-        QVERIFY(exit->isEnabled());             // Exit ends the job; it never waits for it
-        QVERIFY(!portMenu->measureRoundTrip()); // refused, nothing sent
+        QVERIFY(exit->isEnabled());               // Exit ends the job; it never waits for it
+        QVERIFY(!portMenu()->measureRoundTrip()); // refused, nothing sent
         QVERIFY(module->drain(std::chrono::milliseconds(30)).empty());
         module->send({0x56, 0x53, 0x31});
-        QTRY_VERIFY(!line->busy());
+        QTRY_VERIFY(!p->line.busy());
         QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
         // The monitor saw the answer once, and nothing was dropped.
-        QTRY_COMPARE(dock->log().size(), size_t{2});
-        QCOMPARE(dock->bytesDropped(), quint64{0});
+        QTRY_COMPARE(dock()->log().size(), size_t{2});
+        QCOMPARE(dock()->bytesDropped(), quint64{0});
     }
 
     void showsHowManyReceivedBytesWereDropped() {
-        dock->show();
+        dock()->show();
         // More than the link keeps while nobody reads: the rest is counted, not kept.
         const Bytes flood(velno::SerialLink::kReceiveLimit + 1000, 0x55);
         std::thread farEnd([&] { module->send(flood); });
-        QTRY_COMPARE(dock->bytesDropped(), quint64{1000});
+        QTRY_COMPARE(dock()->bytesDropped(), quint64{1000});
         farEnd.join();
-        QCOMPARE(link->bytesWaiting(), velno::SerialLink::kReceiveLimit);
-        QTRY_VERIFY(dock->findChild<QLabel*>(QStringLiteral("trafficDropped"))
+        QCOMPARE(p->link.bytesWaiting(), velno::SerialLink::kReceiveLimit);
+        QTRY_VERIFY(dock()
+                        ->findChild<QLabel*>(QStringLiteral("trafficDropped"))
                         ->text()
                         .startsWith(QStringLiteral("1000 bytes dropped")));
     }
 
     void measuresTheRoundTrip() {
-        QSignalSpy messages(portMenu, &velno::PortMenu::message);
-        QVERIFY(portMenu->measureRoundTrip());
+        QSignalSpy messages(portMenu(), &velno::PortMenu::message);
+        QVERIFY(portMenu()->measureRoundTrip());
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         module->send({0x56, 0x53, 0x31});
         QTRY_COMPARE(messages.count(), 1);
         QVERIFY2(messages.at(0).at(0).toString().startsWith(
                      QStringLiteral("Round trip (GetID and its answer): ")),
                  qPrintable(messages.at(0).at(0).toString()));
-        QVERIFY(!line->busy());
+        QVERIFY(!p->line.busy());
     }
 };
 

@@ -81,6 +81,24 @@ private:
     int fd_;
 };
 
+// The virtual module with the given options on a fresh pseudo-terminal, and the panel's end of
+// that line, opened.
+struct OnLine {
+    explicit OnLine(const SimOptions& options)
+        : host(model, options), created(host.createPty()), client(host.portName()) {}
+    ModuleModel model;
+    PtyModuleHost host;
+    bool created;
+    Client client;
+};
+
+// A download's request, two pages announced, "ErasE", and 10 bytes of page 0.
+Bytes downloadStart() {
+    return text("\x1b"
+                "EVapzeatd") +
+           hex("02 00") + text("ErasE") + Bytes(10, 0);
+}
+
 TEST(PtyModuleHost, AnswersOverAPseudoTerminalAndNoticesTheFarEndLeaving) {
     ModuleModel model;
     PtyModuleHost host(model, SimOptions{});
@@ -241,10 +259,9 @@ TEST(PtyModuleHost, DownloadFaults) {
 TEST(PtyModuleHost, DuplicatedReadyByteComesTwiceAndTheDownloadGoesOn) {
     SimOptions options;
     options.duplicateReadyPage = 1;
-    ModuleModel model;
-    PtyModuleHost host(model, options);
-    ASSERT_TRUE(host.createPty());
-    Client client(host.portName());
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
     client.write(text("\x1b"
                       "EVapzeatd"));
     ASSERT_TRUE(client.await(1, 2000));
@@ -264,10 +281,9 @@ TEST(PtyModuleHost, DuplicatedReadyByteComesTwiceAndTheDownloadGoesOn) {
 TEST(PtyModuleHost, OptionsChangeWhileTheLineRuns) {
     SimOptions options;
     options.stopReadingAfter = 3;
-    ModuleModel model;
-    PtyModuleHost host(model, options);
-    ASSERT_TRUE(host.createPty());
-    Client client(host.portName());
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
     client.write(hex("1B 49 44 1B 49 44"));
     ASSERT_TRUE(client.await(3, 2000));
     // The second query waits in the line while the module does not read.
@@ -292,10 +308,9 @@ TEST(PtyModuleHost, OptionsChangeWhileTheLineRuns) {
 TEST(PtyModuleHost, GarbageFollowsEveryAnswer) {
     SimOptions options;
     options.garbageBytes = 3;
-    ModuleModel model;
-    PtyModuleHost host(model, options);
-    ASSERT_TRUE(host.createPty());
-    Client client(host.portName());
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
     client.write(hex("1B 49 44"));
     ASSERT_TRUE(client.await(6, 2000));
     EXPECT_EQ(Bytes(client.received.begin(), client.received.begin() + 3), hex("56 53 31"));
@@ -303,10 +318,9 @@ TEST(PtyModuleHost, GarbageFollowsEveryAnswer) {
 }
 
 TEST(PtyModuleHost, AFarEndThatNeverReadsCannotMakeTheHostGrow) {
-    ModuleModel model;
-    PtyModuleHost host(model, SimOptions{});
-    ASSERT_TRUE(host.createPty());
-    Client client(host.portName());
+    OnLine line(SimOptions{});
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
     Bytes flood;
     const Bytes getId = hex("1B 49 44");
     for (int i = 0; i < 60000; ++i) // 180 kB of answers asked for, none read meanwhile
@@ -336,13 +350,10 @@ TEST(PtyModuleHost, AFarEndThatNeverReadsCannotMakeTheHostGrow) {
 TEST(PtyModuleHost, AQuietDownloadIsGivenUp) {
     SimOptions options;
     options.downloadTimeoutMs = 100;
-    ModuleModel model;
-    PtyModuleHost host(model, options);
-    ASSERT_TRUE(host.createPty());
-    Client client(host.portName());
-    client.write(text("\x1b"
-                      "EVapzeatd") +
-                 hex("02 00") + text("ErasE") + Bytes(10, 0));
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
+    client.write(downloadStart());
     ASSERT_TRUE(waitUntil([&] { return model.downloadInProgress(); }, 2000));
     EXPECT_TRUE(waitUntil([&] { return !model.downloadInProgress(); }, 2000));
     client.write(cmd::pSet(7, 7));
@@ -353,14 +364,11 @@ TEST(PtyModuleHost, ADownloadCutOffByAVanishingLineIsGivenUpToo) {
     SimOptions options;
     options.downloadTimeoutMs = 100;
     options.vanishAfter = 20; // three bytes into page 0
-    ModuleModel model;
-    PtyModuleHost host(model, options);
-    ASSERT_TRUE(host.createPty());
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
     QSignalSpy ended(&host, &PtyModuleHost::inputEnded);
-    Client client(host.portName());
-    client.write(text("\x1b"
-                      "EVapzeatd") +
-                 hex("02 00") + text("ErasE") + Bytes(10, 0));
+    client.write(downloadStart());
     ASSERT_TRUE(waitUntil([&] { return !host.isOpen(); }, 2000));
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(host.bytesReceived(), 20u);
@@ -371,10 +379,9 @@ TEST(PtyModuleHost, ADownloadCutOffByAVanishingLineIsGivenUpToo) {
 TEST(PtyModuleHost, PacedLineTakesLineTimeAndFollowsTheRateCommand) {
     SimOptions options;
     options.baud = 4800; // 480 bytes a second
-    ModuleModel model;
-    PtyModuleHost host(model, options);
-    ASSERT_TRUE(host.createPty());
-    Client client(host.portName());
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
     Bytes stream;
     for (int i = 0; i < 68; ++i) // 476 bytes of PSET
         stream = stream + cmd::pSet(static_cast<std::uint16_t>(i), 0);
