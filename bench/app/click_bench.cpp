@@ -3,7 +3,7 @@
 #include "app/screen_panel.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/link_on_pty.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -18,12 +18,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    velno::testing::PtyPair pty;
-    velno::SerialLink link;
-    if (!pty.ok() || !link.open(QString::fromStdString(pty.slavePath()))) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+    velno::testing::LinkOnPty bench;
+    if (!bench.ok)
         return 1;
-    }
+    velno::testing::PtyPair& pty = bench.pty;
+    velno::SerialLink& link = bench.link;
     velno::LineOwner line(link);
     velno::ScreenPanel panel(line);
     panel.show();

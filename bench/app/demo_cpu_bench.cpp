@@ -8,7 +8,7 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/link_on_pty.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -26,12 +26,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    velno::testing::PtyPair pty;
-    velno::SerialLink link;
-    if (!pty.ok() || !link.open(QString::fromStdString(pty.slavePath()))) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+    velno::testing::LinkOnPty bench;
+    if (!bench.ok)
         return 1;
-    }
+    velno::testing::PtyPair& pty = bench.pty;
+    velno::SerialLink& link = bench.link;
     const pid_t drain = fork();
     if (drain == 0) {
         char buffer[4096];

@@ -9,7 +9,7 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/link_on_pty.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -104,12 +104,11 @@ long peakKiB() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    velno::testing::PtyPair pty;
-    velno::SerialLink link;
-    if (!pty.ok() || !link.open(QString::fromStdString(pty.slavePath()))) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+    velno::testing::LinkOnPty bench;
+    if (!bench.ok)
         return 1;
-    }
+    velno::testing::PtyPair& pty = bench.pty;
+    velno::SerialLink& link = bench.link;
     velno::LineOwner line(link);
     line.setBounds(velno::LineBounds{std::chrono::seconds(60), std::chrono::seconds(60)});
 

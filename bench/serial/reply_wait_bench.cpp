@@ -5,7 +5,7 @@
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/pty_pair.h"
+#include "tests/support/link_on_pty.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -40,12 +40,11 @@ int waitForOne(velno::LineOwner& line, Clock::time_point* endedAt) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    velno::testing::PtyPair pty;
-    velno::SerialLink link;
-    if (!pty.ok() || !link.open(QString::fromStdString(pty.slavePath()))) {
-        std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+    velno::testing::LinkOnPty bench;
+    if (!bench.ok)
         return 1;
-    }
+    velno::testing::PtyPair& pty = bench.pty;
+    velno::SerialLink& link = bench.link;
     velno::LineOwner line(link);
 
     constexpr int kRounds = 300;
