@@ -37,20 +37,27 @@ FakeModule& FakeModule::add(Step step) {
         const std::lock_guard lock(mutex_);
         steps_.push_back(std::move(step));
     }
-    play(); // the trigger may have come already
+    play(nullptr, 0); // the trigger may have come already
     return *this;
 }
 
-void FakeModule::play() {
+bool FakeModule::play(const std::uint8_t* bytes, std::size_t n) {
     std::vector<Bytes> answers;
     bool vanish = false;
     {
         const std::lock_guard lock(mutex_);
-        answers = take(nullptr, 0, vanish);
+        answers = take(bytes, n, vanish);
     }
     write(answers);
     if (vanish)
         closeFarEnd();
+    return !vanish;
+}
+
+bool FakeModule::readChunk() {
+    std::uint8_t buffer[4096];
+    const ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);
+    return n > 0 && play(buffer, std::size_t(n));
 }
 
 FakeModule& FakeModule::after(std::size_t count, Bytes answer) {
@@ -78,7 +85,7 @@ FakeModule& FakeModule::every(std::size_t period, std::size_t from, Bytes answer
         const std::lock_guard lock(mutex_);
         repeat_ = Repeat{period, from, std::move(answer)};
     }
-    play();
+    play(nullptr, 0);
     return *this;
 }
 
@@ -135,7 +142,7 @@ void FakeModule::release() {
         holding_ = false;
     }
     send(answer);
-    play();
+    play(nullptr, 0);
 }
 
 void FakeModule::hangUp() {
@@ -223,50 +230,21 @@ Bytes FakeModule::drain(std::chrono::milliseconds quiet) {
 }
 
 void FakeModule::readEventLoop() {
-    std::uint8_t buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        std::vector<Bytes> answers;
-        bool vanish = false;
-        {
-            const std::lock_guard lock(mutex_);
-            answers = take(buffer, std::size_t(n), vanish);
-        }
-        write(answers);
-        if (vanish) {
-            closeFarEnd();
-            break;
-        }
+    while (readChunk()) {
     }
     if (onChange_)
         onChange_();
 }
 
 void FakeModule::runThread() {
-    std::uint8_t buffer[4096];
-    for (;;) {
+    while (!vanished_) {
         pollfd fds[2] = {{pty_.masterFd(), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) <= 0)
             continue;
         if (fds[1].revents != 0)
             return; // stopThread()
-        const ssize_t n = ::read(pty_.masterFd(), buffer, sizeof buffer);
-        if (n <= 0)
-            continue;
-        std::vector<Bytes> answers;
-        bool vanish = false;
-        {
-            const std::lock_guard lock(mutex_);
-            answers = take(buffer, std::size_t(n), vanish);
-        }
-        write(answers);
-        if (vanish)
-            closeFarEnd();
+        readChunk();
         wake();
-        if (vanish)
-            return;
     }
 }
 
@@ -304,7 +282,8 @@ std::optional<std::size_t> FakeModule::triggerOf(const Step& step) const {
 }
 
 std::vector<Bytes> FakeModule::take(const std::uint8_t* bytes, std::size_t n, bool& vanish) {
-    received_.insert(received_.end(), bytes, bytes + n);
+    if (n > 0)
+        received_.insert(received_.end(), bytes, bytes + n);
     std::vector<Bytes> out;
     while (!silent_ && !held_ && !vanished_ && !vanish) {
         const std::optional<std::size_t> stepAt =

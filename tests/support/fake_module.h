@@ -120,8 +120,12 @@ private:
     FakeModule& add(Step step);
     // Runs the event loop until `done()` holds after news from the line, or `limitMs` passed.
     void awaitNews(const std::function<bool()>& done, int limitMs);
-    // Plays the script on what has come so far.
-    void play();
+    // Takes `n` bytes that came (none: looks again at what has come) and answers from the
+    // script; false once the far end has vanished.
+    bool play(const std::uint8_t* bytes, std::size_t n);
+    // Reads one chunk of what the panel wrote and plays it; false when nothing came or the far
+    // end vanished.
+    bool readChunk();
     void readEventLoop();
     void runThread();
     void stopThread();
