@@ -11,6 +11,7 @@
 #include "protocol/bytes.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
+#include "tests/app/hex_text.h"
 #include "tests/images/bmp_fixture.h"
 #include "tests/support/fake_module.h"
 
@@ -70,9 +71,7 @@ struct BmpPanel {
     bool exposed = false;
 };
 
-inline QString hex(const Bytes& bytes) {
-    return QString::fromStdString(velno::toHex(bytes));
-}
+using ::hex;
 
 inline Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;

@@ -12,6 +12,7 @@
 #include "protocol/bytes.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
+#include "tests/app/hex_text.h"
 #include "tests/support/fake_module.h"
 
 #include <QStatusBar>
@@ -63,10 +64,6 @@ struct PagesPanel {
     velno::DataPage* data = nullptr;
     bool exposed = false;
 };
-
-inline QString hex(const velno::Bytes& bytes) {
-    return QString::fromStdString(velno::toHex(bytes));
-}
 
 // A test of the pages: a fresh panel on a fresh fake module for every test function. The test
 // class derives from QObject and from this, and calls openPanel() in init() and closePanel() in
