@@ -87,10 +87,17 @@ private slots:
         p->click(QStringLiteral("Command47"));
         QCOMPARE(module->next(kGetId.size()), kGetId);
         QVERIFY(!getId()->isEnabled());
+        // Each piece arrives on its own before the next is sent.
+        std::size_t arrived = 0;
+        QObject counting;
+        QObject::connect(&p->link, &velno::SerialLink::bytesReceived, &counting,
+                         [&](const Bytes& bytes) { arrived += bytes.size(); });
+        std::size_t given = 0;
         for (const Bytes& chunk : answer) {
             QVERIFY(p->text->idWaitRunning());
             module->send(chunk);
-            QTest::qWait(30);
+            given += chunk.size();
+            QTRY_COMPARE(arrived, given);
         }
         QTRY_COMPARE(idLabel()->text(), shown);
         QCOMPARE(p->line.ReplyData(), replyData);

@@ -1,5 +1,5 @@
 #include "serial/serial_link.h"
-#include "tests/support/fake_module.h"
+#include "tests/serial/serial_test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ TEST(SerialLink, DiscardsWhatWasWaitingBeforeTheOpen) {
     spinFor(30);
     EXPECT_EQ(link.bytesWaiting(), 0);
     module.send({0x4B});
-    spinFor(30);
+    ASSERT_TRUE(waitUntil([&] { return link.bytesWaiting() > 0; }));
     EXPECT_EQ(link.readAll(), Bytes{0x4B});
 }
 
@@ -90,7 +90,7 @@ TEST(SerialLink, VanishedFarEndClosesThePortAndReportsOnce) {
     QSignalSpy failures(&link, &SerialLink::portFailed);
     QSignalSpy statuses(&link, &SerialLink::statusChanged);
     module.hangUp();
-    spinFor(300);
+    ASSERT_TRUE(waitUntil([&] { return failures.count() > 0; }));
     EXPECT_EQ(failures.count(), 1);
     EXPECT_EQ(failures.at(0).at(0).toString(),
               module.port() +
@@ -121,15 +121,15 @@ TEST(SerialLink, AnnouncesEveryArrivingByteOnceWhoeverReadsIt) {
         announced.insert(announced.end(), b.begin(), b.end());
     });
     module.send({0x01, 0x02});
-    spinFor(30);
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 2; }));
     module.send({0x03});
-    spinFor(30);
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 3; }));
     EXPECT_EQ(link.readAll(), (Bytes{0x01, 0x02, 0x03}));
     module.send({0x04});
-    spinFor(30);
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 4; }));
     link.discardPendingInput(); // discarded unread, but the monitor saw it arrive
     module.send({0x05});
-    spinFor(30);
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 5; }));
     EXPECT_EQ(toHex(announced), "01 02 03 04 05");
 }
 
