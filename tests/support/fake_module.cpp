@@ -193,6 +193,15 @@ void FakeModule::awaitNews(const std::function<bool()>& done, int limitMs) {
     onChange_ = nullptr;
 }
 
+void FakeModule::awaitQuiet(std::chrono::milliseconds quiet, const std::function<bool()>& enough) {
+    while (!enough() && !vanished_) {
+        const std::size_t had = receivedCount();
+        awaitNews([&] { return receivedCount() > had || vanished_; }, int(quiet.count()));
+        if (receivedCount() == had)
+            return;
+    }
+}
+
 Bytes FakeModule::quietFor(int ms) {
     const std::size_t before = receivedCount();
     QEventLoop loop;
@@ -204,14 +213,7 @@ Bytes FakeModule::quietFor(int ms) {
 }
 
 Bytes FakeModule::next(std::size_t count, std::chrono::milliseconds quiet) {
-    for (;;) {
-        const std::size_t had = receivedCount();
-        if (had >= readTo_ + count || vanished_)
-            break;
-        awaitNews([&] { return receivedCount() > had || vanished_; }, int(quiet.count()));
-        if (receivedCount() == had)
-            break; // quiet
-    }
+    awaitQuiet(quiet, [&] { return receivedCount() >= readTo_ + count; });
     const std::lock_guard lock(mutex_);
     const std::size_t end = std::min(readTo_ + count, received_.size());
     Bytes out(received_.begin() + std::ptrdiff_t(readTo_), received_.begin() + std::ptrdiff_t(end));
@@ -220,8 +222,7 @@ Bytes FakeModule::next(std::size_t count, std::chrono::milliseconds quiet) {
 }
 
 Bytes FakeModule::drain(std::chrono::milliseconds quiet) {
-    while (!quietFor(int(quiet.count())).empty()) {
-    }
+    awaitQuiet(quiet, [] { return false; });
     const std::lock_guard lock(mutex_);
     Bytes out(received_.begin() + std::ptrdiff_t(std::min(readTo_, received_.size())),
               received_.end());

@@ -120,6 +120,8 @@ private:
     FakeModule& add(Step step);
     // Runs the event loop until `done()` holds after news from the line, or `limitMs` passed.
     void awaitNews(const std::function<bool()>& done, int limitMs);
+    // Runs the event loop until `enough()` holds or the line has been quiet for `quiet`.
+    void awaitQuiet(std::chrono::milliseconds quiet, const std::function<bool()>& enough);
     // Takes `n` bytes that came (none: looks again at what has come) and answers from the
     // script; false once the far end has vanished.
     bool play(const std::uint8_t* bytes, std::size_t n);
