@@ -3,7 +3,7 @@
 #include "app/screen_panel.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/link_on_pty.h"
+#include "tests/support/line_on_pty.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -18,12 +18,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    velno::testing::LinkOnPty bench;
+    velno::testing::LineOnPty bench;
     if (!bench.ok)
         return 1;
-    velno::testing::PtyPair& pty = bench.pty;
-    velno::SerialLink& link = bench.link;
-    velno::LineOwner line(link);
+    velno::LineOwner& line = bench.line;
     velno::ScreenPanel panel(line);
     panel.show();
     auto* button = panel.findChild<QPushButton*>(QStringLiteral("Command3"));
@@ -33,7 +31,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kRounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         QTest::mouseClick(button, Qt::LeftButton);
-        const velno::Bytes got = pty.receive(4, std::chrono::milliseconds(500));
+        const velno::Bytes got = bench.pty.receive(4, std::chrono::milliseconds(500));
         const auto end = std::chrono::steady_clock::now();
         if (got.size() != 4) {
             std::fprintf(stderr, "round %d: packet missing\n", i);

@@ -8,7 +8,7 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/link_on_pty.h"
+#include "tests/support/line_on_pty.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -26,21 +26,19 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    velno::testing::LinkOnPty bench;
+    velno::testing::LineOnPty bench;
     if (!bench.ok)
         return 1;
-    velno::testing::PtyPair& pty = bench.pty;
-    velno::SerialLink& link = bench.link;
     const pid_t drain = fork();
     if (drain == 0) {
         char buffer[4096];
-        while (read(pty.masterFd(), buffer, sizeof buffer) > 0) {
+        while (read(bench.pty.masterFd(), buffer, sizeof buffer) > 0) {
         }
         _exit(0);
     }
 
     velno::PanelRandom random;
-    velno::LineOwner line(link);
+    velno::LineOwner& line = bench.line;
     velno::DemoRunner runner(line, random);
     velno::GraphicPage page(line);
     page.show();
@@ -61,6 +59,6 @@ int main(int argc, char** argv) {
     waitpid(drain, nullptr, 0);
     std::printf(
         "Line Graphic Demo at %s: %.2f s, CPU %.1f ms = %.2f %% of a core   (goal: <= 5 %%)\n",
-        qPrintable(link.lineSettingsText()), wall, cpu * 1000, 100 * cpu / wall);
+        qPrintable(bench.link.lineSettingsText()), wall, cpu * 1000, 100 * cpu / wall);
     return finished.count() == 1 ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/link_on_pty.h"
+#include "tests/support/line_on_pty.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -104,17 +104,15 @@ long peakKiB() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    velno::testing::LinkOnPty bench;
+    velno::testing::LineOnPty bench;
     if (!bench.ok)
         return 1;
-    velno::testing::PtyPair& pty = bench.pty;
-    velno::SerialLink& link = bench.link;
-    velno::LineOwner line(link);
+    velno::LineOwner& line = bench.line;
     line.setBounds(velno::LineBounds{std::chrono::seconds(60), std::chrono::seconds(60)});
 
     {
         // 16 KiB queued ahead of the rate packet, taken by a far end at the pace of 19200 baud.
-        Reader reader(pty.masterFd(), 1920);
+        Reader reader(bench.pty.masterFd(), 1920);
         line.send(Bytes(16 * 1024, 0x55));
         QElapsedTimer wall;
         wall.start();
@@ -124,8 +122,8 @@ int main(int argc, char** argv) {
                     double(wall.elapsed()) / 1000, stall);
     }
     {
-        Reader reader(pty.masterFd(), 0);
-        link.setLineSettings(QStringLiteral("115200,N,8,1"));
+        Reader reader(bench.pty.masterFd(), 0);
+        bench.link.setLineSettings(QStringLiteral("115200,N,8,1"));
         Bytes file(64 * 1024);
         for (std::size_t i = 0; i < file.size(); ++i)
             file[i] = std::uint8_t(i * 13);
@@ -146,7 +144,7 @@ int main(int argc, char** argv) {
     std::thread writer([&] {
         const Bytes chunk(64 * 1024, 0xA5);
         for (std::size_t n = 0; n < kFlood; n += chunk.size())
-            pty.send(chunk);
+            bench.pty.send(chunk);
         sent = true;
     });
     QElapsedTimer wall;
@@ -156,7 +154,8 @@ int main(int argc, char** argv) {
         QEventLoop loop;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-            if (sent && link.bytesWaiting() + qint64(link.droppedBytes()) >= qint64(kFlood))
+            if (sent &&
+                bench.link.bytesWaiting() + qint64(bench.link.droppedBytes()) >= qint64(kFlood))
                 loop.quit();
         });
         look.start(10);
@@ -176,8 +175,8 @@ int main(int argc, char** argv) {
     std::printf("flood of 50 MB nobody reads: taken in %.2f s (CPU %.0f ms), %lld bytes kept, "
                 "%llu dropped; peak memory growth %.2f MB (goal <= 16 MB); CPU in the second "
                 "after %.2f ms\n",
-                floodSeconds, floodCpu * 1000, static_cast<long long>(link.bytesWaiting()),
-                static_cast<unsigned long long>(link.droppedBytes()), double(after - before) / 1024,
-                idleCpu * 1000);
+                floodSeconds, floodCpu * 1000, static_cast<long long>(bench.link.bytesWaiting()),
+                static_cast<unsigned long long>(bench.link.droppedBytes()),
+                double(after - before) / 1024, idleCpu * 1000);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/link_on_pty.h"
+#include "tests/support/line_on_pty.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -40,12 +40,10 @@ int waitForOne(velno::LineOwner& line, Clock::time_point* endedAt) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    velno::testing::LinkOnPty bench;
+    velno::testing::LineOnPty bench;
     if (!bench.ok)
         return 1;
-    velno::testing::PtyPair& pty = bench.pty;
-    velno::SerialLink& link = bench.link;
-    velno::LineOwner line(link);
+    velno::LineOwner& line = bench.line;
 
     constexpr int kRounds = 300;
     std::vector<double> reactionsUs;
@@ -55,7 +53,7 @@ int main(int argc, char** argv) {
         std::thread peer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             sentAt = Clock::now().time_since_epoch().count();
-            pty.send({0x4B});
+            bench.pty.send({0x4B});
         });
         Clock::time_point returnedAt;
         const int result = waitForOne(line, &returnedAt);
