@@ -405,7 +405,7 @@ bool BmpPage::setFolder(const QString& path) {
 }
 
 bool BmpPage::folderShown() const {
-    return !browser_->reading() && previewShown_;
+    return !browser_->reading() && previewShown_ && !thumbnails_->filling();
 }
 
 void BmpPage::importPictures(const QStringList& paths) {
@@ -421,16 +421,20 @@ void BmpPage::importPictures(const QStringList& paths) {
 void BmpPage::previewFolder() {
     const quint64 generation = ++previewGeneration_;
     previewShown_ = false;
-    auto* watcher = new QFutureWatcher<ImageRomBuild>(this);
-    connect(watcher, &QFutureWatcher<ImageRomBuild>::finished, this, [this, watcher, generation] {
+    thumbnails_->showReading();
+    auto* watcher = new QFutureWatcher<ThumbnailSheet>(this);
+    connect(watcher, &QFutureWatcher<ThumbnailSheet>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         if (generation != previewGeneration_)
             return; // a newer listing has its own preview coming
-        thumbnails_->showBuild(watcher->result(), false);
+        thumbnails_->showSheet(watcher->result());
         previewShown_ = true;
     });
-    watcher->setFuture(QtConcurrent::run([dir = fsPath(folder()), names = browser_->fileNames()] {
-        return BuildImageRom(diskImageFolder(dir, names));
+    // The build and the pictures are made away from the GUI thread; the lists take them a batch
+    // at a time.
+    watcher->setFuture(QtConcurrent::run([dir = fsPath(folder()), names = browser_->fileNames(),
+                                          room = thumbnails_->room()] {
+        return ImageThumbnails::makeSheet(BuildImageRom(diskImageFolder(dir, names)), false, room);
     }));
 }
 
