@@ -429,7 +429,7 @@ void BmpPage::previewFolder() {
         watcher->deleteLater();
         if (generation != previewGeneration_)
             return; // a newer listing has its own preview coming
-        thumbnails_->showSheet(watcher->result());
+        thumbnails_->showSheet(watcher->future().takeResult());
         previewShown_ = true;
     });
     // The build and the pictures are made away from the GUI thread; the lists take them a batch

@@ -207,7 +207,7 @@ void FolderBrowser::startScan() {
         watcher->deleteLater();
         // A read that a later folder change or rescan overtook shows nothing.
         if (generation == generation_)
-            showScan(watcher->result());
+            showScan(watcher->future().takeResult());
     });
     watcher->setFuture(QtConcurrent::run([scanner = scanner_, folder = folder_] {
         FolderListed listed{scanner(folder), {}};

@@ -5,7 +5,7 @@
 //    20,000 small BMP files, and with it empty.
 // 2. The longest stall of the event loop from then until the file list and the preview are
 //    filled: the largest gap between the ticks of a 1 ms timer, less the millisecond. The same
-//    for a folder change to the large folder once the window is up.
+//    for a folder change to the large folder once the window is up, and back.
 //
 // Each stall is printed with the event that took longest, so that a regression names its cause.
 //
@@ -109,7 +109,9 @@ Stall longestStall(const std::function<bool()>& done) {
                 .arg(double(timedApp()->slowestNs) / 1e6, 0, 'f', 1)};
 }
 
-Figures startIn(const fs::path& folder, const fs::path& changeTo, Stall* changeStall) {
+// Starts in `folder`; with `changeTo`, then changes to it and back, and measures both changes.
+Figures startIn(const fs::path& folder, const fs::path& changeTo, Stall* changeStall,
+                Stall* backStall) {
     QDir::setCurrent(QString::fromStdString(folder.string()));
     Figures f;
     QElapsedTimer clock;
@@ -130,6 +132,8 @@ Figures startIn(const fs::path& folder, const fs::path& changeTo, Stall* changeS
     if (changeStall) {
         page->setFolder(QString::fromStdString(changeTo.string()));
         *changeStall = longestStall([&] { return page->folderShown(); });
+        page->setFolder(QString::fromStdString(folder.string()));
+        *backStall = longestStall([&] { return page->folderShown(); });
     }
     return f;
 }
@@ -162,10 +166,11 @@ int main(int argc, char** argv) {
     writeFolder(large.path(), count);
 
     // One start-up first, so that both figures below find fonts and styles loaded alike.
-    startIn(empty.path(), {}, nullptr);
+    startIn(empty.path(), {}, nullptr, nullptr);
     Stall change;
-    const Figures none = startIn(empty.path(), large.path(), &change);
-    const Figures many = startIn(large.path(), {}, nullptr);
+    Stall back;
+    const Figures none = startIn(empty.path(), large.path(), &change, &back);
+    const Figures many = startIn(large.path(), {}, nullptr, nullptr);
 
     std::printf("folder_list_bench: %d files of 70 bytes\n", count);
     std::printf("%-28s %12s %12s\n", "", "empty folder", "large folder");
@@ -175,6 +180,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %9.1f ms %9.1f ms\n", "longest stall while filling", none.worst.ms,
                 many.worst.ms);
     std::printf("%-28s %12s %9.1f ms\n", "stall, change empty->large", "", change.ms);
+    std::printf("%-28s %12s %9.1f ms\n", "stall, change large->empty", "", back.ms);
     std::printf("slowest event while filling, empty folder: %s\n",
                 qPrintable(none.worst.slowestEvent));
     std::printf("slowest event while filling, large folder: %s\n",
