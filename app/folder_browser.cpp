@@ -48,6 +48,15 @@ std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
 }
 
+// The names as the list shows them: escaped, so that no byte of a name can break the list.
+QStringList escapedNames(const std::vector<std::string>& names) {
+    QStringList shown;
+    shown.reserve(qsizetype(names.size()));
+    for (const std::string& name : names)
+        shown.append(QString::fromStdString(escapedFileName(name)));
+    return shown;
+}
+
 QString rootOf(const QString& path) {
     return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
 }
@@ -211,9 +220,7 @@ void FolderBrowser::startScan() {
     });
     watcher->setFuture(QtConcurrent::run([scanner = scanner_, folder = folder_] {
         FolderListed listed{scanner(folder), {}};
-        listed.shown.reserve(qsizetype(listed.scan.files.size()));
-        for (const std::string& name : listed.scan.files)
-            listed.shown.append(QString::fromStdString(escapedFileName(name)));
+        listed.shown = escapedNames(listed.scan.files);
         return listed;
     }));
 }
@@ -280,9 +287,7 @@ std::vector<std::string> FolderBrowser::fileNames() {
         FolderListing listing = listImageFolder(fsPath(folder_));
         if (!listing.ok())
             emit statusMessage(QString::fromStdString(listing.error));
-        QStringList shown;
-        for (const std::string& name : listing.names)
-            shown.append(QString::fromStdString(escapedFileName(name)));
+        QStringList shown = escapedNames(listing.names);
         showFiles(std::move(listing.names), std::move(shown), true);
     }
     return names_;

@@ -67,8 +67,9 @@ public:
     // Reads still running, including ones a later folder change has made void.
     int scansRunning() const { return scansRunning_; }
 
-    // The files of the list in list order, by their real bytes. While the folder is still being
-    // read, it is listed here and now, and the list shows that result.
+    // The files of the list in list order, by their real bytes. A list still being filled is
+    // filled at once; while the folder is still being read, it is listed here and now, and the
+    // list shows that result.
     std::vector<std::string> fileNames();
     // Highlights the file at `row` of the list (nothing when there is no such row).
     void setCurrentFile(int row);
