@@ -87,6 +87,7 @@ velno::ImageRomBuild fullRom() {
 struct LoopResult {
     double wallSeconds = -1; // -1: the download failed
     double startMs = 0;      // LineOwner::start(): the job's begin() and its first write
+    double startCpuMs = 0;   // the GUI thread's CPU time in it
     velno::bench::LoopFigures loop;
 };
 
@@ -123,8 +124,10 @@ LoopResult runDownload(velno::SerialLink& link, const velno::ImageRomBuild& rom)
             return "page " + std::to_string(watched->machine().pagesSent()) + " sent";
         });
         timer.start();
+        const std::int64_t cpu = velno::bench::threadCpuNs();
         const bool started = line.start(job);
         result.startMs = double(timer.nsecsElapsed()) / 1e6;
+        result.startCpuMs = double(velno::bench::threadCpuNs() - cpu) / 1e6;
         if (started)
             loop.exec();
         result.loop = meter.figures();
@@ -236,7 +239,7 @@ int pacedFigure(int baud, const velno::ImageRomBuild& rom, const Options& option
                 "p99 %.3f ms, p99.9 %.3f ms\n",
                 baud, r.loop.longestStallMs, r.loop.p99StallMs, r.loop.p999StallMs);
     printAccount(r.loop, options.verbose);
-    std::printf("        job start %.3f ms\n", r.startMs);
+    std::printf("        job start %.3f ms, %.3f ms of it on the CPU\n", r.startMs, r.startCpuMs);
     record(baud, "download, virtual module", r.loop);
     return 0;
 }
@@ -389,7 +392,7 @@ int exactPacedFigure(int baud, const velno::ImageRomBuild& rom, const Options& o
     }
     printRatio(baud, "exactly paced peer", r.wallSeconds);
     printLoop(kExact, baud, r.loop, options.verbose);
-    std::printf("        job start %.3f ms\n", r.startMs);
+    std::printf("        job start %.3f ms, %.3f ms of it on the CPU\n", r.startMs, r.startCpuMs);
     return 0;
 }
 

@@ -51,6 +51,7 @@ struct HandledEvent {
     long blocked = 0;       // times the thread gave up the core in it: it waited in the kernel
     long preempted = 0;     // times the scheduler took the core from it
     int type = 0;
+    int timerInterval = -1; // the QTimer's interval, for a QTimer's event
     const char* receiverClass = "";
     const char* parentClass = "";
 };
@@ -69,6 +70,8 @@ public:
         e.type = int(event->type());
         e.receiverClass = receiver->metaObject()->className();
         e.parentClass = receiver->parent() ? receiver->parent()->metaObject()->className() : "";
+        const auto* timer = qobject_cast<const QTimer*>(receiver);
+        e.timerInterval = timer ? timer->interval() : -1;
         rusage before{};
         getrusage(RUSAGE_THREAD, &before);
         const std::int64_t cpu = threadCpuNs();
@@ -272,6 +275,8 @@ private:
 // "SockAct to QSocketNotifier (QSerialPort)"
 inline std::string describe(const HandledEvent& e) {
     std::string text = eventTypeName(e.type) + " to " + e.receiverClass;
+    if (e.timerInterval >= 0)
+        text += " of " + std::to_string(e.timerInterval) + " ms";
     if (*e.parentClass)
         text += std::string(" (") + e.parentClass + ")";
     return text;
