@@ -94,11 +94,13 @@ struct LoopResult {
 // The longest stalls of every measurement, by what was measured, for the summary.
 std::map<std::string, std::vector<double>> stalls;
 std::map<std::string, double> handlerCpuMs;
+std::map<std::string, double> tickCpuMs;
 
 void record(int baud, const std::string& what, const velno::bench::LoopFigures& f) {
     const std::string key = std::to_string(baud) + "|" + what;
     stalls[key].push_back(f.longestStallMs);
     handlerCpuMs[key] = std::max(handlerCpuMs[key], double(f.costliestHandler.cpuNs) / 1e6);
+    tickCpuMs[key] = std::max(tickCpuMs[key], double(f.costliestTick.cpuNs) / 1e6);
 }
 
 // Runs one download on `link`: its wall time (-1 when it failed) and how freely the event loop
@@ -158,8 +160,10 @@ void printAccount(const velno::bench::LoopFigures& f, bool verbose) {
                 "blocked %ld times): %s\n",
                 double(l.durationNs) / 1e6, double(l.cpuNs) / 1e6, l.preempted, l.blocked,
                 velno::bench::describe(l).c_str());
-    std::printf("        most CPU time in one event handler %.3f ms: %s\n", double(c.cpuNs) / 1e6,
-                velno::bench::describe(c).c_str());
+    std::printf("        most CPU time in one event handler %.3f ms: %s; in one of the meter's own "
+                "ticks %.3f ms\n",
+                double(c.cpuNs) / 1e6, velno::bench::describe(c).c_str(),
+                double(f.costliestTick.cpuNs) / 1e6);
 }
 
 void printLoop(const char* what, int baud, const velno::bench::LoopFigures& f, bool verbose) {
@@ -470,14 +474,14 @@ int figuresAt(int baud, int runs, const velno::ImageRomBuild& rom, const Options
             return rc;
     // The spread of each kind side by side: the download's figure beside the machine's own.
     std::printf("%6d baud, longest stall of %d run(s), least-most (most CPU time in one event "
-                "handler):\n",
+                "handler; in one of the meter's ticks):\n",
                 baud, runs);
     for (const char* what : {"download, virtual module", kExact, kIdle, kModuleBusy}) {
         const std::string key = std::to_string(baud) + "|" + what;
         auto& v = stalls[key];
         std::sort(v.begin(), v.end());
-        std::printf("        %-70s %8.3f-%.3f ms (%.3f ms)\n", what, v.front(), v.back(),
-                    handlerCpuMs[key]);
+        std::printf("        %-70s %8.3f-%.3f ms (%.3f ms; %.3f ms)\n", what, v.front(), v.back(),
+                    handlerCpuMs[key], tickCpuMs[key]);
     }
     return 0;
 }

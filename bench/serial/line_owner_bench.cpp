@@ -60,10 +60,11 @@ velno::bench::LoopFigures idleFor(qint64 ms) {
 void printFigures(const char* what, double seconds, const velno::bench::LoopFigures& job,
                   const velno::bench::LoopFigures& idle) {
     std::printf("%s: %.2f s, longest event-loop stall %.3f ms (goal <= 5 ms); p99 %.3f ms; most "
-                "CPU time in one event handler %.3f ms (%s)\n",
+                "CPU time in one event handler %.3f ms (%s), in one of the meter's ticks %.3f ms\n",
                 what, seconds, job.longestStallMs, job.p99StallMs,
                 double(job.costliestHandler.cpuNs) / 1e6,
-                velno::bench::describe(job.costliestHandler).c_str());
+                velno::bench::describe(job.costliestHandler).c_str(),
+                double(job.costliestTick.cpuNs) / 1e6);
     std::printf("  the idle event loop for as long (control): longest gap less 1 ms %.3f ms; p99 "
                 "%.3f ms\n",
                 idle.longestStallMs, idle.p99StallMs);
@@ -120,9 +121,11 @@ int main(int argc, char** argv) {
     line.setBounds(velno::LineBounds{std::chrono::seconds(60), std::chrono::seconds(60)});
 
     {
-        // 16 KiB queued ahead of the rate packet, taken by a far end at the pace of 19200 baud.
+        // 36 KiB queued ahead of the rate packet, taken by a far end at the pace of 19200 baud. A
+        // pseudo-terminal takes some 20 KiB at once, so the job waits for the line time of the
+        // rest, as it waits for a real line.
         Reader reader(pty.masterFd(), 1920);
-        line.send(Bytes(16 * 1024, 0x55));
+        line.send(Bytes(36 * 1024, 0x55));
         QElapsedTimer wall;
         wall.start();
         velno::bench::LoopFigures f;
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const qint64 ms = wall.elapsed();
-        printFigures("baud change behind 16 KiB at 19200 baud", double(ms) / 1000, f, idleFor(ms));
+        printFigures("baud change behind 36 KiB at 19200 baud", double(ms) / 1000, f, idleFor(ms));
     }
     {
         Reader reader(pty.masterFd(), 0);

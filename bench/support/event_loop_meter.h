@@ -83,10 +83,15 @@ public:
         getrusage(RUSAGE_THREAD, &after);
         e.blocked = after.ru_nvcsw - before.ru_nvcsw;
         e.preempted = after.ru_nivcsw - before.ru_nivcsw;
-        if (e.durationNs > longest_.durationNs)
-            longest_ = e;
-        if (e.cpuNs > costliest_.cpuNs)
-            costliest_ = e;
+        if (receiver == ownTicker_) {
+            if (e.cpuNs > costliestOwn_.cpuNs)
+                costliestOwn_ = e;
+        } else {
+            if (e.durationNs > longest_.durationNs)
+                longest_ = e;
+            if (e.cpuNs > costliest_.cpuNs)
+                costliest_ = e;
+        }
         ++next_;
         --depth_;
         return handled;
@@ -104,11 +109,17 @@ public:
         return out;
     }
 
-    // Since the last reset: the event that took longest, and the one that took the most CPU
-    // time (the program's own cost, whatever the scheduler did meanwhile).
+    // Since the last reset, the meter's own ticks left out: the event that took longest, and the
+    // one that took the most CPU time (the program's own cost, whatever the scheduler did).
     const HandledEvent& longestEvent() const { return longest_; }
     const HandledEvent& costliestEvent() const { return costliest_; }
-    void resetLongestEvent() { longest_ = costliest_ = HandledEvent{}; }
+    // The meter's tick that was charged the most CPU time. A tick only reads two clocks, so this
+    // is what the CPU-time measure itself is worth on the machine.
+    const HandledEvent& costliestOwnEvent() const { return costliestOwn_; }
+    void resetLongestEvent(const QObject* ownTicker) {
+        ownTicker_ = ownTicker;
+        longest_ = costliest_ = costliestOwn_ = HandledEvent{};
+    }
 
     static LoopTimingApplication* instance() {
         return dynamic_cast<LoopTimingApplication*>(QCoreApplication::instance());
@@ -118,6 +129,8 @@ private:
     std::vector<HandledEvent> ring_;
     HandledEvent longest_;
     HandledEvent costliest_;
+    HandledEvent costliestOwn_;
+    const QObject* ownTicker_ = nullptr;
     std::size_t next_ = 0;
     int depth_ = 0;
 };
@@ -164,8 +177,9 @@ struct LoopFigures {
     double p999StallMs = 0;
     std::size_t ticks = 0;
     GapAccount worst;
-    HandledEvent longestHandler;   // the longest event handled, the meter's own ticks included
+    HandledEvent longestHandler;   // the longest event handled, the meter's own ticks left out
     HandledEvent costliestHandler; // the one that took the most CPU time
+    HandledEvent costliestTick;    // the meter's own tick charged the most CPU time
 };
 
 // Ticks a 1 ms precise timer on the current thread's event loop while it lives.
@@ -181,7 +195,7 @@ public:
         lastCpuNs_ = threadCpuNs();
         lastWaitNs_ = runQueueWaitNs();
         if (auto* app = LoopTimingApplication::instance())
-            app->resetLongestEvent();
+            app->resetLongestEvent(&ticker_);
         ticker_.start(1);
     }
     ~EventLoopMeter() {
@@ -198,6 +212,7 @@ public:
         if (const auto* app = LoopTimingApplication::instance()) {
             f.longestHandler = app->longestEvent();
             f.costliestHandler = app->costliestEvent();
+            f.costliestTick = app->costliestOwnEvent();
         }
         if (gaps_.empty())
             return f;
