@@ -69,9 +69,9 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
     setObjectName(QStringLiteral("fraBMP"));
     buildLayout();
 
-    connect(command37_, &QPushButton::clicked, this, &BmpPage::directPrint);
-    connect(command39_, &QPushButton::clicked, this, &BmpPage::bmpPrint);
-    connect(command38_, &QPushButton::clicked, this, &BmpPage::startDownload);
+    connect(directPrintButton_, &QPushButton::clicked, this, &BmpPage::directPrint);
+    connect(printButton_, &QPushButton::clicked, this, &BmpPage::bmpPrint);
+    connect(downloadButton_, &QPushButton::clicked, this, &BmpPage::startDownload);
     connect(cancel_, &QPushButton::clicked, this, [this] {
         if (download_)
             download_->cancel();
@@ -107,74 +107,74 @@ void BmpPage::buildLayout() {
     // Top rows: the direct print.
     addLabel(this, "Label50", QStringLiteral("X          Y         Layer"), 2880, 360);
     addLabel(this, "Label51", QStringLiteral("use mono bitmap BMP fileformat "), 4920, 360);
-    command37_ =
+    directPrintButton_ =
         addButton(this, "Command37", QStringLiteral("BMP Direct Print"), 360, 600, 2055, 495);
-    text70_ = addField(this, "Text70", QStringLiteral("0"), 2760, 720, 615, kFieldHeight);
-    text71_ = addField(this, "Text71", QStringLiteral("0"), 3480, 720, 615, kFieldHeight);
-    text75_ = addField(this, "Text75", QStringLiteral("2"), 4200, 720, 495, kFieldHeight);
+    directX_ = addField(this, "Text70", QStringLiteral("0"), 2760, 720, 615, kFieldHeight);
+    directY_ = addField(this, "Text71", QStringLiteral("0"), 3480, 720, 615, kFieldHeight);
+    directLayer_ = addField(this, "Text75", QStringLiteral("2"), 4200, 720, 495, kFieldHeight);
     // The file's path: free text in the page's ordinary font.
-    text69_ = new QLineEdit(this);
-    text69_->setObjectName(QStringLiteral("Text69"));
-    placeTwips(text69_, 4920, 720, 5055, kFieldHeight);
-    text69_->setAccessibleName(tr("BMP Direct Print file"));
+    directFile_ = new QLineEdit(this);
+    directFile_->setObjectName(QStringLiteral("Text69"));
+    placeTwips(directFile_, 4920, 720, 5055, kFieldHeight);
+    directFile_->setAccessibleName(tr("BMP Direct Print file"));
 
     // The download frame.
-    frame6_ = new QGroupBox(QStringLiteral("BMP file download"), this);
-    frame6_->setObjectName(QStringLiteral("Frame6"));
-    placeTwips(frame6_, 360, 1440, 9855, 4215);
+    auto* downloadFrame = new QGroupBox(QStringLiteral("BMP file download"), this);
+    downloadFrame->setObjectName(QStringLiteral("Frame6"));
+    placeTwips(downloadFrame, 360, 1440, 9855, 4215);
 
     // Drive1, Dir1 and File1.
-    browser_ = new FolderBrowser(frame6_);
+    browser_ = new FolderBrowser(downloadFrame);
     placeTwips(browser_, 360, 480, 6975, 2670);
 
-    lblStatus_ = new QLabel(frame6_);
-    lblStatus_->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblStatus_->setFrameShape(QFrame::StyledPanel);
-    lblStatus_->setTextFormat(Qt::PlainText);
-    placeTwips(lblStatus_, 7560, 480, 2055, 2775);
+    downloadStatus_ = new QLabel(downloadFrame);
+    downloadStatus_->setObjectName(QStringLiteral("lblStatus"));
+    downloadStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    downloadStatus_->setFrameShape(QFrame::StyledPanel);
+    downloadStatus_->setTextFormat(Qt::PlainText);
+    placeTwips(downloadStatus_, 7560, 480, 2055, 2775);
 
-    command38_ =
-        addButton(frame6_, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
+    downloadButton_ = addButton(downloadFrame, "Command38", QStringLiteral("Download BMP file"),
+                                360, 3360, 2655, 615);
 
-    gagStatus_ = new QProgressBar(frame6_);
-    gagStatus_->setObjectName(QStringLiteral("gagStatus"));
-    gagStatus_->setRange(0, 100);
-    gagStatus_->setValue(0);
-    gagStatus_->setTextVisible(false);
-    placeTwips(gagStatus_, 3240, 3480, 2415, 255);
+    downloadBar_ = new QProgressBar(downloadFrame);
+    downloadBar_->setObjectName(QStringLiteral("gagStatus"));
+    downloadBar_->setRange(0, 100);
+    downloadBar_->setValue(0);
+    downloadBar_->setTextVisible(false);
+    placeTwips(downloadBar_, 3240, 3480, 2415, 255);
 
     // Stops a running download between two pages.
-    cancel_ = addButton(frame6_, "cmdCancelDownload", tr("Cancel"), 3240, 3780, 1095, 345);
+    cancel_ = addButton(downloadFrame, "cmdCancelDownload", tr("Cancel"), 3240, 3780, 1095, 345);
     cancel_->setEnabled(false);
     // How far the download is, beside the bar; its outcome once it has ended.
-    progressText_ = new QLabel(frame6_);
+    progressText_ = new QLabel(downloadFrame);
     progressText_->setObjectName(QStringLiteral("lblProgress"));
     placeTwips(progressText_, 4440, 3810, 5160, 300);
 
-    addLabel(frame6_, "Label54", QStringLiteral("Usage of Flash"), 6120, 3480);
-    gagUsage_ = new QProgressBar(frame6_);
-    gagUsage_->setObjectName(QStringLiteral("gagUsage"));
-    gagUsage_->setRange(0, kUsageBarMax);
-    gagUsage_->setValue(0);
-    gagUsage_->setTextVisible(false);
-    placeTwips(gagUsage_, 7680, 3480, 1815, 255);
+    addLabel(downloadFrame, "Label54", QStringLiteral("Usage of Flash"), 6120, 3480);
+    flashUsage_ = new QProgressBar(downloadFrame);
+    flashUsage_->setObjectName(QStringLiteral("gagUsage"));
+    flashUsage_->setRange(0, kUsageBarMax);
+    flashUsage_->setValue(0);
+    flashUsage_->setTextVisible(false);
+    placeTwips(flashUsage_, 7680, 3480, 1815, 255);
 
     // Pictures of any format, converted into this folder.
-    importPictures_ =
-        addButton(frame6_, "cmdImportPictures", tr("Import pictures…"), 7680, 3780, 1815, 345);
+    importPictures_ = addButton(downloadFrame, "cmdImportPictures", tr("Import pictures…"), 7680,
+                                3780, 1815, 345);
 
     // Bottom rows: the stored image print.
     addLabel(this, "Label53", QStringLiteral("X           Y               Number    Layer"), 2400,
              6120);
-    command39_ = addButton(this, "Command39", QStringLiteral("BMP Print"), 480, 6360, 1575, 495);
-    text72_ = addField(this, "Text72", QStringLiteral("50"), 2400, 6480, 615, kFieldHeight);
-    text73_ = addField(this, "Text73", QStringLiteral("50"), 3240, 6480, 615, kFieldHeight);
-    text74_ = addField(this, "Text74", QStringLiteral("000"), 4200, 6480, 615, kFieldHeight);
-    text74_->setMaxLength(3);
-    text76_ = addField(this, "Text76", QStringLiteral("2"), 5160, 6480, 495, kFieldHeight);
-    fitFields(CommandId::BmpDirectPrint, {text70_, text71_, text75_});
-    fitFields(CommandId::BmpPrint, {text72_, text73_, text74_, text76_});
+    printButton_ = addButton(this, "Command39", QStringLiteral("BMP Print"), 480, 6360, 1575, 495);
+    printX_ = addField(this, "Text72", QStringLiteral("50"), 2400, 6480, 615, kFieldHeight);
+    printY_ = addField(this, "Text73", QStringLiteral("50"), 3240, 6480, 615, kFieldHeight);
+    printNumber_ = addField(this, "Text74", QStringLiteral("000"), 4200, 6480, 615, kFieldHeight);
+    printNumber_->setMaxLength(3);
+    printLayer_ = addField(this, "Text76", QStringLiteral("2"), 5160, 6480, 495, kFieldHeight);
+    fitFields(CommandId::BmpDirectPrint, {directX_, directY_, directLayer_});
+    fitFields(CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
 
     // The folder's images by their "BMP Print" numbers, in the free corner right of them.
     thumbnails_ = new ImageThumbnails(this);
@@ -192,13 +192,14 @@ void BmpPage::directPrint() {
     if (!line().available())
         return;
     // Every field is converted before the dialog opens: a bad one sends nothing at all.
-    const auto header = packetFromFields(CommandId::BmpDirectPrint, {text70_, text71_, text75_});
+    const auto header =
+        packetFromFields(CommandId::BmpDirectPrint, {directX_, directY_, directLayer_});
     if (!header)
         return;
     const QString chosen = chooser_ ? chooser_(this) : QString();
     if (chosen.isEmpty())
         return;
-    text69_->setText(chosen);
+    directFile_->setText(chosen);
 
     const Bytes& h = *header;
     const auto x = std::uint16_t(readLe16(&h[3]));
@@ -237,16 +238,16 @@ void BmpPage::directPrint() {
 }
 
 void BmpPage::bmpPrint() {
-    sendFromFields(CommandId::BmpPrint, {text72_, text73_, text74_, text76_});
+    sendFromFields(CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
 }
 
 void BmpPage::applyBuild(const ImageRomBuild& build) {
     // The download's own build replaces any preview still on its way.
     ++previewGeneration_;
     previewShown_ = true;
-    lblStatus_->setText(QString::fromStdString(build.status));
+    downloadStatus_->setText(QString::fromStdString(build.status));
     if (build.usage)
-        gagUsage_->setValue(*build.usage);
+        flashUsage_->setValue(*build.usage);
     browser_->setCurrentFile(build.lastExamined);
     thumbnails_->showBuild(build, build.readyForDownload());
 }
@@ -280,12 +281,13 @@ void BmpPage::startDownload() {
 
     auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
     connect(job, &LineJob::progress, this, [this](int maximum, int value) {
-        gagStatus_->setMaximum(std::max(1, maximum));
-        gagStatus_->setValue(value);
+        downloadBar_->setMaximum(std::max(1, maximum));
+        downloadBar_->setValue(value);
         showPageProgress(maximum, value);
     });
-    connect(job, &LineJob::statusAppended, this,
-            [this](const QString& text) { lblStatus_->setText(lblStatus_->text() + text); });
+    connect(job, &LineJob::statusAppended, this, [this](const QString& text) {
+        downloadStatus_->setText(downloadStatus_->text() + text);
+    });
     connect(job, &LineJob::finished, this, [this, job] { downloadEnded(job); });
     download_ = job;
     pagesSent_ = 0;
@@ -306,7 +308,7 @@ void BmpPage::downloadEnded(FlashDownloadJob* job) {
     browser_->setEnabled(true);
     const JobEnd end = job->end();
     if (hadFocus)
-        command38_->setFocus();
+        downloadButton_->setFocus();
     if (end == JobEnd::Refused && !link().isOpen()) {
         // No line to the module: the download's own communication message.
         emit downloadFinished(download::Outcome::LinkLost);
@@ -324,8 +326,8 @@ void BmpPage::downloadEnded(FlashDownloadJob* job) {
     // download has no box: its account goes to the status.
     if (const auto& message = job->userMessage()) {
         if (outcome == download::Outcome::Cancelled)
-            lblStatus_->setText(lblStatus_->text() + QStringLiteral("\r\n") +
-                                QString::fromStdString(message->text));
+            downloadStatus_->setText(downloadStatus_->text() + QStringLiteral("\r\n") +
+                                     QString::fromStdString(message->text));
         else
             present(*message);
     }
@@ -405,7 +407,7 @@ bool BmpPage::setFolder(const QString& path) {
 }
 
 bool BmpPage::folderShown() const {
-    return !browser_->reading() && previewShown_;
+    return !browser_->reading() && previewShown_ && !thumbnails_->filling();
 }
 
 void BmpPage::importPictures(const QStringList& paths) {
@@ -421,16 +423,20 @@ void BmpPage::importPictures(const QStringList& paths) {
 void BmpPage::previewFolder() {
     const quint64 generation = ++previewGeneration_;
     previewShown_ = false;
-    auto* watcher = new QFutureWatcher<ImageRomBuild>(this);
-    connect(watcher, &QFutureWatcher<ImageRomBuild>::finished, this, [this, watcher, generation] {
+    thumbnails_->showReading();
+    auto* watcher = new QFutureWatcher<ThumbnailSheet>(this);
+    connect(watcher, &QFutureWatcher<ThumbnailSheet>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         if (generation != previewGeneration_)
             return; // a newer listing has its own preview coming
-        thumbnails_->showBuild(watcher->result(), false);
+        thumbnails_->showSheet(watcher->future().takeResult());
         previewShown_ = true;
     });
-    watcher->setFuture(QtConcurrent::run([dir = fsPath(folder()), names = browser_->fileNames()] {
-        return BuildImageRom(diskImageFolder(dir, names));
+    // The build and the pictures are made away from the GUI thread; the lists take them a batch
+    // at a time.
+    watcher->setFuture(QtConcurrent::run([dir = fsPath(folder()), names = browser_->fileNames(),
+                                          room = thumbnails_->room()] {
+        return ImageThumbnails::makeSheet(BuildImageRom(diskImageFolder(dir, names)), false, room);
     }));
 }
 

@@ -14,12 +14,8 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 
@@ -87,28 +83,30 @@ private:
     // Builds the preview of the listed files off the GUI thread; a newer listing supersedes it.
     void previewFolder();
 
-    QLineEdit* text69_ = nullptr;
-    QLineEdit* text70_ = nullptr;
-    QLineEdit* text71_ = nullptr;
-    QLineEdit* text75_ = nullptr;
-    QLineEdit* text72_ = nullptr;
-    QLineEdit* text73_ = nullptr;
-    QLineEdit* text74_ = nullptr;
-    QLineEdit* text76_ = nullptr;
-    QPushButton* command37_ = nullptr;
-    QPushButton* command38_ = nullptr;
-    QPushButton* command39_ = nullptr;
+    // "BMP Direct Print": the button, the position and layer, and the file last sent.
+    QPushButton* directPrintButton_ = nullptr;
+    QLineEdit* directX_ = nullptr;
+    QLineEdit* directY_ = nullptr;
+    QLineEdit* directLayer_ = nullptr;
+    QLineEdit* directFile_ = nullptr;
+    // "BMP Print": the button, the position, the image's number and the layer.
+    QPushButton* printButton_ = nullptr;
+    QLineEdit* printX_ = nullptr;
+    QLineEdit* printY_ = nullptr;
+    QLineEdit* printNumber_ = nullptr;
+    QLineEdit* printLayer_ = nullptr;
+    // The download frame.
+    QPushButton* downloadButton_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* importPictures_ = nullptr;
-    QGroupBox* frame6_ = nullptr;
     FolderBrowser* browser_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
-    QProgressBar* gagStatus_ = nullptr;
+    QLabel* downloadStatus_ = nullptr; // what the build added, then the download's account
+    QProgressBar* downloadBar_ = nullptr;
     QLabel* progressText_ = nullptr;
     int pagesSent_ = 0;
     int pageCount_ = 0;
     QElapsedTimer downloadClock_;
-    QProgressBar* gagUsage_ = nullptr;
+    QProgressBar* flashUsage_ = nullptr; // the ROM's share of the module's flash
     ImageThumbnails* thumbnails_ = nullptr;
 
     QPointer<FlashDownloadJob> download_;

@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -47,6 +48,15 @@ std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
 }
 
+// The names as the list shows them: escaped, so that no byte of a name can break the list.
+QStringList escapedNames(const std::vector<std::string>& names) {
+    QStringList shown;
+    shown.reserve(qsizetype(names.size()));
+    for (const std::string& name : names)
+        shown.append(QString::fromStdString(escapedFileName(name)));
+    return shown;
+}
+
 QString rootOf(const QString& path) {
     return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
 }
@@ -69,27 +79,32 @@ FolderScan FolderBrowser::scanFolder(const QString& folder) {
 FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent), scanner_(&scanFolder) {
     setObjectName(QStringLiteral("folderBrowser"));
 
-    drive1_ = new QComboBox(this);
-    drive1_->setObjectName(QStringLiteral("Drive1"));
-    drive1_->setAccessibleName(tr("Drive"));
-    placeTwips(drive1_, 0, 0, 3615, 300);
+    drives_ = new QComboBox(this);
+    drives_->setObjectName(QStringLiteral("Drive1"));
+    drives_->setAccessibleName(tr("Drive"));
+    placeTwips(drives_, 0, 0, 3615, 300);
 
-    dir1_ = new QListWidget(this);
-    dir1_->setObjectName(QStringLiteral("Dir1"));
-    dir1_->setAccessibleName(tr("Folders"));
-    dir1_->setItemDelegate(new FolderDepthDelegate(dir1_));
-    dir1_->setToolTip(tr("Double-click a folder to open it"));
-    placeTwips(dir1_, 0, 480, 3615, 2190);
+    folders_ = new QListWidget(this);
+    folders_->setObjectName(QStringLiteral("Dir1"));
+    folders_->setAccessibleName(tr("Folders"));
+    folders_->setItemDelegate(new FolderDepthDelegate(folders_));
+    folders_->setToolTip(tr("Double-click a folder to open it"));
+    placeTwips(folders_, 0, 480, 3615, 2190);
 
-    file1_ = new QListWidget(this);
-    file1_->setObjectName(QStringLiteral("File1"));
-    file1_->setAccessibleName(tr("Files"));
+    files_ = new QListWidget(this);
+    files_->setObjectName(QStringLiteral("File1"));
+    files_->setAccessibleName(tr("Files"));
     // Every row has the same height: a long list is laid out without measuring each name.
-    file1_->setUniformItemSizes(true);
-    placeTwips(file1_, 3840, 0, 3135, 2610);
+    files_->setUniformItemSizes(true);
+    placeTwips(files_, 3840, 0, 3135, 2610);
 
-    connect(drive1_, &QComboBox::activated, this, &FolderBrowser::driveChosen);
-    connect(dir1_, &QListWidget::itemActivated, this,
+    fillTimer_ = new QTimer(this);
+    fillTimer_->setSingleShot(true);
+    fillTimer_->setInterval(0);
+    connect(fillTimer_, &QTimer::timeout, this, [this] { fillBatch(batchSize_); });
+
+    connect(drives_, &QComboBox::activated, this, &FolderBrowser::driveChosen);
+    connect(folders_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
 
     fillDrives();
@@ -102,8 +117,8 @@ void FolderBrowser::fillDrives() {
     std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
         return a.rootPath() < b.rootPath();
     });
-    QSignalBlocker block(drive1_);
-    drive1_->clear();
+    QSignalBlocker block(drives_);
+    drives_->clear();
     for (const QStorageInfo& volume : volumes) {
         // Files bound over other files (containers mount single files) are no drives.
         if (!volume.isValid() || !QFileInfo(volume.rootPath()).isDir())
@@ -113,23 +128,23 @@ void FolderBrowser::fillDrives() {
         const QString shown = name.isEmpty() || QDir::toNativeSeparators(name) == root
                                   ? root
                                   : QStringLiteral("%1 [%2]").arg(root, name);
-        drive1_->addItem(shown, root);
+        drives_->addItem(shown, root);
     }
 }
 
 void FolderBrowser::selectDriveOf(const QString& path) {
     const QString root = rootOf(path);
-    int index = drive1_->findData(root);
-    QSignalBlocker block(drive1_);
+    int index = drives_->findData(root);
+    QSignalBlocker block(drives_);
     if (index < 0) {
-        drive1_->addItem(root, root);
-        index = drive1_->count() - 1;
+        drives_->addItem(root, root);
+        index = drives_->count() - 1;
     }
-    drive1_->setCurrentIndex(index);
+    drives_->setCurrentIndex(index);
 }
 
 void FolderBrowser::driveChosen(int index) {
-    const QString root = drive1_->itemData(index).toString();
+    const QString root = drives_->itemData(index).toString();
     if (root == rootOf(folder_))
         return;
     const QStorageInfo volume(root);
@@ -164,7 +179,7 @@ void FolderBrowser::rescan() {
 }
 
 void FolderBrowser::showChain() {
-    dir1_->clear();
+    folders_->clear();
     const QString root = QDir::fromNativeSeparators(rootOf(folder_));
     // The folders from the drive's root down to the chosen one; its own folders follow once read.
     QStringList chain;
@@ -182,83 +197,107 @@ void FolderBrowser::showChain() {
         current->setData(Qt::UserRole, QDir::toNativeSeparators(path));
         current->setData(kDepthRole, depth);
         current->setToolTip(QDir::toNativeSeparators(path));
-        dir1_->addItem(current);
+        folders_->addItem(current);
     }
     chainLength_ = int(chain.size());
     if (current)
-        dir1_->setCurrentItem(current);
+        folders_->setCurrentItem(current);
 }
 
 void FolderBrowser::startScan() {
     const quint64 generation = ++generation_;
     reading_ = true;
-    file1_->clear();
-    auto* reading = new QListWidgetItem(tr("reading…"), file1_);
-    reading->setFlags(Qt::NoItemFlags);
+    showReadingOnly();
 
     ++scansRunning_;
-    auto* watcher = new QFutureWatcher<FolderScan>(this);
-    connect(watcher, &QFutureWatcher<FolderScan>::finished, this, [this, watcher, generation] {
+    auto* watcher = new QFutureWatcher<FolderListed>(this);
+    connect(watcher, &QFutureWatcher<FolderListed>::finished, this, [this, watcher, generation] {
         --scansRunning_;
         watcher->deleteLater();
         // A read that a later folder change or rescan overtook shows nothing.
         if (generation == generation_)
-            showScan(watcher->result());
+            showScan(watcher->future().takeResult());
     });
-    watcher->setFuture(QtConcurrent::run(scanner_, folder_));
+    watcher->setFuture(QtConcurrent::run([scanner = scanner_, folder = folder_] {
+        FolderListed listed{scanner(folder), {}};
+        listed.shown = escapedNames(listed.scan.files);
+        return listed;
+    }));
 }
 
-void FolderBrowser::showScan(const FolderScan& scan) {
-    while (dir1_->count() > chainLength_)
-        delete dir1_->takeItem(chainLength_);
+void FolderBrowser::showScan(FolderListed listed) {
+    while (folders_->count() > chainLength_)
+        delete folders_->takeItem(chainLength_);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    for (const QString& path : scan.subfolders) {
+    for (const QString& path : listed.scan.subfolders) {
         auto* item = new QListWidgetItem(closed, QFileInfo(path).fileName());
         item->setData(Qt::UserRole, QDir::toNativeSeparators(path));
         item->setData(kDepthRole, chainLength_);
         item->setToolTip(QDir::toNativeSeparators(path));
-        dir1_->addItem(item);
+        folders_->addItem(item);
     }
     // The files may have been listed already, when a download needed them before this read ended.
     if (!reading_)
         return;
-    if (!scan.error.isEmpty())
-        emit statusMessage(scan.error);
-    showFiles(scan.files);
+    if (!listed.scan.error.isEmpty())
+        emit statusMessage(listed.scan.error);
+    showFiles(std::move(listed.scan.files), std::move(listed.shown), false);
 }
 
-void FolderBrowser::showFiles(const std::vector<std::string>& files) {
-    reading_ = false;
-    file1_->setUpdatesEnabled(false);
-    file1_->clear();
-    for (const std::string& name : files) {
-        // The list shows the name escaped; the build reads the file by its real bytes.
-        auto* item = new QListWidgetItem(QString::fromStdString(escapedFileName(name)));
-        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
-        file1_->addItem(item);
+void FolderBrowser::showReadingOnly() {
+    // A list still being filled from an earlier read stops where it is.
+    fillTimer_->stop();
+    names_.clear();
+    shown_.clear();
+    added_ = 0;
+    files_->clear();
+    auto* reading = new QListWidgetItem(tr("reading…"), files_);
+    reading->setFlags(Qt::NoItemFlags);
+}
+
+void FolderBrowser::showFiles(std::vector<std::string> names, QStringList shown, bool whole) {
+    showReadingOnly();
+    // "reading…" stays the list's last row until every name is in.
+    names_ = std::move(names);
+    shown_ = std::move(shown);
+    fillBatch(whole ? int(shown_.size()) : batchSize_);
+}
+
+void FolderBrowser::fillBatch(int limit) {
+    const int count = std::min(limit, int(shown_.size()) - added_);
+    files_->insertItems(added_, shown_.mid(added_, count));
+    added_ += count;
+    if (added_ < shown_.size()) {
+        fillTimer_->start();
+        return;
     }
-    file1_->setUpdatesEnabled(true);
+    delete files_->takeItem(added_); // "reading…"
+    shown_.clear();
+    reading_ = false;
     emit filesListed();
 }
 
 std::vector<std::string> FolderBrowser::fileNames() {
-    if (reading_) {
+    if (reading_ && fillTimer_->isActive()) {
+        // Read already and still being added: the rest goes in at once.
+        fillTimer_->stop();
+        fillBatch(int(shown_.size()));
+    } else if (reading_) {
         // Pressed before the read has ended: the files as they are now, in the same order.
         FolderListing listing = listImageFolder(fsPath(folder_));
         if (!listing.ok())
             emit statusMessage(QString::fromStdString(listing.error));
-        showFiles(listing.names);
+        QStringList shown = escapedNames(listing.names);
+        showFiles(std::move(listing.names), std::move(shown), true);
     }
-    std::vector<std::string> names;
-    names.reserve(std::size_t(file1_->count()));
-    for (int i = 0; i < file1_->count(); ++i)
-        names.push_back(file1_->item(i)->data(Qt::UserRole).toByteArray().toStdString());
-    return names;
+    return names_;
 }
 
 void FolderBrowser::setCurrentFile(int row) {
-    if (row >= 0 && row < file1_->count())
-        file1_->setCurrentRow(row);
+    // Not the "reading…" row of a list still being filled.
+    const int listed = reading_ ? added_ : files_->count();
+    if (row >= 0 && row < listed)
+        files_->setCurrentRow(row);
 }
 
 } // namespace velno

@@ -6,12 +6,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 class QComboBox;
 class QListWidget;
+class QTimer;
 
 namespace velno {
 
@@ -24,11 +26,18 @@ struct FolderScan {
     QString error;
 };
 
+// A read ready to be shown: the scan and its files' names as the list shows them, escaped.
+struct FolderListed {
+    FolderScan scan;
+    QStringList shown;
+};
+
 // The drive, folder and file lists of the BMP page: Drive1 (the mounted volumes), Dir1 (the
 // folders from the drive's root down to the chosen one, then the chosen one's folders) and File1
 // (the chosen folder's files in the order that numbers the images). Reading a folder happens
-// off the GUI thread: the file list shows "reading…" until it is filled, and a folder chosen
-// later replaces whatever an earlier read would have shown.
+// off the GUI thread, and a long list is filled a batch at a time so that the window keeps
+// answering: the file list shows "reading…" until it is filled, and a folder chosen later
+// replaces whatever an earlier read would have shown or was still adding.
 class FolderBrowser : public QWidget {
     Q_OBJECT
 
@@ -53,11 +62,14 @@ public:
 
     // True from a folder change until its files are listed.
     bool reading() const { return reading_; }
+    // File names added to the list per turn of the event loop.
+    void setBatchSize(int count) { batchSize_ = std::max(1, count); }
     // Reads still running, including ones a later folder change has made void.
     int scansRunning() const { return scansRunning_; }
 
-    // The files of the list in list order, by their real bytes. While the folder is still being
-    // read, it is listed here and now, and the list shows that result.
+    // The files of the list in list order, by their real bytes. A list still being filled is
+    // filled at once; while the folder is still being read, it is listed here and now, and the
+    // list shows that result.
     std::vector<std::string> fileNames();
     // Highlights the file at `row` of the list (nothing when there is no such row).
     void setCurrentFile(int row);
@@ -73,13 +85,25 @@ private:
     void selectDriveOf(const QString& path);
     void showChain();
     void startScan();
-    void showScan(const FolderScan& scan);
-    void showFiles(const std::vector<std::string>& files);
+    void showScan(FolderListed listed);
+    // An empty list but for "reading…", and no fill running.
+    void showReadingOnly();
+    // Starts adding the files to the list; `whole`: all of them now.
+    void showFiles(std::vector<std::string> names, QStringList shown, bool whole);
+    // Adds up to `limit` more names; the last one in ends the read.
+    void fillBatch(int limit);
 
-    QComboBox* drive1_ = nullptr;
-    QListWidget* dir1_ = nullptr;
-    QListWidget* file1_ = nullptr;
+    QComboBox* drives_ = nullptr;
+    QListWidget* folders_ = nullptr;
+    QListWidget* files_ = nullptr;
+    QTimer* fillTimer_ = nullptr;
     Scanner scanner_;
+    // The files of the list by their real bytes, in list order; while the list is being filled,
+    // `shown` holds their escaped names and `added_` counts the ones in the list.
+    std::vector<std::string> names_;
+    QStringList shown_;
+    int added_ = 0;
+    int batchSize_ = 2000;
     QString folder_;
     QHash<QString, QString> folderOnDrive_; // the last folder chosen on each drive
     bool reading_ = false;

@@ -2,6 +2,7 @@
 
 #include "images/file_name_order.h"
 #include "images/flash_download.h"
+#include "images/image_rom_chain.h"
 #include "protocol/bytes.h"
 
 #include <QEvent>
@@ -12,8 +13,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,8 +31,8 @@ namespace {
 // The picture at the folder's common scale, at the bottom centre of an icon that holds the
 // largest picture at that scale, framed so that a picture with a white border shows where it
 // ends. A picture the module will not show as drawn is framed in red.
-QPixmap thumbnail(const QImage& image, double scale, const QSize& icon, bool marked) {
-    QPixmap out(icon);
+QImage thumbnail(const QImage& image, double scale, const QSize& icon, bool marked) {
+    QImage out(icon, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     if (image.isNull())
         return out;
@@ -48,6 +51,22 @@ QPixmap thumbnail(const QImage& image, double scale, const QSize& icon, bool mar
     painter.drawRect(where.adjusted(-1, -1, 0, 0));
     return out;
 }
+
+// Draws an entry of a list as an icon view does: the picture centred above its number, both at
+// the top of a cell that a one-row list stretches to its height.
+class PictureOverNumberDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Top;
+        option->decorationAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        option->showDecorationSelected = false;
+    }
+};
 
 } // namespace
 
@@ -91,10 +110,14 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
 
     images_ = new QListWidget(tabs_);
     images_->setObjectName(QStringLiteral("lstImages"));
-    images_->setViewMode(QListView::IconMode);
+    // One row of equal cells, each its picture over its number. A list of equal rows is laid
+    // out by arithmetic alone, however many pictures it has; an icon view measures every one.
+    images_->setViewMode(QListView::ListMode);
     images_->setFlow(QListView::LeftToRight);
     images_->setWrapping(false);
     images_->setMovement(QListView::Static);
+    images_->setUniformItemSizes(true);
+    images_->setItemDelegate(new PictureOverNumberDelegate(images_));
     images_->setSpacing(kSpacing);
     images_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     images_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,6 +136,9 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     passedOver_->setObjectName(QStringLiteral("lstPassedOver"));
     passedOver_->setSelectionMode(QAbstractItemView::NoSelection);
     passedOver_->setAccessibleName(tr("Files passed over"));
+    // Lines of any width: a long list is measured a batch at a time.
+    passedOver_->setLayoutMode(QListView::Batched);
+    passedOver_->setBatchSize(200);
     tabs_->addTab(passedOver_, QString());
     // Both headers whole, side by side.
     tabs_->tabBar()->setUsesScrollButtons(false);
@@ -130,10 +156,25 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("lblImageTotal"));
     layout->addWidget(total_);
+
+    fillTimer_ = new QTimer(this);
+    fillTimer_->setSingleShot(true);
+    fillTimer_->setInterval(0);
+    connect(fillTimer_, &QTimer::timeout, this, &ImageThumbnails::fillBatch);
     clear();
 }
 
+void ImageThumbnails::showReading() {
+    clear();
+    total_->setText(tr("reading…"));
+}
+
 void ImageThumbnails::clear() {
+    // A sheet still being added goes with what it has added.
+    fillTimer_->stop();
+    filling_ = false;
+    sheet_ = {};
+    added_ = 0;
     images_->clear();
     passedOver_->clear();
     total_->clear();
@@ -173,9 +214,26 @@ std::unique_ptr<QMenu> ImageThumbnails::contextMenuFor(QListWidgetItem* item) {
     return menu;
 }
 
-void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
-    clear();
+ImageThumbnails::Room ImageThumbnails::room() const {
+    const int textHeight = images_->fontMetrics().height();
+    // The list's height within this frame (which may not have been laid out yet), less the
+    // number under each picture, the spacing and a scroll bar.
+    const int listHeight = height() - tabs_->tabBar()->sizeHint().height() -
+                           total_->sizeHint().height() - layout()->spacing() -
+                           2 * images_->frameWidth();
+    return {QSize(kMaxThumbWidth,
+                  std::max(16, listHeight - textHeight - 4 * kSpacing - 4 -
+                                   images_->horizontalScrollBar()->sizeHint().height())),
+            images_->fontMetrics().horizontalAdvance(QStringLiteral("000")),
+            images_->fontMetrics().horizontalAdvance(QLatin1Char('0'))};
+}
+
+ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool written,
+                                          const Room& room) {
+    ThumbnailSheet sheet;
+    // The records as the module finds them; a build's outcome names the record of each file.
     const std::span<const std::uint8_t> rom(build.rom);
+    const RomChain chain = readRomChain(rom);
     struct Shown {
         const FileOutcome* file;
         QImage image;
@@ -187,16 +245,17 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
             const QString why = file.kind == FileOutcomeKind::Stopped
                                     ? tr("%1: %2 (the build stopped here)")
                                     : tr("%1: %2");
-            auto* item = new QListWidgetItem(why.arg(name, QString::fromStdString(file.reason)));
-            item->setData(Qt::UserRole, QString::fromStdString(file.name)); // the real name
-            passedOver_->addItem(item);
+            sheet.passedOver.push_back({why.arg(name, QString::fromStdString(file.reason)),
+                                        QString::fromStdString(file.name)});
             continue;
         }
-        const std::size_t from = std::size_t(std::max(0, file.offset));
-        const std::size_t length =
-            from < rom.size() ? std::min(std::size_t(std::max(0, file.length)), rom.size() - from)
-                              : 0;
-        shown.push_back({&file, recordImage(rom.subspan(from, length))});
+        QImage image;
+        if (file.record >= 0 && std::size_t(file.record) < chain.records.size()) {
+            const RomRecord& record = chain.records[std::size_t(file.record)];
+            image = recordImage(
+                rom.subspan(record.offset, std::size_t(kRecordHeaderLength) + record.pixelLength));
+        }
+        shown.push_back({&file, std::move(image)});
     }
 
     // One scale for every picture, so that sizes compare: whole pixels where the tallest and
@@ -204,48 +263,36 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
     QSize largest(1, 1);
     for (const Shown& s : shown)
         largest = largest.expandedTo(s.image.size());
-    const int textHeight = images_->fontMetrics().height();
-    // The list's height within this frame (which may not have been laid out yet), less the
-    // number under each picture, the spacing and a scroll bar.
-    const int listHeight = height() - tabs_->tabBar()->sizeHint().height() -
-                           total_->sizeHint().height() - layout()->spacing() -
-                           2 * images_->frameWidth();
-    const QSize room(kMaxThumbWidth,
-                     std::max(16, listHeight - textHeight - 4 * kSpacing - 4 -
-                                      images_->horizontalScrollBar()->sizeHint().height()));
-    const double scale = std::min(
-        {1.0, double(room.width()) / largest.width(), double(room.height()) / largest.height()});
-    const QSize icon(std::max(int(std::lround(largest.width() * scale)) + 2,
-                              images_->fontMetrics().horizontalAdvance(QStringLiteral("000"))),
-                     int(std::lround(largest.height() * scale)) + 2);
-    images_->setIconSize(icon);
+    const double scale = std::min({1.0, double(room.picture.width()) / largest.width(),
+                                   double(room.picture.height()) / largest.height()});
+    // Every cell as wide as the widest number needs: the list's cells are all alike.
+    const int lastNumber = shown.empty() ? 0 : shown.back().file->record;
+    const int numberWidth = int(QString::number(lastNumber).size()) * room.digitWidth + 4;
+    const QSize icon(
+        std::max({int(std::lround(largest.width() * scale)) + 2, room.minIconWidth, numberWidth}),
+        int(std::lround(largest.height() * scale)) + 2);
+    sheet.iconSize = icon;
+    sheet.images.reserve(shown.size());
     for (const Shown& s : shown) {
         const FileOutcome& file = *s.file;
         const QString name = QString::fromStdString(escapedFileName(file.name));
         const bool marked = file.bitsPerPixel != 1;
-        auto* item = new QListWidgetItem(QIcon(thumbnail(s.image, scale, icon, marked)),
-                                         QString::number(file.record));
         QString tip = tr("Image %1: %2, %3 × %4, %5 bytes")
                           .arg(file.record)
                           .arg(name)
                           .arg(s.image.width())
                           .arg(s.image.height())
                           .arg(file.length);
-        if (marked) {
+        if (marked)
             tip += QLatin1Char('\n') +
                    tr("%1 bits per pixel: the module will show its bytes as pixels")
                        .arg(file.bitsPerPixel);
-            item->setForeground(QColor(0xc0, 0x00, 0x00));
-        }
-        item->setToolTip(tip);
-        item->setData(Qt::UserRole, QString::fromStdString(file.name)); // the real name
-        images_->addItem(item);
+        sheet.images.push_back({thumbnail(s.image, scale, icon, marked),
+                                QString::number(file.record), tip,
+                                QString::fromStdString(file.name), marked});
     }
-    emptyNote_->setText(build.files.empty() ? tr("No BMP files in this folder")
-                                            : tr("No BMP images here: see the files passed over"));
-    emptyNote_->setGeometry(images_->viewport()->rect());
-    emptyNote_->setVisible(images_->count() == 0);
-    updateTabTitles();
+    sheet.emptyNote = build.files.empty() ? tr("No BMP files in this folder")
+                                          : tr("No BMP images here: see the files passed over");
 
     QString total = tr("%1 of %2 bytes").arg(build.RomTotalSize).arg(kMaxDownloadSize);
     if (!build.readyForDownload())
@@ -254,9 +301,58 @@ void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
         total += tr(": too large to download");
     else if (!written)
         total += tr(" (not yet built)");
-    total_->setText(total);
-    const bool bad = !build.readyForDownload() || build.RomTotalSize > kMaxDownloadSize;
-    total_->setStyleSheet(bad ? QStringLiteral("color: #b00000;") : QString());
+    sheet.total = total;
+    sheet.totalIsBad = !build.readyForDownload() || build.RomTotalSize > kMaxDownloadSize;
+    return sheet;
+}
+
+void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
+    showSheet(makeSheet(build, written, room()));
+}
+
+void ImageThumbnails::showSheet(ThumbnailSheet sheet) {
+    clear();
+    sheet_ = std::move(sheet);
+    images_->setIconSize(sheet_.iconSize);
+    emptyNote_->setText(sheet_.emptyNote);
+    total_->setText(sheet_.total);
+    total_->setStyleSheet(sheet_.totalIsBad ? QStringLiteral("color: #b00000;") : QString());
+    filling_ = true;
+    fillBatch();
+}
+
+void ImageThumbnails::fillBatch() {
+    const std::size_t imageCount = sheet_.images.size();
+    const std::size_t end =
+        std::min(added_ + std::size_t(batchSize_), imageCount + sheet_.passedOver.size());
+    for (; added_ < end; ++added_) {
+        if (added_ < imageCount) {
+            ThumbnailSheet::Image& image = sheet_.images[added_];
+            auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(std::move(image.picture))),
+                                             image.number);
+            if (image.marked)
+                item->setForeground(QColor(0xc0, 0x00, 0x00));
+            item->setToolTip(image.tip);
+            item->setData(Qt::UserRole, image.name);
+            images_->addItem(item);
+        } else {
+            const ThumbnailSheet::PassedOver& file = sheet_.passedOver[added_ - imageCount];
+            auto* item = new QListWidgetItem(file.text);
+            item->setData(Qt::UserRole, file.name);
+            passedOver_->addItem(item);
+        }
+    }
+    updateTabTitles();
+    if (added_ < imageCount + sheet_.passedOver.size()) {
+        fillTimer_->start();
+        return;
+    }
+    filling_ = false;
+    sheet_ = {};
+    added_ = 0;
+    emptyNote_->setGeometry(images_->viewport()->rect());
+    emptyNote_->setVisible(images_->count() == 0);
+    emit filled();
 }
 
 } // namespace velno

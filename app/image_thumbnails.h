@@ -4,17 +4,22 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QSize>
+#include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QTabWidget;
+class QTimer;
 
 namespace velno {
 
@@ -24,9 +29,33 @@ namespace velno {
 // do not hold in full are left out; a record too short for its header gives a null image.
 QImage recordImage(std::span<const std::uint8_t> record);
 
+// What the thumbnails show of one build, made ready away from the GUI thread: each image's
+// picture already drawn at the folder's common scale, its number and tip, the files passed
+// over, the note for an empty list and the total.
+struct ThumbnailSheet {
+    struct Image {
+        QImage picture; // the icon's picture, iconSize large
+        QString number;
+        QString tip;
+        QString name; // the file's real name
+        bool marked = false;
+    };
+    struct PassedOver {
+        QString text;
+        QString name; // the file's real name
+    };
+    std::vector<Image> images;
+    std::vector<PassedOver> passedOver;
+    QSize iconSize;
+    QString emptyNote;
+    QString total;
+    bool totalIsBad = false;
+};
+
 // The images of a folder's image ROM as "BMP Print" numbers them (0, 1, 2 … in record order),
 // the files the build passed over with the reason, and the total against what the module's
-// flash takes.
+// flash takes. A large folder's entries are added a batch at a time, so that the window keeps
+// answering while they fill the lists.
 class ImageThumbnails : public QFrame {
     Q_OBJECT
 
@@ -35,12 +64,34 @@ public:
     static constexpr int kMaxThumbWidth = 160;
     static constexpr int kSpacing = 2;
 
+    // What sizes a sheet: the room a picture has, the narrowest an icon is and the width of a
+    // digit (so that the numbers fit below their pictures). Measured on the GUI thread, where
+    // the widgets live.
+    struct Room {
+        QSize picture;
+        int minIconWidth = 0;
+        int digitWidth = 0;
+    };
+
     explicit ImageThumbnails(QWidget* parent = nullptr);
 
-    // Shows what `build` made of the folder. `written`: the build replaced "BmpImage.Rom"
-    // (a download's build); otherwise it is a preview of the folder as it stands.
+    // Draws what `build` made of the folder. `written`: the build replaced "BmpImage.Rom" (a
+    // download's build); otherwise it is a preview of the folder as it stands. Safe on any
+    // thread.
+    static ThumbnailSheet makeSheet(const ImageRomBuild& build, bool written, const Room& room);
+    Room room() const;
+
+    // Shows the sheet, replacing whatever was shown or still being added.
+    void showSheet(ThumbnailSheet sheet);
+    // makeSheet() and showSheet() in one, on the GUI thread.
     void showBuild(const ImageRomBuild& build, bool written);
     void clear();
+    // Empty lists, and "reading…" where the total will be.
+    void showReading();
+    // True while the entries of the last sheet are still being added.
+    bool filling() const { return filling_; }
+    // Entries added per turn of the event loop.
+    void setBatchSize(int count) { batchSize_ = std::max(1, count); }
 
     int imageCount() const;
     int passedOverCount() const;
@@ -55,11 +106,15 @@ public:
 signals:
     // "Convert…" was chosen for the file of that name.
     void convertRequested(const QString& name);
+    // Every entry of the sheet last shown is in its list.
+    void filled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateTabTitles();
+    void fillBatch();
 
     QTabWidget* tabs_;
     QListWidget* images_;
@@ -67,6 +122,11 @@ private:
     QLabel* total_;
     std::function<bool(const QString&)> convertOffer_;
     QLabel* emptyNote_;
+    ThumbnailSheet sheet_;  // the sheet whose entries are being added
+    std::size_t added_ = 0; // entries of sheet_ added so far, images first
+    bool filling_ = false;
+    int batchSize_ = 500;
+    QTimer* fillTimer_;
 };
 
 } // namespace velno

@@ -11,7 +11,7 @@ trap 'rm -rf "$out"' EXIT
 cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
   line_owner_bench click_bench demo_cpu_bench download_bench sim_model_bench sim_drawing_bench \
-  rom_build_bench velno-rom picture_convert_bench >/dev/null
+  rom_build_bench velno-rom picture_convert_bench folder_list_bench >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
@@ -25,6 +25,7 @@ echo "running the benchmarks (the 19200-baud download alone takes about a minute
 "$bench/bench/sim/sim_drawing_bench" --benchmark_format=csv >"$out/drawing" 2>/dev/null
 "$bench/bench/images/rom_build_bench" >"$out/rom" 2>/dev/null
 "$bench/bench/app/picture_convert_bench" >"$out/picture" 2>/dev/null
+"$bench/bench/app/folder_list_bench" >"$out/folder" 2>/dev/null
 QT_QPA_PLATFORM= bash scripts/bench-startup.sh "$bench" 7 >"$out/startup" 2>/dev/null
 
 num() { grep -m1 -oP "$2" "$out/$1" | head -1 || echo "?"; }
@@ -61,6 +62,10 @@ pic_magick=$(num picture 'ImageMagick convert, whole process\s+\K[0-9.]+')
 if [ "$pic_magick" = "?" ]; then pic_magick="not installed"; else pic_magick="$pic_magick ms"; fi
 pic_fs=$(num picture 'Floyd–Steinberg: median \K[0-9.]+(?= ms)')
 pic_fs_worst=$(num picture 'Floyd–Steinberg: median .*worst \K[0-9.]+(?= ms)')
+folder_shown_empty=$(num folder 'window shown after\s+\K[0-9.]+')
+folder_shown_large=$(num folder 'window shown after\s+[0-9.]+ ms\s+\K[0-9.]+')
+folder_stall=$(num folder 'longest stall while filling\s+[0-9.]+ ms\s+\K[0-9.]+')
+folder_change=$(num folder 'stall, change empty->large\s+\K[0-9.]+')
 start_panel=$(num startup 'velno-panel \K[0-9]+')
 start_min=$(num startup 'minimal Qt window \K[0-9]+')
 
@@ -83,6 +88,7 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | ROM build, 1000 files of 9662 bytes, written and renamed | ${rom_build} ms = ${rom_ratio} × (${rom_flush} × if also flushed to disk) | reading the files: ${rom_cat} ms | ≤ 2 × |
 | 1920 × 1080 JPEG → 320 × 240 one-bit BMP, Floyd–Steinberg (\`velno-rom convert\`, median) | ${pic_ours} ms | ImageMagick \`convert -resize 320x240 -dither FloydSteinberg -monochrome\`: ${pic_magick} | ≤ ImageMagick |
 | Import preview update while the threshold moves, Floyd–Steinberg (median, worst) | ${pic_fs} ms, ${pic_fs_worst} ms | one frame at 60 Hz: 16.7 ms | ≤ 16 ms |
+| BMP page on a folder of 20,000 files: window shown; longest event-loop stall while the lists fill, at start-up / on a folder change | ${folder_shown_large} ms; ${folder_stall} / ${folder_change} ms | the same window on an empty folder: ${folder_shown_empty} ms | as fast as empty; ≤ 50 ms |
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
 | Slowest drawing command far beyond the screen (12 figures to 65535, 16-pixel round pen, solid and dotted) | ${draw_far} ms | the same figures on the screen: slowest ${draw_on} ms | ≤ 0.5 ms, same order |
 TABLE

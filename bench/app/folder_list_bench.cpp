@@ -5,9 +5,13 @@
 //    20,000 small BMP files, and with it empty.
 // 2. The longest stall of the event loop from then until the file list and the preview are
 //    filled: the largest gap between the ticks of a 1 ms timer, less the millisecond. The same
-//    for a folder change to the large folder once the window is up.
+//    for a folder change to the large folder once the window is up, and back.
+//
+// Each stall is printed with the event that took longest, so that a regression names its cause.
 //
 // Run offscreen; prints its figures. Usage: folder_list_bench [file count]
+//                                           folder_list_bench --write FOLDER [file count]
+// The second form only writes the files into FOLDER, to look at the panel on them.
 #include "app/bmp_page.h"
 #include "app/main_window.h"
 #include "app/screen_panel.h"
@@ -18,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QMetaEnum>
 #include <QTest>
 #include <QTimer>
 
@@ -32,14 +38,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Times every event it delivers and keeps the slowest since the last reset.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        QElapsedTimer clock;
+        clock.start();
+        const QEvent::Type type = event->type();
+        const QString who = QStringLiteral("%1 %2").arg(
+            QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName());
+        const bool result = QApplication::notify(receiver, event);
+        const qint64 ns = clock.nsecsElapsed();
+        if (ns > slowestNs) {
+            slowestNs = ns;
+            slowest =
+                QStringLiteral("%1 to %2")
+                    .arg(QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(type)),
+                         who.trimmed());
+        }
+        return result;
+    }
+    void reset() {
+        slowestNs = 0;
+        slowest.clear();
+    }
+
+    qint64 slowestNs = 0;
+    QString slowest;
+};
+
+TimedApplication* timedApp() {
+    return static_cast<TimedApplication*>(QCoreApplication::instance());
+}
+
+struct Stall {
+    double ms = 0;
+    QString slowestEvent;
+};
+
 struct Figures {
     double shownMs = 0;  // building the window until it is exposed
     double filledMs = 0; // building the window until the list and preview are shown
-    double worstStallMs = 0;
+    Stall worst;
 };
 
 // The longest gap between ticks of a 1 ms timer while `done` is false.
-double longestStall(const std::function<bool()>& done) {
+Stall longestStall(const std::function<bool()>& done) {
+    timedApp()->reset();
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
@@ -56,10 +103,15 @@ double longestStall(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     worst = std::max(worst, clock.nsecsElapsed() - last);
-    return std::max(0.0, double(worst) / 1e6 - 1.0);
+    return {std::max(0.0, double(worst) / 1e6 - 1.0),
+            QStringLiteral("%1 (%2 ms)")
+                .arg(timedApp()->slowest)
+                .arg(double(timedApp()->slowestNs) / 1e6, 0, 'f', 1)};
 }
 
-Figures startIn(const fs::path& folder, const fs::path& changeTo, double* changeStallMs) {
+// Starts in `folder`; with `changeTo`, then changes to it and back, and measures both changes.
+Figures startIn(const fs::path& folder, const fs::path& changeTo, Stall* changeStall,
+                Stall* backStall) {
     QDir::setCurrent(QString::fromStdString(folder.string()));
     Figures f;
     QElapsedTimer clock;
@@ -75,45 +127,64 @@ Figures startIn(const fs::path& folder, const fs::path& changeTo, double* change
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "window not exposed\n");
     f.shownMs = double(clock.nsecsElapsed()) / 1e6;
-    f.worstStallMs = longestStall([&] { return page->folderShown(); });
+    f.worst = longestStall([&] { return page->folderShown(); });
     f.filledMs = double(clock.nsecsElapsed()) / 1e6;
-    if (changeStallMs) {
+    if (changeStall) {
         page->setFolder(QString::fromStdString(changeTo.string()));
-        *changeStallMs = longestStall([&] { return page->folderShown(); });
+        *changeStall = longestStall([&] { return page->folderShown(); });
+        page->setFolder(QString::fromStdString(folder.string()));
+        *backStall = longestStall([&] { return page->folderShown(); });
     }
     return f;
+}
+
+void writeFolder(const fs::path& folder, int count) {
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "img%05d.bmp", i);
+        velno::fixture::writeFile(folder / name,
+                                  velno::fixture::makeBmp({8, 1, 1, std::uint8_t(i)}));
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--write") {
+        const fs::path folder = argv[2];
+        fs::create_directories(folder);
+        writeFolder(folder, argc > 3 ? std::max(1, std::atoi(argv[3])) : 20000);
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
 
     velno::fixture::TempDir empty;
     velno::fixture::TempDir large;
-    for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "img%05d.bmp", i);
-        velno::fixture::writeFile(large.path() / name,
-                                  velno::fixture::makeBmp({8, 1, 1, std::uint8_t(i)}));
-    }
+    writeFolder(large.path(), count);
 
     // One start-up first, so that both figures below find fonts and styles loaded alike.
-    startIn(empty.path(), {}, nullptr);
-    double changeStall = 0;
-    const Figures none = startIn(empty.path(), large.path(), &changeStall);
-    const Figures many = startIn(large.path(), {}, nullptr);
+    startIn(empty.path(), {}, nullptr, nullptr);
+    Stall change;
+    Stall back;
+    const Figures none = startIn(empty.path(), large.path(), &change, &back);
+    const Figures many = startIn(large.path(), {}, nullptr, nullptr);
 
     std::printf("folder_list_bench: %d files of 70 bytes\n", count);
     std::printf("%-28s %12s %12s\n", "", "empty folder", "large folder");
     std::printf("%-28s %9.1f ms %9.1f ms\n", "window shown after", none.shownMs, many.shownMs);
     std::printf("%-28s %9.1f ms %9.1f ms\n", "list and preview filled", none.filledMs,
                 many.filledMs);
-    std::printf("%-28s %9.1f ms %9.1f ms\n", "longest stall while filling", none.worstStallMs,
-                many.worstStallMs);
-    std::printf("%-28s %12s %9.1f ms\n", "stall, change empty->large", "", changeStall);
+    std::printf("%-28s %9.1f ms %9.1f ms\n", "longest stall while filling", none.worst.ms,
+                many.worst.ms);
+    std::printf("%-28s %12s %9.1f ms\n", "stall, change empty->large", "", change.ms);
+    std::printf("%-28s %12s %9.1f ms\n", "stall, change large->empty", "", back.ms);
+    std::printf("slowest event while filling, empty folder: %s\n",
+                qPrintable(none.worst.slowestEvent));
+    std::printf("slowest event while filling, large folder: %s\n",
+                qPrintable(many.worst.slowestEvent));
+    std::printf("slowest event, change empty->large:        %s\n", qPrintable(change.slowestEvent));
     return 0;
 }

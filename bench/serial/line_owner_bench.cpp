@@ -1,9 +1,11 @@
 // Figures of the line owner over a pseudo-terminal:
 //  - the longest stall of the event loop while a baud change waits for its queued bytes and
 //    while a large direct print streams (the largest gap between ticks of a 1 ms timer, less
-//    the millisecond; goal <= 5 ms);
+//    the millisecond; goal <= 5 ms), beside the same measure of the idle event loop for as long:
+//    the machine's own noise floor, its scheduler's delays;
 //  - the process's peak memory growth while a module floods the line with 50 MB that nobody
 //    reads (goal <= 16 MB), and the CPU time of the second after the flood (idle again: ~0).
+#include "bench/support/event_loop_meter.h"
 #include "serial/baud_change_job.h"
 #include "serial/direct_print_job.h"
 #include "serial/line_owner.h"
@@ -30,38 +32,43 @@ namespace {
 
 using velno::Bytes;
 
-// The largest gap between ticks of a 1 ms timer while it runs, less the millisecond.
-class StallMeter {
-public:
-    StallMeter() {
-        ticker_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker_, &QTimer::timeout, [this] {
-            longestNs_ = std::max(longestNs_, since_.nsecsElapsed());
-            since_.restart();
-        });
-        since_.start();
-        ticker_.start(1);
-    }
-    double stallMs() const { return std::max(0.0, double(longestNs_) / 1e6 - 1.0); }
-
-private:
-    QTimer ticker_;
-    QElapsedTimer since_;
-    qint64 longestNs_ = 0;
-};
-
-// Runs `job` on `line` to its end; the longest stall meanwhile, or -1 when it did not end well.
-double stallDuring(velno::LineOwner& line, velno::LineJob* job) {
+// Runs `job` on `line` to its end; how freely the event loop turned meanwhile, and false when
+// it did not end well.
+bool measureDuring(velno::LineOwner& line, velno::LineJob* job, velno::bench::LoopFigures* f) {
     QEventLoop loop;
     bool done = false;
     QObject::connect(job, &velno::LineJob::finished, &loop, [&](velno::JobEnd end) {
         done = end == velno::JobEnd::Done;
         loop.quit();
     });
-    StallMeter meter;
+    velno::bench::EventLoopMeter meter;
     if (line.start(job))
         loop.exec();
-    return done ? meter.stallMs() : -1;
+    *f = meter.figures();
+    return done;
+}
+
+// The event loop with nothing to do but the meter's ticks for `ms`: the machine's noise floor.
+velno::bench::LoopFigures idleFor(qint64 ms) {
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    velno::bench::EventLoopMeter meter;
+    loop.exec();
+    return meter.figures();
+}
+
+void printFigures(const char* what, double seconds, const velno::bench::LoopFigures& job,
+                  const velno::bench::LoopFigures& idle) {
+    std::printf("%s: %.2f s, longest event-loop stall %.3f ms (goal <= 5 ms); p99 %.3f ms; most "
+                "CPU time in one event handler %.3f ms (%s), in one of the meter's ticks %.3f ms\n",
+                what, seconds, job.longestStallMs, job.p99StallMs,
+                double(job.costliestHandler.cpuNs) / 1e6,
+                velno::bench::describe(job.costliestHandler).c_str(),
+                double(job.costliestTick.cpuNs) / 1e6);
+    std::printf("  the idle event loop for as long (control): longest gap less 1 ms %.3f ms; p99 "
+                "%.3f ms\n",
+                idle.longestStallMs, idle.p99StallMs);
+    std::printf("  %s\n", velno::bench::describe(job.worst, false).c_str());
 }
 
 // Reads and throws away whatever the panel sends, `bytesPerSecond` at most (0: at once).
@@ -103,7 +110,7 @@ long peakKiB() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    velno::bench::LoopTimingApplication app(argc, argv);
     velno::testing::LineOnPty bench;
     if (!bench.ok)
         return 1;
@@ -111,15 +118,20 @@ int main(int argc, char** argv) {
     line.setBounds(velno::LineBounds{std::chrono::seconds(60), std::chrono::seconds(60)});
 
     {
-        // 16 KiB queued ahead of the rate packet, taken by a far end at the pace of 19200 baud.
+        // 36 KiB queued ahead of the rate packet, taken by a far end at the pace of 19200 baud. A
+        // pseudo-terminal takes some 20 KiB at once, so the job waits for the line time of the
+        // rest, as it waits for a real line.
         Reader reader(bench.pty.masterFd(), 1920);
-        line.send(Bytes(16 * 1024, 0x55));
+        line.send(Bytes(36 * 1024, 0x55));
         QElapsedTimer wall;
         wall.start();
-        const double stall = stallDuring(line, new velno::BaudChangeJob(3, "19200,N,8,1"));
-        std::printf("baud change behind 16 KiB at 19200 baud: %.2f s, longest event-loop stall "
-                    "%.3f ms (goal <= 5 ms)\n",
-                    double(wall.elapsed()) / 1000, stall);
+        velno::bench::LoopFigures f;
+        if (!measureDuring(line, new velno::BaudChangeJob(3, "19200,N,8,1"), &f)) {
+            std::fprintf(stderr, "the baud change did not complete\n");
+            return 1;
+        }
+        const qint64 ms = wall.elapsed();
+        printFigures("baud change behind 36 KiB at 19200 baud", double(ms) / 1000, f, idleFor(ms));
     }
     {
         Reader reader(bench.pty.masterFd(), 0);
@@ -129,11 +141,15 @@ int main(int argc, char** argv) {
             file[i] = std::uint8_t(i * 13);
         QElapsedTimer wall;
         wall.start();
-        const double stall = stallDuring(
-            line, new velno::DirectPrintJob(Bytes{0x1B, 0x42, 0x44, 0, 0, 0, 0, 2}, file));
-        std::printf("direct print of 64 KiB at 115200 baud: %.2f s, longest event-loop stall "
-                    "%.3f ms (goal <= 5 ms)\n",
-                    double(wall.elapsed()) / 1000, stall);
+        velno::bench::LoopFigures f;
+        if (!measureDuring(line,
+                           new velno::DirectPrintJob(Bytes{0x1B, 0x42, 0x44, 0, 0, 0, 0, 2}, file),
+                           &f)) {
+            std::fprintf(stderr, "the direct print did not complete\n");
+            return 1;
+        }
+        const qint64 ms = wall.elapsed();
+        printFigures("direct print of 64 KiB at 115200 baud", double(ms) / 1000, f, idleFor(ms));
     }
 
     // The flood: 50 MB from the far end while nothing reads.

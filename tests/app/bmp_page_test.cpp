@@ -4,9 +4,11 @@
 #include "app/image_thumbnails.h"
 #include "tests/app/bmp_page_fixture.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QListWidget>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,6 +62,29 @@ class BmpPageTest : public QObject {
             return velno::FolderBrowser::scanFolder(folder);
         });
         return browser;
+    }
+
+    velno::FolderBrowser* browser() { return p->window.findChild<velno::FolderBrowser*>(); }
+    velno::ImageThumbnails* thumbnails() { return p->window.findChild<velno::ImageThumbnails*>(); }
+
+    // Small images named prefix00.bmp, prefix01.bmp … in `folder`, the n-th 8·(n+1) × (n+1).
+    static QStringList writeImages(const fs::path& folder, const char* prefix, int count) {
+        fs::create_directories(folder);
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("%1%2.bmp").arg(prefix).arg(i, 2, 10, QChar('0'));
+            writeFile(folder / name.toStdString(),
+                      velno::fixture::makeBmp({8 * (i + 1), i + 1, 1, std::uint8_t(i)}));
+            names << name;
+        }
+        return names;
+    }
+
+    // Lets queued work run for a number of turns of the event loop, so that a fill that should
+    // have stopped would show more rows.
+    static void settle() {
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
     }
 
 private slots:
@@ -310,6 +335,151 @@ private slots:
         QCOMPARE(listTexts("File1"), QStringList({"a.bmp", "b.bmp"}));
     }
 
+    // Each batch of names goes in before "reading…", which stays the last row until the list is
+    // whole; a row chosen meanwhile stays chosen.
+    void fileListFillsInBatchesWithReadingLast() {
+        const QStringList names = writeImages(dir->path(), "f", 10);
+        browser()->setBatchSize(3);
+        auto* files = p->find<QListWidget>("File1");
+        struct Seen {
+            int rows;
+            QString last;
+            bool lastSelectable;
+            bool reading;
+            bool shown;
+        };
+        std::vector<Seen> batches;
+        QObject guard;
+        connect(files->model(), &QAbstractItemModel::rowsInserted, &guard, [&] {
+            if (files->count() < 2)
+                return; // "reading…" alone
+            QListWidgetItem* last = files->item(files->count() - 1);
+            batches.push_back({files->count(), last->text(),
+                               (last->flags() & Qt::ItemIsSelectable) != 0, browser()->reading(),
+                               p->page->folderShown()});
+            if (batches.size() == 1)
+                files->setCurrentRow(1);
+        });
+        QVERIFY(openFolder(dir->path()));
+
+        QCOMPARE(batches.size(), std::size_t{4}); // 3, 3, 3 and 1 names
+        for (const Seen& seen : batches) {
+            QCOMPARE(seen.last, QString::fromUtf8("reading…"));
+            QVERIFY(!seen.lastSelectable);
+            QVERIFY(seen.reading);
+            QVERIFY(!seen.shown);
+        }
+        QCOMPARE(batches.back().rows, 11);
+        QCOMPARE(listTexts("File1"), names);
+        QCOMPARE(files->currentRow(), 1);
+        QCOMPARE(files->currentItem()->text(), QString("f01.bmp"));
+    }
+
+    void folderChosenWhileTheListFillsShowsOnlyTheNewerFolder() {
+        writeImages(dir->path() / "first", "a", 12);
+        const QStringList second = writeImages(dir->path() / "second", "b", 2);
+        browser()->setBatchSize(2);
+        auto* files = p->find<QListWidget>("File1");
+        int firstRows = 0;
+        bool changed = false;
+        QObject guard;
+        connect(files->model(), &QAbstractItemModel::rowsInserted, &guard, [&] {
+            if (files->count() < 2 || !files->item(0)->text().startsWith('a'))
+                return;
+            firstRows = std::max(firstRows, files->count());
+            if (!changed) {
+                changed = true;
+                QMetaObject::invokeMethod(
+                    &guard, [&] { p->page->setFolder(qpath(dir->path() / "second")); },
+                    Qt::QueuedConnection);
+            }
+        });
+        QVERIFY(p->page->setFolder(qpath(dir->path() / "first")));
+        QTRY_VERIFY(changed && p->page->folderShown());
+        settle();
+
+        QVERIFY2(firstRows < 13, "the first folder was listed whole before the change");
+        QCOMPARE(p->page->folder(), qpath(dir->path() / "second"));
+        QCOMPARE(listTexts("File1"), second);
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 2);
+        QVERIFY(images->item(1)->toolTip().contains("b01.bmp"));
+    }
+
+    // The thumbnails go in a batch at a time, numbered as "BMP Print" numbers the records; a
+    // folder chosen while they go in replaces them.
+    void thumbnailsFillInBatchesAndANewerFolderReplacesThem() {
+        writeImages(dir->path() / "first", "a", 6);
+        const QStringList second = writeImages(dir->path() / "second", "b", 4);
+        writeFile(dir->path() / "second" / "y.txt", Bytes{'y'});
+        thumbnails()->setBatchSize(1);
+        auto* images = p->find<QListWidget>("lstImages");
+        int inserts = 0;
+        bool shownWhileFilling = false;
+        bool changed = false;
+        QObject guard;
+        connect(images->model(), &QAbstractItemModel::rowsInserted, &guard, [&] {
+            ++inserts;
+            shownWhileFilling = shownWhileFilling || p->page->folderShown();
+            if (!changed && images->count() == 2 &&
+                images->item(0)->toolTip().contains("a00.bmp")) {
+                changed = true;
+                QMetaObject::invokeMethod(
+                    &guard, [&] { p->page->setFolder(qpath(dir->path() / "second")); },
+                    Qt::QueuedConnection);
+            }
+        });
+        QVERIFY(p->page->setFolder(qpath(dir->path() / "first")));
+        QTRY_VERIFY(changed && p->page->folderShown());
+        settle();
+
+        QVERIFY(!shownWhileFilling);
+        QCOMPARE(inserts, 2 + 4); // two of the first folder, then the second's four
+        QCOMPARE(images->count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(images->item(i)->text(), QString::number(i));
+            // The name from the build, the size from the record the walker found.
+            QVERIFY(images->item(i)->toolTip().contains(
+                QString::fromUtf8("%1, %2 × %3").arg(second[i]).arg(8 * (i + 1)).arg(i + 1)));
+            QVERIFY(!images->item(i)->icon().isNull());
+        }
+        QCOMPARE(listTexts("lstPassedOver"), QStringList({"y.txt: not a BMP file"}));
+        QVERIFY(p->find<QLabel>("lblImageTotal")->text().startsWith("72 of 102400 bytes"));
+    }
+
+    // Download pressed while the names still go in: the build takes every file of the folder,
+    // the list is whole at once, and it highlights the last file examined.
+    void downloadPressedWhileTheListFillsBuildsEveryFile() {
+        const QStringList names = writeImages(dir->path(), "img", 8);
+        browser()->setBatchSize(2);
+        auto* files = p->find<QListWidget>("File1");
+        bool pressed = false;
+        QObject guard;
+        connect(files->model(), &QAbstractItemModel::rowsInserted, &guard, [&] {
+            if (pressed || files->count() < 2)
+                return;
+            pressed = true;
+            QMetaObject::invokeMethod(
+                &guard, [&] { QTest::mouseClick(p->find("Command38"), Qt::LeftButton); },
+                Qt::QueuedConnection);
+        });
+        peer->answerDownload({});
+        QSignalSpy ended(p->page, &velno::BmpPage::downloadFinished);
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.at(0).at(0).value<velno::download::Outcome>(),
+                 velno::download::Outcome::Done);
+        QString added;
+        for (const QString& name : names)
+            added += name + QStringLiteral(" Add..\r\n");
+        QVERIFY2(p->statusText().startsWith(added), qPrintable(p->statusText()));
+        QCOMPARE(listTexts("File1"), names);
+        QCOMPARE(files->currentRow(), 7);
+        QTRY_VERIFY(p->page->folderShown());
+        settle();
+        QCOMPARE(listTexts("File1"), names);
+    }
+
     void driveThatIsNotReadyLeavesTheListsUsable() {
         QVERIFY(openFolder(dir->path()));
         auto* drive = p->find<QComboBox>("Drive1");
@@ -500,6 +670,14 @@ private slots:
         QCOMPARE(p->messages[0].text, "File Open Error :" + (dir->path() / "b.bmp").string());
         QCOMPARE(p->statusText(), QString("a.bmp Add..\r\n"));
         QCOMPARE(p->bar("gagUsage")->value(), 0);
+        // The records before the stop, which have no end marker after them, are still shown.
+        QTRY_VERIFY(!thumbnails()->filling());
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 1);
+        QCOMPARE(images->item(0)->text(), QString("0"));
+        QVERIFY(images->item(0)->toolTip().contains(QString::fromUtf8("a.bmp, 320 × 240")));
+        QCOMPARE(listTexts("lstPassedOver").size(), 1);
+        QVERIFY(listTexts("lstPassedOver")[0].endsWith("(the build stopped here)"));
         QVERIFY(!fs::exists(*dir / "BmpImage.Rom"));
         QCOMPARE(hex(peer->quietFor(80)), QString());
     }
