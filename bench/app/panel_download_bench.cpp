@@ -16,7 +16,8 @@
 // comes before the first byte of the download.
 //
 // Run offscreen; prints its figures. --runs N sets the downloads of each kind (2); --baud B the
-// line's rate (115200); --verbose lists the events of each longest gap.
+// line's rate (115200); --only hidden|shown|full|idle runs one kind; --verbose lists the events of
+// each longest gap.
 #include "app/bmp_page.h"
 #include "app/main_window.h"
 #include "app/panel_builder.h"
@@ -48,6 +49,8 @@ struct Options {
     int runs = 2;
     int baud = 115200;
     bool verbose = false;
+    std::string only; // one kind of run: hidden, shown, full or idle; all when empty
+    bool wants(const char* kind) const { return only.empty() || only == kind; }
 };
 
 struct RunResult {
@@ -217,8 +220,11 @@ int main(int argc, char** argv) {
             options.runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--baud" && i + 1 < argc)
             options.baud = std::max(1200, std::atoi(argv[++i]));
+        else if (arg == "--only" && i + 1 < argc)
+            options.only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: panel_download_bench [--verbose] [--runs N] [--baud B]\n");
+            std::fprintf(stderr, "usage: panel_download_bench [--verbose] [--runs N] [--baud B] "
+                                 "[--only hidden|shown|full|idle]\n");
             return 2;
         }
     }
@@ -235,21 +241,23 @@ int main(int argc, char** argv) {
     constexpr const char* kFull = "monitor shown, its log full";
     constexpr const char* kIdle = "the panel idle, monitor shown (control)";
     panel.monitor().hide();
-    for (int run = 0; run < options.runs; ++run)
+    for (int run = 0; run < options.runs && options.wants("hidden"); ++run)
         if (!measureDownload(panel, kHidden, options))
             return 1;
+    // The operator shows the monitor, then starts the download: its first drawing comes before.
     panel.monitor().show();
-    if (!QTest::qWaitFor([&] { return panel.monitor().isVisible(); }))
-        return 1;
-    for (int run = 0; run < options.runs; ++run)
+    QTest::qWait(500);
+    for (int run = 0; run < options.runs && options.wants("shown"); ++run)
         if (!measureDownload(panel, kShown, options))
             return 1;
-    for (int run = 0; run < options.runs; ++run) {
+    for (int run = 0; run < options.runs && options.wants("full"); ++run) {
         fillMonitor(panel);
         if (!measureDownload(panel, kFull, options))
             return 1;
     }
-    for (int run = 0; run < options.runs; ++run) {
+    if (longestWall == 0)
+        longestWall = 10;
+    for (int run = 0; run < options.runs && options.wants("idle"); ++run) {
         const std::int64_t cpu = velno::bench::threadCpuNs();
         const LoopFigures idle = velno::bench::idleLoop(longestWall);
         const double share = double(velno::bench::threadCpuNs() - cpu) / 1e9 / longestWall;
