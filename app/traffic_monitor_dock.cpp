@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace velno {
@@ -34,7 +35,7 @@ TrafficTableModel::TrafficTableModel(const TrafficLog& log, QObject* parent)
     : QAbstractTableModel(parent), log_(log) {}
 
 int TrafficTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(log_.size());
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int TrafficTableModel::columnCount(const QModelIndex& parent) const {
@@ -42,9 +43,10 @@ int TrafficTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || static_cast<size_t>(index.row()) >= log_.size())
+    const std::optional<size_t> shown = index.isValid() ? logRow(index.row()) : std::nullopt;
+    if (!shown)
         return {};
-    const TrafficRow& row = log_.row(static_cast<size_t>(index.row()));
+    const TrafficRow& row = log_.row(*shown);
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case TimeColumn:
@@ -78,12 +80,37 @@ QVariant TrafficTableModel::headerData(int section, Qt::Orientation orientation,
     return QString::fromLatin1(kHeaders[section]);
 }
 
+std::optional<size_t> TrafficTableModel::logRow(int row) const {
+    // Until the next refresh the rows shown stay the rows they were: the log may have dropped
+    // some from its front since, and added others at its end.
+    const std::uint64_t gone =
+        std::uint64_t(shownRows_) + (log_.added() - shownAdded_) - log_.size();
+    if (row < 0 || row >= shownRows_ || std::uint64_t(row) < gone)
+        return std::nullopt;
+    return static_cast<size_t>(std::uint64_t(row) - gone);
+}
+
 void TrafficTableModel::refresh() {
     if (log_.revision() == shownRevision_)
         return;
     shownRevision_ = log_.revision();
-    beginResetModel();
-    endResetModel();
+    // Rows leave the log only from its front (the ring, or all of them when it is cleared), so
+    // of the rows shown the oldest `gone` are no longer in it, and the rest are its first rows.
+    const std::uint64_t added = log_.added() - shownAdded_;
+    const std::uint64_t gone = std::uint64_t(shownRows_) + added - log_.size();
+    shownAdded_ = log_.added();
+    const int removed = static_cast<int>(std::min<std::uint64_t>(gone, std::uint64_t(shownRows_)));
+    if (removed > 0) {
+        beginRemoveRows({}, 0, removed - 1);
+        shownRows_ -= removed;
+        endRemoveRows();
+    }
+    const int size = static_cast<int>(log_.size());
+    if (size > shownRows_) {
+        beginInsertRows({}, shownRows_, size - 1);
+        shownRows_ = size;
+        endInsertRows();
+    }
 }
 
 TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
@@ -217,6 +244,8 @@ void TrafficMonitorDock::onTick() {
 }
 
 QList<int> TrafficMonitorDock::selectedRows() const {
+    // The rows as the log holds them now: the ones it dropped leave the selection.
+    model_->refresh();
     QList<int> rows;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
         rows.append(index.row());
@@ -228,6 +257,7 @@ QList<int> TrafficMonitorDock::selectedRows() const {
 
 bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
     log_.tick(TrafficLog::Clock::now());
+    model_->refresh();
     QList<int> rows;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
         rows.append(index.row());
@@ -293,13 +323,47 @@ bool TrafficMonitorDock::captureRaw(const QString& path) {
 }
 
 void TrafficMonitorDock::fitColumnsToContent() {
-    if (columnsSetByHand_ || model_->rowCount() == 0)
+    // A handful of rows a tick keeps the tick short; a download adds about six. Rows that came
+    // while the monitor was hidden, or faster than this, are measured over the next ticks.
+    constexpr std::uint64_t kRowsPerTick = 32;
+    if (columnsSetByHand_)
         return;
+    const std::uint64_t end = log_.added();
+    const std::uint64_t first = end - log_.size(); // the oldest row the log still holds
+    // Rows the log no longer holds need no width.
+    fittedFrom_ = std::max(fittedFrom_, first);
+    fittedTo_ = std::max(fittedTo_, fittedFrom_);
+    std::uint64_t budget = kRowsPerTick;
+    if (end > fittedTo_) {
+        // The newest rows first: they are the ones that scroll into view.
+        const std::uint64_t from = end - std::min(end - fittedTo_, budget);
+        widenColumnsFor(from, end);
+        budget -= end - from;
+        if (from > fittedTo_)
+            fittedFrom_ = from; // the rows skipped are measured below with the older ones
+        fittedTo_ = end;
+    }
+    if (budget > 0 && fittedFrom_ > first) {
+        const std::uint64_t from = fittedFrom_ - std::min(fittedFrom_ - first, budget);
+        widenColumnsFor(from, fittedFrom_);
+        fittedFrom_ = from;
+    }
+}
+
+void TrafficMonitorDock::widenColumnsFor(std::uint64_t from, std::uint64_t to) {
+    const std::uint64_t first = log_.added() - log_.size();
+    // As QTableView::sizeHintForColumn measures a cell: the delegate's width, and the grid's.
+    const int grid = table_->showGrid() ? 1 : 0;
     fittingColumns_ = true;
     for (int column : {CommandColumn, FieldsColumn}) {
+        int content = 0;
+        for (std::uint64_t row = from; row < to; ++row)
+            content = std::max(
+                content,
+                table_->sizeHintForIndex(model_->index(static_cast<int>(row - first), column))
+                        .width() +
+                    grid);
         // Wider only: a column does not jump narrower as rows scroll by.
-        const int content =
-            static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column);
         if (content > table_->columnWidth(column))
             table_->setColumnWidth(column, content);
     }

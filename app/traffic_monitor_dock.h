@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QTableView;
@@ -26,12 +27,19 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // Shows the log as it stands now.
+    // Shows the log as it stands now: the rows the log dropped from its front since are
+    // removed and the new ones inserted at the end, so that a view keeps its selection and place
+    // and draws only what changed.
     void refresh();
 
 private:
+    // The log's index of a row shown; none when the log has dropped it since it was shown.
+    std::optional<size_t> logRow(int row) const;
+
     const TrafficLog& log_;
     std::uint64_t shownRevision_ = 0;
+    std::uint64_t shownAdded_ = 0; // the log's added() when last shown
+    int shownRows_ = 0;
 };
 
 // A dockable pane that lists every write and read of the link, decoded. Hidden until shown from
@@ -68,8 +76,11 @@ public:
 
 private:
     void onTick();
-    // Command and Fields take the width of what they show until the operator sets it.
+    // Command and Fields take the width of what they show until the operator sets it. Each row
+    // is measured once, the newest first, a bounded number a tick.
     void fitColumnsToContent();
+    // Widens Command and Fields to the rows [from, to), counted as the log's added().
+    void widenColumnsFor(std::uint64_t from, std::uint64_t to);
     QList<int> selectedRows() const;
 
     TrafficLog log_;
@@ -78,6 +89,9 @@ private:
     QLabel* dropped_;
     quint64 bytesDropped_ = 0;
     QTimer tick_;
+    // The rows measured for the columns' width, counted as the log's added(): [from, to).
+    std::uint64_t fittedFrom_ = 0;
+    std::uint64_t fittedTo_ = 0;
     bool fittingColumns_ = false;
     bool columnsSetByHand_ = false;
     QFile captureSent_;

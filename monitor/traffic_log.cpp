@@ -14,6 +14,7 @@ void TrafficLog::push(TrafficRow row) {
         ++dropped_;
     }
     rows_.push_back(std::move(row));
+    ++added_;
     ++revision_;
 }
 

@@ -42,6 +42,9 @@ public:
     const TrafficRow& row(size_t index) const { return rows_[index]; }
     // Rows dropped from the front of the ring since the start.
     std::uint64_t dropped() const { return dropped_; }
+    // Rows added since the log was made, those dropped or cleared since included: the row at
+    // `index` is the (added() - size() + index)th, counted from 0, whatever the ring dropped.
+    std::uint64_t added() const { return added_; }
     size_t capacity() const { return capacity_; }
     // Grows with every change, so a view can tell whether to refresh.
     std::uint64_t revision() const { return revision_; }
@@ -63,6 +66,7 @@ private:
     std::chrono::milliseconds groupPause_;
     std::deque<TrafficRow> rows_;
     std::uint64_t dropped_ = 0;
+    std::uint64_t added_ = 0;
     std::uint64_t revision_ = 0;
     TrafficDecoder decoder_;
     std::optional<TrafficRow> receiving_;

@@ -19,15 +19,13 @@
 // Run offscreen; prints its figures. --verbose lists the events of each longest gap; --runs N
 // sets the downloads of each kind at 115200 baud (3); --fast leaves out the 19200-baud ones.
 #include "bench/support/event_loop_meter.h"
+#include "bench/support/virtual_download.h"
 #include "images/flash_download.h"
 #include "images/image_rom.h"
 #include "protocol/line_settings.h"
 #include "serial/flash_download_job.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "sim/module_model.h"
-#include "sim/pty_module_host.h"
-#include "tests/images/bmp_fixture.h"
 #include "tests/support/pty_pair.h"
 
 #include <QCoreApplication>
@@ -64,25 +62,6 @@ double seconds(std::chrono::nanoseconds t) {
 constexpr int kPages = 401;
 constexpr std::size_t kPageWithWrite = 261;
 constexpr std::size_t kHead = 17; // request, page count, "ErasE"
-
-// Ten 320 x 240 images and one of 32 x 1578: records of 9608 x 10 + 6320 = 102400 bytes.
-velno::ImageRomBuild fullRom() {
-    velno::ImageFolder folder;
-    folder.path = "bench";
-    const auto add = [&](const std::string& name, const Bytes& file) {
-        folder.entries.push_back(
-            {name,
-             [file] {
-                 return velno::FileHeadResult(velno::FileHead{file, file.size()});
-             },
-             file.size()});
-    };
-    for (int i = 0; i < 10; ++i)
-        add("img" + std::to_string(i) + ".bmp",
-            velno::fixture::makeBmp({320, 240, 1, std::uint8_t(i)}));
-    add("tall.bmp", velno::fixture::makeBmp({32, 1578, 1, 42}));
-    return velno::BuildImageRom(folder);
-}
 
 struct LoopResult {
     double wallSeconds = -1; // -1: the download failed
@@ -140,31 +119,8 @@ LoopResult runDownload(velno::SerialLink& link, const velno::ImageRomBuild& rom)
     return result;
 }
 
-// The event loop with nothing to do but the meter's ticks, for `seconds`: the machine's own
-// noise floor.
-velno::bench::LoopFigures idleLoop(double seconds) {
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    velno::bench::EventLoopMeter meter;
-    loop.exec();
-    return meter.figures();
-}
-
-// What the GUI thread did in the longest gap, and its event handlers: the longest (with what
-// the scheduler did meanwhile) and the costliest in CPU time, the program's own share.
-void printAccount(const velno::bench::LoopFigures& f, bool verbose) {
-    const velno::bench::HandledEvent& l = f.longestHandler;
-    const velno::bench::HandledEvent& c = f.costliestHandler;
-    std::printf("        longest %s\n", velno::bench::describe(f.worst, verbose).c_str());
-    std::printf("        longest event handler %.3f ms, %.3f ms of it on the CPU (preempted %ld, "
-                "blocked %ld times): %s\n",
-                double(l.durationNs) / 1e6, double(l.cpuNs) / 1e6, l.preempted, l.blocked,
-                velno::bench::describe(l).c_str());
-    std::printf("        most CPU time in one event handler %.3f ms: %s; in one of the meter's own "
-                "ticks %.3f ms\n",
-                double(c.cpuNs) / 1e6, velno::bench::describe(c).c_str(),
-                double(f.costliestTick.cpuNs) / 1e6);
-}
+using velno::bench::idleLoop;
+using velno::bench::printAccount;
 
 void printLoop(const char* what, int baud, const velno::bench::LoopFigures& f, bool verbose) {
     std::printf("%6d baud, %s: longest gap less 1 ms %.3f ms, p99 %.3f ms, p99.9 %.3f ms "
@@ -180,33 +136,8 @@ struct Options {
     bool slow = true;     // the 19200-baud downloads too
 };
 
-// The virtual module on a paced pseudo-terminal, on a thread of its own as a real module runs
-// beside the PC.
-class VirtualModule {
-public:
-    explicit VirtualModule(int baud) {
-        velno::sim::SimOptions options;
-        options.baud = baud;
-        host_ = new velno::sim::PtyModuleHost(model_, options);
-        ok_ = host_->createPty();
-        host_->moveToThread(&thread_);
-        thread_.start();
-    }
-    ~VirtualModule() {
-        QMetaObject::invokeMethod(
-            host_, [host = host_] { delete host; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool ok() const { return ok_; }
-    QString portName() const { return host_->portName(); }
-
-private:
-    velno::sim::ModuleModel model_;
-    velno::sim::PtyModuleHost* host_ = nullptr;
-    QThread thread_;
-    bool ok_ = false;
-};
+using velno::bench::fullRom;
+using velno::bench::VirtualModule;
 
 void printRatio(int baud, const char* peer, double wall) {
     const std::size_t out = kHead + std::size_t(kPages) * kPageWithWrite; // 104678

@@ -6,11 +6,13 @@
 // A gap is the time from one tick to the next; less the millisecond it is the stall. For the
 // longest gap the meter keeps its account: how long the thread ran (its CPU time), how long it
 // stood ready on the run queue while other threads had the cores (the kernel's schedstat), and
-// the events it handled meanwhile (through LoopTimingApplication), the longest of them named.
+// the events it handled meanwhile (through LoopTimingRecorder), the longest of them named.
 // Whatever is left of the gap the thread slept, waiting for its next event.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QMetaEnum>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
@@ -26,7 +28,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velno::bench {
@@ -56,15 +60,27 @@ struct HandledEvent {
     const char* parentClass = "";
 };
 
-// A QCoreApplication that times every event its main thread hands to a receiver (the outermost
-// ones only: nested sends count in their caller). The last events stay in a ring.
-class LoopTimingApplication : public QCoreApplication {
-public:
-    LoopTimingApplication(int& argc, char** argv) : QCoreApplication(argc, argv), ring_(4096) {}
+// The events of one kind: how many, their CPU time, and the one that took most of it.
+struct HandlerTotals {
+    long count = 0;
+    std::int64_t cpuNs = 0;
+    HandledEvent costliest;
+};
 
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (depth_ > 0 || QThread::currentThread() != thread())
-            return QCoreApplication::notify(receiver, event);
+// Times every event the application's main thread hands to a receiver (the outermost ones only:
+// nested sends count in their caller). The last events stay in a ring. The application is a
+// BasicLoopTimingApplication, which sends each event through timed().
+class LoopTimingRecorder {
+public:
+    LoopTimingRecorder() : ring_(4096) {}
+    virtual ~LoopTimingRecorder() = default;
+    LoopTimingRecorder(const LoopTimingRecorder&) = delete;
+    LoopTimingRecorder& operator=(const LoopTimingRecorder&) = delete;
+
+    // Hands `event` to `receiver` through `deliver` (the application's own notify).
+    template <typename Deliver> bool timed(QObject* receiver, QEvent* event, Deliver&& deliver) {
+        if (depth_ > 0 || QThread::currentThread() != QCoreApplication::instance()->thread())
+            return deliver();
         ++depth_;
         HandledEvent& e = ring_[next_ % ring_.size()];
         e.type = int(event->type());
@@ -76,7 +92,7 @@ public:
         getrusage(RUSAGE_THREAD, &before);
         const std::int64_t cpu = threadCpuNs();
         e.startNs = monotonicNs();
-        const bool handled = QCoreApplication::notify(receiver, event);
+        const bool handled = deliver();
         e.durationNs = monotonicNs() - e.startNs;
         e.cpuNs = threadCpuNs() - cpu;
         rusage after{};
@@ -91,6 +107,12 @@ public:
                 longest_ = e;
             if (e.cpuNs > costliest_.cpuNs)
                 costliest_ = e;
+            HandlerTotals& kind =
+                byKind_[{e.receiverClass, e.parentClass, e.type, e.timerInterval}];
+            ++kind.count;
+            kind.cpuNs += e.cpuNs;
+            if (e.cpuNs >= kind.costliest.cpuNs)
+                kind.costliest = e;
         }
         ++next_;
         --depth_;
@@ -119,10 +141,24 @@ public:
     void resetLongestEvent(const QObject* ownTicker) {
         ownTicker_ = ownTicker;
         longest_ = costliest_ = costliestOwn_ = HandledEvent{};
+        byKind_.clear();
     }
 
-    static LoopTimingApplication* instance() {
-        return dynamic_cast<LoopTimingApplication*>(QCoreApplication::instance());
+    // Since the last reset, the events of each kind (receiver's class, its parent's, the event's
+    // type and the timer's interval), the meter's own ticks left out, costliest first.
+    std::vector<HandlerTotals> handlerKinds() const {
+        std::vector<HandlerTotals> out;
+        for (const auto& entry : byKind_)
+            out.push_back(entry.second);
+        std::sort(out.begin(), out.end(), [](const HandlerTotals& a, const HandlerTotals& b) {
+            return a.costliest.cpuNs > b.costliest.cpuNs;
+        });
+        return out;
+    }
+
+    // The running application's recorder; null when the application does not time its events.
+    static LoopTimingRecorder* current() {
+        return dynamic_cast<LoopTimingRecorder*>(QCoreApplication::instance());
     }
 
 private:
@@ -130,31 +166,31 @@ private:
     HandledEvent longest_;
     HandledEvent costliest_;
     HandledEvent costliestOwn_;
+    std::map<std::tuple<const char*, const char*, int, int>, HandlerTotals> byKind_;
     const QObject* ownTicker_ = nullptr;
     std::size_t next_ = 0;
     int depth_ = 0;
 };
 
-// Readable name of an event type (the few that occur here; the number otherwise).
-inline std::string eventTypeName(int type) {
-    switch (QEvent::Type(type)) {
-    case QEvent::Timer:
-        return "Timer";
-    case QEvent::SockAct:
-        return "SockAct";
-    case QEvent::MetaCall:
-        return "MetaCall";
-    case QEvent::DeferredDelete:
-        return "DeferredDelete";
-    case QEvent::ChildAdded:
-        return "ChildAdded";
-    case QEvent::ChildRemoved:
-        return "ChildRemoved";
-    case QEvent::Quit:
-        return "Quit";
-    default:
-        return "type " + std::to_string(type);
+// An application (QCoreApplication, or QApplication for a program with widgets) that times
+// every event of its main thread.
+template <typename Application>
+class BasicLoopTimingApplication : public Application, public LoopTimingRecorder {
+public:
+    BasicLoopTimingApplication(int& argc, char** argv) : Application(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        return timed(receiver, event, [&] { return Application::notify(receiver, event); });
     }
+};
+
+using LoopTimingApplication = BasicLoopTimingApplication<QCoreApplication>;
+
+// Readable name of an event type: "Timer", "SockAct", "UpdateRequest"…
+inline std::string eventTypeName(int type) {
+    if (const char* key = QMetaEnum::fromType<QEvent::Type>().valueToKey(type))
+        return key;
+    return "type " + std::to_string(type);
 }
 
 // The longest gap's account.
@@ -177,9 +213,10 @@ struct LoopFigures {
     double p999StallMs = 0;
     std::size_t ticks = 0;
     GapAccount worst;
-    HandledEvent longestHandler;   // the longest event handled, the meter's own ticks left out
-    HandledEvent costliestHandler; // the one that took the most CPU time
-    HandledEvent costliestTick;    // the meter's own tick charged the most CPU time
+    HandledEvent longestHandler;      // the longest event handled, the meter's own ticks left out
+    HandledEvent costliestHandler;    // the one that took the most CPU time
+    HandledEvent costliestTick;       // the meter's own tick charged the most CPU time
+    std::vector<HandlerTotals> kinds; // the events handled by kind, costliest first
 };
 
 // Ticks a 1 ms precise timer on the current thread's event loop while it lives.
@@ -194,7 +231,7 @@ public:
         startNs_ = lastNs_ = monotonicNs();
         lastCpuNs_ = threadCpuNs();
         lastWaitNs_ = runQueueWaitNs();
-        if (auto* app = LoopTimingApplication::instance())
+        if (auto* app = LoopTimingRecorder::current())
             app->resetLongestEvent(&ticker_);
         ticker_.start(1);
     }
@@ -209,10 +246,11 @@ public:
         LoopFigures f;
         f.ticks = gaps_.size();
         f.worst = worst_;
-        if (const auto* app = LoopTimingApplication::instance()) {
+        if (const auto* app = LoopTimingRecorder::current()) {
             f.longestHandler = app->longestEvent();
             f.costliestHandler = app->costliestEvent();
             f.costliestTick = app->costliestOwnEvent();
+            f.kinds = app->handlerKinds();
         }
         if (gaps_.empty())
             return f;
@@ -252,7 +290,7 @@ private:
             a.runMs = double(cpu - lastCpuNs_) / 1e6;
             a.waitMs = double(wait - lastWaitNs_) / 1e6;
             a.atSeconds = double(lastNs_ - startNs_) / 1e9;
-            if (const auto* app = LoopTimingApplication::instance()) {
+            if (const auto* app = LoopTimingRecorder::current()) {
                 for (const HandledEvent& e : app->eventsBetween(lastNs_, now)) {
                     // The tick that ends the gap is still running; it is not part of the gap.
                     if (e.startNs + e.durationNs > now && e.durationNs == 0)
@@ -317,6 +355,31 @@ inline std::string describe(const GapAccount& a, bool events) {
         out += text;
     }
     return out;
+}
+
+// The event loop with nothing to do but the meter's ticks, for `seconds`: the machine's own
+// noise floor.
+inline LoopFigures idleLoop(double seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    EventLoopMeter meter;
+    loop.exec();
+    return meter.figures();
+}
+
+// What the GUI thread did in the longest gap, and its event handlers: the longest (with what
+// the scheduler did meanwhile) and the costliest in CPU time, the program's own share.
+inline void printAccount(const LoopFigures& f, bool verbose) {
+    const HandledEvent& l = f.longestHandler;
+    const HandledEvent& c = f.costliestHandler;
+    std::printf("        longest %s\n", describe(f.worst, verbose).c_str());
+    std::printf("        longest event handler %.3f ms, %.3f ms of it on the CPU (preempted %ld, "
+                "blocked %ld times): %s\n",
+                double(l.durationNs) / 1e6, double(l.cpuNs) / 1e6, l.preempted, l.blocked,
+                describe(l).c_str());
+    std::printf("        most CPU time in one event handler %.3f ms: %s; in one of the meter's own "
+                "ticks %.3f ms\n",
+                double(c.cpuNs) / 1e6, describe(c).c_str(), double(f.costliestTick.cpuNs) / 1e6);
 }
 
 } // namespace velno::bench

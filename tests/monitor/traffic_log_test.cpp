@@ -74,6 +74,24 @@ TEST(TrafficLog, TheRingStaysBoundedOverAMillionRows) {
     EXPECT_GT(flood.dropped(), 0u);
 }
 
+// A view that has shown the first rows finds the newer ones by their count, through drops from
+// the ring and a clear alike.
+TEST(TrafficLog, CountsEveryRowAddedThroughDropsAndClears) {
+    TrafficLog log(3);
+    for (std::uint8_t i = 0; i < 5; ++i)
+        log.addSent({0x1B, 0x43, 0x4C, i}, t0);
+    EXPECT_EQ(log.added(), 5u);
+    EXPECT_EQ(log.dropped(), 2u);
+    // The row at index 0 is the third added (counted from 0: the 2nd).
+    EXPECT_EQ(TrafficLog::rowHex(log.row(0)), "1B 43 4C 02");
+    log.clear();
+    EXPECT_EQ(log.added(), 5u);
+    log.addSent({0x08}, t0);
+    EXPECT_EQ(log.added(), 6u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(TrafficLog::rowHex(log.row(0)), "08");
+}
+
 TEST(TrafficLog, TextOfTheWholeLogSaysWhatWasDropped) {
     TrafficLog log(1);
     log.addSent({0x08}, t0);
