@@ -26,10 +26,12 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <variant>
 
 namespace velno {
@@ -40,6 +42,47 @@ constexpr int kFieldHeight = 270;
 
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
+}
+
+} // namespace
+
+struct DownloadBuild {
+    ImageRomBuild build;
+    ThumbnailSheet sheet;
+    // The file as written, read back for the download; empty when nothing is to be sent.
+    std::optional<std::variant<Bytes, UserMessage>> rom;
+};
+
+namespace {
+
+// The download's build, away from the GUI thread: the ROM of the listed files, written as
+// "BmpImage.Rom", its pictures drawn and the file read back for the download. Once `stop` is
+// set, no further file is read and nothing is written.
+DownloadBuild
+makeDownloadBuild(const std::filesystem::path& dir, const std::vector<std::string>& names,
+                  const BmpPage::FileReader& reader, const std::shared_ptr<std::atomic_bool>& stop,
+                  const std::shared_ptr<std::atomic_int>& read, const ImageThumbnails::Room& room) {
+    ImageFolder folder = diskImageFolder(dir, names);
+    for (FolderEntry& entry : folder.entries)
+        entry.read = [&reader, &stop, &read, path = dir / entry.name]() -> FileHeadResult {
+            if (*stop)
+                return CannotOpen{"the build was stopped"};
+            FileHeadResult head = reader(path);
+            ++*read;
+            return head;
+        };
+    DownloadBuild out;
+    out.build = BuildImageRom(folder);
+    if (*stop)
+        return out;
+    writeImageRom(dir, out.build);
+    out.sheet = ImageThumbnails::makeSheet(out.build, out.build.readyForDownload(), room);
+    // The file is read back before the module is asked for anything: a file that went missing
+    // must not leave the module with an erased flash.
+    if (out.build.readyForDownload() && out.build.RomTotalSize > 0 &&
+        out.build.RomTotalSize <= kMaxDownloadSize)
+        out.rom = loadRomForDownload(dir / kRomFileName);
+    return out;
 }
 
 } // namespace
@@ -65,15 +108,23 @@ void BmpPage::showMessageBox(QWidget* parent, const UserMessage& message) {
 }
 
 BmpPage::BmpPage(LineOwner& line, QWidget* parent)
-    : PageBase(line, parent), chooser_(&BmpPage::chooseBmpFile) {
+    : PageBase(line, parent), chooser_(&BmpPage::chooseBmpFile),
+      reader_([](const std::filesystem::path& path) { return readFileHead(path); }) {
     setObjectName(QStringLiteral("fraBMP"));
     buildLayout();
+    // Cancel stops the build as it stops the download, whatever else holds the line meanwhile.
+    keepEnabledWhileBusy(cancel_);
+    buildProgress_ = new QTimer(this);
+    buildProgress_->setInterval(100);
+    connect(buildProgress_, &QTimer::timeout, this, &BmpPage::showBuildProgress);
 
     connect(directPrintButton_, &QPushButton::clicked, this, &BmpPage::directPrint);
     connect(printButton_, &QPushButton::clicked, this, &BmpPage::bmpPrint);
     connect(downloadButton_, &QPushButton::clicked, this, &BmpPage::startDownload);
     connect(cancel_, &QPushButton::clicked, this, [this] {
-        if (download_)
+        if (building_)
+            dropBuild(tr("Cancelled: nothing sent"));
+        else if (download_)
             download_->cancel();
     });
     connect(browser_, &FolderBrowser::statusMessage, this, &BmpPage::statusMessage);
@@ -97,7 +148,11 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
     setFolder(QDir::currentPath());
 }
 
-BmpPage::~BmpPage() = default;
+BmpPage::~BmpPage() {
+    // A build still running ends at its next file and writes nothing.
+    if (buildStop_)
+        *buildStop_ = true;
+}
 
 void BmpPage::setPresenter(Presenter presenter) {
     presenter_ = std::move(presenter);
@@ -241,7 +296,7 @@ void BmpPage::bmpPrint() {
     sendFromFields(CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
 }
 
-void BmpPage::applyBuild(const ImageRomBuild& build) {
+void BmpPage::applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet) {
     // The download's own build replaces any preview still on its way.
     ++previewGeneration_;
     previewShown_ = true;
@@ -249,36 +304,90 @@ void BmpPage::applyBuild(const ImageRomBuild& build) {
     if (build.usage)
         flashUsage_->setValue(*build.usage);
     browser_->setCurrentFile(build.lastExamined);
-    thumbnails_->showBuild(build, build.readyForDownload());
+    thumbnails_->showSheet(std::move(sheet));
 }
 
 void BmpPage::startDownload() {
-    if (!line().available())
+    if (building_ || !line().available())
         return;
-    const std::filesystem::path dir = fsPath(folder());
     // The entries of File1 as the operator sees them, in list order, so that the highlighted
     // entry is the one the build examined last.
-    ImageRomBuild build = BuildImageRom(diskImageFolder(dir, browser_->fileNames()));
-    writeImageRom(dir, build);
-    applyBuild(build);
+    std::vector<std::string> names = browser_->fileNames();
+    const quint64 generation = ++buildGeneration_;
+    building_ = true;
+    buildFolder_ = folder();
+    buildStop_ = std::make_shared<std::atomic_bool>(false);
+    buildRead_ = std::make_shared<std::atomic_int>(0);
+    buildFiles_ = int(names.size());
+    // Locked as during the download; Cancel stops the build.
+    holdSending(true);
+    browser_->setEnabled(false);
+    cancel_->setEnabled(true);
+    cancel_->setFocus();
+    showBuildProgress();
+    buildProgress_->start();
+
+    auto* watcher = new QFutureWatcher<DownloadBuild>(this);
+    connect(watcher, &QFutureWatcher<DownloadBuild>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // A build that was cancelled, or whose folder was left, starts nothing.
+        if (generation == buildGeneration_ && building_)
+            buildEnded(watcher->future().takeResult());
+    });
+    watcher->setFuture(
+        QtConcurrent::run([dir = fsPath(buildFolder_), names = std::move(names), reader = reader_,
+                           stop = buildStop_, read = buildRead_, room = thumbnails_->room()] {
+            return makeDownloadBuild(dir, names, reader, stop, read, room);
+        }));
+}
+
+void BmpPage::showBuildProgress() {
+    progressText_->setText(tr("Building %1: file %2 of %3")
+                               .arg(QString::fromLatin1(kRomFileName))
+                               .arg(buildRead_ ? int(*buildRead_) : 0)
+                               .arg(buildFiles_));
+}
+
+void BmpPage::endBuild() {
+    const bool hadFocus = cancel_->hasFocus();
+    building_ = false;
+    buildProgress_->stop();
+    cancel_->setEnabled(false);
+    browser_->setEnabled(true);
+    holdSending(false);
+    if (hadFocus)
+        downloadButton_->setFocus();
+}
+
+void BmpPage::dropBuild(const QString& why) {
+    ++buildGeneration_;
+    *buildStop_ = true;
+    endBuild();
+    progressText_->setText(why);
+}
+
+void BmpPage::buildEnded(DownloadBuild result) {
+    endBuild();
+    progressText_->clear();
+    const ImageRomBuild& build = result.build;
+    applyBuild(build, std::move(result.sheet));
     if (build.message)
         present(*build.message);
     // A build that stopped or could not be written puts nothing into the module's flash.
     if (!build.readyForDownload())
         return;
-
-    // The file is checked before the module is asked for anything: a file that went missing
-    // must not leave the module with an erased flash.
     Bytes rom;
-    if (build.RomTotalSize > 0 && build.RomTotalSize <= kMaxDownloadSize) {
-        auto loaded = loadRomForDownload(dir / kRomFileName);
-        if (const auto* message = std::get_if<UserMessage>(&loaded)) {
+    if (result.rom) {
+        if (const auto* message = std::get_if<UserMessage>(&*result.rom)) {
             present(*message);
             return;
         }
-        rom = std::move(std::get<Bytes>(loaded));
+        rom = std::move(std::get<Bytes>(*result.rom));
     }
+    startJob(build, std::move(rom));
+}
 
+void BmpPage::startJob(const ImageRomBuild& build, Bytes rom) {
     auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
     connect(job, &LineJob::progress, this, [this](int maximum, int value) {
         downloadBar_->setMaximum(std::max(1, maximum));
@@ -399,6 +508,9 @@ QString BmpPage::folder() const {
 bool BmpPage::setFolder(const QString& path) {
     if (!browser_->setFolder(path))
         return false;
+    // A build of the folder left behind is not sent.
+    if (building_)
+        dropBuild(tr("Nothing sent: another folder was chosen"));
     // The preview of the folder shown before goes; the new one follows its listing.
     ++previewGeneration_;
     previewShown_ = false;

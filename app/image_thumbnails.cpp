@@ -306,10 +306,6 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
     return sheet;
 }
 
-void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
-    showSheet(makeSheet(build, written, room()));
-}
-
 void ImageThumbnails::showSheet(ThumbnailSheet sheet) {
     clear();
     sheet_ = std::move(sheet);

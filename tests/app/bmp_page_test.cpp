@@ -611,15 +611,26 @@ private slots:
         writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
         QVERIFY(openFolder(dir->path()));
         peer->answerDownload({});
+        // What the build has shown and written by the time its download starts.
+        QString statusAtStart;
+        int usageAtStart = -1;
+        int rowAtStart = -1;
+        Bytes romAtStart;
+        QObject guard;
+        connect(&p->line, &velno::LineOwner::jobStarted, &guard, [&] {
+            statusAtStart = p->statusText();
+            usageAtStart = p->bar("gagUsage")->value();
+            rowAtStart = p->find<QListWidget>("File1")->currentRow();
+            romAtStart = velno::fixture::readFile(*dir / "BmpImage.Rom");
+        });
         p->click("Command38");
-        QCOMPARE(p->statusText(), QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
-        QCOMPARE(p->bar("gagUsage")->value(), 19216);
-        QCOMPARE(p->find<QListWidget>("File1")->currentRow(), 1);
-        const Bytes rom = velno::fixture::readFile(*dir / "BmpImage.Rom");
-        QCOMPARE(rom.size(), std::size_t{19220});
-        QCOMPARE(hex(Bytes(rom.begin() + 9608, rom.begin() + 9616)),
-                 QString("88 25 00 00 40 01 F0 00"));
         QVERIFY(p->waitForDownloadEnd());
+        QCOMPARE(statusAtStart, QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
+        QCOMPARE(usageAtStart, 19216);
+        QCOMPARE(rowAtStart, 1);
+        QCOMPARE(romAtStart.size(), std::size_t{19220});
+        QCOMPARE(hex(Bytes(romAtStart.begin() + 9608, romAtStart.begin() + 9616)),
+                 QString("88 25 00 00 40 01 F0 00"));
         QVERIFY(p->messages.empty());
         const int statusMaximum = p->bar("gagStatus")->maximum();
 
