@@ -1,5 +1,6 @@
 #include "app/bmp_page.h"
 
+#include "app/background_pool.h"
 #include "app/folder_browser.h"
 #include "app/image_thumbnails.h"
 #include "app/page_controls.h"
@@ -46,34 +47,49 @@ std::filesystem::path fsPath(const QString& path) {
 
 } // namespace
 
+// What the GUI thread and the download's build share while it runs.
+struct BuildProgress {
+    std::atomic_bool stop{false}; // no further file is read, nothing is written
+    std::atomic_int total{-1};    // the files to read; -1 until they are listed
+    std::atomic_int read{0};
+};
+
 struct DownloadBuild {
     ImageRomBuild build;
     ThumbnailSheet sheet;
     // The file as written, read back for the download; empty when nothing is to be sent.
     std::optional<std::variant<Bytes, UserMessage>> rom;
+    // The folder's files, when the build listed them itself (pressed while the folder was read).
+    std::optional<FolderListed> listed;
 };
 
 namespace {
 
-// The download's build, away from the GUI thread: the ROM of the listed files, written as
-// "BmpImage.Rom", its pictures drawn and the file read back for the download. Once `stop` is
-// set, no further file is read and nothing is written.
-DownloadBuild
-makeDownloadBuild(const std::filesystem::path& dir, const std::vector<std::string>& names,
-                  const BmpPage::FileReader& reader, const std::shared_ptr<std::atomic_bool>& stop,
-                  const std::shared_ptr<std::atomic_int>& read, const ImageThumbnails::Room& room) {
-    ImageFolder folder = diskImageFolder(dir, names);
+// The download's build, away from the GUI thread: the ROM of the files (`names`, or the folder
+// listed here and now), written as "BmpImage.Rom", its pictures drawn and the file read back for
+// the download.
+DownloadBuild makeDownloadBuild(const QString& folderPath,
+                                std::optional<std::vector<std::string>> names,
+                                const BmpPage::FileReader& reader, BuildProgress& progress,
+                                const ImageThumbnails::Room& room) {
+    DownloadBuild out;
+    if (!names) {
+        out.listed = FolderBrowser::listFiles(folderPath);
+        names = out.listed->scan.files;
+    }
+    progress.total = int(names->size());
+    const std::filesystem::path dir = fsPath(folderPath);
+    ImageFolder folder = diskImageFolder(dir, *names);
     for (FolderEntry& entry : folder.entries)
-        entry.read = [&reader, &stop, &read, path = dir / entry.name]() -> FileHeadResult {
-            if (*stop)
+        entry.read = [&reader, &progress, path = dir / entry.name]() -> FileHeadResult {
+            if (progress.stop)
                 return CannotOpen{"the build was stopped"};
             FileHeadResult head = reader(path);
-            ++*read;
+            ++progress.read;
             return head;
         };
-    DownloadBuild out;
     out.build = BuildImageRom(folder);
-    if (*stop)
+    if (progress.stop)
         return out;
     writeImageRom(dir, out.build);
     out.sheet = ImageThumbnails::makeSheet(out.build, out.build.readyForDownload(), room);
@@ -150,8 +166,8 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
 
 BmpPage::~BmpPage() {
     // A build still running ends at its next file and writes nothing.
-    if (buildStop_)
-        *buildStop_ = true;
+    if (build_)
+        build_->stop = true;
 }
 
 void BmpPage::setPresenter(Presenter presenter) {
@@ -311,14 +327,15 @@ void BmpPage::startDownload() {
     if (building_ || !line().available())
         return;
     // The entries of File1 as the operator sees them, in list order, so that the highlighted
-    // entry is the one the build examined last.
-    std::vector<std::string> names = browser_->fileNames();
+    // entry is the one the build examined last. While the folder is still being read, the build
+    // lists it and the list shows that.
+    std::optional<std::vector<std::string>> names = browser_->fileNames();
     const quint64 generation = ++buildGeneration_;
     building_ = true;
     buildFolder_ = folder();
-    buildStop_ = std::make_shared<std::atomic_bool>(false);
-    buildRead_ = std::make_shared<std::atomic_int>(0);
-    buildFiles_ = int(names.size());
+    build_ = std::make_shared<BuildProgress>();
+    if (names)
+        build_->total = int(names->size());
     // Locked as during the download; Cancel stops the build.
     holdSending(true);
     browser_->setEnabled(false);
@@ -334,18 +351,21 @@ void BmpPage::startDownload() {
         if (generation == buildGeneration_ && building_)
             buildEnded(watcher->future().takeResult());
     });
-    watcher->setFuture(
-        QtConcurrent::run([dir = fsPath(buildFolder_), names = std::move(names), reader = reader_,
-                           stop = buildStop_, read = buildRead_, room = thumbnails_->room()] {
-            return makeDownloadBuild(dir, names, reader, stop, read, room);
+    watcher->setFuture(QtConcurrent::run(
+        &backgroundPool(), [folder = buildFolder_, names = std::move(names), reader = reader_,
+                            progress = build_, room = thumbnails_->room()]() mutable {
+            return makeDownloadBuild(folder, std::move(names), reader, *progress, room);
         }));
 }
 
 void BmpPage::showBuildProgress() {
-    progressText_->setText(tr("Building %1: file %2 of %3")
-                               .arg(QString::fromLatin1(kRomFileName))
-                               .arg(buildRead_ ? int(*buildRead_) : 0)
-                               .arg(buildFiles_));
+    const QString file = QString::fromLatin1(kRomFileName);
+    const int total = build_ ? int(build_->total) : -1;
+    if (total < 0)
+        progressText_->setText(tr("Building %1: reading the folder…").arg(file));
+    else
+        progressText_->setText(
+            tr("Building %1: file %2 of %3").arg(file).arg(int(build_->read)).arg(total));
 }
 
 void BmpPage::endBuild() {
@@ -361,7 +381,7 @@ void BmpPage::endBuild() {
 
 void BmpPage::dropBuild(const QString& why) {
     ++buildGeneration_;
-    *buildStop_ = true;
+    build_->stop = true;
     endBuild();
     progressText_->setText(why);
 }
@@ -369,6 +389,8 @@ void BmpPage::dropBuild(const QString& why) {
 void BmpPage::buildEnded(DownloadBuild result) {
     endBuild();
     progressText_->clear();
+    if (result.listed)
+        browser_->showListedFiles(std::move(*result.listed));
     const ImageRomBuild& build = result.build;
     applyBuild(build, std::move(result.sheet));
     if (build.message)
@@ -533,6 +555,9 @@ void BmpPage::importPictures(const QStringList& paths) {
 }
 
 void BmpPage::previewFolder() {
+    // A list that a download's build made comes with that build's pictures.
+    if (browser_->listedElsewhere())
+        return;
     const quint64 generation = ++previewGeneration_;
     previewShown_ = false;
     thumbnails_->showReading();
@@ -546,8 +571,10 @@ void BmpPage::previewFolder() {
     });
     // The build and the pictures are made away from the GUI thread; the lists take them a batch
     // at a time.
-    watcher->setFuture(QtConcurrent::run([dir = fsPath(folder()), names = browser_->fileNames(),
-                                          room = thumbnails_->room()] {
+    watcher->setFuture(QtConcurrent::run(&backgroundPool(), [dir = fsPath(folder()),
+                                                             names = browser_->fileNames().value_or(
+                                                                 std::vector<std::string>{}),
+                                                             room = thumbnails_->room()] {
         return ImageThumbnails::makeSheet(BuildImageRom(diskImageFolder(dir, names)), false, room);
     }));
 }

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +30,7 @@ class ImageThumbnails;
 struct ThumbnailSheet;
 // What the download's build hands back to the GUI thread.
 struct DownloadBuild;
+struct BuildProgress;
 
 // The BMP page (fraBMP): "BMP Direct Print" sends a chosen file after its position and layer;
 // "BMP Print" draws a stored image by number; the frame "BMP file download" (Frame6) picks a
@@ -139,15 +139,13 @@ private:
     Presenter presenter_;
     quint64 previewGeneration_ = 0; // counts the previews started; only the newest one shows
     bool previewShown_ = false;
-    // The download's build: counts the builds started (only the newest, not dropped, goes on),
-    // tells its thread to stop, and counts the files it has read.
+    // The download's build: counts the builds started (only the newest, not dropped, goes on);
+    // what it shares with its thread.
     quint64 buildGeneration_ = 0;
     bool building_ = false;
     QString buildFolder_;
-    std::shared_ptr<std::atomic_bool> buildStop_;
-    std::shared_ptr<std::atomic_int> buildRead_;
-    int buildFiles_ = 0;
-    QTimer* buildProgress_ = nullptr;
+    std::shared_ptr<BuildProgress> build_;
+    QTimer* buildProgress_ = nullptr; // shows how far the build is
     FileReader reader_;
 };
 

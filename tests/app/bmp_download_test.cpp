@@ -1,5 +1,6 @@
 // The flash download as the BMP page runs it, against a scripted module on a pseudo-terminal:
 // the exchange byte for byte, the progress bar, every ending, and the window meanwhile.
+#include "app/background_pool.h"
 #include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
 
@@ -98,8 +99,8 @@ class BmpDownloadTest : public QObject {
     // Holds the read of `name` that comes after `skip` others of it.
     std::shared_ptr<HeldBuild> holdBuildAt(const std::string& name, int skip = 0) {
         // Held reads occupy threads; previews, folder reads and a newer build need others.
-        QThreadPool::globalInstance()->setMaxThreadCount(
-            std::max(5, QThreadPool::globalInstance()->maxThreadCount()));
+        velno::backgroundPool().setMaxThreadCount(
+            std::max(5, velno::backgroundPool().maxThreadCount()));
         auto hold = std::make_shared<HeldBuild>();
         hold->held = name;
         hold->skip = skip;
@@ -390,8 +391,9 @@ private slots:
             QVERIFY2(!p->find(name)->isEnabled(), name);
         QVERIFY(p->find("cmdCancelDownload")->isEnabled());
         QCOMPARE(p->window.focusWidget(), p->find("cmdCancelDownload"));
-        QVERIFY2(p->find<QLabel>("lblProgress")->text().startsWith("Building BmpImage.Rom: file "),
-                 qPrintable(p->find<QLabel>("lblProgress")->text()));
+        // How far it is, beside the bar: a.bmp read, b.bmp held.
+        QTRY_COMPARE(p->find<QLabel>("lblProgress")->text(),
+                     QString("Building BmpImage.Rom: file 1 of 2"));
         QVERIFY(!fs::exists(*dir / "BmpImage.Rom"));
         QCOMPARE(hex(peer->received()), QString());
 
@@ -446,9 +448,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return second->waiting.load(); }, 5000));
         first->gate.release();
         QVERIFY(QTest::qWaitFor(
-            [&] {
-                return first->released && QThreadPool::globalInstance()->activeThreadCount() == 1;
-            },
+            [&] { return first->released && velno::backgroundPool().activeThreadCount() == 1; },
             5000));
         QCOMPARE(hex(peer->quietFor(100)), QString());
         QVERIFY(p->page->building());

@@ -1,5 +1,6 @@
 // The BMP page's two print commands, its folder lists and the image ROM build it starts,
 // clicked for real against a pseudo-terminal.
+#include "app/background_pool.h"
 #include "app/folder_browser.h"
 #include "app/image_thumbnails.h"
 #include "tests/app/bmp_page_fixture.h"
@@ -54,8 +55,8 @@ class BmpPageTest : public QObject {
     };
     velno::FolderBrowser* holdReadsOf(HeldRead& read) {
         // The held read occupies one thread; the others need another.
-        QThreadPool::globalInstance()->setMaxThreadCount(
-            std::max(3, QThreadPool::globalInstance()->maxThreadCount()));
+        velno::backgroundPool().setMaxThreadCount(
+            std::max(3, velno::backgroundPool().maxThreadCount()));
         auto* browser = p->window.findChild<velno::FolderBrowser*>();
         browser->setScanner([&read](const QString& folder) {
             if (folder == read.held)
@@ -336,6 +337,47 @@ private slots:
         QTRY_COMPARE(browser->scansRunning(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(listTexts("File1"), QStringList({"a.bmp", "b.bmp"}));
+    }
+
+    // Pressed before a long read has ended: the build lists the folder itself, the list takes
+    // that listing a batch at a time and highlights the last file examined once it is in, and
+    // neither the read ending late nor a preview replaces what the build showed.
+    void downloadPressedWhileALongReadRunsListsTheFolderInTheBuild() {
+        const QStringList names = writeImages(dir->path(), "img", 7);
+        HeldRead read;
+        read.held = qpath(dir->path());
+        velno::FolderBrowser* browser = holdReadsOf(read);
+        browser->setBatchSize(2);
+        auto* files = p->find<QListWidget>("File1");
+        int largestInsert = 0;
+        QObject guard;
+        connect(files->model(), &QAbstractItemModel::rowsInserted, &guard,
+                [&](const QModelIndex&, int first, int last) {
+                    largestInsert = std::max(largestInsert, last - first + 1);
+                });
+        QVERIFY(p->page->setFolder(read.held));
+        peer->answerDownload({});
+        QSignalSpy ended(p->page, &velno::BmpPage::downloadFinished);
+        p->click("Command38");
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.at(0).at(0).value<velno::download::Outcome>(),
+                 velno::download::Outcome::Done);
+        QTRY_VERIFY(p->page->folderShown());
+        settle();
+
+        QCOMPARE(largestInsert, 2);
+        QCOMPARE(listTexts("File1"), names);
+        QCOMPARE(files->currentRow(), 6);
+        QCOMPARE(thumbnails()->imageCount(), 7);
+        // The total of the file written, not of a preview.
+        QVERIFY2(!p->find<QLabel>("lblImageTotal")->text().contains("not yet built"),
+                 qPrintable(p->find<QLabel>("lblImageTotal")->text()));
+        read.gate.release();
+        QTRY_COMPARE(browser->scansRunning(), 0);
+        settle();
+        QCOMPARE(listTexts("File1"), names);
+        QCOMPARE(files->currentRow(), 6);
+        QVERIFY(!p->find<QLabel>("lblImageTotal")->text().contains("not yet built"));
     }
 
     // Each batch of names goes in before "reading…", which stays the last row until the list is
