@@ -91,6 +91,10 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent), scanner_(&scanF
     folders_->setAccessibleName(tr("Folders"));
     folders_->setItemDelegate(new FolderDepthDelegate(folders_));
     folders_->setToolTip(tr("Double-click a folder to open it"));
+    // Rows of their own widths (indented by depth): a folder of thousands of subfolders is
+    // measured a batch at a time.
+    folders_->setLayoutMode(QListView::Batched);
+    folders_->setBatchSize(200);
     placeTwips(folders_, 0, 480, 3615, 2190);
 
     files_ = new QListWidget(this);
