@@ -359,13 +359,12 @@ void BmpPage::startDownload() {
 }
 
 void BmpPage::showBuildProgress() {
-    const QString file = QString::fromLatin1(kRomFileName);
+    // Short enough for the room beside Cancel.
     const int total = build_ ? int(build_->total) : -1;
     if (total < 0)
-        progressText_->setText(tr("Building %1: reading the folder…").arg(file));
+        progressText_->setText(tr("Building: reading the folder…"));
     else
-        progressText_->setText(
-            tr("Building %1: file %2 of %3").arg(file).arg(int(build_->read)).arg(total));
+        progressText_->setText(tr("Building: file %1 of %2").arg(int(build_->read)).arg(total));
 }
 
 void BmpPage::endBuild() {

@@ -392,8 +392,7 @@ private slots:
         QVERIFY(p->find("cmdCancelDownload")->isEnabled());
         QCOMPARE(p->window.focusWidget(), p->find("cmdCancelDownload"));
         // How far it is, beside the bar: a.bmp read, b.bmp held.
-        QTRY_COMPARE(p->find<QLabel>("lblProgress")->text(),
-                     QString("Building BmpImage.Rom: file 1 of 2"));
+        QTRY_COMPARE(p->find<QLabel>("lblProgress")->text(), QString("Building: file 1 of 2"));
         QVERIFY(!fs::exists(*dir / "BmpImage.Rom"));
         QCOMPARE(hex(peer->received()), QString());
 
