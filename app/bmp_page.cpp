@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace velno {
@@ -329,9 +330,9 @@ void BmpPage::startDownload() {
     // The entries of File1 as the operator sees them, in list order, so that the highlighted
     // entry is the one the build examined last. While the folder is still being read, the build
     // lists it and the list shows that.
+    building_ = true;
     std::optional<std::vector<std::string>> names = browser_->fileNames();
     const quint64 generation = ++buildGeneration_;
-    building_ = true;
     buildFolder_ = folder();
     build_ = std::make_shared<BuildProgress>();
     if (names)
@@ -383,10 +384,14 @@ void BmpPage::dropBuild(const QString& why) {
     build_->stop = true;
     endBuild();
     progressText_->setText(why);
+    // The preview left for the build's pictures; a folder being read has its own coming.
+    if (std::exchange(previewSkipped_, false) && !browser_->reading())
+        previewFolder();
 }
 
 void BmpPage::buildEnded(DownloadBuild result) {
     endBuild();
+    previewSkipped_ = false;
     progressText_->clear();
     if (result.listed)
         browser_->showListedFiles(std::move(*result.listed));
@@ -554,9 +559,14 @@ void BmpPage::importPictures(const QStringList& paths) {
 }
 
 void BmpPage::previewFolder() {
-    // A list that a download's build made comes with that build's pictures.
+    // A list that a download's build made comes with that build's pictures, and so does a list
+    // filled while the build runs.
     if (browser_->listedElsewhere())
         return;
+    if (building_) {
+        previewSkipped_ = true;
+        return;
+    }
     const quint64 generation = ++previewGeneration_;
     previewShown_ = false;
     thumbnails_->showReading();

@@ -139,6 +139,7 @@ private:
     Presenter presenter_;
     quint64 previewGeneration_ = 0; // counts the previews started; only the newest one shows
     bool previewShown_ = false;
+    bool previewSkipped_ = false; // a list filled while the download's build ran has no preview
     // The download's build: counts the builds started (only the newest, not dropped, goes on);
     // what it shares with its thread.
     quint64 buildGeneration_ = 0;

@@ -3,6 +3,7 @@
 #include "app/background_pool.h"
 #include "app/folder_browser.h"
 #include "app/image_thumbnails.h"
+#include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QAbstractItemModel>
@@ -378,6 +379,46 @@ private slots:
         QCOMPARE(listTexts("File1"), names);
         QCOMPARE(files->currentRow(), 6);
         QVERIFY(!p->find<QLabel>("lblImageTotal")->text().contains("not yet built"));
+    }
+
+    // The list filled while the download's build runs gets no preview of its own, the build's
+    // pictures follow; a build cancelled then leaves the folder's preview.
+    void buildCancelledAfterTheReadEndedLeavesThePreview() {
+        writeImages(dir->path(), "p", 2);
+        HeldRead read;
+        read.held = qpath(dir->path());
+        velno::FolderBrowser* browser = holdReadsOf(read);
+        auto buildGate = std::make_shared<QSemaphore>();
+        auto buildWaits = std::make_shared<std::atomic_bool>(false);
+        struct Release {
+            std::shared_ptr<QSemaphore> gate;
+            ~Release() { gate->release(10); } // never leave the build waiting after the test
+        } releaseAtEnd{buildGate};
+        p->page->setFileReader([buildGate, buildWaits](const fs::path& path) {
+            if (path.filename() == "p01.bmp") {
+                *buildWaits = true;
+                buildGate->acquire();
+            }
+            return velno::readFileHead(path);
+        });
+        QVERIFY(p->page->setFolder(read.held));
+        p->click("Command38");
+        QTRY_VERIFY(buildWaits->load());
+        read.gate.release();
+        QTRY_VERIFY(!browser->reading());
+        settle();
+        QCOMPARE(thumbnails()->imageCount(), 0);
+        QVERIFY(!p->page->folderShown());
+
+        p->click("cmdCancelDownload");
+        QTRY_VERIFY(p->page->folderShown());
+        QCOMPARE(thumbnails()->imageCount(), 2);
+        QVERIFY(p->find<QLabel>("lblImageTotal")->text().endsWith("(not yet built)"));
+        buildGate->release();
+        QVERIFY(velno::backgroundPool().waitForDone(10000));
+        settle();
+        QVERIFY(!fs::exists(*dir / "BmpImage.Rom"));
+        QCOMPARE(hex(peer->quietFor(50)), QString());
     }
 
     // Each batch of names goes in before "reading…", which stays the last row until the list is
