@@ -1,5 +1,6 @@
 #include "app/bmp_page.h"
 
+#include "app/background_pool.h"
 #include "app/folder_browser.h"
 #include "app/image_thumbnails.h"
 #include "app/page_controls.h"
@@ -26,10 +27,13 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <variant>
 
 namespace velno {
@@ -40,6 +44,62 @@ constexpr int kFieldHeight = 270;
 
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
+}
+
+} // namespace
+
+// What the GUI thread and the download's build share while it runs.
+struct BuildProgress {
+    std::atomic_bool stop{false}; // no further file is read, nothing is written
+    std::atomic_int total{-1};    // the files to read; -1 until they are listed
+    std::atomic_int read{0};
+};
+
+struct DownloadBuild {
+    ImageRomBuild build;
+    ThumbnailSheet sheet;
+    // The file as written, read back for the download; empty when nothing is to be sent.
+    std::optional<std::variant<Bytes, UserMessage>> rom;
+    // The folder's files, when the build listed them itself (pressed while the folder was read).
+    std::optional<FolderListed> listed;
+};
+
+namespace {
+
+// The download's build, away from the GUI thread: the ROM of the files (`names`, or the folder
+// listed here and now), written as "BmpImage.Rom", its pictures drawn and the file read back for
+// the download.
+DownloadBuild makeDownloadBuild(const QString& folderPath,
+                                std::optional<std::vector<std::string>> names,
+                                const BmpPage::FileReader& reader, BuildProgress& progress,
+                                const ImageThumbnails::Room& room) {
+    DownloadBuild out;
+    if (!names) {
+        out.listed = FolderBrowser::listFiles(folderPath);
+        names = out.listed->scan.files;
+    }
+    progress.total = int(names->size());
+    const std::filesystem::path dir = fsPath(folderPath);
+    ImageFolder folder = diskImageFolder(dir, *names);
+    for (FolderEntry& entry : folder.entries)
+        entry.read = [&reader, &progress, path = dir / entry.name]() -> FileHeadResult {
+            if (progress.stop)
+                return CannotOpen{"the build was stopped"};
+            FileHeadResult head = reader(path);
+            ++progress.read;
+            return head;
+        };
+    out.build = BuildImageRom(folder);
+    if (progress.stop)
+        return out;
+    writeImageRom(dir, out.build);
+    out.sheet = ImageThumbnails::makeSheet(out.build, out.build.readyForDownload(), room);
+    // The file is read back before the module is asked for anything: a file that went missing
+    // must not leave the module with an erased flash.
+    if (out.build.readyForDownload() && out.build.RomTotalSize > 0 &&
+        out.build.RomTotalSize <= kMaxDownloadSize)
+        out.rom = loadRomForDownload(dir / kRomFileName);
+    return out;
 }
 
 } // namespace
@@ -65,15 +125,23 @@ void BmpPage::showMessageBox(QWidget* parent, const UserMessage& message) {
 }
 
 BmpPage::BmpPage(LineOwner& line, QWidget* parent)
-    : PageBase(line, parent), chooser_(&BmpPage::chooseBmpFile) {
+    : PageBase(line, parent), chooser_(&BmpPage::chooseBmpFile),
+      reader_([](const std::filesystem::path& path) { return readFileHead(path); }) {
     setObjectName(QStringLiteral("fraBMP"));
     buildLayout();
+    // Cancel stops the build as it stops the download, whatever else holds the line meanwhile.
+    keepEnabledWhileBusy(cancel_);
+    buildProgress_ = new QTimer(this);
+    buildProgress_->setInterval(100);
+    connect(buildProgress_, &QTimer::timeout, this, &BmpPage::showBuildProgress);
 
     connect(directPrintButton_, &QPushButton::clicked, this, &BmpPage::directPrint);
     connect(printButton_, &QPushButton::clicked, this, &BmpPage::bmpPrint);
     connect(downloadButton_, &QPushButton::clicked, this, &BmpPage::startDownload);
     connect(cancel_, &QPushButton::clicked, this, [this] {
-        if (download_)
+        if (building_)
+            dropBuild(tr("Cancelled: nothing sent"));
+        else if (download_)
             download_->cancel();
     });
     connect(browser_, &FolderBrowser::statusMessage, this, &BmpPage::statusMessage);
@@ -97,7 +165,11 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
     setFolder(QDir::currentPath());
 }
 
-BmpPage::~BmpPage() = default;
+BmpPage::~BmpPage() {
+    // A build still running ends at its next file and writes nothing.
+    if (build_)
+        build_->stop = true;
+}
 
 void BmpPage::setPresenter(Presenter presenter) {
     presenter_ = std::move(presenter);
@@ -241,7 +313,7 @@ void BmpPage::bmpPrint() {
     sendFromFields(CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
 }
 
-void BmpPage::applyBuild(const ImageRomBuild& build) {
+void BmpPage::applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet) {
     // The download's own build replaces any preview still on its way.
     ++previewGeneration_;
     previewShown_ = true;
@@ -249,36 +321,99 @@ void BmpPage::applyBuild(const ImageRomBuild& build) {
     if (build.usage)
         flashUsage_->setValue(*build.usage);
     browser_->setCurrentFile(build.lastExamined);
-    thumbnails_->showBuild(build, build.readyForDownload());
+    thumbnails_->showSheet(std::move(sheet));
 }
 
 void BmpPage::startDownload() {
-    if (!line().available())
+    if (building_ || !line().available())
         return;
-    const std::filesystem::path dir = fsPath(folder());
     // The entries of File1 as the operator sees them, in list order, so that the highlighted
-    // entry is the one the build examined last.
-    ImageRomBuild build = BuildImageRom(diskImageFolder(dir, browser_->fileNames()));
-    writeImageRom(dir, build);
-    applyBuild(build);
+    // entry is the one the build examined last. While the folder is still being read, the build
+    // lists it and the list shows that.
+    building_ = true;
+    std::optional<std::vector<std::string>> names = browser_->fileNames();
+    const quint64 generation = ++buildGeneration_;
+    buildFolder_ = folder();
+    build_ = std::make_shared<BuildProgress>();
+    if (names)
+        build_->total = int(names->size());
+    // Locked as during the download; Cancel stops the build.
+    holdSending(true);
+    browser_->setEnabled(false);
+    cancel_->setEnabled(true);
+    cancel_->setFocus();
+    showBuildProgress();
+    buildProgress_->start();
+
+    auto* watcher = new QFutureWatcher<DownloadBuild>(this);
+    connect(watcher, &QFutureWatcher<DownloadBuild>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // A build that was cancelled, or whose folder was left, starts nothing.
+        if (generation == buildGeneration_ && building_)
+            buildEnded(watcher->future().takeResult());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        &backgroundPool(), [folder = buildFolder_, names = std::move(names), reader = reader_,
+                            progress = build_, room = thumbnails_->room()]() mutable {
+            return makeDownloadBuild(folder, std::move(names), reader, *progress, room);
+        }));
+}
+
+void BmpPage::showBuildProgress() {
+    // Short enough for the room beside Cancel.
+    const int total = build_ ? int(build_->total) : -1;
+    if (total < 0)
+        progressText_->setText(tr("Building: reading the folder…"));
+    else
+        progressText_->setText(tr("Building: file %1 of %2").arg(int(build_->read)).arg(total));
+}
+
+void BmpPage::endBuild() {
+    const bool hadFocus = cancel_->hasFocus();
+    building_ = false;
+    buildProgress_->stop();
+    cancel_->setEnabled(false);
+    browser_->setEnabled(true);
+    holdSending(false);
+    if (hadFocus)
+        downloadButton_->setFocus();
+}
+
+void BmpPage::dropBuild(const QString& why) {
+    ++buildGeneration_;
+    build_->stop = true;
+    endBuild();
+    progressText_->setText(why);
+    // The preview left for the build's pictures; a folder being read has its own coming.
+    if (std::exchange(previewSkipped_, false) && !browser_->reading())
+        previewFolder();
+}
+
+void BmpPage::buildEnded(DownloadBuild result) {
+    endBuild();
+    previewSkipped_ = false;
+    progressText_->clear();
+    if (result.listed)
+        browser_->showListedFiles(std::move(*result.listed));
+    const ImageRomBuild& build = result.build;
+    applyBuild(build, std::move(result.sheet));
     if (build.message)
         present(*build.message);
     // A build that stopped or could not be written puts nothing into the module's flash.
     if (!build.readyForDownload())
         return;
-
-    // The file is checked before the module is asked for anything: a file that went missing
-    // must not leave the module with an erased flash.
     Bytes rom;
-    if (build.RomTotalSize > 0 && build.RomTotalSize <= kMaxDownloadSize) {
-        auto loaded = loadRomForDownload(dir / kRomFileName);
-        if (const auto* message = std::get_if<UserMessage>(&loaded)) {
+    if (result.rom) {
+        if (const auto* message = std::get_if<UserMessage>(&*result.rom)) {
             present(*message);
             return;
         }
-        rom = std::move(std::get<Bytes>(loaded));
+        rom = std::move(std::get<Bytes>(*result.rom));
     }
+    startJob(build, std::move(rom));
+}
 
+void BmpPage::startJob(const ImageRomBuild& build, Bytes rom) {
     auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
     connect(job, &LineJob::progress, this, [this](int maximum, int value) {
         downloadBar_->setMaximum(std::max(1, maximum));
@@ -399,6 +534,9 @@ QString BmpPage::folder() const {
 bool BmpPage::setFolder(const QString& path) {
     if (!browser_->setFolder(path))
         return false;
+    // A build of the folder left behind is not sent.
+    if (building_)
+        dropBuild(tr("Nothing sent: another folder was chosen"));
     // The preview of the folder shown before goes; the new one follows its listing.
     ++previewGeneration_;
     previewShown_ = false;
@@ -421,6 +559,14 @@ void BmpPage::importPictures(const QStringList& paths) {
 }
 
 void BmpPage::previewFolder() {
+    // A list that a download's build made comes with that build's pictures, and so does a list
+    // filled while the build runs.
+    if (browser_->listedElsewhere())
+        return;
+    if (building_) {
+        previewSkipped_ = true;
+        return;
+    }
     const quint64 generation = ++previewGeneration_;
     previewShown_ = false;
     thumbnails_->showReading();
@@ -434,8 +580,10 @@ void BmpPage::previewFolder() {
     });
     // The build and the pictures are made away from the GUI thread; the lists take them a batch
     // at a time.
-    watcher->setFuture(QtConcurrent::run([dir = fsPath(folder()), names = browser_->fileNames(),
-                                          room = thumbnails_->room()] {
+    watcher->setFuture(QtConcurrent::run(&backgroundPool(), [dir = fsPath(folder()),
+                                                             names = browser_->fileNames().value_or(
+                                                                 std::vector<std::string>{}),
+                                                             room = thumbnails_->room()] {
         return ImageThumbnails::makeSheet(BuildImageRom(diskImageFolder(dir, names)), false, room);
     }));
 }

@@ -3,6 +3,7 @@
 #include "app/page_base.h"
 #include "images/flash_download.h"
 #include "images/image_rom.h"
+#include "images/mono_bmp.h"
 #include "images/user_message.h"
 #include "serial/direct_print_job.h"
 #include "serial/flash_download_job.h"
@@ -10,7 +11,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +21,16 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace velno {
 
 class FolderBrowser;
 class ImageThumbnails;
+struct ThumbnailSheet;
+// What the download's build hands back to the GUI thread.
+struct DownloadBuild;
+struct BuildProgress;
 
 // The BMP page (fraBMP): "BMP Direct Print" sends a chosen file after its position and layer;
 // "BMP Print" draws a stored image by number; the frame "BMP file download" (Frame6) picks a
@@ -39,6 +47,8 @@ public:
     using FileChooser = std::function<QString(QWidget* parent)>;
     // Shows a message box: information icon, OK, the title and the text.
     using Presenter = std::function<void(const UserMessage&)>;
+    // Reads one file for the download's build, on the build's thread.
+    using FileReader = std::function<FileHeadResult(const std::filesystem::path&)>;
 
     explicit BmpPage(LineOwner& line, QWidget* parent = nullptr);
     ~BmpPage() override;
@@ -50,6 +60,8 @@ public:
 
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void setPresenter(Presenter presenter);
+    // Replaces readFileHead() for the download's build (tests hold a build back with it).
+    void setFileReader(FileReader reader) { reader_ = std::move(reader); }
 
     // The folder of the file list. Setting it starts reading it into Dir1 and File1 (and Drive1
     // follows); false, with the lists unchanged, when it is not a readable folder.
@@ -58,7 +70,11 @@ public:
     // True once the folder's files are listed and their preview is shown.
     bool folderShown() const;
 
-    bool downloadRunning() const { return download_ && download_->running(); }
+    // From the Download press until the download has ended: the build of "BmpImage.Rom", then
+    // the exchange with the module.
+    bool downloadRunning() const { return building_ || (download_ && download_->running()); }
+    // The download's build is running (away from the GUI thread); nothing has been sent yet.
+    bool building() const { return building_; }
     // A direct print whose file is still being handed to the port.
     bool directPrintRunning() const { return print_ && print_->running(); }
 
@@ -73,13 +89,21 @@ private:
     void buildLayout();
     void directPrint();
     void bmpPrint();
+    // Starts the build of "BmpImage.Rom" away from the GUI thread; its end starts the download.
     void startDownload();
+    void buildEnded(DownloadBuild result);
+    // The build is dropped: whatever it makes is neither written nor sent.
+    void dropBuild(const QString& why);
+    // The controls back as they are between downloads.
+    void endBuild();
+    void showBuildProgress();
+    void startJob(const ImageRomBuild& build, Bytes rom);
     void downloadEnded(FlashDownloadJob* job);
     // "page k of N", percent and time left beside the bar; the outcome once it has ended.
     void showPageProgress(int maximum, int value);
     void showOutcome(download::Outcome outcome);
     void present(const UserMessage& message);
-    void applyBuild(const ImageRomBuild& build);
+    void applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet);
     // Builds the preview of the listed files off the GUI thread; a newer listing supersedes it.
     void previewFolder();
 
@@ -115,6 +139,15 @@ private:
     Presenter presenter_;
     quint64 previewGeneration_ = 0; // counts the previews started; only the newest one shows
     bool previewShown_ = false;
+    bool previewSkipped_ = false; // a list filled while the download's build ran has no preview
+    // The download's build: counts the builds started (only the newest, not dropped, goes on);
+    // what it shares with its thread.
+    quint64 buildGeneration_ = 0;
+    bool building_ = false;
+    QString buildFolder_;
+    std::shared_ptr<BuildProgress> build_;
+    QTimer* buildProgress_ = nullptr; // shows how far the build is
+    FileReader reader_;
 };
 
 } // namespace velno

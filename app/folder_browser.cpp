@@ -1,5 +1,6 @@
 #include "app/folder_browser.h"
 
+#include "app/background_pool.h"
 #include "app/twips.h"
 #include "images/file_name_order.h"
 #include "images/image_rom_files.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace velno {
 
@@ -89,6 +91,10 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent), scanner_(&scanF
     folders_->setAccessibleName(tr("Folders"));
     folders_->setItemDelegate(new FolderDepthDelegate(folders_));
     folders_->setToolTip(tr("Double-click a folder to open it"));
+    // Rows of their own widths (indented by depth): a folder of thousands of subfolders is
+    // measured a batch at a time.
+    folders_->setLayoutMode(QListView::Batched);
+    folders_->setBatchSize(200);
     placeTwips(folders_, 0, 480, 3615, 2190);
 
     files_ = new QListWidget(this);
@@ -207,6 +213,7 @@ void FolderBrowser::showChain() {
 void FolderBrowser::startScan() {
     const quint64 generation = ++generation_;
     reading_ = true;
+    listedElsewhere_ = false;
     showReadingOnly();
 
     ++scansRunning_;
@@ -218,7 +225,7 @@ void FolderBrowser::startScan() {
         if (generation == generation_)
             showScan(watcher->future().takeResult());
     });
-    watcher->setFuture(QtConcurrent::run([scanner = scanner_, folder = folder_] {
+    watcher->setFuture(QtConcurrent::run(&backgroundPool(), [scanner = scanner_, folder = folder_] {
         FolderListed listed{scanner(folder), {}};
         listed.shown = escapedNames(listed.scan.files);
         return listed;
@@ -237,7 +244,7 @@ void FolderBrowser::showScan(FolderListed listed) {
         folders_->addItem(item);
     }
     // The files may have been listed already, when a download needed them before this read ended.
-    if (!reading_)
+    if (!reading_ || listedElsewhere_)
         return;
     if (!listed.scan.error.isEmpty())
         emit statusMessage(listed.scan.error);
@@ -250,6 +257,7 @@ void FolderBrowser::showReadingOnly() {
     names_.clear();
     shown_.clear();
     added_ = 0;
+    pendingRow_ = -1;
     files_->clear();
     auto* reading = new QListWidgetItem(tr("reading…"), files_);
     reading->setFlags(Qt::NoItemFlags);
@@ -274,30 +282,48 @@ void FolderBrowser::fillBatch(int limit) {
     delete files_->takeItem(added_); // "reading…"
     shown_.clear();
     reading_ = false;
+    if (pendingRow_ >= 0)
+        files_->setCurrentRow(std::exchange(pendingRow_, -1));
     emit filesListed();
 }
 
-std::vector<std::string> FolderBrowser::fileNames() {
+std::optional<std::vector<std::string>> FolderBrowser::fileNames() {
     if (reading_ && fillTimer_->isActive()) {
         // Read already and still being added: the rest goes in at once.
         fillTimer_->stop();
         fillBatch(int(shown_.size()));
     } else if (reading_) {
-        // Pressed before the read has ended: the files as they are now, in the same order.
-        FolderListing listing = listImageFolder(fsPath(folder_));
-        if (!listing.ok())
-            emit statusMessage(QString::fromStdString(listing.error));
-        QStringList shown = escapedNames(listing.names);
-        showFiles(std::move(listing.names), std::move(shown), true);
+        return std::nullopt;
     }
     return names_;
 }
 
+FolderListed FolderBrowser::listFiles(const QString& folder) {
+    FolderListing listing = listImageFolder(fsPath(folder));
+    FolderListed listed;
+    listed.scan.files = std::move(listing.names);
+    listed.scan.error = QString::fromStdString(listing.error);
+    listed.shown = escapedNames(listed.scan.files);
+    return listed;
+}
+
+void FolderBrowser::showListedFiles(FolderListed listed) {
+    if (!listed.scan.error.isEmpty())
+        emit statusMessage(listed.scan.error);
+    // A read still running adds the subfolders alone. The list fills a batch at a time.
+    reading_ = true;
+    listedElsewhere_ = true;
+    showFiles(std::move(listed.scan.files), std::move(listed.shown), false);
+}
+
 void FolderBrowser::setCurrentFile(int row) {
-    // Not the "reading…" row of a list still being filled.
+    // Not the "reading…" row of a list still being filled; a file still to be added is
+    // highlighted once it is in.
     const int listed = reading_ ? added_ : files_->count();
     if (row >= 0 && row < listed)
         files_->setCurrentRow(row);
+    else if (reading_ && row >= added_ && row < shown_.size())
+        pendingRow_ = row;
 }
 
 } // namespace velno

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,18 @@ public:
     int scansRunning() const { return scansRunning_; }
 
     // The files of the list in list order, by their real bytes. A list still being filled is
-    // filled at once; while the folder is still being read, it is listed here and now, and the
-    // list shows that result.
-    std::vector<std::string> fileNames();
-    // Highlights the file at `row` of the list (nothing when there is no such row).
+    // filled at once; nothing while the folder is still being read.
+    std::optional<std::vector<std::string>> fileNames();
+    // The files of `folder` alone, as a read lists and escapes them; safe on any thread.
+    static FolderListed listFiles(const QString& folder);
+    // Shows the chosen folder's files as listed elsewhere (by a download that did not wait for
+    // the read), in place of whatever the read still running would show; its subfolders still
+    // come from that read.
+    void showListedFiles(FolderListed listed);
+    // The files shown, or being added, came from showListedFiles() rather than a read.
+    bool listedElsewhere() const { return listedElsewhere_; }
+    // Highlights the file at `row` of the list, once it is in (nothing when there is no such
+    // row).
     void setCurrentFile(int row);
 
 signals:
@@ -103,6 +112,8 @@ private:
     std::vector<std::string> names_;
     QStringList shown_;
     int added_ = 0;
+    int pendingRow_ = -1; // the row to highlight once the fill has added it
+    bool listedElsewhere_ = false;
     int batchSize_ = 2000;
     QString folder_;
     QHash<QString, QString> folderOnDrive_; // the last folder chosen on each drive

@@ -140,9 +140,10 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     passedOver_->setLayoutMode(QListView::Batched);
     passedOver_->setBatchSize(200);
     tabs_->addTab(passedOver_, QString());
-    // Both headers whole, side by side.
+    // Both headers side by side, whatever their counts: a title too long for its share loses
+    // letters from the middle, never its count, and shows whole as its tip.
     tabs_->tabBar()->setUsesScrollButtons(false);
-    tabs_->tabBar()->setElideMode(Qt::ElideNone);
+    tabs_->tabBar()->setElideMode(Qt::ElideMiddle);
     tabs_->tabBar()->setExpanding(false);
 
     for (QListWidget* list : {images_, passedOver_}) {
@@ -189,8 +190,12 @@ bool ImageThumbnails::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ImageThumbnails::updateTabTitles() {
-    tabs_->setTabText(0, tr("BMP Print numbers (%1)").arg(images_->count()));
-    tabs_->setTabText(1, tr("Passed over (%1)").arg(passedOver_->count()));
+    const QString titles[] = {tr("BMP Print numbers (%1)").arg(images_->count()),
+                              tr("Passed over (%1)").arg(passedOver_->count())};
+    for (int i = 0; i < 2; ++i) {
+        tabs_->setTabText(i, titles[i]);
+        tabs_->setTabToolTip(i, titles[i]);
+    }
 }
 
 int ImageThumbnails::imageCount() const {
@@ -304,10 +309,6 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
     sheet.total = total;
     sheet.totalIsBad = !build.readyForDownload() || build.RomTotalSize > kMaxDownloadSize;
     return sheet;
-}
-
-void ImageThumbnails::showBuild(const ImageRomBuild& build, bool written) {
-    showSheet(makeSheet(build, written, room()));
 }
 
 void ImageThumbnails::showSheet(ThumbnailSheet sheet) {

@@ -83,8 +83,6 @@ public:
 
     // Shows the sheet, replacing whatever was shown or still being added.
     void showSheet(ThumbnailSheet sheet);
-    // makeSheet() and showSheet() in one, on the GUI thread.
-    void showBuild(const ImageRomBuild& build, bool written);
     void clear();
     // Empty lists, and "reading…" where the total will be.
     void showReading();

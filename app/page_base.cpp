@@ -35,7 +35,20 @@ SerialLink& PageBase::link() {
 }
 
 void PageBase::lineBusy(bool busy) {
-    if (busy)
+    lineBusy_ = busy;
+    updateLock();
+}
+
+void PageBase::holdSending(bool hold) {
+    held_ = hold;
+    updateLock();
+}
+
+void PageBase::updateLock() {
+    const bool locked = lineBusy_ || held_;
+    if (locked == lock_.engaged())
+        return;
+    if (locked)
         lock_.engage(this, keepEnabled_);
     else
         lock_.release();

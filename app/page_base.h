@@ -61,13 +61,19 @@ protected:
     SerialLink& link();
     // A control of the page that stays usable while a job runs (Exit, a job's own Stop).
     void keepEnabledWhileBusy(QWidget* widget) { keepEnabled_.append(widget); }
+    // Locks the sending controls as a running job does, for the page's own work before a job
+    // (the download's build); they come back once neither holds them.
+    void holdSending(bool hold);
 
 private:
     void lineBusy(bool busy);
+    void updateLock();
 
     LineOwner& line_;
     SendLock lock_;
     QList<QWidget*> keepEnabled_;
+    bool lineBusy_ = false;
+    bool held_ = false;
 };
 
 } // namespace velno

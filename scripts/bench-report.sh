@@ -66,6 +66,9 @@ folder_shown_empty=$(num folder 'window shown after\s+\K[0-9.]+')
 folder_shown_large=$(num folder 'window shown after\s+[0-9.]+ ms\s+\K[0-9.]+')
 folder_stall=$(num folder 'longest stall while filling\s+[0-9.]+ ms\s+\K[0-9.]+')
 folder_change=$(num folder 'stall, change empty->large\s+\K[0-9.]+')
+folder_download=$(num folder 'stall, Download pressed\s+\K[0-9.]+')
+folder_download_read=$(num folder 'stall, Download while read\s+\K[0-9.]+')
+folder_subfolders=$(num folder 'stall, change to subfolders\s+\K[0-9.]+')
 start_panel=$(num startup 'velno-panel \K[0-9]+')
 start_min=$(num startup 'minimal Qt window \K[0-9]+')
 
@@ -89,6 +92,7 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | 1920 × 1080 JPEG → 320 × 240 one-bit BMP, Floyd–Steinberg (\`velno-rom convert\`, median) | ${pic_ours} ms | ImageMagick \`convert -resize 320x240 -dither FloydSteinberg -monochrome\`: ${pic_magick} | ≤ ImageMagick |
 | Import preview update while the threshold moves, Floyd–Steinberg (median, worst) | ${pic_fs} ms, ${pic_fs_worst} ms | one frame at 60 Hz: 16.7 ms | ≤ 16 ms |
 | BMP page on a folder of 20,000 files: window shown; longest event-loop stall while the lists fill, at start-up / on a folder change | ${folder_shown_large} ms; ${folder_stall} / ${folder_change} ms | the same window on an empty folder: ${folder_shown_empty} ms | as fast as empty; ≤ 50 ms |
+| BMP page, Download pressed on the folder of 20,000 files until the line takes the download: listed / pressed while the folder is read; changing to a folder of 20,000 subfolders | ${folder_download} / ${folder_download_read} ms; ${folder_subfolders} ms | 0 | ≤ 50 ms |
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
 | Slowest drawing command far beyond the screen (12 figures to 65535, 16-pixel round pen, solid and dotted) | ${draw_far} ms | the same figures on the screen: slowest ${draw_on} ms | ≤ 0.5 ms, same order |
 TABLE

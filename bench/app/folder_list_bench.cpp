@@ -6,6 +6,12 @@
 // 2. The longest stall of the event loop from then until the file list and the preview are
 //    filled: the largest gap between the ticks of a 1 ms timer, less the millisecond. The same
 //    for a folder change to the large folder once the window is up, and back.
+// 3. The longest stall from pressing "Download BMP file" on the large folder until the download
+//    has been handed to the line: the build of "BmpImage.Rom", its writing and the thumbnails of
+//    its images. No port is open, so the line refuses the download once it is built; that ends
+//    the measure. Also when the button is pressed while the folder is still being read.
+// 4. The longest stall of a change to a folder with as many subfolders as the large folder has
+//    files (Dir1 holds them all).
 //
 // Each stall is printed with the event that took longest, so that a regression names its cause.
 //
@@ -109,9 +115,47 @@ Stall longestStall(const std::function<bool()>& done) {
                 .arg(double(timedApp()->slowestNs) / 1e6, 0, 'f', 1)};
 }
 
+// The longest stall from `press`, called once the ticks run, while `done` is false.
+Stall stallAfter(const std::function<void()>& press, const std::function<bool()>& done) {
+    bool pressed = false;
+    QTimer::singleShot(5, [&] {
+        press();
+        pressed = true;
+    });
+    return longestStall([&] { return pressed && done(); });
+}
+
+// Presses Download on `page` (in `folder`, listed or still being read) and measures until the
+// line has refused the download for want of a port.
+Stall downloadStall(velno::BmpPage* page, const fs::path& folder, bool whileReading) {
+    page->setPresenter([](const velno::UserMessage&) {});
+    if (!whileReading)
+        page->setFolder(QString::fromStdString(folder.string()));
+    longestStall([&] { return page->folderShown(); });
+    bool ended = false;
+    QObject guard;
+    QObject::connect(page, &velno::BmpPage::downloadFinished, &guard, [&] { ended = true; });
+    auto* button = page->findChild<QWidget*>(QStringLiteral("Command38"));
+    return stallAfter(
+        [&] {
+            if (whileReading)
+                page->setFolder(QString::fromStdString(folder.string()));
+            QTest::mouseClick(button, Qt::LeftButton);
+        },
+        [&] { return ended && !page->downloadRunning(); });
+}
+
 // Starts in `folder`; with `changeTo`, then changes to it and back, and measures both changes.
-Figures startIn(const fs::path& folder, const fs::path& changeTo, Stall* changeStall,
-                Stall* backStall) {
+struct Extra {
+    Stall change;        // empty folder -> large folder
+    Stall back;          // and back
+    Stall download;      // Download pressed on the listed large folder
+    Stall downloadEarly; // Download pressed as the large folder's read starts
+    Stall subfolders;    // empty folder -> the folder of many subfolders
+};
+
+Figures startIn(const fs::path& folder, const fs::path& changeTo, const fs::path& manyFolders,
+                Extra* extra) {
     QDir::setCurrent(QString::fromStdString(folder.string()));
     Figures f;
     QElapsedTimer clock;
@@ -129,11 +173,17 @@ Figures startIn(const fs::path& folder, const fs::path& changeTo, Stall* changeS
     f.shownMs = double(clock.nsecsElapsed()) / 1e6;
     f.worst = longestStall([&] { return page->folderShown(); });
     f.filledMs = double(clock.nsecsElapsed()) / 1e6;
-    if (changeStall) {
-        page->setFolder(QString::fromStdString(changeTo.string()));
-        *changeStall = longestStall([&] { return page->folderShown(); });
+    if (extra) {
+        const auto change = [&](const fs::path& to) {
+            return stallAfter([&] { page->setFolder(QString::fromStdString(to.string())); },
+                              [&] { return page->folderShown(); });
+        };
+        extra->change = change(changeTo);
+        extra->back = change(folder);
+        extra->subfolders = change(manyFolders);
+        extra->download = downloadStall(page, changeTo, false);
         page->setFolder(QString::fromStdString(folder.string()));
-        *backStall = longestStall([&] { return page->folderShown(); });
+        extra->downloadEarly = downloadStall(page, changeTo, true);
     }
     return f;
 }
@@ -163,14 +213,21 @@ int main(int argc, char** argv) {
 
     velno::fixture::TempDir empty;
     velno::fixture::TempDir large;
+    velno::fixture::TempDir manyFolders;
     writeFolder(large.path(), count);
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sub%05d", i);
+        fs::create_directory(manyFolders.path() / name);
+    }
 
     // One start-up first, so that both figures below find fonts and styles loaded alike.
-    startIn(empty.path(), {}, nullptr, nullptr);
-    Stall change;
-    Stall back;
-    const Figures none = startIn(empty.path(), large.path(), &change, &back);
-    const Figures many = startIn(large.path(), {}, nullptr, nullptr);
+    startIn(empty.path(), {}, {}, nullptr);
+    Extra extra;
+    const Figures none = startIn(empty.path(), large.path(), manyFolders.path(), &extra);
+    const Figures many = startIn(large.path(), {}, {}, nullptr);
+    const Stall& change = extra.change;
+    const Stall& back = extra.back;
 
     std::printf("folder_list_bench: %d files of 70 bytes\n", count);
     std::printf("%-28s %12s %12s\n", "", "empty folder", "large folder");
@@ -181,10 +238,19 @@ int main(int argc, char** argv) {
                 many.worst.ms);
     std::printf("%-28s %12s %9.1f ms\n", "stall, change empty->large", "", change.ms);
     std::printf("%-28s %12s %9.1f ms\n", "stall, change large->empty", "", back.ms);
+    std::printf("%-28s %12s %9.1f ms\n", "stall, change to subfolders", "", extra.subfolders.ms);
+    std::printf("%-28s %12s %9.1f ms\n", "stall, Download pressed", "", extra.download.ms);
+    std::printf("%-28s %12s %9.1f ms\n", "stall, Download while read", "", extra.downloadEarly.ms);
     std::printf("slowest event while filling, empty folder: %s\n",
                 qPrintable(none.worst.slowestEvent));
     std::printf("slowest event while filling, large folder: %s\n",
                 qPrintable(many.worst.slowestEvent));
     std::printf("slowest event, change empty->large:        %s\n", qPrintable(change.slowestEvent));
+    std::printf("slowest event, change to subfolders:       %s\n",
+                qPrintable(extra.subfolders.slowestEvent));
+    std::printf("slowest event, Download pressed:           %s\n",
+                qPrintable(extra.download.slowestEvent));
+    std::printf("slowest event, Download while read:        %s\n",
+                qPrintable(extra.downloadEarly.slowestEvent));
     return 0;
 }

@@ -1,8 +1,12 @@
 // The flash download as the BMP page runs it, against a scripted module on a pseudo-terminal:
 // the exchange byte for byte, the progress bar, every ending, and the window meanwhile.
+#include "app/background_pool.h"
+#include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QCheckBox>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 
 using bmptest::Bytes;
@@ -39,6 +43,28 @@ Bytes exchange(const Bytes& rom, const char* count, int pages) {
 // The sending controls of the window: the BMP page's buttons and the screen panel's.
 const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
 
+// Holds one read of the download's builds: the read of the file of this name that comes after
+// `skip` others of it waits until the test releases it; every other read goes through at once.
+struct HeldBuild {
+    std::string held;
+    int skip = 0;
+    QSemaphore gate;
+    std::atomic_int seen{0};
+    std::atomic_bool waiting{false};
+    std::atomic_bool released{false}; // the held read has returned
+};
+
+// Two 8 × 1 images: their ROM is two records of 8 + 4 bytes, each starting with the offset of
+// the next in 16-bit words, and the end marker.
+const Bytes kFirst = velno::fixture::makeBmp({8, 1, 1, 0x5A});
+const Bytes kSecond = velno::fixture::makeBmp({8, 1, 1, 0xC3});
+Bytes twoImageRom() {
+    using velno::fixture::hex;
+    using velno::fixture::slice;
+    return cat({hex("06 00 00 00 08 00 01 00"), slice(kFirst, 62, 66),
+                hex("0C 00 00 00 08 00 01 00"), slice(kSecond, 62, 66), hex("FF FF FF FF")});
+}
+
 } // namespace
 
 class BmpDownloadTest : public QObject {
@@ -48,11 +74,41 @@ class BmpDownloadTest : public QObject {
     std::unique_ptr<bmptest::BmpPanel> p;
     std::unique_ptr<TempDir> dir;
     std::vector<int> barValues;
+    std::vector<std::shared_ptr<HeldBuild>> held;
 
     void useFolder(const std::vector<std::pair<std::string, Bytes>>& files) {
         for (const auto& [name, bytes] : files)
             writeFile(*dir / name, bytes);
         QVERIFY(p->page->setFolder(qpath(dir->path())));
+    }
+
+    // Opens a folder of a.bmp (kFirst) and b.bmp (kSecond) and waits until it is listed.
+    void useTwoImages(const fs::path& folder) {
+        writeFile(folder / "a.bmp", kFirst);
+        writeFile(folder / "b.bmp", kSecond);
+        QVERIFY(p->page->setFolder(qpath(folder)));
+        QVERIFY(QTest::qWaitFor([&] { return p->page->folderShown(); }, 10000));
+    }
+
+    // Holds the read of `name` that comes after `skip` others of it.
+    std::shared_ptr<HeldBuild> holdBuildAt(const std::string& name, int skip = 0) {
+        // Held reads occupy threads; previews, folder reads and a newer build need others.
+        velno::backgroundPool().setMaxThreadCount(
+            std::max(5, velno::backgroundPool().maxThreadCount()));
+        auto hold = std::make_shared<HeldBuild>();
+        hold->held = name;
+        hold->skip = skip;
+        held.push_back(hold);
+        p->page->setFileReader([holds = held](const fs::path& path) {
+            for (const auto& h : holds)
+                if (path.filename() == h->held && h->seen++ == h->skip) {
+                    h->waiting = true;
+                    h->gate.acquire();
+                    h->released = true;
+                }
+            return velno::readFileHead(path);
+        });
+        return hold;
     }
 
     // After any ending: bar at 0, every sending control usable again, Cancel off.
@@ -75,6 +131,10 @@ private slots:
                 [this](int v) { barValues.push_back(v); });
     }
     void cleanup() {
+        // Never leave a build waiting after the test, whatever it ended with.
+        for (const auto& hold : held)
+            hold->gate.release(1000);
+        held.clear();
         p.reset();
         peer.reset();
         dir.reset();
@@ -280,6 +340,106 @@ private slots:
         QVERIFY(p->messages.empty());
         QTRY_COMPARE_WITH_TIMEOUT(roundsDone(), kRounds, 5000);
         QVERIFY(p->statusText().endsWith("Download Done !"));
+    }
+
+    // The build runs away from the GUI thread: the window answers, the controls are locked as
+    // during the download and nothing goes out until the build has ended; then its download
+    // starts from what it wrote.
+    void downloadStartsOnceItsBuildHasEndedWhileTheWindowAnswers() {
+        useTwoImages(dir->path());
+        const std::shared_ptr<HeldBuild> hold = holdBuildAt("b.bmp");
+        peer->answerDownload({});
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+        p->click("Command38");
+        QVERIFY(QTest::qWaitFor([&] { return hold->waiting.load(); }, 5000));
+        const int ticksAtHold = ticks;
+        QVERIFY(QTest::qWaitFor([&] { return ticks >= ticksAtHold + 3; }, 5000));
+
+        QVERIFY(p->page->building());
+        QVERIFY(p->page->downloadRunning());
+        for (const char* name : {"Command37", "Command38", "Command39", "cmdImportPictures",
+                                 "Drive1", "Dir1", "File1"})
+            QVERIFY2(!p->find(name)->isEnabled(), name);
+        QVERIFY(p->find("cmdCancelDownload")->isEnabled());
+        QCOMPARE(p->window.focusWidget(), p->find("cmdCancelDownload"));
+        // How far it is, beside the bar: a.bmp read, b.bmp held.
+        QTRY_COMPARE(p->find<QLabel>("lblProgress")->text(), QString("Building: file 1 of 2"));
+        QVERIFY(!fs::exists(*dir / "BmpImage.Rom"));
+        QCOMPARE(hex(peer->received()), QString());
+
+        hold->gate.release();
+        QVERIFY(p->waitForDownloadEnd());
+        QVERIFY(p->messages.empty());
+        const Bytes rom = velno::fixture::readFile(*dir / "BmpImage.Rom");
+        QCOMPARE(hex(rom), hex(twoImageRom()));
+        QCOMPARE(hex(peer->received()), hex(exchange(rom, "01 00", 1)));
+        QCOMPARE(p->statusText(),
+                 QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 18h\r\nDownload Done !"));
+        QCOMPARE(p->find<QLabel>("lblProgress")->text(), QString("Done: page 1 of 1 written"));
+        checkWindowIsBack();
+        QVERIFY(p->find("File1")->isEnabled());
+    }
+
+    // Cancel, or another folder chosen, while the build runs: the build is dropped at once and
+    // writes nothing; when it ends late, while a newer build runs, nothing goes out for it.
+    void buildCancelledOrLeftSendsNothingEvenWhenItEndsLate_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("Cancel") << true << "Cancelled: nothing sent";
+        QTest::newRow("another folder") << false << "Nothing sent: another folder was chosen";
+    }
+    void buildCancelledOrLeftSendsNothingEvenWhenItEndsLate() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, progress);
+        useTwoImages(dir->path());
+        const QString statusBefore = p->statusText();
+        // The first build waits in b.bmp, the second in a.bmp (the first read it already).
+        const std::shared_ptr<HeldBuild> first = holdBuildAt("b.bmp");
+        const std::shared_ptr<HeldBuild> second = holdBuildAt("a.bmp", 1);
+        peer->answerDownload({});
+        p->click("Command38");
+        QVERIFY(QTest::qWaitFor([&] { return first->waiting.load(); }, 5000));
+
+        TempDir other;
+        if (cancel)
+            p->click("cmdCancelDownload");
+        else
+            useTwoImages(other.path());
+        QVERIFY(!p->page->building());
+        QVERIFY(!p->page->downloadRunning());
+        QCOMPARE(p->find<QLabel>("lblProgress")->text(), progress);
+        QCOMPARE(p->statusText(), statusBefore);
+        checkWindowIsBack();
+        QVERIFY(p->find("File1")->isEnabled());
+
+        // A newer Download of the folder shown now; the dropped build ends while it runs.
+        const fs::path shown = cancel ? dir->path() : other.path();
+        p->click("Command38");
+        QVERIFY(QTest::qWaitFor([&] { return second->waiting.load(); }, 5000));
+        first->gate.release();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return first->released && velno::backgroundPool().activeThreadCount() == 1; },
+            5000));
+        QCOMPARE(hex(peer->quietFor(100)), QString());
+        QVERIFY(p->page->building());
+        QVERIFY(!fs::exists(dir->path() / "BmpImage.Rom"));
+        QVERIFY(!fs::exists(other.path() / "BmpImage.Rom"));
+        QCOMPARE(p->statusText(), statusBefore);
+        QVERIFY(p->messages.empty());
+
+        // The newer build alone is written and sent.
+        second->gate.release();
+        QVERIFY(p->waitForDownloadEnd());
+        QVERIFY(p->messages.empty());
+        const Bytes sent = exchange(twoImageRom(), "01 00", 1);
+        QCOMPARE(hex(peer->received()), hex(sent));
+        QCOMPARE(hex(velno::fixture::readFile(shown / "BmpImage.Rom")), hex(twoImageRom()));
+        QVERIFY(p->statusText().endsWith("Total Size : 18h\r\nDownload Done !"));
+        QCOMPARE(hex(peer->quietFor(100)), QString());
+        checkWindowIsBack();
     }
 
     void closedPortEndsWithTheCommunicationMessage() {

@@ -1,7 +1,9 @@
 // The BMP page's two print commands, its folder lists and the image ROM build it starts,
 // clicked for real against a pseudo-terminal.
+#include "app/background_pool.h"
 #include "app/folder_browser.h"
 #include "app/image_thumbnails.h"
+#include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QAbstractItemModel>
@@ -53,8 +55,8 @@ class BmpPageTest : public QObject {
     };
     velno::FolderBrowser* holdReadsOf(HeldRead& read) {
         // The held read occupies one thread; the others need another.
-        QThreadPool::globalInstance()->setMaxThreadCount(
-            std::max(3, QThreadPool::globalInstance()->maxThreadCount()));
+        velno::backgroundPool().setMaxThreadCount(
+            std::max(3, velno::backgroundPool().maxThreadCount()));
         auto* browser = p->window.findChild<velno::FolderBrowser*>();
         browser->setScanner([&read](const QString& folder) {
             if (folder == read.held)
@@ -335,6 +337,87 @@ private slots:
         QCOMPARE(listTexts("File1"), QStringList({"a.bmp", "b.bmp"}));
     }
 
+    // Pressed before a long read has ended: the build lists the folder itself, the list takes
+    // that listing a batch at a time and highlights the last file examined once it is in, and
+    // neither the read ending late nor a preview replaces what the build showed.
+    void downloadPressedWhileALongReadRunsListsTheFolderInTheBuild() {
+        const QStringList names = writeImages(dir->path(), "img", 7);
+        HeldRead read;
+        read.held = qpath(dir->path());
+        velno::FolderBrowser* browser = holdReadsOf(read);
+        browser->setBatchSize(2);
+        auto* files = p->find<QListWidget>("File1");
+        int largestInsert = 0;
+        QObject guard;
+        connect(files->model(), &QAbstractItemModel::rowsInserted, &guard,
+                [&](const QModelIndex&, int first, int last) {
+                    largestInsert = std::max(largestInsert, last - first + 1);
+                });
+        QVERIFY(p->page->setFolder(read.held));
+        peer->answerDownload({});
+        QSignalSpy ended(p->page, &velno::BmpPage::downloadFinished);
+        p->click("Command38");
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.at(0).at(0).value<velno::download::Outcome>(),
+                 velno::download::Outcome::Done);
+        QTRY_VERIFY(p->page->folderShown());
+        settle();
+
+        QCOMPARE(largestInsert, 2);
+        QCOMPARE(listTexts("File1"), names);
+        QCOMPARE(files->currentRow(), 6);
+        QCOMPARE(thumbnails()->imageCount(), 7);
+        // The total of the file written, not of a preview.
+        QVERIFY2(!p->find<QLabel>("lblImageTotal")->text().contains("not yet built"),
+                 qPrintable(p->find<QLabel>("lblImageTotal")->text()));
+        read.gate.release();
+        QTRY_COMPARE(browser->scansRunning(), 0);
+        settle();
+        QCOMPARE(listTexts("File1"), names);
+        QCOMPARE(files->currentRow(), 6);
+        QVERIFY(!p->find<QLabel>("lblImageTotal")->text().contains("not yet built"));
+    }
+
+    // The list filled while the download's build runs gets no preview of its own, the build's
+    // pictures follow; a build cancelled then leaves the folder's preview.
+    void buildCancelledAfterTheReadEndedLeavesThePreview() {
+        writeImages(dir->path(), "p", 2);
+        HeldRead read;
+        read.held = qpath(dir->path());
+        velno::FolderBrowser* browser = holdReadsOf(read);
+        auto buildGate = std::make_shared<QSemaphore>();
+        auto buildWaits = std::make_shared<std::atomic_bool>(false);
+        struct Release {
+            std::shared_ptr<QSemaphore> gate;
+            ~Release() { gate->release(10); } // never leave the build waiting after the test
+        } releaseAtEnd{buildGate};
+        p->page->setFileReader([buildGate, buildWaits](const fs::path& path) {
+            if (path.filename() == "p01.bmp") {
+                *buildWaits = true;
+                buildGate->acquire();
+            }
+            return velno::readFileHead(path);
+        });
+        QVERIFY(p->page->setFolder(read.held));
+        p->click("Command38");
+        QTRY_VERIFY(buildWaits->load());
+        read.gate.release();
+        QTRY_VERIFY(!browser->reading());
+        settle();
+        QCOMPARE(thumbnails()->imageCount(), 0);
+        QVERIFY(!p->page->folderShown());
+
+        p->click("cmdCancelDownload");
+        QTRY_VERIFY(p->page->folderShown());
+        QCOMPARE(thumbnails()->imageCount(), 2);
+        QVERIFY(p->find<QLabel>("lblImageTotal")->text().endsWith("(not yet built)"));
+        buildGate->release();
+        QVERIFY(velno::backgroundPool().waitForDone(10000));
+        settle();
+        QVERIFY(!fs::exists(*dir / "BmpImage.Rom"));
+        QCOMPARE(hex(peer->quietFor(50)), QString());
+    }
+
     // Each batch of names goes in before "reading…", which stays the last row until the list is
     // whole; a row chosen meanwhile stays chosen.
     void fileListFillsInBatchesWithReadingLast() {
@@ -608,15 +691,26 @@ private slots:
         writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
         QVERIFY(openFolder(dir->path()));
         peer->answerDownload({});
+        // What the build has shown and written by the time its download starts.
+        QString statusAtStart;
+        int usageAtStart = -1;
+        int rowAtStart = -1;
+        Bytes romAtStart;
+        QObject guard;
+        connect(&p->line, &velno::LineOwner::jobStarted, &guard, [&] {
+            statusAtStart = p->statusText();
+            usageAtStart = p->bar("gagUsage")->value();
+            rowAtStart = p->find<QListWidget>("File1")->currentRow();
+            romAtStart = velno::fixture::readFile(*dir / "BmpImage.Rom");
+        });
         p->click("Command38");
-        QCOMPARE(p->statusText(), QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
-        QCOMPARE(p->bar("gagUsage")->value(), 19216);
-        QCOMPARE(p->find<QListWidget>("File1")->currentRow(), 1);
-        const Bytes rom = velno::fixture::readFile(*dir / "BmpImage.Rom");
-        QCOMPARE(rom.size(), std::size_t{19220});
-        QCOMPARE(hex(Bytes(rom.begin() + 9608, rom.begin() + 9616)),
-                 QString("88 25 00 00 40 01 F0 00"));
         QVERIFY(p->waitForDownloadEnd());
+        QCOMPARE(statusAtStart, QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
+        QCOMPARE(usageAtStart, 19216);
+        QCOMPARE(rowAtStart, 1);
+        QCOMPARE(romAtStart.size(), std::size_t{19220});
+        QCOMPARE(hex(Bytes(romAtStart.begin() + 9608, romAtStart.begin() + 9616)),
+                 QString("88 25 00 00 40 01 F0 00"));
         QVERIFY(p->messages.empty());
         const int statusMaximum = p->bar("gagStatus")->maximum();
 
