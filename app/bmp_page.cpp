@@ -219,10 +219,13 @@ void BmpPage::buildLayout() {
     // Stops a running download between two pages.
     cancel_ = addButton(downloadFrame, "cmdCancelDownload", tr("Cancel"), 3240, 3780, 1095, 345);
     cancel_->setEnabled(false);
-    // How far the download is, beside the bar; its outcome once it has ended.
+    // How far the download is, beside the bar; its outcome once it has ended. It stops short of
+    // "Import pictures…" and takes a second line when it needs one.
     progressText_ = new QLabel(downloadFrame);
     progressText_->setObjectName(QStringLiteral("lblProgress"));
-    placeTwips(progressText_, 4440, 3810, 5160, 300);
+    progressText_->setWordWrap(true);
+    progressText_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placeTwips(progressText_, 4440, 3750, 3180, 450);
 
     addLabel(downloadFrame, "Label54", QStringLiteral("Usage of Flash"), 6120, 3480);
     flashUsage_ = new QProgressBar(downloadFrame);
