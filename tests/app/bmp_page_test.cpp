@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QThreadPool>
 
+#include <functional>
+#include <memory>
+
 using bmptest::Bytes;
 using bmptest::cat;
 using bmptest::hex;
@@ -29,6 +32,8 @@ class BmpPageTest : public QObject {
 
     std::unique_ptr<velno::testing::FakeModule> peer;
     std::unique_ptr<bmptest::BmpPanel> p;
+    // Holds the folder changes chooseFolderWhen() queues.
+    QObject changeGuard_;
     std::unique_ptr<TempDir> dir;
 
     QStringList listTexts(const char* name) {
@@ -84,6 +89,24 @@ class BmpPageTest : public QObject {
 
     // Lets queued work run for a number of turns of the event loop, so that a fill that should
     // have stopped would show more rows.
+    // Calls `seen` whenever rows go into `list`; the first time it returns true, `folder` is
+    // chosen from the event loop, as an operator's click comes between two batches. Returns
+    // whether the change has been asked for.
+    std::shared_ptr<const bool> chooseFolderWhen(QListWidget* list, const fs::path& folder,
+                                                 std::function<bool()> seen) {
+        auto changed = std::make_shared<bool>(false);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, &changeGuard_,
+                [this, changed, folder, seen = std::move(seen)] {
+                    if (!seen() || *changed)
+                        return;
+                    *changed = true;
+                    QMetaObject::invokeMethod(
+                        &changeGuard_, [this, folder] { p->page->setFolder(qpath(folder)); },
+                        Qt::QueuedConnection);
+                });
+        return changed;
+    }
+
     static void settle() {
         for (int i = 0; i < 50; ++i)
             QCoreApplication::processEvents();
@@ -464,21 +487,14 @@ private slots:
         browser()->setBatchSize(2);
         auto* files = p->find<QListWidget>("File1");
         int firstRows = 0;
-        bool changed = false;
-        QObject guard;
-        connect(files->model(), &QAbstractItemModel::rowsInserted, &guard, [&] {
+        const auto changed = chooseFolderWhen(files, dir->path() / "second", [&] {
             if (files->count() < 2 || !files->item(0)->text().startsWith('a'))
-                return;
+                return false;
             firstRows = std::max(firstRows, files->count());
-            if (!changed) {
-                changed = true;
-                QMetaObject::invokeMethod(
-                    &guard, [&] { p->page->setFolder(qpath(dir->path() / "second")); },
-                    Qt::QueuedConnection);
-            }
+            return true;
         });
         QVERIFY(p->page->setFolder(qpath(dir->path() / "first")));
-        QTRY_VERIFY(changed && p->page->folderShown());
+        QTRY_VERIFY(*changed && p->page->folderShown());
         settle();
 
         QVERIFY2(firstRows < 13, "the first folder was listed whole before the change");
@@ -499,21 +515,13 @@ private slots:
         auto* images = p->find<QListWidget>("lstImages");
         int inserts = 0;
         bool shownWhileFilling = false;
-        bool changed = false;
-        QObject guard;
-        connect(images->model(), &QAbstractItemModel::rowsInserted, &guard, [&] {
+        const auto changed = chooseFolderWhen(images, dir->path() / "second", [&] {
             ++inserts;
             shownWhileFilling = shownWhileFilling || p->page->folderShown();
-            if (!changed && images->count() == 2 &&
-                images->item(0)->toolTip().contains("a00.bmp")) {
-                changed = true;
-                QMetaObject::invokeMethod(
-                    &guard, [&] { p->page->setFolder(qpath(dir->path() / "second")); },
-                    Qt::QueuedConnection);
-            }
+            return images->count() == 2 && images->item(0)->toolTip().contains("a00.bmp");
         });
         QVERIFY(p->page->setFolder(qpath(dir->path() / "first")));
-        QTRY_VERIFY(changed && p->page->folderShown());
+        QTRY_VERIFY(*changed && p->page->folderShown());
         settle();
 
         QVERIFY(!shownWhileFilling);
