@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark on an optimised build (./build-bench) and prints one table: each figure
 # with the physical limit or yardstick beside it and the goal it is held to.
-# Usage: bash scripts/bench-report.sh            (about 3 minutes of runs after the build)
+# Usage: bash scripts/bench-report.sh            (about 10 minutes of runs after the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bench=build-bench
@@ -11,7 +11,7 @@ trap 'rm -rf "$out"' EXIT
 cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
   line_owner_bench click_bench demo_cpu_bench download_bench sim_model_bench sim_drawing_bench \
-  rom_build_bench velno-rom picture_convert_bench folder_list_bench >/dev/null
+  rom_build_bench velno-rom picture_convert_bench folder_list_bench panel_download_bench >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
@@ -20,6 +20,7 @@ echo "running the benchmarks (the 19200-baud download alone takes about a minute
 "$bench/bench/app/click_bench" >"$out/click" 2>/dev/null
 "$bench/bench/app/demo_cpu_bench" >"$out/demo" 2>/dev/null
 "$bench/bench/app/download_bench" >"$out/download" 2>/dev/null
+"$bench/bench/app/panel_download_bench" --runs 2 >"$out/panel" 2>/dev/null || true
 "$bench/bench/sim/sim_model_bench" --benchmark_filter='BM_ModelGraphicDemonstrationStream/20000' \
   >"$out/model" 2>/dev/null
 "$bench/bench/sim/sim_drawing_bench" --benchmark_format=csv >"$out/drawing" 2>/dev/null
@@ -96,3 +97,7 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
 | Slowest drawing command far beyond the screen (12 figures to 65535, 16-pixel round pen, solid and dotted) | ${draw_far} ms | the same figures on the screen: slowest ${draw_on} ms | ≤ 0.5 ms, same order |
 TABLE
+
+echo
+echo "The download from the whole panel (its BMP page and traffic monitor on the GUI thread):"
+sed -n '/run(s) of each/,$p' "$out/panel"
