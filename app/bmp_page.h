@@ -1,12 +1,10 @@
 #pragma once
 
+#include "app/bmp_download_frame.h"
 #include "app/page_base.h"
 #include "images/flash_download.h"
-#include "images/image_rom.h"
-#include "images/mono_bmp.h"
 #include "images/user_message.h"
 #include "serial/direct_print_job.h"
-#include "serial/flash_download_job.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,25 +15,19 @@
 #include <string>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
-class QTimer;
 
 namespace velno {
 
 class FolderBrowser;
 class ImageThumbnails;
 struct ThumbnailSheet;
-// What the download's build hands back to the GUI thread.
-struct DownloadBuild;
-struct BuildProgress;
 
 // The BMP page (fraBMP): "BMP Direct Print" sends a chosen file after its position and layer;
 // "BMP Print" draws a stored image by number; the frame "BMP file download" (Frame6) picks a
-// folder, builds its "BmpImage.Rom" and downloads it into the module's flash. Below the frame,
-// the folder's images as "BMP Print" numbers them.
+// folder, builds its "BmpImage.Rom" and downloads it into the module's flash (BmpDownloadFrame).
+// Below the frame, the folder's images as "BMP Print" numbers them.
 class BmpPage : public PageBase {
     Q_OBJECT
 
@@ -48,7 +40,7 @@ public:
     // Shows a message box: information icon, OK, the title and the text.
     using Presenter = std::function<void(const UserMessage&)>;
     // Reads one file for the download's build, on the build's thread.
-    using FileReader = std::function<FileHeadResult(const std::filesystem::path&)>;
+    using FileReader = BmpDownloadFrame::FileReader;
 
     explicit BmpPage(LineOwner& line, QWidget* parent = nullptr);
     ~BmpPage() override;
@@ -61,7 +53,7 @@ public:
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void setPresenter(Presenter presenter);
     // Replaces readFileHead() for the download's build (tests hold a build back with it).
-    void setFileReader(FileReader reader) { reader_ = std::move(reader); }
+    void setFileReader(FileReader reader) { downloadFrame_->setFileReader(std::move(reader)); }
 
     // The folder of the file list. Setting it starts reading it into Dir1 and File1 (and Drive1
     // follows); false, with the lists unchanged, when it is not a readable folder.
@@ -72,9 +64,9 @@ public:
 
     // From the Download press until the download has ended: the build of "BmpImage.Rom", then
     // the exchange with the module.
-    bool downloadRunning() const { return building_ || (download_ && download_->running()); }
+    bool downloadRunning() const { return downloadFrame_->downloadRunning(); }
     // The download's build is running (away from the GUI thread); nothing has been sent yet.
-    bool building() const { return building_; }
+    bool building() const { return downloadFrame_->building(); }
     // A direct print whose file is still being handed to the port.
     bool directPrintRunning() const { return print_ && print_->running(); }
 
@@ -89,21 +81,11 @@ private:
     void buildLayout();
     void directPrint();
     void bmpPrint();
-    // Starts the build of "BmpImage.Rom" away from the GUI thread; its end starts the download.
-    void startDownload();
-    void buildEnded(DownloadBuild result);
-    // The build is dropped: whatever it makes is neither written nor sent.
-    void dropBuild(const QString& why);
-    // The controls back as they are between downloads.
-    void endBuild();
-    void showBuildProgress();
-    void startJob(const ImageRomBuild& build, Bytes rom);
-    void downloadEnded(FlashDownloadJob* job);
-    // "page k of N", percent and time left beside the bar; the outcome once it has ended.
-    void showPageProgress(int maximum, int value);
-    void showOutcome(download::Outcome outcome);
     void present(const UserMessage& message);
-    void applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet);
+    // The pictures of the download's build, in place of the preview.
+    void showBuildPictures(ThumbnailSheet sheet);
+    // The download's build has ended; a dropped one leaves the folder without pictures.
+    void buildStopped(bool dropped);
     // Builds the preview of the listed files off the GUI thread; a newer listing supersedes it.
     void previewFolder();
 
@@ -119,35 +101,16 @@ private:
     QLineEdit* printY_ = nullptr;
     QLineEdit* printNumber_ = nullptr;
     QLineEdit* printLayer_ = nullptr;
-    // The download frame.
-    QPushButton* downloadButton_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* importPictures_ = nullptr;
-    FolderBrowser* browser_ = nullptr;
-    QLabel* downloadStatus_ = nullptr; // what the build added, then the download's account
-    QProgressBar* downloadBar_ = nullptr;
-    QLabel* progressText_ = nullptr;
-    int pagesSent_ = 0;
-    int pageCount_ = 0;
-    QElapsedTimer downloadClock_;
-    QProgressBar* flashUsage_ = nullptr; // the ROM's share of the module's flash
+    BmpDownloadFrame* downloadFrame_ = nullptr;
+    FolderBrowser* browser_ = nullptr; // the frame's lists, which the preview follows
     ImageThumbnails* thumbnails_ = nullptr;
 
-    QPointer<FlashDownloadJob> download_;
     QPointer<DirectPrintJob> print_;
     FileChooser chooser_;
     Presenter presenter_;
     quint64 previewGeneration_ = 0; // counts the previews started; only the newest one shows
     bool previewShown_ = false;
     bool previewSkipped_ = false; // a list filled while the download's build ran has no preview
-    // The download's build: counts the builds started (only the newest, not dropped, goes on);
-    // what it shares with its thread.
-    quint64 buildGeneration_ = 0;
-    bool building_ = false;
-    QString buildFolder_;
-    std::shared_ptr<BuildProgress> build_;
-    QTimer* buildProgress_ = nullptr; // shows how far the build is
-    FileReader reader_;
 };
 
 } // namespace velno

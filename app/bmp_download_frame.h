@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/image_thumbnails.h"
+#include "images/flash_download.h"
+#include "images/mono_bmp.h"
+#include "images/user_message.h"
+#include "serial/flash_download_job.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPointer>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace velno {
+
+class FolderBrowser;
+class LineOwner;
+struct ImageRomBuild;
+// What the download's build hands back to the GUI thread.
+struct DownloadBuild;
+struct BuildProgress;
+
+// The frame "BMP file download" (Frame6) of the BMP page: the folder's lists, Download and
+// Cancel, the bar and the account of the download. Download builds the folder's "BmpImage.Rom"
+// away from the GUI thread, then hands it to the line owner as a flash download and follows it
+// page by page. The page around it shows the build's pictures, its messages, and locks its own
+// sending controls while the build runs.
+class BmpDownloadFrame : public QGroupBox {
+    Q_OBJECT
+
+public:
+    // Reads one file for the download's build, on the build's thread.
+    using FileReader = std::function<FileHeadResult(const std::filesystem::path&)>;
+    // The room the page's thumbnails give a picture, measured when a build starts.
+    using PictureRoom = std::function<ImageThumbnails::Room()>;
+    // Shows the pictures a build drew, in place of any preview.
+    using SheetShower = std::function<void(ThumbnailSheet)>;
+
+    explicit BmpDownloadFrame(LineOwner& line, QWidget* parent = nullptr);
+    ~BmpDownloadFrame() override;
+
+    // Replaces readFileHead() for the download's build (tests hold a build back with it).
+    void setFileReader(FileReader reader) { reader_ = std::move(reader); }
+    void setPictures(PictureRoom room, SheetShower show);
+
+    // Drive1, Dir1 and File1.
+    FolderBrowser* browser() const { return browser_; }
+    // Stays usable while the page is locked: it stops the build and the download.
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // From the Download press until the download has ended.
+    bool downloadRunning() const { return building_ || (download_ && download_->running()); }
+    // The download's build is running; nothing has been sent yet.
+    bool building() const { return building_; }
+    // The lists moved to another folder: a build of the folder left behind is not sent.
+    void folderLeft();
+
+signals:
+    // The page's sending controls are held back from the Download press until the build ends.
+    void sendingHeld(bool hold);
+    void messageToShow(const velno::UserMessage& message);
+    // "Import pictures…" was pressed.
+    void importRequested();
+    // The build has ended; `dropped`: cancelled or left behind, with nothing shown of it.
+    void buildStopped(bool dropped);
+    // A download has ended, whatever its outcome.
+    void downloadFinished(velno::download::Outcome outcome);
+
+private:
+    void buildLayout();
+    // Starts the build of "BmpImage.Rom" away from the GUI thread; its end starts the download.
+    void startDownload();
+    void buildEnded(DownloadBuild result);
+    // The build is dropped: whatever it makes is neither written nor sent.
+    void dropBuild(const QString& why);
+    // The controls back as they are between downloads.
+    void endBuild();
+    void showBuildProgress();
+    void applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet);
+    void startJob(const ImageRomBuild& build, Bytes rom);
+    void downloadEnded(FlashDownloadJob* job);
+    // "page k of N", percent and time left beside the bar; the outcome once it has ended.
+    void showPageProgress(int maximum, int value);
+    void showOutcome(download::Outcome outcome);
+
+    LineOwner& line_;
+    QPushButton* downloadButton_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* importPictures_ = nullptr;
+    FolderBrowser* browser_ = nullptr;
+    QLabel* downloadStatus_ = nullptr; // what the build added, then the download's account
+    QProgressBar* downloadBar_ = nullptr;
+    QLabel* progressText_ = nullptr;
+    QProgressBar* flashUsage_ = nullptr; // the ROM's share of the module's flash
+    int pagesSent_ = 0;
+    int pageCount_ = 0;
+    QElapsedTimer downloadClock_;
+
+    QPointer<FlashDownloadJob> download_;
+    // The download's build: counts the builds started (only the newest, not dropped, goes on);
+    // what it shares with its thread.
+    quint64 buildGeneration_ = 0;
+    bool building_ = false;
+    QString buildFolder_;
+    std::shared_ptr<BuildProgress> build_;
+    QTimer* buildProgress_ = nullptr; // shows how far the build is
+    FileReader reader_;
+    PictureRoom pictureRoom_;
+    SheetShower showSheet_;
+};
+
+} // namespace velno
