@@ -29,14 +29,6 @@
 
 namespace velno {
 
-namespace {
-
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
-}
-
-} // namespace
-
 // What the GUI thread and the download's build share while it runs.
 struct BuildProgress {
     std::atomic_bool stop{false}; // no further file is read, nothing is written

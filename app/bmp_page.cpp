@@ -33,10 +33,6 @@ namespace {
 
 constexpr int kFieldHeight = 270;
 
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
-}
-
 } // namespace
 
 QString BmpPage::chooseBmpFile(QWidget* parent) {

@@ -46,10 +46,6 @@ private:
     }
 };
 
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
-}
-
 // The names as the list shows them: escaped, so that no byte of a name can break the list.
 QStringList escapedNames(const std::vector<std::string>& names) {
     QStringList shown;
@@ -324,6 +320,10 @@ void FolderBrowser::setCurrentFile(int row) {
         files_->setCurrentRow(row);
     else if (reading_ && row >= added_ && row < shown_.size())
         pendingRow_ = row;
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdString());
 }
 
 } // namespace velno

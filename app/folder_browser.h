@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ class QListWidget;
 class QTimer;
 
 namespace velno {
+
+// A folder or file path as the panel shows it, for the file system.
+std::filesystem::path fsPath(const QString& path);
 
 // What one read of a folder found: its subfolders (absolute paths, by name, case ignored) and
 // its files in list order, each by its real bytes. `error` says why the files could not be
