@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/compiler-cache.sh
 seconds="${FUZZ_SECONDS:-10}"
 all=(field_value_fuzz mono_bmp_fuzz image_rom_fuzz module_model_fuzz flash_download_fuzz
      traffic_decoder_fuzz command_script_fuzz frame_reader_fuzz)
