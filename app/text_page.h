@@ -36,7 +36,8 @@ public:
     // enabled, for the demonstrations to connect.
     const std::array<QPushButton*, 3>& demoButtons() const { return demoButtons_; }
 
-    bool idWaitRunning() const { return idJob_ != nullptr && idJob_->running(); }
+    // From the press until the wait's end has been told and shown.
+    bool idWaitRunning() const { return idJob_ != nullptr; }
 
 protected:
     // Watches the window during an ID wait: its closing ends the wait.

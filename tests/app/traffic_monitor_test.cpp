@@ -104,7 +104,7 @@ private slots:
         auto* clear = p->window.findChild<QPushButton*>(QStringLiteral("Command3"));
         auto* exit = p->window.findChild<QPushButton*>(QStringLiteral("Command2"));
         QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
-        QVERIFY(p->line.start(velno::QueryJob::getId()));
+        QVERIFY(p->line.start(velno::QueryJob::getId()).running());
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         QVERIFY(!measure->isEnabled());
         QVERIFY(!clear->isEnabled());
