@@ -211,7 +211,6 @@ void TextPage::idWaitEnded() {
         idWindow_->removeEventFilter(this);
     idWindow_ = nullptr;
     const QueryJob* job = idJob_;
-    idJob_.clear();
     if (!job)
         return;
     switch (job->end()) {

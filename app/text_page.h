@@ -36,8 +36,7 @@ public:
     // enabled, for the demonstrations to connect.
     const std::array<QPushButton*, 3>& demoButtons() const { return demoButtons_; }
 
-    // From the press until the wait's end has been told and shown.
-    bool idWaitRunning() const { return idJob_ != nullptr; }
+    bool idWaitRunning() const { return idJob_ != nullptr && idJob_->running(); }
 
 protected:
     // Watches the window during an ID wait: its closing ends the wait.
