@@ -276,10 +276,13 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
     });
     connect(job, &LineJob::finished, this, [this, job] { downloadEnded(job); });
     download_ = job;
+    downloadPending_ = true;
     pagesSent_ = 0;
     downloadClock_.invalidate();
     progressText_->setText(tr("Waiting for the module…"));
-    if (!line_.start(job))
+    // A download refused, or ended at its start (no images, too large), leaves the controls as
+    // they are; its end comes to downloadEnded() all the same.
+    if (!line_.start(job).running())
         return;
     // The focus goes to Cancel, the one control left to the operator, rather than wherever
     // Qt would move it from the disabled button.
@@ -289,6 +292,7 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
 }
 
 void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {
+    downloadPending_ = false;
     const bool hadFocus = cancel_->hasFocus();
     cancel_->setEnabled(false);
     browser_->setEnabled(true);

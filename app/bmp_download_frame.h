@@ -58,7 +58,8 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
 
     // From the Download press until the download has ended.
-    bool downloadRunning() const { return building_ || (download_ && download_->running()); }
+    // From the Download press until the download's end has been told and shown.
+    bool downloadRunning() const { return building_ || downloadPending_; }
     // The download's build is running; nothing has been sent yet.
     bool building() const { return building_; }
     // The lists moved to another folder: a build of the folder left behind is not sent.
@@ -106,6 +107,7 @@ private:
     QElapsedTimer downloadClock_;
 
     QPointer<FlashDownloadJob> download_;
+    bool downloadPending_ = false; // its end is still to come to downloadEnded()
     // The download's build: counts the builds started (only the newest, not dropped, goes on);
     // what it shares with its thread.
     quint64 buildGeneration_ = 0;

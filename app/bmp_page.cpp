@@ -50,9 +50,12 @@ QString BmpPage::chooseBmpFile(QWidget* parent) {
 }
 
 void BmpPage::showMessageBox(QWidget* parent, const UserMessage& message) {
-    QMessageBox box(QMessageBox::Information, QString::fromStdString(message.title),
-                    QString::fromStdString(message.text), QMessageBox::Ok, parent);
-    box.exec();
+    // Opened, not run: the caller returns at once (a job's end, a menu's action), and the box
+    // stays modal to the window until OK.
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromStdString(message.title),
+                                QString::fromStdString(message.text), QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 BmpPage::BmpPage(LineOwner& line, QWidget* parent)

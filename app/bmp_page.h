@@ -47,7 +47,8 @@ public:
 
     // The file dialog "BMP File" with the filters " BMP " and " All files ".
     static QString chooseBmpFile(QWidget* parent);
-    // A modal QMessageBox with the information icon and an OK button.
+    // A QMessageBox with the information icon and an OK button, modal to the window; it is
+    // opened and this returns at once.
     static void showMessageBox(QWidget* parent, const UserMessage& message);
 
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }

@@ -28,7 +28,7 @@ bool DemoRunner::start(DemoKind kind) {
     connect(job, &LineJob::finished, this,
             [this](JobEnd end) { emit finished(end == JobEnd::Done); });
     job_ = job;
-    return line_.start(job);
+    return line_.start(job).running();
 }
 
 void DemoRunner::stop() {

@@ -19,32 +19,10 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
 
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-// Closing the window (Exit, the title bar, the desktop) ends whatever runs on the line at once
-// and closes the port, before anything else could write another byte.
-class EndLineOnClose : public QObject {
-public:
-    EndLineOnClose(velno::LineOwner& line, QObject* parent) : QObject(parent), line_(line) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close)
-            line_.shutdown();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    velno::LineOwner& line_;
-};
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QLatin1String(velno::RememberedSettings::kOrganization));
@@ -100,7 +78,6 @@ int main(int argc, char* argv[]) {
 
     velno::MainWindow window;
     velno::Panel panel = velno::buildPanel(link, line, window);
-    window.installEventFilter(new EndLineOnClose(line, &window));
     if (!virtualPort.isEmpty())
         panel.portMenu->setVirtualModulePort(virtualPort);
     if (moduleScreen)

@@ -16,11 +16,33 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 
 namespace velno {
+
+namespace {
+
+// Closing the window (Exit, the title bar, the desktop) ends whatever runs on the line at once
+// and closes the port, before anything else could write another byte.
+class EndLineOnClose : public QObject {
+public:
+    EndLineOnClose(LineOwner& line, QObject* parent) : QObject(parent), line_(line) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            line_.shutdown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LineOwner& line_;
+};
+
+} // namespace
 
 Panel::Panel() = default;
 Panel::Panel(Panel&&) noexcept = default;
@@ -76,13 +98,19 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
                      &MainWindow::showMessage);
     QObject::connect(panel.scripts.get(), &ScriptRunController::problem, &window,
                      [&window](const QString& text) {
-                         QMessageBox::warning(&window, QObject::tr("Run script"), text);
+                         // Opened, not run: the script's end returns at once.
+                         auto* box =
+                             new QMessageBox(QMessageBox::Warning, QObject::tr("Run script"), text,
+                                             QMessageBox::Ok, &window);
+                         box->setAttribute(Qt::WA_DeleteOnClose);
+                         box->open();
                      });
 
     QObject::connect(&link, &SerialLink::statusChanged, &window, &MainWindow::setLinkStatus);
     QObject::connect(&link, &SerialLink::problem, &window, &MainWindow::showMessage);
     QObject::connect(&line, &LineOwner::problem, &window, &MainWindow::showMessage);
     QObject::connect(&link, &SerialLink::portFailed, &window, &MainWindow::showMessage);
+    window.installEventFilter(new EndLineOnClose(line, &window));
     return panel;
 }
 

@@ -45,8 +45,8 @@ struct Panel {
 
 // Builds every page, the port menu, the traffic monitor, the demonstrations and the script
 // runner into `window`, all sending through `line`, and routes the line's status and problems
-// to the window. Opens no port and shows nothing, and leaves the program's end to the caller
-// (the panel program closes the line when its window closes).
+// to the window. Opens no port and shows nothing. Closing the window (Exit, the title bar, the
+// desktop) ends the line's running job without another byte and closes the port.
 Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window);
 
 } // namespace velno

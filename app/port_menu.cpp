@@ -89,7 +89,7 @@ bool PortMenu::measureRoundTrip() {
         if (end != JobEnd::Refused && end != JobEnd::Shutdown)
             emit message(text);
     });
-    return line_.start(job);
+    return line_.start(job).running();
 }
 
 } // namespace velno

@@ -1,18 +1,30 @@
 #include "app/script_run_controller.h"
 
-#include "cli/port_job.h"
-#include "cli/script_steps.h"
+#include "app/background_pool.h"
+#include "script/script_steps.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
+#include "serial/step_runner.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMenu>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace velno {
+
+// What the preparation hands back to the GUI thread.
+struct ScriptRunController::Prepared {
+    std::optional<std::vector<job::Step>> steps;
+    QString error; // what the preparation told, when it has no steps
+};
 
 ScriptRunController::ScriptRunController(LineOwner& line, QWidget* lockRoot, QObject* parent)
     : QObject(parent), line_(line), lockRoot_(lockRoot) {
@@ -26,8 +38,8 @@ ScriptRunController::ScriptRunController(LineOwner& line, QWidget* lockRoot, QOb
 }
 
 ScriptRunController::~ScriptRunController() {
-    if (job_)
-        job_->disconnect(this);
+    if (runner_)
+        runner_->disconnect(this);
     delete menu_;
 }
 
@@ -40,7 +52,7 @@ void ScriptRunController::chooseAndRun() {
 }
 
 bool ScriptRunController::runScript(const QString& path) {
-    if (job_ || line_.busy()) {
+    if (running() || line_.busy()) {
         emit message(tr("Run script: another job has the line; try again when it has ended"));
         return false;
     }
@@ -48,49 +60,79 @@ bool ScriptRunController::runScript(const QString& path) {
         emit message(tr("Run script: not started, the port is not open"));
         return false;
     }
-    std::ostringstream out;
-    std::ostringstream err;
-    auto steps = prepareScript(path, out, err);
-    if (!steps) {
-        emit problem(QString::fromStdString(err.str()).trimmed());
-        return false;
-    }
     name_ = QFileInfo(path).fileName();
-    JobSettings settings;
-    job_ = std::make_unique<PortJob>(line_, settings, std::move(*steps));
-    connect(job_.get(), &PortJob::stepStarted, this, [this](int index, int count) {
-        emit message(tr("Script %1: step %2 of %3").arg(name_).arg(index).arg(count));
-    });
-    connect(job_.get(), &PortJob::downloadProgress, this, [this](int pages, int count) {
-        emit message(tr("Script %1: download, page %2 of %3").arg(name_).arg(pages).arg(count));
-    });
-    connect(job_.get(), &PortJob::jobFinished, this, &ScriptRunController::onJobFinished,
-            Qt::QueuedConnection);
+    preparing_ = true;
+    stopRequested_ = false;
     lock_.engage(lockRoot_, {});
     run_->setEnabled(false);
     stop_->setEnabled(true);
-    job_->start();
+    // The script is read, its pictures read and its image ROMs built away from the GUI thread.
+    const quint64 generation = ++generation_;
+    auto* watcher = new QFutureWatcher<Prepared>(this);
+    connect(watcher, &QFutureWatcher<Prepared>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation == generation_ && preparing_)
+            prepared(watcher->future().takeResult());
+    });
+    watcher->setFuture(
+        QtConcurrent::run(&backgroundPool(), [file = std::filesystem::path(path.toStdString())] {
+            std::ostringstream out;
+            std::ostringstream err;
+            Prepared result;
+            result.steps = prepareScript(file, out, err);
+            if (!result.steps)
+                result.error = QString::fromStdString(err.str()).trimmed();
+            return result;
+        }));
     return true;
 }
 
-void ScriptRunController::stop() {
-    if (!job_)
+void ScriptRunController::prepared(Prepared result) {
+    preparing_ = false;
+    if (!result.steps) {
+        releaseControls();
+        emit problem(result.error);
+        emit finished(false);
         return;
-    stopRequested_ = true;
-    job_->stop();
+    }
+    // Whatever took the line meanwhile refuses the first step, and the run ends with its reason.
+    runner_ = std::make_unique<StepRunner>(line_, StepRunnerSettings{}, std::move(*result.steps));
+    connect(runner_.get(), &StepRunner::stepStarted, this, [this](int index, int count) {
+        emit message(tr("Script %1: step %2 of %3").arg(name_).arg(index).arg(count));
+    });
+    connect(runner_.get(), &StepRunner::downloadProgress, this, [this](int pages, int count) {
+        emit message(tr("Script %1: download, page %2 of %3").arg(name_).arg(pages).arg(count));
+    });
+    connect(runner_.get(), &StepRunner::ended, this, &ScriptRunController::onRunEnded,
+            Qt::QueuedConnection);
+    runner_->start();
 }
 
-void ScriptRunController::onJobFinished() {
-    if (!job_)
+void ScriptRunController::stop() {
+    if (preparing_) {
+        // Nothing was sent; what the preparation makes is dropped.
+        ++generation_;
+        preparing_ = false;
+        releaseControls();
+        emit message(tr("Script %1: ended: %2").arg(name_, QStringLiteral("stopped")));
+        emit finished(false);
         return;
-    const bool completed = job_->outcome() == job::Outcome::Done;
-    const QString failure = job_->failure();
+    }
+    if (!runner_)
+        return;
+    stopRequested_ = true;
+    runner_->stop();
+}
+
+void ScriptRunController::onRunEnded() {
+    if (!runner_)
+        return;
+    const bool completed = runner_->outcome() == job::Outcome::Done;
+    const QString failure = runner_->failure();
     const bool stopping = stopRequested_;
     stopRequested_ = false;
-    job_.reset();
-    lock_.release();
-    run_->setEnabled(true);
-    stop_->setEnabled(false);
+    runner_.reset();
+    releaseControls();
     if (completed)
         emit message(tr("Script %1: done").arg(name_));
     else
@@ -98,6 +140,12 @@ void ScriptRunController::onJobFinished() {
     if (!completed && !stopping)
         emit problem(tr("%1: %2").arg(name_, failure));
     emit finished(completed);
+}
+
+void ScriptRunController::releaseControls() {
+    lock_.release();
+    run_->setEnabled(true);
+    stop_->setEnabled(false);
 }
 
 } // namespace velno

@@ -14,11 +14,14 @@ class QWidget;
 namespace velno {
 
 class LineOwner;
-class PortJob;
+class StepRunner;
 
-// "Run script…": a command script read whole, then run step by step on the panel's line owner.
-// While it runs every sending control below `lockRoot` is disabled, also between two steps, and
-// "Stop script" ends it before its next step (a download between two pages).
+// "Run script…": a command script read and prepared away from the GUI thread (its files read,
+// its image ROMs built), then run step by step on the panel's line owner by the step runner.
+// From the start of the preparation until the run has ended every sending control below
+// `lockRoot` is disabled, also between two steps, and "Stop script" ends it (before its next
+// step; a download between two pages). A step the line owner refuses ends the run with the
+// reason, and the controls come back.
 class ScriptRunController : public QObject {
     Q_OBJECT
 
@@ -31,11 +34,16 @@ public:
     QAction* runAction() const { return run_; }
     QAction* stopAction() const { return stop_; }
 
-    // Runs the script at `path`; false, with the reason told through `message`, when it cannot
-    // start (a script with an error, a missing file, the line busy or closed).
+    // Starts preparing the script at `path`; its run follows once it is ready. False, with the
+    // reason told through `message`, when it cannot start (the line busy or closed, a run
+    // already going); a script with an error or a missing file is told through `problem` once
+    // its preparation has ended, and then `finished(false)` follows.
     bool runScript(const QString& path);
     void stop();
-    bool running() const { return job_ != nullptr; }
+    // From runScript() until `finished`: preparing or running.
+    bool running() const { return preparing_ || runner_ != nullptr; }
+    // The script is being read and prepared; nothing has been sent yet.
+    bool preparing() const { return preparing_; }
 
 signals:
     // Progress and outcome for the status line.
@@ -45,8 +53,12 @@ signals:
     void finished(bool completed);
 
 private:
+    struct Prepared;
     void chooseAndRun();
-    void onJobFinished();
+    void prepared(Prepared result);
+    void onRunEnded();
+    // The controls back as before the run.
+    void releaseControls();
 
     LineOwner& line_;
     QWidget* lockRoot_;
@@ -54,8 +66,10 @@ private:
     QAction* run_;
     QAction* stop_;
     SendLock lock_;
-    std::unique_ptr<PortJob> job_;
+    std::unique_ptr<StepRunner> runner_;
     QString name_;
+    bool preparing_ = false;
+    quint64 generation_ = 0; // counts the preparations; a stopped one's result is dropped
     bool stopRequested_ = false;
 };
 

@@ -8,7 +8,8 @@ namespace velno {
 
 // Disables every enabled button, check box, option and slider below `root`, except the ones
 // named, and gives back exactly those it took. A page engages it on itself while the line owner
-// runs a job, so that its controls show what the line owner would refuse.
+// runs a job, so that its controls show what the line owner would refuse. Locks over the same
+// control add up: it comes back when the last of them is released.
 class SendLock {
 public:
     SendLock() = default;

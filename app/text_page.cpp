@@ -198,7 +198,8 @@ void TextPage::startIdWait() {
     auto* job = QueryJob::getId();
     connect(job, &LineJob::finished, this, &TextPage::idWaitEnded);
     idJob_ = job;
-    if (!line().start(job))
+    // Refused, the job still ends through idWaitEnded(), which leaves the label as it was.
+    if (!line().start(job).running())
         return;
     // The page may be on a hidden tab when the window closes, so the window itself is watched.
     idWindow_ = window();

@@ -1,13 +1,13 @@
 #include "cli/velno_cli.h"
 
-#include "cli/port_job.h"
-#include "cli/script_steps.h"
 #include "images/direct_print.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "protocol/field_value.h"
 #include "script/command_script.h"
+#include "script/script_steps.h"
+#include "serial/step_runner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -239,31 +239,31 @@ void onStopSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
 }
 
-int runJobs(const QStringList& ports, const JobSettings& base,
+int runJobs(const QStringList& ports, const StepRunnerSettings& base,
             const std::vector<job::Step>& steps) {
     const bool several = ports.size() > 1;
     ProgressView progress(!several && ::isatty(STDERR_FILENO), several);
-    std::vector<std::unique_ptr<PortJob>> jobs;
+    std::vector<std::unique_ptr<StepRunner>> jobs;
     int running = 0;
     const auto prefix = [&](const QString& port) {
         return several ? port.toStdString() + ": " : std::string();
     };
     for (const QString& port : ports) {
-        JobSettings settings = base;
+        StepRunnerSettings settings = base;
         settings.port = port;
-        auto job = std::make_unique<PortJob>(settings, steps);
-        PortJob* j = job.get();
-        QObject::connect(j, &PortJob::answer, [&, j](const QString& text) {
+        auto job = std::make_unique<StepRunner>(settings, steps);
+        StepRunner* j = job.get();
+        QObject::connect(j, &StepRunner::answer, [&, j](const QString& text) {
             std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
         });
-        QObject::connect(j, &PortJob::downloadProgress, [&, j](int pages, int count) {
+        QObject::connect(j, &StepRunner::downloadProgress, [&, j](int pages, int count) {
             progress.update(j->port(), pages, count);
         });
-        QObject::connect(j, &PortJob::downloadStatus, [&, j](const QString& text) {
+        QObject::connect(j, &StepRunner::downloadStatus, [&, j](const QString& text) {
             progress.endBar(j->port());
             std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
         });
-        QObject::connect(j, &PortJob::jobFinished, [&, j] {
+        QObject::connect(j, &StepRunner::ended, [&, j] {
             progress.endBar(j->port());
             if (j->outcome() != job::Outcome::Done)
                 std::cerr << "velno: " << j->port().toStdString() << ": "
@@ -289,7 +289,7 @@ int runJobs(const QStringList& ports, const JobSettings& base,
         std::signal(SIGTERM, onStopSignal);
     }
     for (auto& job : jobs)
-        QMetaObject::invokeMethod(job.get(), &PortJob::start, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(job.get(), &StepRunner::start, Qt::QueuedConnection);
     QCoreApplication::exec();
 
     int status = kDone;
@@ -322,7 +322,7 @@ std::optional<int> positive(const QString& text) {
 
 int runVelno(const QStringList& args) {
     QStringList ports;
-    JobSettings settings;
+    StepRunnerSettings settings;
     std::map<QString, QString> fieldOptions; // --x, --y, --layer
     QStringList plain;
     bool help = false;
@@ -469,7 +469,7 @@ int runVelno(const QStringList& args) {
     } else if (name == "run") {
         if (!takes(1, "one script"))
             return kUsage;
-        auto script = prepareScript(plain[0], std::cout, std::cerr);
+        auto script = prepareScript(plain[0].toStdString(), std::cout, std::cerr);
         if (!script)
             return kUsage;
         steps = std::move(*script);

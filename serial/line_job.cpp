@@ -84,9 +84,11 @@ void LineJob::finish(JobEnd end, const QString& message) {
     deadline_.reset();
     const bool wasRunning = running_;
     running_ = false;
-    emit finished(end, message);
-    if (owner_ && wasRunning)
-        owner_->jobEnded(this);
+    // The owner is idle first; everyone hears of the end later, from its notice.
+    if (owner_)
+        owner_->jobEnded(this, wasRunning);
+    else
+        emit finished(end, message);
 }
 
 } // namespace velno

@@ -45,7 +45,8 @@ QString jobName(JobKind kind);
 // One exchange on the line, run by the LineOwner from the event loop: it never blocks and never
 // spins an event loop of its own. A job is started with LineOwner::start(), which owns it from
 // then on; observers connect to its signals before that. Whatever way it ends, `finished` is
-// emitted exactly once, and the owner deletes the job later.
+// emitted exactly once, from the owner's notice of the end (never inside the owner's read,
+// write, deadline or start), when the owner is idle already; the owner deletes the job after it.
 //
 // A job only writes through write(), which ends it at once when the write fails, and only
 // waits through its deadline, measured on the owner's clock against the owner's bounds.
@@ -77,6 +78,7 @@ signals:
     void progress(int maximum, int value);
     // Running commentary for a status area (the download's status label).
     void statusAppended(const QString& text);
+    // The job's end, told by the owner's notice after busyChanged(false) and jobFinished.
     void finished(velno::JobEnd end, const QString& message);
 
 protected:
@@ -101,7 +103,7 @@ protected:
     void setDeadlineAt(TimePoint due);
     void clearDeadline();
     std::optional<TimePoint> deadline() const { return deadline_; }
-    // Ends the job; later calls are ignored.
+    // Ends the job; later calls are ignored. The owner is idle at once; the end is told later.
     void finish(JobEnd end, const QString& message = {});
 
 private:

@@ -6,6 +6,16 @@
 
 namespace velno {
 
+// Marks the owner's own handlers, for insideHandler().
+struct LineOwner::InHandler {
+    explicit InHandler(LineOwner& owner) : owner_(owner) { ++owner_.handlerDepth_; }
+    ~InHandler() { --owner_.handlerDepth_; }
+    InHandler(const InHandler&) = delete;
+    InHandler& operator=(const InHandler&) = delete;
+
+    LineOwner& owner_;
+};
+
 LineOwner::LineOwner(SerialLink& link, QObject* parent) : QObject(parent), link_(link) {
     deadline_.setSingleShot(true);
     // The bounds are promises to the operator; a timer that fires a little early only re-arms.
@@ -20,6 +30,7 @@ LineOwner::~LineOwner() {
         // Nobody may hear of the job any more; it simply ends.
         LineJob* job = job_;
         job_ = nullptr;
+        job->owner_ = nullptr;
         job->blockSignals(true);
         job->finish(JobEnd::Shutdown);
         delete job;
@@ -54,9 +65,9 @@ bool LineOwner::send(const Bytes& packet) {
     return available() && link_.write(packet);
 }
 
-bool LineOwner::start(LineJob* job) {
+JobStart LineOwner::start(LineJob* job) {
     if (!job)
-        return false;
+        return JobStart{JobEnd::Refused, tr("nothing to start")};
     job->setParent(this);
     job->owner_ = this;
     QString refusal;
@@ -68,29 +79,39 @@ bool LineOwner::start(LineJob* job) {
     if (!refusal.isEmpty()) {
         emit problem(refusal);
         job->finish(JobEnd::Refused, refusal);
-        job->deleteLater();
-        return false;
+        return JobStart{JobEnd::Refused, refusal};
     }
     job_ = job;
     job->running_ = true;
-    emit busyChanged(true);
+    if (!toldBusy_) {
+        toldBusy_ = true;
+        emit busyChanged(true);
+    }
     emit jobStarted(job);
     emit job->started();
-    job->begin();
-    // A job may have ended inside begin() (a write failed, nothing to do).
-    if (job_ == job)
-        armDeadline();
-    return true;
+    {
+        InHandler inHandler(*this);
+        job->begin();
+        // A job may have ended inside begin() (a write failed, nothing to do).
+        if (job_ == job)
+            armDeadline();
+    }
+    if (job->ended())
+        return JobStart{job->end(), job->message()};
+    return JobStart{};
 }
 
 void LineOwner::cancel() {
-    if (job_)
-        job_->cancel();
+    if (!job_)
+        return;
+    InHandler inHandler(*this);
+    job_->cancel();
 }
 
 bool LineOwner::writeForJob(LineJob* job, const Bytes& bytes) {
     if (job != job_)
         return false;
+    InHandler inHandler(*this);
     if (link_.write(bytes))
         return true;
     // A failed write may have ended the job already (the port failed inside it).
@@ -106,19 +127,38 @@ bool LineOwner::writeForJob(LineJob* job, const Bytes& bytes) {
     return false;
 }
 
-void LineOwner::jobEnded(LineJob* job) {
-    if (job != job_)
+void LineOwner::jobEnded(LineJob* job, bool wasRunning) {
+    if (wasRunning && job == job_) {
+        job_ = nullptr;
+        deadline_.stop();
+    }
+    // Told from the event loop: whatever handler ended the job returns first.
+    QMetaObject::invokeMethod(
+        this, [this, job = QPointer<LineJob>(job), wasRunning] { tellEnd(job, wasRunning); },
+        Qt::QueuedConnection);
+}
+
+void LineOwner::tellEnd(QPointer<LineJob> job, bool wasRunning) {
+    if (!job)
         return;
-    job_ = nullptr;
-    deadline_.stop();
-    emit jobFinished(job);
-    emit busyChanged(false);
-    job->deleteLater();
+    if (wasRunning) {
+        // Another job may have started before this notice; then the line never was idle.
+        if (!job_ && toldBusy_) {
+            toldBusy_ = false;
+            emit busyChanged(false);
+        }
+        emit jobFinished(job);
+    }
+    if (job)
+        emit job->finished(job->end(), job->message());
+    if (job)
+        job->deleteLater();
 }
 
 void LineOwner::endJob(JobEnd why, const QString& text) {
     if (!job_)
         return;
+    InHandler inHandler(*this);
     LineJob* job = job_;
     job->onLineLost(why, text);
     // A job that does not end itself is ended here: the line is idle afterwards whatever it does.
@@ -159,6 +199,7 @@ void LineOwner::armDeadline() {
 void LineOwner::checkDeadline() {
     if (!job_ || !job_->deadline_)
         return;
+    InHandler inHandler(*this);
     LineJob* job = job_;
     if (clock().now() >= *job->deadline_) {
         job->deadline_.reset();
@@ -173,6 +214,7 @@ void LineOwner::checkDeadline() {
 void LineOwner::onReadyRead() {
     if (!job_)
         return;
+    InHandler inHandler(*this);
     LineJob* job = job_;
     job->onBytes();
     if (job_ == job)

@@ -9,9 +9,22 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 namespace velno {
 
 class SerialLink;
+
+// What start() tells of a job: it runs, or it has ended already (refused, or ended inside its
+// own start: nothing to do, a write that failed), with its end and message. Either way the job's
+// `finished` follows once, through the owner's notice.
+struct JobStart {
+    std::optional<JobEnd> ended; // empty while the job runs
+    QString message;             // the ended job's message
+
+    bool running() const { return !ended.has_value(); }
+    bool refused() const { return ended == JobEnd::Refused; }
+};
 
 // The one owner of the serial line: every byte the panel sends and every answer it waits for
 // goes through here. Plain command packets are one-shot sends; everything that waits or streams
@@ -22,6 +35,11 @@ class SerialLink;
 // Closing, switching or reopening the port through the owner, or the port failing, ends the
 // running job at once with its own message; shutdown() ends it for the program's end and closes
 // the port without writing another byte. Deadlines come from an injectable clock and bounds.
+//
+// A job's end is told once, after the owner is idle: the owner clears the job and stops its
+// deadline at once; the notice comes later from the event loop, never from inside a read, a
+// write, a deadline or a start: busyChanged(false), then jobFinished, then the job's own
+// `finished`. So whoever hears of the end finds the line idle and may start the next job.
 //
 // Needs Qt Core only: a command-line program runs the same jobs from a QCoreApplication.
 class LineOwner : public QObject {
@@ -52,10 +70,11 @@ public:
     // port is not open or the write failed; the reason goes to problem().
     bool send(const Bytes& packet);
 
-    // Takes `job` (the owner deletes it after it has ended) and begins it. False when it is
-    // refused: another job runs or the port is not open. A refused job has ended (JobEnd::Refused,
-    // its message the reason) before start() returns; the reason also goes to problem().
-    bool start(LineJob* job);
+    // Takes `job` (the owner deletes it after its end has been told) and begins it. Tells whether
+    // it runs or has ended already: refused (JobEnd::Refused, its message the reason, which also
+    // goes to problem()) because another job runs or the port is not open, or ended inside its
+    // own start. The job's `finished` comes later in both cases, never inside start().
+    JobStart start(LineJob* job);
     // Stops the running job the way the operator's Stop or Cancel does.
     void cancel();
 
@@ -68,15 +87,21 @@ public:
     // The program ends: the job ends without another byte written, and the port is closed.
     void shutdown();
 
+    // True while the owner runs a job's code: its start, a read, a write, a deadline, a cancel,
+    // the line's loss. Nobody else's code runs meanwhile: the job's end is told afterwards.
+    bool insideHandler() const { return handlerDepth_ > 0; }
+
     // --- the answers ---
     // The bytes of the last successful reply wait (WaitForReply, GetID, Read Buffer Free).
     const Bytes& ReplyData() const { return replyData_; }
     void setReplyData(Bytes bytes) { replyData_ = std::move(bytes); }
 
 signals:
+    // true when a job starts; false in the notice of its end, before anyone else hears of it.
     void busyChanged(bool busy);
     void jobStarted(velno::LineJob* job);
-    // Emitted after the job's own `finished`; the job is still valid during the emission.
+    // In the notice of a job's end, after busyChanged(false) and before the job's own
+    // `finished`; the job is still valid during the emission. Not told of a refused job.
     void jobFinished(velno::LineJob* job);
     // Refusals and failures: one sentence for the status line.
     void problem(const QString& text);
@@ -85,7 +110,10 @@ private:
     friend class LineJob;
 
     bool writeForJob(LineJob* job, const Bytes& bytes);
-    void jobEnded(LineJob* job);
+    // The job has ended: the owner is idle at once, the end is told from the event loop.
+    void jobEnded(LineJob* job, bool wasRunning);
+    void tellEnd(QPointer<LineJob> job, bool wasRunning);
+    struct InHandler;
     void endJob(JobEnd why, const QString& text);
     void armDeadline();
     void checkDeadline();
@@ -97,6 +125,8 @@ private:
     QPointer<LineClock> clock_;
     LineBounds bounds_;
     LineJob* job_ = nullptr;
+    bool toldBusy_ = false; // what busyChanged said last
+    int handlerDepth_ = 0;
     QTimer deadline_;
     Bytes replyData_;
 };

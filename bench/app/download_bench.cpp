@@ -106,11 +106,11 @@ LoopResult runDownload(velno::SerialLink& link, const velno::ImageRomBuild& rom)
         });
         timer.start();
         const std::int64_t cpu = velno::bench::threadCpuNs();
-        const bool started = line.start(job);
+        // The job's end is told from the event loop, even when it ended in its start.
+        (void)line.start(job);
         result.startMs = double(timer.nsecsElapsed()) / 1e6;
         result.startCpuMs = double(velno::bench::threadCpuNs() - cpu) / 1e6;
-        if (started)
-            loop.exec();
+        loop.exec();
         result.loop = meter.figures();
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;

@@ -42,8 +42,9 @@ bool measureDuring(velno::LineOwner& line, velno::LineJob* job, velno::bench::Lo
         loop.quit();
     });
     velno::bench::EventLoopMeter meter;
-    if (line.start(job))
-        loop.exec();
+    // The job's end is told from the event loop, even when it ended in its start.
+    (void)line.start(job);
+    loop.exec();
     *f = meter.figures();
     return done;
 }

@@ -31,8 +31,9 @@ int waitForOne(velno::LineOwner& line, Clock::time_point* endedAt) {
         result = job->result();
         loop.quit();
     });
-    if (line.start(job))
-        loop.exec();
+    // The job's end is told from the event loop, even when it ended in its start.
+    (void)line.start(job);
+    loop.exec();
     return result;
 }
 

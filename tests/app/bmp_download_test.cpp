@@ -1,10 +1,20 @@
 // The flash download as the BMP page runs it, against a scripted module on a pseudo-terminal:
 // the exchange byte for byte, the progress bar, every ending, and the window meanwhile.
 #include "app/background_pool.h"
+#include "app/port_menu.h"
+#include "images/flash_download.h"
 #include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMessageBox>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
@@ -109,6 +119,50 @@ class BmpDownloadTest : public QObject {
             return velno::readFileHead(path);
         });
         return hold;
+    }
+
+    // Every control of the BMP page and whether it is enabled, by name (or class and place).
+    QStringList enabledStates() const {
+        QStringList out;
+        for (QWidget* w : p->page->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) ||
+                                 qobject_cast<QAbstractSlider*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                 qobject_cast<QAbstractItemView*>(w) ||
+                                 qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w);
+            if (!control)
+                continue;
+            out << QStringLiteral("%1 %2 @%3,%4: %5")
+                       .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+        out.sort();
+        return out;
+    }
+
+    // A screen reader's "Press" on the entry of `menu` whose name starts with `text`.
+    static bool pressMenuEntry(QMenu* menu, const QString& text) {
+        emit menu->aboutToShow(); // the Port menu lists the ports as it opens
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+        if (!iface)
+            return false;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* entry = iface->child(i);
+            if (entry && entry->text(QAccessible::Name).startsWith(text) &&
+                entry->actionInterface()) {
+                entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static QMessageBox* shownBox() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                return box;
+        return nullptr;
     }
 
     // After any ending: bar at 0, every sending control usable again, Cancel off.
@@ -289,7 +343,8 @@ private slots:
         QCOMPARE(p->window.focusWidget(), p->find("cmdCancelDownload"));
 
         p->click("cmdCancelDownload");
-        QVERIFY(!p->page->downloadRunning());
+        // The end is told from the event loop, after the click has returned.
+        QTRY_VERIFY(!p->page->downloadRunning());
         QVERIFY(p->messages.empty());
         QVERIFY(p->statusText().endsWith(
             QString::fromUtf8("Total Size : 4B10h\r\n다운로드를 취소하였습니다. 전체 76 페이지 중 "
@@ -440,6 +495,107 @@ private slots:
         QVERIFY(p->statusText().endsWith("Total Size : 18h\r\nDownload Done !"));
         QCOMPARE(hex(peer->quietFor(100)), QString());
         checkWindowIsBack();
+    }
+
+    // A download that ends at its start (nothing in the folder; a ROM over the module's limit),
+    // pressed twice: the box tells why, and every control of the page is exactly as it was.
+    void aDownloadEndedAtItsStartLeavesEveryControlAsItWas_data() {
+        QTest::addColumn<int>("images");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty folder") << 0 << QString::fromUtf8(velno::kNoImagesText);
+        QTest::newRow("ROM over the limit") << 11 << QString::fromUtf8(velno::kTooLargeText);
+    }
+    void aDownloadEndedAtItsStartLeavesEveryControlAsItWas() {
+        QFETCH(int, images);
+        QFETCH(QString, text);
+        for (int i = 0; i < images; ++i)
+            writeFile(*dir / ("p" + std::to_string(10 + i) + ".bmp"), bmptest::screenBmp(i));
+        QVERIFY(p->page->setFolder(qpath(dir->path())));
+        QVERIFY(QTest::qWaitFor([&] { return p->page->folderShown(); }, 10000));
+        const QStringList before = enabledStates();
+        for (int press = 1; press <= 2; ++press) {
+            p->click("Command38");
+            QTRY_COMPARE(p->messages.size(), std::size_t(press));
+            QCOMPARE(QString::fromStdString(p->messages.back().text), text);
+            QTRY_VERIFY(!p->page->downloadRunning() && !p->line.busy());
+            QTRY_COMPARE(enabledStates(), before);
+        }
+        QCOMPARE(hex(peer->quietFor(50)), QString());
+    }
+
+    // Choosing a port in the Port menu, or Exit, while a download runs, driven as a screen
+    // reader drives them: the action returns at once, without a box inside it; the download's
+    // box follows, and the page is usable afterwards.
+    void portSwitchAndExitDuringADownloadReturnAtOnce_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("another port") << QStringLiteral("another port");
+        QTest::newRow("the same port again") << QStringLiteral("the same port");
+        QTest::newRow("Exit") << QStringLiteral("Exit");
+    }
+    void portSwitchAndExitDuringADownloadReturnAtOnce() {
+        QFETCH(QString, action);
+        p->page->setPresenter({}); // the real box
+        FakeModule other;
+        QVERIFY(other.ok());
+        p->panel.portMenu->setVirtualModulePort(other.port());
+        useTwoImages(dir->path());
+        FakeModule::Download download;
+        download.holdBefore = 0; // the module keeps the download waiting after "ErasE"
+        peer->answerDownload(download);
+        p->click("Command38");
+        QVERIFY(peer->waitFor(FakeModule::kEraseEnd));
+        QTRY_VERIFY(peer->holding());
+        QVERIFY(p->page->downloadRunning());
+
+        // A box run inside the action would keep it from returning: it is closed and told.
+        bool inAction = false;
+        bool boxInsideAction = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && inAction) {
+                boxInsideAction = true;
+                modal->close();
+            }
+        });
+        closer.start(10);
+        inAction = true;
+        if (action == QLatin1String("Exit")) {
+            QAccessibleInterface* exit = QAccessible::queryAccessibleInterface(p->find("Command2"));
+            QVERIFY(exit && exit->actionInterface());
+            exit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            const QString entry = action == QLatin1String("another port")
+                                      ? QStringLiteral("Virtual module (")
+                                      : p->link.portName();
+            QVERIFY(pressMenuEntry(p->panel.portMenu, entry));
+        }
+        if (action == QLatin1String("Exit")) {
+            // The button's press clicks it a moment later; no box meanwhile or afterwards. The
+            // window is gone, the download ended without another byte.
+            QTRY_VERIFY(!p->window.isVisible());
+            inAction = false;
+            QVERIFY(!boxInsideAction);
+            QTRY_VERIFY(!p->page->downloadRunning());
+            QVERIFY(!p->link.isOpen());
+            QCOMPARE(hex(peer->quietFor(50)), QString());
+            QVERIFY(!shownBox());
+            return;
+        }
+        inAction = false;
+        QVERIFY(!boxInsideAction);
+        QVERIFY(!shownBox()); // not yet: the end is told from the event loop
+        QTRY_VERIFY(shownBox());
+        QMessageBox* box = shownBox();
+        QCOMPARE(box->text(), QString::fromUtf8(velno::kCommunicationErrorText));
+        QVERIFY(!p->page->downloadRunning());
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!shownBox());
+        checkWindowIsBack();
+        // The page sends on the port now open.
+        FakeModule& now = action == QLatin1String("another port") ? other : *peer;
+        now.startOver();
+        p->click("Command39");
+        QCOMPARE(hex(now.next(9)), QStringLiteral("1B 42 50 32 00 32 00 00 02"));
     }
 
     void closedPortEndsWithTheCommunicationMessage() {

@@ -103,7 +103,8 @@ private slots:
         QVERIFY(runner->start(DemoKind::LineGraphic));
         QTest::qWait(120);
         runner->stop();
-        QCOMPARE(finished.count(), 1);
+        // The end is told from the event loop, after stop() has returned.
+        QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         const Bytes first = module->drain(std::chrono::milliseconds(100));
         QVERIFY(first.size() > 4);
@@ -129,8 +130,9 @@ private slots:
         QSignalSpy started(runner.get(), &velno::DemoRunner::started);
         QVERIFY(!runner->start(DemoKind::BoxGraphic));
         QCOMPARE(started.count(), 0);
+        // start() says so at once; the end follows from the event loop.
+        QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
-        QCOMPARE(finished.count(), 1);
         QVERIFY(!runner->running());
     }
 

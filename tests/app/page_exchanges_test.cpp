@@ -140,9 +140,10 @@ private slots:
         p->window.close();
         QVERIFY(!p->window.isVisible());
         QVERIFY(!p->text->idWaitRunning());
-        // An answer after the close is left where it is.
+        // Closing the window closes the port, as the program does: an answer after the close
+        // reaches nothing.
+        QVERIFY(!p->link.isOpen());
         module->send({0x41, 0x42, 0x43});
-        QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
         QTest::qWait(50);
         QCOMPARE(idLabel()->text(), QString());
         QVERIFY(p->line.ReplyData().empty());

@@ -1,13 +1,15 @@
 // "Run script…" and the traffic monitor's "Save as script…": what the window sent is saved as a
 // script and sent again byte for byte, a script with an error sends nothing, and a running
 // script holds the line like any job until it ends or is stopped.
+#include "app/port_menu.h"
 #include "app/script_run_controller.h"
 #include "app/traffic_monitor_dock.h"
-#include "cli/port_job.h"
 #include "serial/query_job.h"
+#include "serial/step_runner.h"
 #include "tests/app/pages_fixture.h"
 #include "tests/support/hex.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -98,12 +100,18 @@ private slots:
     void aScriptWithAnErrorSendsNothingAndSaysWhere() {
         const QString path = writeScript("bad.velno", "CL 0\nCL 1\nBOX 1 2 3\n");
         QSignalSpy problem(scripts(), &velno::ScriptRunController::problem);
-        QVERIFY(!scripts()->runScript(path));
+        QSignalSpy finished(scripts(), &velno::ScriptRunController::finished);
+        // Read and checked away from the GUI thread; the pages are held meanwhile.
+        QVERIFY(scripts()->runScript(path));
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(problem.count(), 1);
         QCOMPARE(problem.at(0).at(0).toString(),
                  path + QStringLiteral(":3:10: BOX: expected Y2, a whole number from 0 to 32767"));
-        QCOMPARE(boxTexts, QStringList{problem.at(0).at(0).toString()});
+        QTRY_COMPARE(boxTexts, QStringList{problem.at(0).at(0).toString()});
         QVERIFY(!scripts()->running());
+        QVERIFY(clearScreen()->isEnabled());
+        QVERIFY(scripts()->runAction()->isEnabled());
         QCOMPARE(toHex(module->drain(20ms)), std::string());
     }
 
@@ -126,10 +134,56 @@ private slots:
         QCOMPARE(toHex(module->drain(20ms)), std::string());
     }
 
+    // Port ▸ "Measure round trip" during a script's wait: the line owner takes it, the step after
+    // the wait is refused, and the run ends with the reason; once the round trip has its answer
+    // every control is back.
+    void aStepRefusedDuringAWaitEndsTheRunAndUnlocksThePages_data() {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a packet") << QByteArray("CL 1")
+                                  << QStringLiteral("Nothing sent, busy: round trip running");
+        QTest::newRow("a baud change")
+            << QByteArray("baud 19200")
+            << QStringLiteral("baud change not started, busy: round trip running");
+    }
+    void aStepRefusedDuringAWaitEndsTheRunAndUnlocksThePages() {
+        QFETCH(QByteArray, after);
+        QFETCH(QString, reason);
+        velno::FakeLineClock clock;
+        p->line.setClock(&clock);
+        const QString path = writeScript("waits.velno", "CL 0\nwait 1s\n" + after + "\n");
+        QSignalSpy finished(scripts(), &velno::ScriptRunController::finished);
+        QSignalSpy problem(scripts(), &velno::ScriptRunController::problem);
+        QVERIFY(scripts()->runScript(path));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
+        // The script waits; the line is idle, so the Port menu offers the round trip.
+        auto* measure =
+            p->panel.portMenu->findChild<QAction*>(QStringLiteral("actMeasureRoundTrip"));
+        QVERIFY(measure && measure->isEnabled());
+        measure->trigger();
+        QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
+        QVERIFY(p->line.busy());
+        clock.advance(std::chrono::seconds(1)); // the wait is over; the round trip's bound is not
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(problem.count(), 1);
+        QCOMPARE(problem.at(0).at(0).toString(), QStringLiteral("waits.velno: ") + reason);
+        QVERIFY(!scripts()->running());
+        QVERIFY(scripts()->runAction()->isEnabled());
+        QVERIFY(!scripts()->stopAction()->isEnabled());
+        // The round trip still has the line; its answer gives every control back.
+        QVERIFY(!clearScreen()->isEnabled());
+        module->send(hex("41 42 43"));
+        QTRY_VERIFY(clearScreen()->isEnabled());
+        QVERIFY(p->find<QWidget>(QStringLiteral("optBaud3"))->isEnabled());
+        QCOMPARE(toHex(module->drain(20ms)), std::string());
+        p->line.setClock(nullptr);
+    }
+
     void anotherJobOnTheLineKeepsTheScriptFromStarting() {
         const QString path = writeScript("ok.velno", "CL 0\n");
         p->line.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
-        QVERIFY(p->line.start(velno::QueryJob::getId()));
+        QVERIFY(p->line.start(velno::QueryJob::getId()).running());
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         QSignalSpy message(scripts(), &velno::ScriptRunController::message);
         QVERIFY(!scripts()->runScript(path));
@@ -146,11 +200,11 @@ private slots:
         // job has the line, nothing of them sent; run in order once the line is free.
         velno::LineOwner& owner = p->line;
         owner.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
-        QVERIFY(owner.start(velno::QueryJob::getId()));
+        QVERIFY(owner.start(velno::QueryJob::getId()).running());
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         std::vector<velno::job::Step> steps;
         steps.emplace_back(velno::ScriptSend{velno::CommandId::ClearScreen, hex("1B 43 4C 00")});
-        velno::PortJob refused(owner, {}, steps);
+        velno::StepRunner refused(owner, {}, steps);
         refused.start();
         QVERIFY(refused.finished());
         QCOMPARE(int(refused.outcome()), int(velno::job::Outcome::Failed));
@@ -159,8 +213,8 @@ private slots:
         module->send(hex("41 42 43")); // the GetID job ends
         QTRY_VERIFY(!owner.busy());
         steps.emplace_back(velno::job::Ask{velno::job::Query::FreeBuffer});
-        velno::PortJob job(owner, {}, steps);
-        QSignalSpy answer(&job, &velno::PortJob::answer);
+        velno::StepRunner job(owner, {}, steps);
+        QSignalSpy answer(&job, &velno::StepRunner::answer);
         job.start();
         QCOMPARE(toHex(module->next(7)), std::string("1B 43 4C 00 1B 52 46"));
         module->send(hex("00 04"));

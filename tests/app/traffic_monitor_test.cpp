@@ -104,7 +104,7 @@ private slots:
         auto* clear = p->window.findChild<QPushButton*>(QStringLiteral("Command3"));
         auto* exit = p->window.findChild<QPushButton*>(QStringLiteral("Command2"));
         QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
-        QVERIFY(p->line.start(velno::QueryJob::getId()));
+        QVERIFY(p->line.start(velno::QueryJob::getId()).running());
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
         QVERIFY(!measure->isEnabled());
         QVERIFY(!clear->isEnabled());
@@ -112,7 +112,8 @@ private slots:
         QVERIFY(!portMenu()->measureRoundTrip()); // refused, nothing sent
         QVERIFY(module->drain(std::chrono::milliseconds(30)).empty());
         module->send({0x56, 0x53, 0x31});
-        QTRY_VERIFY(!p->line.busy());
+        // The controls follow busyChanged(false), told from the event loop once the job ended.
+        QTRY_VERIFY(!p->line.busy() && measure->isEnabled());
         QVERIFY(measure->isEnabled() && clear->isEnabled() && exit->isEnabled());
         // The monitor saw the answer once, and nothing was dropped.
         QTRY_COMPARE(dock()->log().size(), size_t{2});

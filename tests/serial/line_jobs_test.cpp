@@ -79,7 +79,7 @@ struct Fixture {
             ends.push_back(end);
             messages.push_back(message);
         });
-        return line.start(j);
+        return line.start(j).running();
     }
 };
 
@@ -174,7 +174,9 @@ struct ActionCase {
 const std::vector<ActionCase>& actionCases() {
     static const std::vector<ActionCase> cases = {
         {"round trip", Outcome::Refused,
-         [](Fixture& f, FakeModule&) { EXPECT_FALSE(f.line.start(QueryJob::roundTrip())); }},
+         [](Fixture& f, FakeModule&) {
+             EXPECT_FALSE(f.line.start(QueryJob::roundTrip()).running());
+         }},
         {"port switch", Outcome::Lost,
          [](Fixture& f, FakeModule& other) { EXPECT_TRUE(f.line.reopen(other.port())); }},
         {"Reconnect", Outcome::Lost,
@@ -184,7 +186,8 @@ const std::vector<ActionCase>& actionCases() {
          [](Fixture& f, FakeModule&) { EXPECT_FALSE(f.line.send(kBacklightOn)); }},
         {"another job", Outcome::Refused,
          [](Fixture& f, FakeModule&) {
-             EXPECT_FALSE(f.line.start(new DemonstrationJob(DemoKind::BoxGraphic, f.random)));
+             EXPECT_FALSE(
+                 f.line.start(new DemonstrationJob(DemoKind::BoxGraphic, f.random)).running());
          }},
         {"far end vanishing", Outcome::Lost,
          [](Fixture& f, FakeModule&) {
@@ -221,17 +224,19 @@ TEST(LineJobs, EveryJobAgainstEveryInterferingAction) {
                     // A baud change has no Stop: once the far end reads, the module is told
                     // and the PC side follows.
                     wire = wire + f.module.next(kFiller.size() + 4, 300ms);
-                    ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
+                    ASSERT_TRUE(waitUntil([&] { return !f.line.busy() && !f.ends.empty(); }));
                     EXPECT_EQ(f.ends, std::vector<JobEnd>{JobEnd::Done});
                     EXPECT_EQ(f.link.lineSettingsText(), QStringLiteral("115200,N,8,1"));
                     EXPECT_EQ(wire, kFiller + hex("1B 52 53 08"));
                 } else {
                     f.line.cancel();
                     EXPECT_FALSE(f.line.busy());
+                    QCoreApplication::processEvents();
                     EXPECT_EQ(f.ends, std::vector<JobEnd>{JobEnd::Cancelled});
                 }
             } else {
                 EXPECT_FALSE(f.line.busy());
+                QCoreApplication::processEvents();
                 ASSERT_EQ(f.ends.size(), 1u);
                 if (a.outcome == Outcome::Exit) {
                     EXPECT_EQ(f.ends[0], JobEnd::Shutdown);
@@ -278,7 +283,7 @@ TEST(LineJobs, AFailedWriteEndsTheJobAndIsReportedOnce) {
     EXPECT_EQ(toHex(f.module.next(15, 300ms)), "1B 43 4C 00 1B 4C 49 B4 00 14 00 B4 00 14 00");
     // The port goes behind the owner's back; the next figure's write is refused.
     f.link.close();
-    ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.line.busy() && !f.ends.empty(); }));
     ASSERT_EQ(f.ends, std::vector<JobEnd>{JobEnd::WriteFailed});
     EXPECT_FALSE(f.messages[0].isEmpty());
     EXPECT_EQ(linkProblems.count() + ownerProblems.count(), 1);

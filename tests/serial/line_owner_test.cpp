@@ -31,7 +31,7 @@ protected:
             ends.push_back(end);
             messages.push_back(message);
         });
-        started = line.start(job);
+        started = line.start(job).running();
         return job;
     }
 
@@ -60,7 +60,13 @@ TEST_F(LineOwnerTest, OneJobAtATimeAndEverythingElseIsRefusedWithItsReason) {
     QObject::connect(second, &LineJob::finished, [&](JobEnd end, const QString& message) {
         secondRefused = end == JobEnd::Refused && message.contains(QStringLiteral("busy: GetID"));
     });
-    EXPECT_FALSE(line.start(second));
+    const JobStart refused = line.start(second);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("busy: GetID")))
+        << refused.message.toStdString();
+    // Its end is told from the event loop, like every job's.
+    EXPECT_FALSE(secondRefused);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(secondRefused);
     ASSERT_EQ(problems.count(), 2);
     EXPECT_EQ(problems.at(0).at(0).toString(), QStringLiteral("Nothing sent, busy: GetID running"));
@@ -68,7 +74,7 @@ TEST_F(LineOwnerTest, OneJobAtATimeAndEverythingElseIsRefusedWithItsReason) {
     EXPECT_TRUE(module.drain(50ms).empty());
 
     module.send({0x41, 0x42, 0x43});
-    ASSERT_TRUE(waitUntil([&] { return !line.busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !line.busy() && !ends.empty(); }));
     EXPECT_EQ(ends, std::vector<JobEnd>{JobEnd::Done});
     EXPECT_EQ(line.ReplyData(), (Bytes{0x41, 0x42, 0x43}));
     (void)id;
@@ -151,7 +157,10 @@ TEST_F(LineOwnerTest, TheReplyWaitKeepsItsContract) {
         QueryJob* wait = QueryJob::waitForReply(c.wanted);
         int result = 1;
         QObject::connect(wait, &LineJob::finished, [&] { result = wait->result(); });
-        ASSERT_TRUE(line.start(wait));
+        // An answer waiting already ends the wait inside its start, and start() says so.
+        const JobStart begun = line.start(wait);
+        EXPECT_EQ(begun.running(), c.before.size() < std::size_t(c.wanted));
+        EXPECT_FALSE(begun.refused());
         if (!c.during.empty())
             module.send(c.during);
         waitUntil([&] { return !line.busy(); }, 300);
@@ -169,6 +178,7 @@ TEST_F(LineOwnerTest, AReplyWaitOnAClosedPortIsRefusedAtOnce) {
     link.close();
     QueryJob* wait = start(QueryJob::waitForReply(1));
     EXPECT_FALSE(started);
+    QCoreApplication::processEvents();
     EXPECT_EQ(wait->result(), -1);
     EXPECT_EQ(ends, std::vector<JobEnd>{JobEnd::Refused});
     EXPECT_TRUE(messages.value(0).contains(QStringLiteral("not open")));
@@ -199,6 +209,7 @@ TEST_F(LineOwnerTest, ClosingOrReopeningThePortEndsTheJobAtOnce) {
         EXPECT_EQ(toHex(module.next(3)), "1B 52 46");
         c.act(line, module);
         EXPECT_FALSE(line.busy());
+        QCoreApplication::processEvents();
         EXPECT_EQ(ends, std::vector<JobEnd>{c.end});
         // The answer comes too late and the deadline passes: nothing reaches the ended job.
         module.send({0x00, 0x04});

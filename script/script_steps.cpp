@@ -1,4 +1,4 @@
-#include "cli/script_steps.h"
+#include "script/script_steps.h"
 
 #include "images/direct_print.h"
 #include "images/flash_download.h"
@@ -7,8 +7,9 @@
 #include "images/image_rom_files.h"
 #include "script/command_script.h"
 
-#include <QFile>
-
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <ostream>
 
 namespace velno {
@@ -78,29 +79,74 @@ std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::ui
     return job::DirectPrint{print.wire()};
 }
 
-// A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
-std::optional<std::vector<job::Step>> prepareScript(const QString& path, std::ostream& out,
-                                                    std::ostream& err) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << kPrefix << path.toStdString() << ": " << file.errorString().toStdString() << "\n";
+namespace {
+
+// The script's text, read whole; nothing (told on `err`) when it is no regular file, too long,
+// or cannot be read.
+std::optional<std::string> readScript(const fs::path& path, std::ostream& err) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        err << kPrefix << name << ": " << std::strerror(ENOENT) << "\n";
         return std::nullopt;
     }
-    const QByteArray text = file.readAll();
-    const ParsedScript script = parseCommandScript(
-        std::string_view(text.constData(), static_cast<size_t>(text.size())), path.toStdString());
+    // A device or a pipe could hand out bytes without end.
+    if (!fs::is_regular_file(status)) {
+        err << kPrefix << name << ": not a regular file\n";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxScriptSize) {
+        err << kPrefix << name << ": too large for a command script (more than "
+            << kMaxScriptSize / (1024 * 1024) << " MiB)\n";
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        err << kPrefix << name << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    // The file may have grown since it was measured: no more than the bound is taken.
+    std::string text;
+    char chunk[64 * 1024];
+    while (file && text.size() <= kMaxScriptSize) {
+        file.read(chunk, sizeof chunk);
+        text.append(chunk, std::size_t(file.gcount()));
+    }
+    if (text.size() > kMaxScriptSize) {
+        err << kPrefix << name << ": too large for a command script (more than "
+            << kMaxScriptSize / (1024 * 1024) << " MiB)\n";
+        return std::nullopt;
+    }
+    if (file.bad()) {
+        err << kPrefix << name << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace
+
+// A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
+std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::ostream& out,
+                                                    std::ostream& err) {
+    const std::optional<std::string> text = readScript(path, err);
+    if (!text)
+        return std::nullopt;
+    const ParsedScript script = parseCommandScript(*text, path.string());
     if (!script.ok()) {
         err << script.error->text() << "\n";
         return std::nullopt;
     }
-    const fs::path folder = fs::path(path.toStdString()).parent_path();
+    const fs::path folder = path.parent_path();
     const auto resolve = [&](const std::string& p) {
         const fs::path given(p);
         return given.is_absolute() || folder.empty() ? given : folder / given;
     };
     std::vector<job::Step> steps;
     for (const ScriptStep& step : script.steps) {
-        const std::string where = path.toStdString() + ":" + std::to_string(step.line) + ": ";
+        const std::string where = path.string() + ":" + std::to_string(step.line) + ": ";
         if (const auto* d = std::get_if<ScriptDownload>(&step.action)) {
             auto download = prepareDownload(resolve(d->path), where, out, err);
             if (!download)

@@ -1,4 +1,4 @@
-#include "cli/port_job.h"
+#include "serial/step_runner.h"
 
 #include "serial/baud_change_job.h"
 #include "serial/demonstration_job.h"
@@ -20,19 +20,21 @@ constexpr int kDrainMarginMs = 500;
 
 } // namespace
 
-PortJob::PortJob(JobSettings settings, std::vector<Step> steps, QObject* parent)
+StepRunner::StepRunner(StepRunnerSettings settings, std::vector<Step> steps, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
       ownLink_(std::make_unique<SerialLink>()), link_(*ownLink_) {
     connectOwner(nullptr);
 }
 
-PortJob::PortJob(SerialLink& link, JobSettings settings, std::vector<Step> steps, QObject* parent)
+StepRunner::StepRunner(SerialLink& link, StepRunnerSettings settings, std::vector<Step> steps,
+                       QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)), link_(link) {
     settings_.port = link.portName();
     connectOwner(nullptr);
 }
 
-PortJob::PortJob(LineOwner& owner, JobSettings settings, std::vector<Step> steps, QObject* parent)
+StepRunner::StepRunner(LineOwner& owner, StepRunnerSettings settings, std::vector<Step> steps,
+                       QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
       link_(owner.link()) {
     settings_.port = link_.portName();
@@ -40,9 +42,9 @@ PortJob::PortJob(LineOwner& owner, JobSettings settings, std::vector<Step> steps
     connectOwner(&owner);
 }
 
-PortJob::~PortJob() = default;
+StepRunner::~StepRunner() = default;
 
-void PortJob::connectOwner(LineOwner* external) {
+void StepRunner::connectOwner(LineOwner* external) {
     if (external) {
         owner_ = external;
     } else {
@@ -54,15 +56,7 @@ void PortJob::connectOwner(LineOwner* external) {
             settings_.timeout, settings_.timeout * (kEraseReplyWait.count() / kReplyWait.count())});
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { next(); });
-    // The owner tells of a job's end once the line is free again, with the job still valid.
-    connect(owner_, &LineOwner::jobFinished, this, [this](LineJob* lineJob) {
-        if (lineJob != current_)
-            return;
-        current_ = nullptr;
-        const auto ended = std::move(jobEnded_);
-        ended(*lineJob);
-    });
+    connect(&timer_, &QTimer::timeout, this, &StepRunner::checkWait);
     // A port that fails between two steps ends the steps; within a job the job reports it.
     connect(&link_, &SerialLink::portFailed, this, [this](const QString& text) {
         if (!current_)
@@ -70,7 +64,27 @@ void PortJob::connectOwner(LineOwner* external) {
     });
 }
 
-void PortJob::start() {
+void StepRunner::armWait() {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*waitUntil_ - owner_->clock().now());
+    // An hour at most per arming: the timer takes an int of milliseconds.
+    timer_.start(std::chrono::milliseconds(std::clamp<std::chrono::milliseconds::rep>(
+        left.count(), 0, std::chrono::milliseconds(std::chrono::hours(1)).count())));
+}
+
+void StepRunner::checkWait() {
+    if (!waitUntil_)
+        return;
+    if (owner_->clock().now() < *waitUntil_) {
+        armWait();
+        return;
+    }
+    waitUntil_.reset();
+    timer_.stop();
+    next();
+}
+
+void StepRunner::start() {
     clock_.start();
     if (ownLink_ && !link_.open(settings_.port, QStringLiteral("%1,N,8,1").arg(settings_.baud))) {
         fail(Outcome::PortNotOpened, link_.statusText());
@@ -83,7 +97,7 @@ void PortJob::start() {
     next();
 }
 
-void PortJob::stop() {
+void StepRunner::stop() {
     if (finished_)
         return;
     stopping_ = true;
@@ -94,18 +108,24 @@ void PortJob::stop() {
         return;
     }
     timer_.stop();
+    waitUntil_.reset();
     fail(Outcome::Failed, QStringLiteral("stopped"));
 }
 
-bool PortJob::send(const Bytes& bytes) {
+bool StepRunner::send(const Bytes& bytes) {
     written_ += bytes.size();
     if (owner_->send(bytes))
         return true;
-    fail(Outcome::Failed, QStringLiteral("the port refused the write: %1").arg(link_.statusText()));
+    // Another job took the line during a wait (the owner told its reason), or the port refused.
+    if (owner_->busy())
+        fail(Outcome::Failed, QStringLiteral("Nothing sent, %1").arg(owner_->busyText()));
+    else
+        fail(Outcome::Failed,
+             QStringLiteral("the port refused the write: %1").arg(link_.statusText()));
     return false;
 }
 
-void PortJob::next() {
+void StepRunner::next() {
     if (finished_)
         return;
     if (stopping_) {
@@ -128,14 +148,32 @@ void PortJob::next() {
         finish();
 }
 
-void PortJob::startJob(LineJob* lineJob, std::function<void(LineJob&)> ended) {
+void StepRunner::startJob(LineJob* lineJob, std::function<void(LineJob&)> ended) {
     current_ = lineJob;
     jobEnded_ = std::move(ended);
-    owner_->start(lineJob);
+    // Its end, refused or not, comes from the owner's notice, with the job still valid.
+    connect(lineJob, &LineJob::finished, this, [this, lineJob] { jobEnded(lineJob); });
+    // A job refused or ended at its start has nothing more to do here: its end follows all the
+    // same, and the next step (or the run's end with the reason) with it.
+    const JobStart started = owner_->start(lineJob);
+    (void)started;
+}
+
+void StepRunner::jobEnded(LineJob* lineJob) {
+    if (lineJob != current_)
+        return;
+    current_ = nullptr;
+    const auto ended = std::move(jobEnded_);
+    if (lineJob->end() == JobEnd::Refused) {
+        // The owner's reason: another job took the line between two steps, or the port closed.
+        fail(Outcome::Failed, lineJob->message());
+        return;
+    }
+    ended(*lineJob);
 }
 
 // The end of a job that has no answer of its own to give: the next step, or the job's reason.
-static void endedPlainly(PortJob& self, LineJob& lineJob, const std::function<void()>& next,
+static void endedPlainly(StepRunner& self, LineJob& lineJob, const std::function<void()>& next,
                          const std::function<void(const QString&)>& failed) {
     (void)self;
     if (lineJob.end() == JobEnd::Done)
@@ -144,8 +182,11 @@ static void endedPlainly(PortJob& self, LineJob& lineJob, const std::function<vo
         failed(lineJob.message());
 }
 
-bool PortJob::run(const Step& step) {
-    const auto nextStep = [this] { next(); };
+bool StepRunner::run(const Step& step) {
+    // After everyone has heard of the step's end: the next job finds the line idle for all.
+    const auto nextStep = [this] {
+        QMetaObject::invokeMethod(this, &StepRunner::next, Qt::QueuedConnection);
+    };
     const auto failed = [this](const QString& why) { fail(Outcome::Failed, why); };
     return std::visit(
         [&](const auto& a) -> bool {
@@ -153,7 +194,11 @@ bool PortJob::run(const Step& step) {
             if constexpr (std::is_same_v<T, ScriptSend>) {
                 return send(a.bytes);
             } else if constexpr (std::is_same_v<T, ScriptWait>) {
-                timer_.start(a.duration);
+                // Measured on the owner's clock, as its deadlines are.
+                waitUntil_ = owner_->clock().now() + a.duration;
+                connect(&owner_->clock(), &LineClock::advanced, this, &StepRunner::checkWait,
+                        Qt::UniqueConnection);
+                armWait();
                 return false;
             } else if constexpr (std::is_same_v<T, ScriptBaud>) {
                 // The module is told at the rate it still listens at; the PC side changes once
@@ -176,7 +221,7 @@ bool PortJob::run(const Step& step) {
             } else if constexpr (std::is_same_v<T, Ask>) {
                 const bool id = a.query == Query::Id;
                 startJob(id ? QueryJob::getId() : QueryJob::readBufferFree(),
-                         [this, id](LineJob& j) {
+                         [this, id, nextStep](LineJob& j) {
                              auto& query = static_cast<QueryJob&>(j);
                              if (j.end() == JobEnd::Done && query.result() == 0) {
                                  const Bytes& reply = query.answer();
@@ -189,7 +234,7 @@ bool PortJob::run(const Step& step) {
                                  } else {
                                      emit answer(QString::number(query.freeBytes().value_or(0)));
                                  }
-                                 next();
+                                 nextStep();
                              } else if (j.end() == JobEnd::NoAnswer) {
                                  fail(Outcome::Failed,
                                       QStringLiteral("the module did not answer %1 within %2 ms")
@@ -214,12 +259,12 @@ bool PortJob::run(const Step& step) {
                     if (!line.isEmpty())
                         emit downloadStatus(line);
                 });
-                startJob(download, [this](LineJob& j) {
+                startJob(download, [this, nextStep](LineJob& j) {
                     auto& d = static_cast<FlashDownloadJob&>(j);
                     using download::Outcome;
                     const auto outcome = d.outcome();
                     if (j.end() == JobEnd::Done && outcome == Outcome::Done) {
-                        next();
+                        nextStep();
                         return;
                     }
                     // The panel's message box, or the account of a stopped download.
@@ -236,7 +281,7 @@ bool PortJob::run(const Step& step) {
         step.action);
 }
 
-void PortJob::fail(Outcome outcome, const QString& why) {
+void StepRunner::fail(Outcome outcome, const QString& why) {
     if (finished_)
         return;
     outcome_ = outcome;
@@ -244,11 +289,12 @@ void PortJob::fail(Outcome outcome, const QString& why) {
     finish();
 }
 
-void PortJob::finish() {
+void StepRunner::finish() {
     if (finished_)
         return;
     finished_ = true;
     timer_.stop();
+    waitUntil_.reset();
     if (current_)
         current_->cancel();
     if (ownLink_ && link_.isOpen()) {
@@ -261,7 +307,7 @@ void PortJob::finish() {
             std::min<qint64>(lineMs.count() + kDrainMarginMs + settings_.timeout.count(), 600000);
         drainClock_.start();
         drainTimer_.setInterval(2);
-        connect(&drainTimer_, &QTimer::timeout, this, &PortJob::closeWhenSent,
+        connect(&drainTimer_, &QTimer::timeout, this, &StepRunner::closeWhenSent,
                 Qt::UniqueConnection);
         drainTimer_.start();
         closeWhenSent();
@@ -270,7 +316,7 @@ void PortJob::finish() {
     reportEnd();
 }
 
-void PortJob::closeWhenSent() {
+void StepRunner::closeWhenSent() {
     if (link_.isOpen() && link_.pendingOutput() > 0 && drainClock_.elapsed() < drainBoundMs_)
         return;
     drainTimer_.stop();
@@ -283,9 +329,10 @@ void PortJob::closeWhenSent() {
     reportEnd();
 }
 
-void PortJob::reportEnd() {
+void StepRunner::reportEnd() {
     elapsedMs_ = clock_.elapsed();
-    emit jobFinished();
+    // From the event loop: the run may end inside a job's or the owner's call.
+    QMetaObject::invokeMethod(this, &StepRunner::ended, Qt::QueuedConnection);
 }
 
 } // namespace velno

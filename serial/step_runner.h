@@ -1,8 +1,7 @@
 #pragma once
 
-#include "demos/demo_run.h"
 #include "demos/panel_random.h"
-#include "script/command_script.h"
+#include "script/script_steps.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
@@ -16,74 +15,53 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 #include <vector>
 
 namespace velno {
 
-// What a job may ask of its port, everything read from disk beforehand.
 namespace job {
-// Ask for an answer: GetID (at least 3 bytes) or Read Buffer Free (2 bytes).
-enum class Query { Id, FreeBuffer };
-struct Ask {
-    Query query;
-};
-// Flash an image ROM.
-struct Download {
-    Bytes rom;
-    std::int32_t romTotalSize = 0;
-};
-// BMP Direct Print: the header and the file.
-struct DirectPrint {
-    Bytes wire;
-};
-struct Demo {
-    DemoKind kind;
-};
-using Action = std::variant<ScriptSend, ScriptWait, ScriptBaud, Download, DirectPrint, Ask, Demo>;
-
-struct Step {
-    Step(Action a, int l = 0) : action(std::move(a)), line(l) {}
-    Action action;
-    int line = 0; // of the script that gave it; 0 for the command line
-};
-
-// How a job ended; the program's exit status is the worst of its jobs.
+// How a run ended; velno's exit status is the worst of its runs.
 enum class Outcome {
     Done = 0,
-    Failed = 1,        // the module did not answer or an exchange failed
+    Failed = 1,        // the module did not answer, an exchange failed or a step was refused
     BadInput = 2,      // the download refused its image ROM (none or too large)
     PortNotOpened = 3, // the port could not be opened
 };
 } // namespace job
 
-struct JobSettings {
+struct StepRunnerSettings {
     QString port;
     int baud = 19200;
     std::chrono::milliseconds timeout{2000};
 };
 
-// One port and the steps to run on it, one after the other, on the event loop through the port's
-// line owner and its jobs: several run side by side in one thread, each with its own port and
-// owner, and one failing ends only its own steps.
-class PortJob : public QObject {
+// The steps of a command script (or of one velno command) run on one port, one after the other,
+// on the event loop as jobs of the port's line owner: velno runs several side by side in one
+// thread, each with its own port and owner, and one failing ends only its own steps; the panel
+// runs one on its own line owner.
+//
+// A step starts only once the end of the one before has been told to everyone, so every
+// observer of a job's end finds the line idle. A step the owner refuses (another job took the
+// line between two steps) ends the run with the owner's reason.
+class StepRunner : public QObject {
     Q_OBJECT
 
 public:
     // The job opens settings.port itself and closes it at the end.
-    PortJob(JobSettings settings, std::vector<job::Step> steps, QObject* parent = nullptr);
+    StepRunner(StepRunnerSettings settings, std::vector<job::Step> steps,
+               QObject* parent = nullptr);
     // The job runs on a link that is open already and stays open (the panel's), through a line
     // owner of its own while it runs; settings.port and settings.baud are not used.
-    PortJob(SerialLink& link, JobSettings settings, std::vector<job::Step> steps,
-            QObject* parent = nullptr);
+    StepRunner(SerialLink& link, StepRunnerSettings settings, std::vector<job::Step> steps,
+               QObject* parent = nullptr);
     // The job runs through the line owner of a link that is open already (the panel's, once it
     // has one), with the owner's bounds; settings.port and settings.baud are not used.
-    PortJob(LineOwner& owner, JobSettings settings, std::vector<job::Step> steps,
-            QObject* parent = nullptr);
-    ~PortJob() override;
+    StepRunner(LineOwner& owner, StepRunnerSettings settings, std::vector<job::Step> steps,
+               QObject* parent = nullptr);
+    ~StepRunner() override;
 
     void start();
-    // Ends the job before its next step (a download between two pages).
+    // Ends the run before its next step (a download between two pages).
     void stop();
 
     const QString& port() const { return settings_.port; }
@@ -102,11 +80,15 @@ signals:
     void downloadStatus(const QString& text);
     // Which step runs now, counted from 1.
     void stepStarted(int index, int count);
-    void jobFinished();
+    // The run has ended: outcome() and failure() say how. Told once, from the event loop.
+    void ended();
 
 private:
     void connectOwner(LineOwner* external);
     void next();
+    // The script's wait: on to the next step once the owner's clock has reached its end.
+    void checkWait();
+    void armWait();
     // Runs one step; true when it has ended already and the next may follow.
     bool run(const job::Step& step);
     void fail(job::Outcome outcome, const QString& why);
@@ -115,10 +97,12 @@ private:
     void closeWhenSent();
     void reportEnd();
     bool send(const Bytes& bytes);
-    // Starts a job of the line owner; `ended` takes it when it has finished.
+    // Starts a job of the line owner; `ended` takes it once its end has been told, and the next
+    // step follows from the event loop after that.
     void startJob(LineJob* lineJob, std::function<void(LineJob&)> ended);
+    void jobEnded(LineJob* lineJob);
 
-    JobSettings settings_;
+    StepRunnerSettings settings_;
     std::vector<job::Step> steps_;
     std::size_t nextStep_ = 0;
     std::unique_ptr<SerialLink> ownLink_; // the port the job opened itself
@@ -128,6 +112,7 @@ private:
     QPointer<LineJob> current_;
     std::function<void(LineJob&)> jobEnded_;
     QTimer timer_; // the waits of a script
+    std::optional<LineClock::TimePoint> waitUntil_;
     QElapsedTimer clock_;
     QTimer drainTimer_; // looks at the port's output until it has left, or the bound runs out
     QElapsedTimer drainClock_;

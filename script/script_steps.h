@@ -1,0 +1,70 @@
+#pragma once
+
+#include "demos/demo_run.h"
+#include "protocol/bytes.h"
+#include "script/command_script.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velno {
+
+// The steps that the panel's "Run script…" and velno run on a line, everything read from disk
+// beforehand.
+namespace job {
+// Ask for an answer: GetID (at least 3 bytes) or Read Buffer Free (2 bytes).
+enum class Query { Id, FreeBuffer };
+struct Ask {
+    Query query;
+};
+// Flash an image ROM.
+struct Download {
+    Bytes rom;
+    std::int32_t romTotalSize = 0;
+};
+// BMP Direct Print: the header and the file.
+struct DirectPrint {
+    Bytes wire;
+};
+struct Demo {
+    DemoKind kind;
+};
+using Action = std::variant<ScriptSend, ScriptWait, ScriptBaud, Download, DirectPrint, Ask, Demo>;
+
+struct Step {
+    Step(Action a, int l = 0) : action(std::move(a)), line(l) {}
+    Action action;
+    int line = 0; // of the script that gave it; 0 for the command line
+};
+} // namespace job
+
+// Everything a run needs from disk is read before anything is sent. Each function tells a
+// failure on `err`, after `where` (the command, or FILE:LINE of a script step), and returns
+// nothing then. Plain C++: the panel calls them away from its GUI thread.
+
+// The image ROM of a folder, built as the BMP page builds it with velno-rom build's lines on
+// `out`, or of a built file (its chain checked).
+std::optional<job::Download> prepareDownload(const std::filesystem::path& path,
+                                             const std::string& where, std::ostream& out,
+                                             std::ostream& err);
+
+// BMP Direct Print of an existing file.
+std::optional<job::DirectPrint> prepareDirectPrint(const std::filesystem::path& path,
+                                                   std::uint16_t x, std::uint16_t y,
+                                                   std::uint8_t layer, const std::string& where,
+                                                   std::ostream& err);
+
+// The largest command script read; a longer file is no script.
+inline constexpr std::uintmax_t kMaxScriptSize = 16u * 1024 * 1024;
+
+// A command script read, parsed and its files prepared; relative paths are taken from the
+// script's folder.
+std::optional<std::vector<job::Step>> prepareScript(const std::filesystem::path& path,
+                                                    std::ostream& out, std::ostream& err);
+
+} // namespace velno
