@@ -5,6 +5,7 @@
 #include "serial/direct_print_job.h"
 #include "serial/flash_download_job.h"
 #include "serial/query_job.h"
+#include "serial/timer_arm.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -50,8 +51,7 @@ void PortJob::connectOwner(LineOwner* external) {
         owner_ = ownOwner_.get();
     }
     if (ownOwner_)
-        owner_->setBounds(LineBounds{
-            settings_.timeout, settings_.timeout * (kEraseReplyWait.count() / kReplyWait.count())});
+        owner_->setBounds(LineBounds::forReply(settings_.timeout));
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { next(); });
@@ -153,7 +153,7 @@ bool PortJob::run(const Step& step) {
             if constexpr (std::is_same_v<T, ScriptSend>) {
                 return send(a.bytes);
             } else if constexpr (std::is_same_v<T, ScriptWait>) {
-                timer_.start(a.duration);
+                armTimer(timer_, a.duration);
                 return false;
             } else if constexpr (std::is_same_v<T, ScriptBaud>) {
                 // The module is told at the rate it still listens at; the PC side changes once

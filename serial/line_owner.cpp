@@ -1,12 +1,15 @@
 #include "serial/line_owner.h"
 
 #include "serial/serial_link.h"
+#include "serial/timer_arm.h"
 
 #include <algorithm>
 
 namespace velno {
 
 LineOwner::LineOwner(SerialLink& link, QObject* parent) : QObject(parent), link_(link) {
+    deadline_.setParent(this);
+    deadline_.setObjectName(QStringLiteral("lineDeadline"));
     deadline_.setSingleShot(true);
     // The bounds are promises to the operator; a timer that fires a little early only re-arms.
     deadline_.setTimerType(Qt::PreciseTimer);
@@ -33,6 +36,14 @@ void LineOwner::setClock(LineClock* clock) {
     if (clock_)
         connect(clock_, &LineClock::advanced, this, &LineOwner::checkDeadline);
     armDeadline();
+}
+
+void LineOwner::setBounds(LineBounds bounds) {
+    const auto within = [](std::chrono::milliseconds bound) {
+        return std::clamp<std::chrono::milliseconds>(bound, std::chrono::milliseconds::zero(),
+                                                     kFarthestDeadline);
+    };
+    bounds_ = LineBounds{within(bounds.reply), within(bounds.erase)};
 }
 
 LineClock& LineOwner::clock() const {
@@ -151,9 +162,9 @@ void LineOwner::armDeadline() {
         deadline_.stop();
         return;
     }
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(*job_->deadline_ - clock().now());
-    deadline_.start(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    // A deadline beyond the longest a timer takes is looked at once that has passed, and the
+    // timer armed again for what is left.
+    armTimer(deadline_, *job_->deadline_ - clock().now());
 }
 
 void LineOwner::checkDeadline() {
