@@ -7,6 +7,7 @@
 #include "app/port_menu.h"
 #include "app/remembered_settings.h"
 #include "app/script_run_controller.h"
+#include "app/termination_signals.h"
 #include "app/window_placement.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
@@ -43,6 +44,10 @@ int main(int argc, char* argv[]) {
     const velno::PanelOptions& options = *commandLine.options;
 
     QApplication app(argc, argv);
+    // From here on SIGTERM, SIGINT and SIGHUP wait for the event loop, which ends the panel as
+    // its Exit does (below): the job ends without another byte, the port closes, the settings
+    // are kept.
+    velno::TerminationSignals terminationSignals;
     velno::RememberedSettings remembered(options);
 
     // --- The built-in virtual module: a pseudo-terminal whose far end is the module's model. ---
@@ -67,6 +72,9 @@ int main(int argc, char* argv[]) {
         portName = moduleHost->portName();
         virtualPort = portName;
         moduleScreen = std::make_unique<velno::sim::ModuleScreenWindow>(*module);
+        // A companion of the panel: the program ends with the panel's window, not with the
+        // last of the two.
+        moduleScreen->setAttribute(Qt::WA_QuitOnClose, false);
         QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
                          moduleScreen.get(), &velno::sim::ModuleScreenWindow::refresh);
     }
@@ -78,6 +86,8 @@ int main(int argc, char* argv[]) {
 
     velno::MainWindow window;
     velno::Panel panel = velno::buildPanel(link, line, window);
+    QObject::connect(&terminationSignals, &velno::TerminationSignals::received, &window,
+                     &QWidget::close);
     if (!virtualPort.isEmpty())
         panel.portMenu->setVirtualModulePort(virtualPort);
     if (moduleScreen)

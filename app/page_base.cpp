@@ -30,7 +30,7 @@ PageBase::PageBase(LineOwner& line, QWidget* parent) : QFrame(parent), line_(lin
     connect(&line_, &LineOwner::busyChanged, this, &PageBase::lineBusy);
 }
 
-SerialLink& PageBase::link() {
+SerialLink& PageBase::link() const {
     return line_.link();
 }
 

@@ -58,7 +58,7 @@ signals:
 
 protected:
     LineOwner& line() { return line_; }
-    SerialLink& link();
+    SerialLink& link() const;
     // A control of the page that stays usable while a job runs (Exit, a job's own Stop).
     void keepEnabledWhileBusy(QWidget* widget) { keepEnabled_.append(widget); }
     // Locks the sending controls as a running job does, for the page's own work before a job

@@ -98,7 +98,8 @@ SystemPage::SystemPage(LineOwner& line, QWidget* parent) : PageBase(line, parent
         });
         rateOptions_[static_cast<size_t>(i)] = option;
     }
-    rateOptions_[kStartRateIndex]->setChecked(true);
+    showLineRate();
+    connect(&link(), &SerialLink::lineSettingsChanged, this, &SystemPage::showLineRate);
 
     QPushButton* bufferFree =
         addButton(this, "Command48", QStringLiteral("Read Buffer Free"), 4680, 4200, 2415, 495);
@@ -133,32 +134,45 @@ void SystemPage::readBufferFree() {
     line().start(job);
 }
 
-void SystemPage::chooseRate(int index) {
-    if (index == selectedRate_)
-        return;
-    // A change the program makes itself sends nothing.
-    const auto showRate = [this](int shown) {
-        restoringRate_ = true;
+int SystemPage::selectedRate() const {
+    const QString settings = link().lineSettingsText();
+    for (int i = 0; i < kRateCount; ++i)
+        if (rateSettings(i) == settings)
+            return i;
+    return -1;
+}
+
+void SystemPage::showLineRate() {
+    const int shown = selectedRate();
+    restoringRate_ = true;
+    if (shown >= 0) {
         rateOptions_[static_cast<size_t>(shown)]->setChecked(true);
-        restoringRate_ = false;
-    };
+    } else if (QAbstractButton* checked = rates_->checkedButton()) {
+        // An exclusive group keeps one option checked; for a moment it need not.
+        rates_->setExclusive(false);
+        checked->setChecked(false);
+        rates_->setExclusive(true);
+    }
+    restoringRate_ = false;
+}
+
+void SystemPage::chooseRate(int index) {
+    // The option shows the rate in force until the change is done, and the line's own change
+    // moves it then.
+    const bool inForce = index == selectedRate();
+    showLineRate();
+    if (inForce)
+        return;
     if (!link().isOpen()) {
-        showRate(selectedRate_);
         emit statusMessage(tr("RS232 BaudRate: not changed, the port is not open"));
         return;
     }
-    // The option shows the rate in force until the change is done.
-    showRate(selectedRate_);
     auto* job = new BaudChangeJob(index, rateSettings(index));
-    connect(job, &LineJob::finished, this,
-            [this, index, showRate](JobEnd end, const QString& message) {
-                if (end == JobEnd::Done) {
-                    selectedRate_ = index;
-                    showRate(index);
-                }
-                if (end != JobEnd::Refused && end != JobEnd::Shutdown)
-                    emit statusMessage(message);
-            });
+    connect(job, &LineJob::finished, this, [this](JobEnd end, const QString& message) {
+        showLineRate();
+        if (end != JobEnd::Refused && end != JobEnd::Shutdown)
+            emit statusMessage(message);
+    });
     line().start(job);
 }
 

@@ -8,6 +8,7 @@
 #include "script/command_script.h"
 #include "script/script_steps.h"
 #include "serial/step_runner.h"
+#include "serial/line_clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,8 +40,8 @@ const char* const kCommonOptions =
     "  --port NAME   the serial port (default: the platform's first, /dev/ttyS0 or COM1)\n"
     "  --baud RATE   the PC side's starting rate (default 19200), 8 data bits, no parity, 1 stop\n"
     "                bit\n"
-    "  --timeout MS  how long the module may take to answer (default 2000, as in the panel;\n"
-    "                erasing the flash may take five times as long)\n"
+    "  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default\n"
+    "                2000, as in the panel; erasing the flash may take five times as long\n"
     "  -h, --help    this text\n";
 
 const char* const kExitCodes = "Exit status:\n"
@@ -368,11 +369,15 @@ int runVelno(const QStringList& args) {
                              value.toStdString() + "'");
             settings.baud = *baud;
         } else if (arg == QLatin1String("--timeout")) {
-            const auto ms = positive(value);
-            if (!ms)
-                return usage("--timeout: expected a time in milliseconds above 0, got '" +
+            // Checked here, where it is read: every bound derived from it (five times as long
+            // for an erase) stays far within what the timers take.
+            bool ok = false;
+            const qlonglong ms = value.toLongLong(&ok);
+            if (!ok || ms <= 0 || ms > LineBounds::kLongestReply.count())
+                return usage("--timeout: expected a time in milliseconds from 1 to " +
+                             std::to_string(LineBounds::kLongestReply.count()) + ", got '" +
                              value.toStdString() + "'");
-            settings.timeout = std::chrono::milliseconds(*ms);
+            settings.timeout = std::chrono::milliseconds(ms);
         } else {
             fieldOptions[arg] = value;
         }

@@ -344,6 +344,9 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         if (!duration || rest[0].quoted)
             return LineError{rest[0].column, "wait: expected a time such as 250ms or 2s, got '" +
                                                  std::string(rest[0].text) + "'"};
+        if (*duration > kLongestWait)
+            return LineError{rest[0].column, "wait: at most 86400s (a day), got '" +
+                                                 std::string(rest[0].text) + "'"};
         if (auto error = tooMany(1, "wait takes one time"))
             return *error;
         return ScriptWait{*duration};

@@ -22,7 +22,7 @@ namespace velno {
 //   LINE 30 10 300 200            ... or by its button caption, in any case
 //   Print on Text layer (PRINT) "TARVIMO VELNO\r\n"
 //   PRINT "TARVIMO VELNO\r\n"     PRINT, GPRINT and DPRINT take one string
-//   wait 250ms                    a pause (ms or s)
+//   wait 250ms                    a pause (ms or s), at most a day
 //   baud 115200                   tell the module the rate, then switch the PC side
 //   download images               build the folder's image ROM (or take a .Rom file), flash it
 //   print-bmp logo.bmp 10 20 2    BMP Direct Print of a file at X, Y on a layer
@@ -40,6 +40,8 @@ struct ScriptSend {
 struct ScriptWait {
     std::chrono::milliseconds duration;
 };
+// The longest pause a script may ask for.
+inline constexpr std::chrono::milliseconds kLongestWait{std::chrono::hours(24)};
 struct ScriptBaud {
     int rate;   // bits per second, one of the panel's enabled rates
     int option; // its index among the rate options, the argument of "RS"

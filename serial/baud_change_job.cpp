@@ -3,6 +3,7 @@
 #include "protocol/command_encoder.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
+#include "serial/timer_arm.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,9 +36,9 @@ void BaudChangeJob::waitForTheLine() {
     }
     // One byte more for the one the UART may be shifting out; a millisecond at least, and a
     // look at least every 100 ms, as a line held up by the far end may move on at any time.
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(line().link().lineTime(pending + 1));
-    lineTime_.start(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 1, 100));
+    using std::chrono::milliseconds;
+    armTimer(lineTime_, std::clamp<std::chrono::nanoseconds>(line().link().lineTime(pending + 1),
+                                                             milliseconds(1), milliseconds(100)));
 }
 
 void BaudChangeJob::lineCheck() {

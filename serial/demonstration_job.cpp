@@ -3,6 +3,7 @@
 #include "demos/demo_pacing.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
+#include "serial/timer_arm.h"
 
 #include <chrono>
 
@@ -42,8 +43,7 @@ void DemonstrationJob::sendNextCycle() {
             return;
     emit progress(run_->cycleCount(), run_->cyclesDone());
     const auto pause = pauseAfterCycle(cycle->byteCount(), line().link().lineSettings().baud);
-    pause_.start(std::chrono::duration_cast<std::chrono::milliseconds>(
-        pause + std::chrono::microseconds(999)));
+    armTimer(pause_, pause);
 }
 
 void DemonstrationJob::onCancel() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <chrono>
 
 namespace velno {
@@ -13,11 +14,25 @@ struct LineBounds {
     std::chrono::milliseconds reply{2000};
     std::chrono::milliseconds erase{10000};
 
+    // The longest reply bound a caller may choose (velno --timeout): an hour. Erasing the flash
+    // may take five times as long as an answer.
+    static constexpr std::chrono::milliseconds kLongestReply{std::chrono::hours(1)};
+    static constexpr int kEraseFactor = 5;
+    // The bounds for a chosen reply bound, `reply` clamped to 1 ms .. kLongestReply.
+    static constexpr LineBounds forReply(std::chrono::milliseconds reply) {
+        const auto r = std::clamp(reply, std::chrono::milliseconds(1), kLongestReply);
+        return LineBounds{r, r * kEraseFactor};
+    }
+
     bool operator==(const LineBounds&) const = default;
 };
 
 // The time the line owner's deadlines are measured on. The plain clock is the steady clock; a
 // test moves a FakeLineClock by hand, and every deadline that the move reaches is met at once.
+// A deadline further away than this is set this far: beyond any bound, and far from the end of
+// the clock's range, so that "now plus a bound" never overflows.
+inline constexpr std::chrono::hours kFarthestDeadline{24 * 365 * 10};
+
 class LineClock : public QObject {
     Q_OBJECT
 

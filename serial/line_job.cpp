@@ -61,7 +61,9 @@ bool LineJob::write(const Bytes& bytes) {
 }
 
 void LineJob::setDeadline(std::chrono::nanoseconds fromNow) {
-    setDeadlineAt(now() + std::chrono::duration_cast<TimePoint::duration>(fromNow));
+    setDeadlineAt(now() + std::chrono::duration_cast<TimePoint::duration>(
+                              std::clamp<std::chrono::nanoseconds>(
+                                  fromNow, std::chrono::nanoseconds::zero(), kFarthestDeadline)));
 }
 
 void LineJob::setDeadlineAt(TimePoint due) {

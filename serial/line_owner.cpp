@@ -1,6 +1,7 @@
 #include "serial/line_owner.h"
 
 #include "serial/serial_link.h"
+#include "serial/timer_arm.h"
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ struct LineOwner::InHandler {
 };
 
 LineOwner::LineOwner(SerialLink& link, QObject* parent) : QObject(parent), link_(link) {
+    deadline_.setParent(this);
+    deadline_.setObjectName(QStringLiteral("lineDeadline"));
     deadline_.setSingleShot(true);
     // The bounds are promises to the operator; a timer that fires a little early only re-arms.
     deadline_.setTimerType(Qt::PreciseTimer);
@@ -44,6 +47,14 @@ void LineOwner::setClock(LineClock* clock) {
     if (clock_)
         connect(clock_, &LineClock::advanced, this, &LineOwner::checkDeadline);
     armDeadline();
+}
+
+void LineOwner::setBounds(LineBounds bounds) {
+    const auto within = [](std::chrono::milliseconds bound) {
+        return std::clamp<std::chrono::milliseconds>(bound, std::chrono::milliseconds::zero(),
+                                                     kFarthestDeadline);
+    };
+    bounds_ = LineBounds{within(bounds.reply), within(bounds.erase)};
 }
 
 LineClock& LineOwner::clock() const {
@@ -191,9 +202,9 @@ void LineOwner::armDeadline() {
         deadline_.stop();
         return;
     }
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(*job_->deadline_ - clock().now());
-    deadline_.start(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    // A deadline beyond the longest a timer takes is looked at once that has passed, and the
+    // timer armed again for what is left.
+    armTimer(deadline_, *job_->deadline_ - clock().now());
 }
 
 void LineOwner::checkDeadline() {

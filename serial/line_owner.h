@@ -54,7 +54,8 @@ public:
     // nullptr goes back to the steady clock. The clock must outlive the owner or be reset.
     void setClock(LineClock* clock);
     LineClock& clock() const;
-    void setBounds(LineBounds bounds) { bounds_ = bounds; }
+    // Each bound is taken within 0 .. kFarthestDeadline.
+    void setBounds(LineBounds bounds);
     const LineBounds& bounds() const { return bounds_; }
 
     // --- one job at a time ---

@@ -107,12 +107,15 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
         setStatus(State::OpenFailed, text);
         return false;
     }
+    const bool changed = settings_ != *parsed;
     settings_ = *parsed;
     port_.clear(QSerialPort::Input);
     received_.clear();
     dropped_ = 0;
     lowLatency_ = requestLowLatency();
     setStatus(State::Open, tr("%1 open at %2").arg(portName, lineSettingsText()));
+    if (changed)
+        emit lineSettingsChanged(lineSettingsText());
     return true;
 }
 
@@ -174,8 +177,11 @@ bool SerialLink::setLineSettings(const QString& settings) {
         applySettings(settings_);
         return false;
     }
+    const bool changed = settings_ != *parsed;
     settings_ = *parsed;
     setStatus(State::Open, tr("%1 open at %2").arg(portName_, lineSettingsText()));
+    if (changed)
+        emit lineSettingsChanged(lineSettingsText());
     return true;
 }
 

@@ -48,7 +48,8 @@ public:
     QString statusText() const { return status_; }
 
     // Changes the line settings of the open port (it is not closed and reopened). Returns false,
-    // with the settings unchanged, when the text is malformed or the port refuses them.
+    // with the settings unchanged, when the text is malformed or the port refuses them. Told to
+    // lineSettingsChanged() when they changed.
     bool setLineSettings(const QString& settings);
 
     // Hands the bytes to the operating system in one write. False when the port is not open
@@ -73,6 +74,10 @@ public:
 
 signals:
     void statusChanged(const QString& text);
+    // The line settings in force changed, whoever changed them (an open, a reopen, a baud
+    // change); `settings` is their text, e.g. "115200,N,8,1". Views of the line follow this
+    // and keep no copy of their own.
+    void lineSettingsChanged(const QString& settings);
     void readyRead();
     // Refused writes and port failures: one human sentence for the status line.
     void problem(const QString& text);

@@ -5,6 +5,7 @@
 #include "serial/direct_print_job.h"
 #include "serial/flash_download_job.h"
 #include "serial/query_job.h"
+#include "serial/timer_arm.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -52,8 +53,7 @@ void StepRunner::connectOwner(LineOwner* external) {
         owner_ = ownOwner_.get();
     }
     if (ownOwner_)
-        owner_->setBounds(LineBounds{
-            settings_.timeout, settings_.timeout * (kEraseReplyWait.count() / kReplyWait.count())});
+        owner_->setBounds(LineBounds::forReply(settings_.timeout));
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &StepRunner::checkWait);
@@ -65,11 +65,8 @@ void StepRunner::connectOwner(LineOwner* external) {
 }
 
 void StepRunner::armWait() {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(*waitUntil_ - owner_->clock().now());
-    // An hour at most per arming: the timer takes an int of milliseconds.
-    timer_.start(std::chrono::milliseconds(std::clamp<std::chrono::milliseconds::rep>(
-        left.count(), 0, std::chrono::milliseconds(std::chrono::hours(1)).count())));
+    // Whatever is left, never narrowed: a wait past the timer's range is armed again on waking.
+    armTimer(timer_, *waitUntil_ - owner_->clock().now());
 }
 
 void StepRunner::checkWait() {

@@ -1,12 +1,17 @@
 // The pages' exchanges with the module, each a job of the line owner: GetID, Read Buffer Free,
 // and the baud-rate options that tell the module before the PC side changes. The line owner runs
 // on a fake clock: a wait runs out when the test moves the clock past its bound.
+#include "app/script_run_controller.h"
+#include "serial/baud_change_job.h"
 #include "tests/app/pages_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <termios.h>
 
@@ -289,6 +294,73 @@ private slots:
         QCOMPARE(lonely.system->selectedRate(), 3);
         QVERIFY2(lonely.status().contains(QStringLiteral("not changed")),
                  qPrintable(lonely.status()));
+        QCOMPARE(sent(), QString());
+    }
+
+    // Whoever changes the line, the rate options and the status line show what it runs at, and
+    // the next choice on the page starts from there.
+    void theOptionsFollowTheLineWhoeverChangesIt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("told");     // what the change itself sent
+        QTest::addColumn<QString>("settings"); // the line's settings afterwards
+        QTest::addColumn<int>("shown");        // the option checked afterwards, -1 none
+        const auto row = [](const char* name, const char* how, const char* value, const char* told,
+                            const char* settings, int shown) {
+            QTest::newRow(name) << QString::fromLatin1(how) << QString::fromLatin1(value)
+                                << QString::fromLatin1(told) << QString::fromLatin1(settings)
+                                << shown;
+        };
+        row("script baud 115200", "script", "baud 115200\n", "1B 52 53 08", "115200,N,8,1", 8);
+        row("baud change job on the owner", "job", "8", "1B 52 53 08", "115200,N,8,1", 8);
+        row("script baud 2400", "script", "baud 2400\n", "1B 52 53 00", "2400,N,8,1", 0);
+        row("reopened at another rate", "open", "57600,N,8,1", "", "57600,N,8,1", 6);
+        row("reopened at a rate the page does not offer", "open", "1200,N,8,1", "", "1200,N,8,1",
+            -1);
+    }
+    void theOptionsFollowTheLineWhoeverChangesIt() {
+        QFETCH(QString, how);
+        QFETCH(QString, value);
+        QFETCH(QString, told);
+        QFETCH(QString, settings);
+        QFETCH(int, shown);
+        QTemporaryDir dir;
+        if (how == QLatin1String("script")) {
+            const QString path = dir.filePath(QStringLiteral("rate.velno"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(value.toLatin1());
+            file.close();
+            QSignalSpy finished(p->panel.scripts.get(), &velno::ScriptRunController::finished);
+            QVERIFY(p->panel.scripts->runScript(path));
+            QTRY_COMPARE(finished.count(), 1);
+            QCOMPARE(finished.at(0).at(0).toBool(), true);
+        } else if (how == QLatin1String("job")) {
+            const int index = value.toInt();
+            p->line.start(new velno::BaudChangeJob(index, settings));
+            QTRY_VERIFY(!p->line.busy());
+        } else {
+            QVERIFY(p->line.open(module->port(), value));
+        }
+        QCOMPARE(sent(), told);
+        QCOMPARE(p->link.lineSettingsText(), settings);
+        QCOMPARE(p->system->selectedRate(), shown);
+        for (int i = 0; i < velno::SystemPage::kRateCount; ++i)
+            QCOMPARE(p->find<QRadioButton>(QStringLiteral("optBaud%1").arg(i))->isChecked(),
+                     i == shown);
+        const QString linkStatus = p->find<QLabel>(QStringLiteral("linkStatus"))->text();
+        QVERIFY2(linkStatus.contains(settings), qPrintable(linkStatus));
+
+        // Back to 19200 on the page: the module is told, at the rate the line runs at now.
+        p->click(QStringLiteral("optBaud3"));
+        QCOMPARE(sent(), QStringLiteral("1B 52 53 03"));
+        QTRY_COMPARE(p->link.lineSettingsText(), QStringLiteral("19200,N,8,1"));
+        QTRY_VERIFY(!p->line.busy());
+        QCOMPARE(p->system->selectedRate(), 3);
+        QVERIFY(p->find<QRadioButton>(QStringLiteral("optBaud3"))->isChecked());
+        QVERIFY(p->find<QLabel>(QStringLiteral("linkStatus"))->text().contains("19200,N,8,1"));
+        // And again: the rate in force is no change, nothing goes out.
+        p->click(QStringLiteral("optBaud3"));
         QCOMPARE(sent(), QString());
     }
 

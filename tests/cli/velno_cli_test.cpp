@@ -74,6 +74,8 @@ TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
         {{"send", "PRINT", "TARVIMO VELNO"}, "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F"},
         {{"send", "GPRINT", "A\\r\\n"}, "1B 50 52 41 0D 0A 00"},
         {{"--timeout", "50", "send", "ID"}, "1B 49 44"},
+        // The longest bound allowed, and its erase bound five times as long.
+        {{"--timeout", "3600000", "send", "CL", "0"}, "1B 43 4C 00"},
     };
     for (const auto& c : cases) {
         FakeModule line;
@@ -108,8 +110,19 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
         {{"print-bmp", "a.bmp", "--layer", "256"},
          "velno: print-bmp: --layer '256': enter a whole number from 0 to 255\n"},
         {{"--timeout", "0", "id"},
-         "velno: --timeout: expected a time in milliseconds above 0, got '0'\nTry 'velno "
-         "--help'.\n"},
+         "velno: --timeout: expected a time in milliseconds from 1 to 3600000, got '0'\nTry "
+         "'velno --help'.\n"},
+        // Above the longest bound: no bound derived from it (the erase's five times) may
+        // overflow on its way to a timer.
+        {{"--timeout", "3600001", "id"},
+         "velno: --timeout: expected a time in milliseconds from 1 to 3600000, got '3600001'\n"
+         "Try 'velno --help'.\n"},
+        {{"--timeout", "429496730", "download", "."},
+         "velno: --timeout: expected a time in milliseconds from 1 to 3600000, got '429496730'\n"
+         "Try 'velno --help'.\n"},
+        {{"--timeout=99999999999999999999", "id"},
+         "velno: --timeout: expected a time in milliseconds from 1 to 3600000, got "
+         "'99999999999999999999'\nTry 'velno --help'.\n"},
         {{"--frobnicate", "id"}, "velno: unknown option '--frobnicate'\nTry 'velno --help'.\n"},
         {{}, "velno: no command given\nTry 'velno --help'.\n"},
         {{"demo", "spiral"},
@@ -143,8 +156,8 @@ TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
         Velno help(command.isEmpty() ? QStringList{"--help"} : QStringList{command, "--help"});
         ASSERT_EQ(help.finish(), 0);
         for (const char* option :
-             {"--port", "--baud", "--timeout", "--help", "0  done", "1  the module did not answer",
-              "2  usage", "3  the port could not be opened"})
+             {"--port", "--baud", "--timeout", "1 to 3600000 (an hour)", "--help", "0  done",
+              "1  the module did not answer", "2  usage", "3  the port could not be opened"})
             EXPECT_NE(help.out.find(option), std::string::npos)
                 << command.toStdString() << " " << option;
     }

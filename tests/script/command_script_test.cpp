@@ -117,6 +117,9 @@ TEST(CommandScript, AnErrorNamesItsPlaceAndWhatWasExpectedAndNothingIsKept) {
         {"PRINT \"a\"b", 1, 10, "expected a blank after the string"},
         {"wait 5", 1, 6, "wait: expected a time such as 250ms or 2s, got '5'"},
         {"wait", 1, 5, "wait: expected a time such as 250ms or 2s"},
+        // Longer than a day: no timer is armed with a count it cannot hold.
+        {"wait 86401s", 1, 6, "wait: at most 86400s (a day), got '86401s'"},
+        {"wait 999999999s", 1, 6, "wait: at most 86400s (a day), got '999999999s'"},
         {"baud 76800", 1, 6,
          "baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200, got "
          "'76800'"},

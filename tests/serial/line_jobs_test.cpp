@@ -13,6 +13,7 @@
 #include "tests/support/hex.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -290,25 +291,45 @@ TEST(LineJobs, AFailedWriteEndsTheJobAndIsReportedOnce) {
     EXPECT_TRUE(f.module.drain(50ms).empty());
 }
 
-// The download's deadlines run on the owner's clock and bounds: the erase wait is its own.
+// The download's deadlines run on the owner's clock and bounds: the erase wait is its own. An
+// erase bound past what a timer's int holds (velno --timeout 429496730 once made one) is met
+// all the same.
 TEST(LineJobs, TheDownloadWaitsForTheEraseBoundThenTheReplyBound) {
-    Fixture f;
-    f.line.setBounds(LineBounds{200ms, 700ms});
-    auto* job = new FlashDownloadJob(kRom, 300);
-    ASSERT_TRUE(f.start(job));
-    EXPECT_EQ(f.module.next(10), kDownloadRequest);
-    f.clock.advance(199ms);
-    QCoreApplication::processEvents();
-    f.module.send({'K'});
-    EXPECT_EQ(toHex(f.module.next(7, 300ms)), "02 00 45 72 61 73 45");
-    f.clock.advance(699ms);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(f.line.busy());
-    f.clock.advance(1ms);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(f.line.busy());
-    ASSERT_EQ(f.ends, std::vector<JobEnd>{JobEnd::NoAnswer});
-    EXPECT_EQ(job->outcome(), download::Outcome::CommunicationError);
+    const struct {
+        const char* what;
+        LineBounds bounds;
+    } cases[] = {
+        {"short bounds", LineBounds{200ms, 700ms}},
+        {"the longest velno --timeout", LineBounds::forReply(1h)},
+        {"an erase bound past the int range", LineBounds{429496730ms, 2147483650ms}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.line.setBounds(c.bounds);
+        auto* timer = f.line.findChild<QTimer*>(QStringLiteral("lineDeadline"));
+        ASSERT_NE(timer, nullptr);
+        auto* job = new FlashDownloadJob(kRom, 300);
+        ASSERT_TRUE(f.start(job));
+        EXPECT_EQ(f.module.next(10), kDownloadRequest);
+        f.clock.advance(c.bounds.reply - 1ms);
+        QCoreApplication::processEvents();
+        f.module.send({'K'});
+        EXPECT_EQ(toHex(f.module.next(7, 300ms)), "02 00 45 72 61 73 45");
+        // The erase wait has its timer running, not one wrapped to a stop.
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_GT(timer->remainingTime(), 0);
+        f.clock.advance(c.bounds.erase - 1ms);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.line.busy());
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_LE(timer->remainingTime(), 1);
+        f.clock.advance(1ms);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.line.busy());
+        ASSERT_EQ(f.ends, std::vector<JobEnd>{JobEnd::NoAnswer});
+        EXPECT_EQ(job->outcome(), download::Outcome::CommunicationError);
+    }
 }
 
 // A module that floods the line while nothing reads it: the unread bytes stay within the

@@ -3,13 +3,16 @@
 #include "serial/line_owner.h"
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
+#include "serial/timer_arm.h"
 #include "tests/serial/serial_test_support.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace velno {
 namespace {
@@ -92,10 +95,23 @@ TEST_F(LineOwnerTest, TheDeadlineComesFromTheClockAndTheBound) {
         LineBounds bounds;
         std::chrono::milliseconds justBefore;
     };
+    using Days = std::chrono::duration<std::int64_t, std::ratio<86400>>;
     const Case cases[] = {
         {"the default bound of two seconds", LineBounds{}, 1999ms},
         {"a bound of 300 ms", LineBounds{300ms, 900ms}, 299ms},
+        // Counts a timer's int cannot hold: the deadline is still met, never wrapped.
+        {"an hour, the longest velno --timeout", LineBounds::forReply(1h), 1h - 1ms},
+        {"just past the int range of milliseconds", LineBounds{2147483648ms, 2147483648ms},
+         2147483647ms},
+        {"five times 429496730 ms, an erase bound that wrapped",
+         LineBounds{2147483650ms, 2147483650ms}, 2147483649ms},
+        {"a year", LineBounds{Days(365), Days(365)}, Days(365) - 1ms},
+        // Taken as the farthest deadline the owner sets, ten years.
+        {"the largest count there is", LineBounds{std::chrono::milliseconds::max(), 1ms},
+         kFarthestDeadline - 1ms},
     };
+    auto* timer = line.findChild<QTimer*>(QStringLiteral("lineDeadline"));
+    ASSERT_NE(timer, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ends.clear();
@@ -103,12 +119,21 @@ TEST_F(LineOwnerTest, TheDeadlineComesFromTheClockAndTheBound) {
         line.setBounds(c.bounds);
         start(QueryJob::getId());
         ASSERT_TRUE(started);
+        // The real timer is armed (a narrowed count would leave it stopped or firing at once),
+        // for no more than the bound.
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_GT(timer->remainingTime(), 0);
+        EXPECT_LE(std::chrono::milliseconds(timer->remainingTime()), c.justBefore + 1ms);
         EXPECT_EQ(toHex(module.next(3)), "1B 49 44");
         module.send({0x41}); // one byte of three
         ASSERT_TRUE(waitUntil([&] { return link.bytesWaiting() == 1; }));
         clock.advance(c.justBefore);
         QCoreApplication::processEvents();
         EXPECT_TRUE(line.busy());
+        // One millisecond before the deadline, the timer is armed for that millisecond: on the
+        // steady clock it would fire on time.
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_LE(timer->remainingTime(), 1);
         clock.advance(1ms);
         QCoreApplication::processEvents();
         EXPECT_FALSE(line.busy());
@@ -218,6 +243,29 @@ TEST_F(LineOwnerTest, ClosingOrReopeningThePortEndsTheJobAtOnce) {
         EXPECT_EQ(ends.size(), 1u);
         EXPECT_TRUE(line.ReplyData().empty());
     }
+}
+
+// A computed wait reaches a QTimer rounded up to whole milliseconds and within its int.
+TEST(TimerArm, AWaitIsNeverNarrowed) {
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    const struct {
+        std::chrono::nanoseconds wait;
+        int ms;
+    } cases[] = {
+        {-5ms, 0},
+        {0ns, 0},
+        {1ns, 1},
+        {1500us, 2},
+        {2000ms, 2000},
+        {std::chrono::milliseconds(kIntMax) - 1ns, kIntMax},
+        {std::chrono::milliseconds(kIntMax), kIntMax},
+        {std::chrono::milliseconds(kIntMax) + 1ns, kIntMax},
+        {2147483650ms, kIntMax}, // 5 × 429496730 ms, which wrapped to a negative int
+        {std::chrono::nanoseconds::max(), kIntMax},
+        {std::chrono::nanoseconds::min(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(timerMilliseconds(c.wait), c.ms) << c.wait.count() << " ns";
 }
 
 } // namespace

@@ -19,6 +19,9 @@ PtyPair::PtyPair() {
     ::cfmakeraw(&raw);
     ::tcsetattr(slave, TCSANOW, &raw);
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    // A program the test starts does not inherit the line: only what it opens itself holds it.
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     master_ = master;
     slaveCopy_ = slave;
     slavePath_ = name;
