@@ -4,25 +4,23 @@
 
 #define VELNO_ESC 27
 
-static velno_status send(velno_dev *dev, const uint8_t *bytes, size_t n)
-{
+static velno_status send(velno_dev* dev, const uint8_t* bytes, size_t n) {
     if (n == 0)
         return VELNO_OK;
     return dev->write(dev->ctx, bytes, n) == n ? VELNO_OK : VELNO_WRITE_FAILED;
 }
 
-static void kind_range(char kind, int32_t *min, int32_t *max);
+static void kind_range(char kind, int32_t* min, int32_t* max);
 
 /* ESC, the two code letters of `layout`, then one argument per further letter of `layout` in
    the encoding of its kind: b byte, f flag, w word (low byte first), s signed offset (two's
    complement, low byte first), c contrast level (mod 256, then div 256 AND 3). Every argument
    is checked before anything is sent. */
-static velno_status send_packet(velno_dev *dev, const char *layout, const int32_t *v)
-{
+static velno_status send_packet(velno_dev* dev, const char* layout, const int32_t* v) {
     uint8_t p[VELNO_MAX_PACKET];
     size_t n = 3;
-    const char *kind;
-    const int32_t *arg = v;
+    const char* kind;
+    const int32_t* arg = v;
     int32_t min, max;
 
     for (kind = layout + 2; *kind != '\0'; ++kind, ++arg) {
@@ -54,9 +52,8 @@ static velno_status send_packet(velno_dev *dev, const char *layout, const int32_
 }
 
 /* ESC and two letters, the text, a 0: three writes, as the panel makes them. */
-static velno_status send_string_command(velno_dev *dev, const char *code, const uint8_t *text,
-                                        size_t n)
-{
+static velno_status send_string_command(velno_dev* dev, const char* code, const uint8_t* text,
+                                        size_t n) {
     static const uint8_t terminator[1] = {0};
     uint8_t head[3];
     velno_status s;
@@ -78,8 +75,7 @@ static velno_status send_string_command(velno_dev *dev, const char *code, const 
 
 /* Drops every byte waiting in the input. Bounded, so that a line that never stops talking
    cannot hold the caller for ever. */
-static void discard_input(velno_dev *dev)
-{
+static void discard_input(velno_dev* dev) {
     uint8_t sink[16];
     unsigned reads;
     for (reads = 0; reads < 1024u; ++reads)
@@ -89,29 +85,25 @@ static void discard_input(velno_dev *dev)
 
 /* One wait for one byte; the read that brings it takes every byte waiting with it, so those
    never count as the answer to a later wait. */
-static int await_byte(velno_dev *dev, uint8_t *byte, uint32_t timeout_ms)
-{
+static int await_byte(velno_dev* dev, uint8_t* byte, uint32_t timeout_ms) {
     if (dev->read(dev->ctx, byte, 1, timeout_ms) != 1)
         return 0;
     discard_input(dev);
     return 1;
 }
 
-void velno_wait(velno_dev *dev, uint32_t ms)
-{
+void velno_wait(velno_dev* dev, uint32_t ms) {
     if (dev->delay_ms != 0)
         dev->delay_ms(dev->ctx, ms);
 }
 
-velno_status velno_write_bytes(velno_dev *dev, const uint8_t *bytes, size_t n)
-{
+velno_status velno_write_bytes(velno_dev* dev, const uint8_t* bytes, size_t n) {
     if (n > 0 && bytes == 0)
         return VELNO_OUT_OF_RANGE;
     return send(dev, bytes, n);
 }
 
-velno_status velno_get_id(velno_dev *dev, uint8_t answer[VELNO_ID_REPLY_LENGTH])
-{
+velno_status velno_get_id(velno_dev* dev, uint8_t answer[VELNO_ID_REPLY_LENGTH]) {
     uint8_t got[VELNO_ID_REPLY_LENGTH];
     size_t i;
     velno_status s = velno_id_query(dev);
@@ -127,8 +119,7 @@ velno_status velno_get_id(velno_dev *dev, uint8_t answer[VELNO_ID_REPLY_LENGTH])
     return VELNO_OK;
 }
 
-velno_status velno_read_buffer_free(velno_dev *dev, uint16_t *free_bytes)
-{
+velno_status velno_read_buffer_free(velno_dev* dev, uint16_t* free_bytes) {
     uint8_t got[VELNO_FREE_BUFFER_REPLY_LENGTH];
     velno_status s;
     discard_input(dev);
@@ -144,15 +135,13 @@ velno_status velno_read_buffer_free(velno_dev *dev, uint16_t *free_bytes)
     return VELNO_OK;
 }
 
-uint32_t velno_baud_rate_of(int32_t option)
-{
+uint32_t velno_baud_rate_of(int32_t option) {
     if (option < 0 || option >= VELNO_BAUD_OPTIONS)
         return 0;
     return velno_baud_rates[option];
 }
 
-velno_status velno_change_baud(velno_dev *dev, int32_t option)
-{
+velno_status velno_change_baud(velno_dev* dev, int32_t option) {
     const uint32_t rate = velno_baud_rate_of(option);
     velno_status s;
     if (rate == 0)
@@ -166,8 +155,7 @@ velno_status velno_change_baud(velno_dev *dev, int32_t option)
     return VELNO_OK;
 }
 
-velno_status velno_download(velno_dev *dev, const uint8_t *rom, size_t n)
-{
+velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
     static const uint8_t zeros[16] = {0};
     uint32_t total, pages, k, timeout;
     uint8_t count[2];
