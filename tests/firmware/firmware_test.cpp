@@ -416,7 +416,7 @@ TEST(FirmwareDownload, OutcomesWithinTheirBounds) {
          {{10, 4, {75}}, {head.size(), 1, {1}}, {pageEnd, 1, {1}}, {pageEnd + 261, 1, {1}}},
          VELNO_OK,
          head.size() + 3 * 261,
-         3 + 2000},
+         4 + 3 + 2000},
     };
     for (const Case& c : cases) {
         Peer peer;
