@@ -12,6 +12,7 @@
 #include "protocol/field_value.h"
 #include "protocol/line_settings.h"
 #include "protocol/module_interface.h"
+#include "script/c_export.h"
 #include "script/command_script.h"
 
 #include <algorithm>
@@ -27,104 +28,9 @@ namespace {
 
 using namespace velno;
 
-// The C name of every command: velno_<name>. A command added to the index without a name here
-// fails the build (the switch covers every CommandId).
+// The C name of every command: velno_<name>, shared with the C export of scripts.
 const char* cName(CommandId id) {
-    switch (id) {
-    case CommandId::ClearScreen:
-        return "clear_screen";
-    case CommandId::Backlight:
-        return "backlight";
-    case CommandId::Contrast:
-        return "contrast";
-    case CommandId::Font:
-        return "font";
-    case CommandId::FontStyle:
-        return "font_style";
-    case CommandId::Offset:
-        return "offset";
-    case CommandId::Print:
-        return "print";
-    case CommandId::GPrint:
-        return "gprint";
-    case CommandId::DPrint:
-        return "dprint";
-    case CommandId::Locate:
-        return "locate";
-    case CommandId::GLocate:
-        return "glocate";
-    case CommandId::CursorShow:
-        return "cursor_show";
-    case CommandId::CursorMode:
-        return "cursor_mode";
-    case CommandId::BackSpace:
-        return "back_space";
-    case CommandId::GetId:
-        return "id_query";
-    case CommandId::LayerMode:
-        return "layer_mode";
-    case CommandId::GraphicLayer:
-        return "graphic_layer";
-    case CommandId::Overlay:
-        return "overlay";
-    case CommandId::WriteMode:
-        return "write_mode";
-    case CommandId::ReadBufferFree:
-        return "buffer_free_query";
-    case CommandId::BaudRate:
-        return "baud_rate";
-    case CommandId::Color:
-        return "color";
-    case CommandId::LineBold:
-        return "line_bold";
-    case CommandId::LineStyle:
-        return "line_style";
-    case CommandId::Line:
-        return "line";
-    case CommandId::LineTo:
-        return "line_to";
-    case CommandId::Circle:
-        return "circle";
-    case CommandId::CircleFill:
-        return "circle_fill";
-    case CommandId::Ellipse:
-        return "ellipse";
-    case CommandId::EllipseFill:
-        return "ellipse_fill";
-    case CommandId::Arc:
-        return "arc";
-    case CommandId::Box:
-        return "box";
-    case CommandId::BoxFill:
-        return "box_fill";
-    case CommandId::BoxClear:
-        return "box_clear";
-    case CommandId::PSet:
-        return "pset";
-    case CommandId::Paint:
-        return "paint";
-    case CommandId::LogicalPush:
-        return "logical_push";
-    case CommandId::LogicalPop:
-        return "logical_pop";
-    case CommandId::LogicalPaste:
-        return "logical_paste";
-    case CommandId::HighSpeedPush:
-        return "highspeed_push";
-    case CommandId::HighSpeedPop:
-        return "highspeed_pop";
-    case CommandId::HighSpeedPaste:
-        return "highspeed_paste";
-    case CommandId::BmpDirectPrint:
-        return "bmp_direct_print";
-    case CommandId::BmpPrint:
-        return "bmp_print";
-    case CommandId::DownloadRequest:
-        return "download_request";
-    case CommandId::DownloadData:
-        return "download";
-    }
-    return nullptr;
+    return firmwareFunctionName(id);
 }
 
 // The letter that stands for an argument kind in a packet layout.
