@@ -4,14 +4,13 @@
 #include "velno.h"
 
 /* Written by velno export-c and velno-rom export-c; their names come from the build. */
-velno_status VELNO_SCRIPT(velno_dev *dev);
+velno_status VELNO_SCRIPT(velno_dev* dev);
 #define ROM_SIZE_NAME(name) name##_size
 #define ROM_SIZE(name) ROM_SIZE_NAME(name)
 extern const uint8_t VELNO_ROM[];
 extern const size_t ROM_SIZE(VELNO_ROM);
 
-int main(void)
-{
+int main(void) {
     velno_dev lcd = {0, board_uart_write, board_uart_read, board_delay_ms, board_set_baud};
     uint8_t id[VELNO_ID_REPLY_LENGTH];
     velno_status s;

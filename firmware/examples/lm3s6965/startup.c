@@ -20,7 +20,10 @@ __attribute__((section(".isr_vector"), used)) static const vector vectors[16] = 
     Fault_Handler, /* MemManage */
     Fault_Handler, /* BusFault */
     Fault_Handler, /* UsageFault */
-    0, 0, 0, 0,
+    0,
+    0,
+    0,
+    0,
     Fault_Handler, /* SVCall */
     Fault_Handler, /* DebugMon */
     0,
@@ -28,8 +31,7 @@ __attribute__((section(".isr_vector"), used)) static const vector vectors[16] = 
     SysTick_Handler,
 };
 
-void Reset_Handler(void)
-{
+void Reset_Handler(void) {
     uint32_t *from = &_sidata, *to = &_sdata;
     while (to < &_edata)
         *to++ = *from++;
@@ -40,27 +42,24 @@ void Reset_Handler(void)
         ;
 }
 
-static void Fault_Handler(void)
-{
+static void Fault_Handler(void) {
     for (;;)
         ;
 }
 
-void *memcpy(void *dst, const void *src, size_t n);
-void *memset(void *dst, int c, size_t n);
+void* memcpy(void* dst, const void* src, size_t n);
+void* memset(void* dst, int c, size_t n);
 
-void *memcpy(void *dst, const void *src, size_t n)
-{
-    uint8_t *d = (uint8_t *)dst;
-    const uint8_t *s = (const uint8_t *)src;
+void* memcpy(void* dst, const void* src, size_t n) {
+    uint8_t* d = (uint8_t*)dst;
+    const uint8_t* s = (const uint8_t*)src;
     while (n--)
         *d++ = *s++;
     return dst;
 }
 
-void *memset(void *dst, int c, size_t n)
-{
-    uint8_t *d = (uint8_t *)dst;
+void* memset(void* dst, int c, size_t n) {
+    uint8_t* d = (uint8_t*)dst;
     while (n--)
         *d++ = (uint8_t)c;
     return dst;
