@@ -110,6 +110,17 @@ TEST(FirmwareCommands, EveryRowOfTheCommandTable) {
     }
 }
 
+TEST(FirmwareCommands, EveryCommandOfTheIndexHasItsFunction) {
+    for (const CommandEntry& entry : commandIndex()) {
+        Peer peer;
+        velno_dev d = peer.dev();
+        std::vector<int> values;
+        for (const Argument& a : entry.arguments())
+            values.push_back(validRange(a.kind).min);
+        EXPECT_NE(callC(&d, entry.id, values, {}), testing::kNoFunction) << entry.caption;
+    }
+}
+
 TEST(FirmwareCommands, TextAndControlRows) {
     for (const testing::TextRow& row : testing::textRows()) {
         Peer peer;

@@ -12,6 +12,9 @@
 
 namespace velno::testing {
 
+// What callC returns for a command that has no C function.
+inline constexpr velno_status kNoFunction = static_cast<velno_status>(-1);
+
 // The C function of every command, called with a row's arguments. The switch names every
 // command of the index, so a command without its C function does not compile here.
 inline velno_status callC(velno_dev* d, CommandId id, const std::vector<int>& v,
@@ -111,7 +114,7 @@ inline velno_status callC(velno_dev* d, CommandId id, const std::vector<int>& v,
     case CommandId::DownloadData:
         return velno_download(d, data.data(), data.size());
     }
-    return VELNO_WRONG_ANSWER;
+    return kNoFunction;
 }
 
 } // namespace velno::testing
