@@ -26,12 +26,16 @@ using namespace velno;
 
 std::string run(const std::string& command) {
     std::string out;
+#if defined(__unix__) || defined(__APPLE__)
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
         while (std::fgets(buffer, sizeof buffer, pipe))
             out += buffer;
         ::pclose(pipe);
     }
+#else
+    (void)command;
+#endif
     return out;
 }
 
@@ -45,6 +49,10 @@ struct Sink {
 };
 
 void sizes() {
+#if !(defined(__unix__) || defined(__APPLE__))
+    std::cout << ".text on Cortex-M3 -Os: not measured (needs a POSIX shell)\n";
+    return;
+#endif
     const std::string dir = VELNO_FIRMWARE_DIR;
     const auto tmp = std::filesystem::temp_directory_path() / "velno_firmware_bench";
     std::filesystem::create_directories(tmp);
