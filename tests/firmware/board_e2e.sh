@@ -67,6 +67,10 @@ cmake -S "$source/firmware/examples/lm3s6965" -B fw -G Ninja \
   -DVELNO_SCRIPT_C="$work/show_script.c" -DVELNO_ROM_C="$work/second_rom.c" >fw-configure.log
 cmake --build fw
 
+# A velno-sim left behind by a failed step is ended with the test.
+sim_pid=""
+trap '[ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true' EXIT
+
 # Starts a headless velno-sim writing its screenshot to $1; sets sim_pid and pty.
 start_sim() {
   rm -f "$1.out"
@@ -83,6 +87,7 @@ start_sim() {
 end_sim() {
   local status=0
   wait "$sim_pid" || status=$?
+  sim_pid=""
   exec 3<&-
   [ "$status" -eq 0 ] || { echo "velno-sim ended with $status"; exit 1; }
 }
