@@ -1,11 +1,14 @@
 #include "app/traffic_monitor_dock.h"
 
+#include "script/c_export.h"
+#include "script/command_script.h"
 #include "script/script_writer.h"
 #include "serial/serial_link.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -146,6 +149,21 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
                    "each in a comment.",
                    nullptr, leftOut));
     });
+    tools->addAction(tr("Save as C…"), this, [this] {
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr("Save as C"), QStringLiteral("velno_session.c"), tr("C files (*.c)"));
+        if (path.isEmpty())
+            return;
+        int leftOut = 0;
+        if (!saveAsC(path, &leftOut))
+            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+        else if (leftOut > 0)
+            QMessageBox::information(
+                this, tr("Traffic monitor"),
+                tr("%n flash download(s) could not be written as calls; the file names each "
+                   "in a comment.",
+                   nullptr, leftOut));
+    });
     QAction* capture = tools->addAction(tr("Capture raw…"));
     capture->setCheckable(true);
     connect(capture, &QAction::toggled, this, [this, capture](bool on) {
@@ -256,6 +274,38 @@ QList<int> TrafficMonitorDock::selectedRows() const {
 }
 
 bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
+    const WrittenScript script = writeCommandScript(selectedSentBytes());
+    if (leftOut)
+        *leftOut = script.leftOut;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(script.text.data(), static_cast<qint64>(script.text.size()));
+    return file.commit();
+}
+
+bool TrafficMonitorDock::saveAsC(const QString& path, int* leftOut) {
+    const WrittenScript script = writeCommandScript(selectedSentBytes());
+    if (leftOut)
+        *leftOut = script.leftOut;
+    const ParsedScript parsed = parseCommandScript(script.text, "traffic");
+    if (!parsed.ok())
+        return false;
+    // The function is named after the file, as velno export-c names it.
+    std::string name = QFileInfo(path).completeBaseName().toStdString();
+    if (!isCIdentifier(name))
+        name = "velno_session";
+    const CExport exported = exportScriptAsC(parsed.steps, name, "the traffic monitor", {});
+    if (!exported.ok())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(exported.text.data(), static_cast<qint64>(exported.text.size()));
+    return file.commit();
+}
+
+Bytes TrafficMonitorDock::selectedSentBytes() {
     log_.tick(TrafficLog::Clock::now());
     model_->refresh();
     QList<int> rows;
@@ -271,14 +321,7 @@ bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
         if (r.direction == TrafficDirection::Sent)
             sent.insert(sent.end(), r.bytes.begin(), r.bytes.end());
     }
-    const WrittenScript script = writeCommandScript(sent);
-    if (leftOut)
-        *leftOut = script.leftOut;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(script.text.data(), static_cast<qint64>(script.text.size()));
-    return file.commit();
+    return sent;
 }
 
 void TrafficMonitorDock::copyHex() {

@@ -64,6 +64,8 @@ public:
     // command script that sends the same bytes again. `leftOut` counts the flash downloads left
     // out of it (each is named by a comment). False when the file could not be written.
     bool saveAsScript(const QString& path, int* leftOut = nullptr);
+    // The same commands as C calls of the firmware library (see velno export-c).
+    bool saveAsC(const QString& path, int* leftOut = nullptr);
     // Starts writing the raw bytes the panel sends to `path` and those it receives to
     // `path` + ".rx"; an empty path stops.
     bool captureRaw(const QString& path);
@@ -82,6 +84,8 @@ private:
     // Widens Command and Fields to the rows [from, to), counted as the log's added().
     void widenColumnsFor(std::uint64_t from, std::uint64_t to);
     QList<int> selectedRows() const;
+    // The bytes sent in the selected rows (all rows when none is selected), in order.
+    Bytes selectedSentBytes();
 
     TrafficLog log_;
     TrafficTableModel* model_;

@@ -1,5 +1,6 @@
 #include "cli/velno_cli.h"
 
+#include "cli/export_c.h"
 #include "images/direct_print.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
@@ -98,6 +99,12 @@ const CommandHelp kCommands[] = {
      "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
      "error names FILE:LINE:COLUMN and what was expected, and nothing is sent.\n",
      "  --port NAME   may be given several times: the script runs on every port at once\n"},
+    {"export-c", "velno export-c SCRIPT -o NAME.c",
+     "Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)\n"
+     "that makes the same calls of the firmware library (firmware/velno.c): a wait becomes\n"
+     "velno_wait, baud velno_change_baud, download DIR an embedded image ROM and\n"
+     "velno_download, print-bmp an embedded file. Nothing is sent.\n",
+     ""},
     {"demo", "velno demo NAME",
      "Runs one of the panel's demonstrations, paced as in the panel. NAME is its caption or\n"
      "one of text1, text2, text3, line, box, circle, ellipse.\n",
@@ -126,6 +133,7 @@ std::string generalHelp() {
         "  download DIR|FILE.Rom  build the image ROM and flash it\n"
         "  run SCRIPT             run a command script\n"
         "  demo NAME              run one of the seven demonstrations\n"
+        "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
         "\n";
     out += kCommonOptions;
     out += "  --port may be given several times for send, run and download.\n"
@@ -399,6 +407,11 @@ int runVelno(const QStringList& args) {
         return kDone;
     }
     const std::string name = entry->name;
+    if (name == "export-c") {
+        if (plain.size() != 3 || plain[1] != QLatin1String("-o"))
+            return usage("export-c takes a script, -o and the C file to write");
+        return exportScriptC(plain[0].toStdString(), plain[2].toStdString(), std::cout, std::cerr);
+    }
     if (!fieldOptions.empty() && name != "print-bmp")
         return usage(fieldOptions.begin()->first.toStdString() + " belongs to print-bmp");
     if (ports.size() > 1 && name != "send" && name != "run" && name != "download")

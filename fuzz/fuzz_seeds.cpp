@@ -349,6 +349,21 @@ void downloadSeeds(const fs::path& root) {
          {0, 1, 3, 7, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
+// Every command of the index once with in-range arguments, and once with a word too large.
+void firmwareSeeds(const fs::path& root) {
+    SeedDir dir(root, "firmware_encoder_fuzz");
+    Bytes all;
+    for (std::size_t i = 0; i < commandIndex().size(); ++i) {
+        Bytes one = {std::uint8_t(i)};
+        for (int a = 0; a < 5; ++a)
+            one.insert(one.end(), {1, std::uint8_t(a * 40), 0});
+        dir.write(one);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    dir.write(all);
+    dir.write(Bytes{24, 0, 0, 0x80, 0, 0, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -362,5 +377,6 @@ int main(int argc, char** argv) {
     folderSeeds(root);
     modelAndTrafficSeeds(root);
     downloadSeeds(root);
+    firmwareSeeds(root);
     return 0;
 }

@@ -11,7 +11,8 @@ trap 'rm -rf "$out"' EXIT
 cmake -S . -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$bench" -j"$(nproc)" --target velno-panel minimal_window reply_wait_bench \
   line_owner_bench click_bench demo_cpu_bench download_bench sim_model_bench sim_drawing_bench \
-  rom_build_bench velno-rom picture_convert_bench folder_list_bench panel_download_bench >/dev/null
+  rom_build_bench velno-rom picture_convert_bench folder_list_bench panel_download_bench \
+  firmware_bench >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 echo "running the benchmarks (the 19200-baud download alone takes about a minute)…" >&2
@@ -27,6 +28,7 @@ echo "running the benchmarks (the 19200-baud download alone takes about a minute
 "$bench/bench/images/rom_build_bench" >"$out/rom" 2>/dev/null
 "$bench/bench/app/picture_convert_bench" >"$out/picture" 2>/dev/null
 "$bench/bench/app/folder_list_bench" >"$out/folder" 2>/dev/null
+"$bench/bench/firmware/firmware_bench" >"$out/firmware" 2>/dev/null || true
 QT_QPA_PLATFORM= bash scripts/bench-startup.sh "$bench" 7 >"$out/startup" 2>/dev/null
 
 num() { grep -m1 -oP "$2" "$out/$1" | head -1 || echo "?"; }
@@ -72,6 +74,10 @@ folder_download_read=$(num folder 'stall, Download while read\s+\K[0-9.]+')
 folder_subfolders=$(num folder 'stall, change to subfolders\s+\K[0-9.]+')
 start_panel=$(num startup 'velno-panel \K[0-9]+')
 start_min=$(num startup 'minimal Qt window \K[0-9]+')
+fw_text=$(num firmware 'without the download: \K[0-9]+')
+fw_text_all=$(num firmware 'with the download:\s+\K[0-9]+')
+fw_handle=$(num firmware 'handle on Cortex-M3:\s+\K[0-9]+')
+fw_equal=$(num firmware '^\K[0-9]+ of [0-9]+(?= commands)')
 
 cat <<TABLE
 
@@ -95,6 +101,8 @@ VELNO panel benchmark report — $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 | BMP page on a folder of 20,000 files: window shown; longest event-loop stall while the lists fill, at start-up / on a folder change | ${folder_shown_large} ms; ${folder_stall} / ${folder_change} ms | the same window on an empty folder: ${folder_shown_empty} ms | as fast as empty; ≤ 50 ms |
 | BMP page, Download pressed on the folder of 20,000 files until the line takes the download: listed / pressed while the folder is read; changing to a folder of 20,000 subfolders | ${folder_download} / ${folder_download_read} ms; ${folder_subfolders} ms | 0 | ≤ 50 ms |
 | Start-up to a mapped window (Xvfb, median of 7) | ${start_panel} ms | minimal Qt window: ${start_min} ms | (yardstick) |
+| Firmware library on Cortex-M3 at -Os: .text without / with the download; RAM of a handle | ${fw_text} / ${fw_text_all} bytes; ${fw_handle} bytes | — | ≤ 4096 / 6144; ≤ 32 |
+| Firmware library's bytes per command equal to the panel's | ${fw_equal} | — | all |
 | Slowest drawing command far beyond the screen (12 figures to 65535, 16-pixel round pen, solid and dotted) | ${draw_far} ms | the same figures on the screen: slowest ${draw_on} ms | ≤ 0.5 ms, same order |
 TABLE
 

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
 seconds="${FUZZ_SECONDS:-10}"
 all=(field_value_fuzz mono_bmp_fuzz image_rom_fuzz module_model_fuzz flash_download_fuzz
-     traffic_decoder_fuzz command_script_fuzz frame_reader_fuzz)
+     traffic_decoder_fuzz command_script_fuzz frame_reader_fuzz firmware_encoder_fuzz)
 targets=("${@:-${all[@]}}")
 
 werror=OFF
@@ -36,6 +36,7 @@ options() {
     traffic_decoder_fuzz) echo "-max_len=8192 -dict=fuzz/dict/protocol.dict" ;;
     command_script_fuzz) echo "-max_len=4096 -dict=fuzz/dict/protocol.dict" ;;
     frame_reader_fuzz) echo "-max_len=4096 -dict=fuzz/dict/protocol.dict" ;;
+    firmware_encoder_fuzz) echo "-max_len=512" ;;
   esac
 }
 

@@ -5,7 +5,9 @@
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
+#include "images/rom_source.h"
 #include "images/tools/png_writer.h"
+#include "script/c_export.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +53,11 @@ constexpr const char* kUsage =
     "      4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour\n"
     "      table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1\n"
     "      white. --ones-black draws bit 1 black instead.\n"
+    "  velno-rom export-c DIR|FILE -o NAME.c\n"
+    "      Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a\n"
+    "      built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t\n"
+    "      NAME_size, with a comment table of image numbers and file names. Flash it with the\n"
+    "      firmware library's velno_download(dev, NAME, NAME_size).\n"
     "  velno-rom convert IN... -o DIR [options]\n"
     "      Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see\n"
     "      'velno-rom convert --help'.\n"
@@ -283,6 +290,28 @@ int usageError(const std::string& what, std::ostream& err) {
     return 2;
 }
 
+int exportC(const fs::path& from, const fs::path& target, std::ostream& out, std::ostream& err) {
+    const std::string name = target.stem().string();
+    if (!isCIdentifier(name))
+        return usageError("export-c: the C file's name must make a C identifier, got '" +
+                              escapedFileName(name) + "'",
+                          err);
+    const RomSource source = loadRomSource(from);
+    if (!source.ok()) {
+        err << "velno-rom: " << escapedFileName(source.error) << "\n";
+        return 1;
+    }
+    const std::string text =
+        romAsC({source.rom, source.names}, name, escapedFileName(from.string()));
+    if (const auto error = replaceFile(target, Bytes(text.begin(), text.end()))) {
+        err << "velno-rom: " << escapedFileName(*error) << "\n";
+        return 1;
+    }
+    out << escapedFileName(target.string()) << ": " << source.rom.size() << " bytes, "
+        << source.names.size() << " image(s)\n";
+    return 0;
+}
+
 } // namespace
 
 int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -316,6 +345,11 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
         if (plain.size() != 2)
             return usageError("extract takes one file and one folder", err);
         return extract(plain[0], plain[1], onesBlack, out, err);
+    }
+    if (command == "export-c") {
+        if (args.size() != 4 || args[2] != "-o")
+            return usageError("export-c takes a folder or file, -o and the C file to write", err);
+        return exportC(args[1], args[3], out, err);
     }
     if (command == "convert") {
         if (!convert)

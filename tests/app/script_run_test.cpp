@@ -97,6 +97,31 @@ private slots:
         QCOMPARE(toHex(module->next(recorded.size())), toHex(recorded));
     }
 
+    void whatTheWindowSentIsSavedAsCallsOfTheFirmwareLibrary() {
+        QTest::mouseClick(clearScreen(), Qt::LeftButton);
+        QVERIFY(p->link.write(hex("1B 4C 49 1E 00 0A 00 2C 01 C8 00")));
+        QVERIFY(p->link.write(hex("1B 50 52")));
+        QVERIFY(p->link.write(hex("41 42")));
+        QVERIFY(p->link.write(hex("00")));
+        QCOMPARE(toHex(module->next(4 + 11 + 6)),
+                 std::string("1B 43 4C 00 1B 4C 49 1E 00 0A 00 2C 01 C8 00 1B 50 52 41 42 00"));
+        QTRY_VERIFY(dock()->log().size() >= size_t(3));
+
+        const QString path = dir.filePath(QStringLiteral("board_show.c"));
+        int leftOut = -1;
+        QVERIFY(dock()->saveAsC(path, &leftOut));
+        QCOMPARE(leftOut, 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray c = file.readAll();
+        for (const char* call :
+             {"velno_status board_show(velno_dev *dev)", "s = velno_clear_screen(dev, 0);",
+              "s = velno_line(dev, 30, 10, 300, 200);",
+              "static const uint8_t board_show_data1[2] = {\n    0x41, 0x42,\n};",
+              "s = velno_gprint(dev, board_show_data1, sizeof board_show_data1);"})
+            QVERIFY2(c.contains(call), call);
+    }
+
     void aScriptWithAnErrorSendsNothingAndSaysWhere() {
         const QString path = writeScript("bad.velno", "CL 0\nCL 1\nBOX 1 2 3\n");
         QSignalSpy problem(scripts(), &velno::ScriptRunController::problem);

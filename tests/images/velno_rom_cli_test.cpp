@@ -47,6 +47,49 @@ TEST(VelnoRom, BuildPrintsTheStatusLinesAndWritesTheFile) {
     EXPECT_EQ(fixture::readFile(dir / "BmpImage.Rom").size(), 19220u);
 }
 
+TEST(VelnoRom, ExportCWritesTheFolderOrFileAsAnArrayAndLeavesTheFolderAlone) {
+    TempDir dir;
+    writeFile(dir / "A.BMP", makeBmp({8, 2, 1, 1}));
+    writeFile(dir / "B.BMP", makeBmp({8, 2, 1, 2}));
+    const fs::path target = dir / "out" / "logo_rom.c";
+    fs::create_directories(target.parent_path());
+
+    const CliRun run = cli({"export-c", dir.path().string(), "-o", target.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "BmpImage.Rom"));
+    const Bytes c = fixture::readFile(target);
+    const std::string text(c.begin(), c.end());
+    // Two records of 8 header and 8 pixel bytes, then the end marker.
+    for (const char* expected :
+         {"const uint8_t logo_rom[36] = {", "const size_t logo_rom_size = 36;",
+          " *        0  A.BMP\n *        1  B.BMP\n",
+          "\n    0x08, 0x00, 0x00, 0x00, 0x08, 0x00, 0x02, 0x00,"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+    // A built file gives the same array, its names unknown.
+    ASSERT_EQ(cli({"build", dir.path().string()}).status, 0);
+    const fs::path fromFile = dir / "out" / "built.c";
+    ASSERT_EQ(cli({"export-c", (dir / "BmpImage.Rom").string(), "-o", fromFile.string()}).status,
+              0);
+    const Bytes built = fixture::readFile(fromFile);
+    EXPECT_NE(std::string(built.begin(), built.end()).find("const size_t built_size = 36;"),
+              std::string::npos);
+}
+
+TEST(VelnoRom, ExportCRefusesWhatCannotBeFlashed) {
+    TempDir dir;
+    writeFile(dir / "NOTE.TXT", {'x'});
+    const CliRun empty = cli({"export-c", dir.path().string(), "-o", (dir / "rom.c").string()});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "velno-rom: BMP파일이 없습니다.\n");
+    EXPECT_FALSE(fs::exists(dir / "rom.c"));
+
+    const CliRun name = cli({"export-c", dir.path().string(), "-o", (dir / "my-rom.c").string()});
+    EXPECT_EQ(name.status, 2);
+    EXPECT_NE(name.err.find("C identifier"), std::string::npos) << name.err;
+    EXPECT_EQ(cli({"export-c", dir.path().string()}).status, 2);
+}
+
 TEST(VelnoRom, BuildSaysWhenTheFileIsTooLargeToDownload) {
     TempDir dir;
     for (int i = 0; i < 11; ++i)

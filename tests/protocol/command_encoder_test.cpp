@@ -1,4 +1,5 @@
 #include "protocol/command_encoder.h"
+#include "tests/command_rows.h"
 #include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
@@ -11,38 +12,157 @@ namespace {
 
 using testing::hex;
 
-struct WordCase {
-    int value;
-    const char* bytes; // the Y argument of GLOCATE, X fixed at 0
-};
+using testing::commandRows;
+using testing::refusedRows;
+using testing::textRows;
 
-TEST(ArgumentKinds, WordEdgeValuesLowByteFirst) {
-    const WordCase cases[] = {
-        {0, "1B 47 4C 00 00 00 00"},     {255, "1B 47 4C 00 00 FF 00"},
-        {256, "1B 47 4C 00 00 00 01"},   {300, "1B 47 4C 00 00 2C 01"},
-        {32767, "1B 47 4C 00 00 FF 7F"},
-    };
-    for (const WordCase& c : cases) {
-        const std::vector<int> values{0, c.value};
-        const EncodeResult result = encodePacket(CommandId::GLocate, values);
-        ASSERT_TRUE(result.ok()) << c.value;
-        EXPECT_EQ(toHex(result.packet), c.bytes) << c.value;
+// The typed encoder of a command, fed the row's arguments (which fit their kinds).
+CommandPacket typedEncoder(CommandId id, const std::vector<int>& v) {
+    const auto u8 = [&](size_t i) { return static_cast<std::uint8_t>(v.at(i)); };
+    const auto u16 = [&](size_t i) { return static_cast<std::uint16_t>(v.at(i)); };
+    switch (id) {
+    case CommandId::ClearScreen:
+        return cmd::clearScreen(u8(0));
+    case CommandId::Backlight:
+        return cmd::backlight(v.at(0) != 0);
+    case CommandId::Contrast:
+        return cmd::contrast(v.at(0));
+    case CommandId::Font:
+        return cmd::font(u8(0), u8(1));
+    case CommandId::FontStyle:
+        return cmd::fontStyle(u8(0), v.at(1) != 0, v.at(2) != 0);
+    case CommandId::Offset:
+        return cmd::offset(v.at(0), u16(1));
+    case CommandId::Locate:
+        return cmd::locate(u8(0), u8(1));
+    case CommandId::GLocate:
+        return cmd::gLocate(u16(0), u16(1));
+    case CommandId::CursorShow:
+        return cmd::cursorShow(v.at(0) != 0);
+    case CommandId::CursorMode:
+        return cmd::cursorMode(u8(0));
+    case CommandId::GetId:
+        return cmd::getId();
+    case CommandId::LayerMode:
+        return cmd::layerMode(u8(0), u8(1), u8(2));
+    case CommandId::GraphicLayer:
+        return cmd::graphicLayer(u8(0));
+    case CommandId::Overlay:
+        return cmd::overlay(u8(0));
+    case CommandId::WriteMode:
+        return cmd::writeMode(u8(0));
+    case CommandId::ReadBufferFree:
+        return cmd::readBufferFree();
+    case CommandId::BaudRate:
+        return cmd::baudRate(u8(0));
+    case CommandId::Color:
+        return cmd::color(u8(0));
+    case CommandId::LineBold:
+        return cmd::lineBold(u8(0), u8(1));
+    case CommandId::LineStyle:
+        return cmd::lineStyle(u8(0));
+    case CommandId::Line:
+        return cmd::line(u16(0), u16(1), u16(2), u16(3));
+    case CommandId::LineTo:
+        return cmd::lineTo(u16(0), u16(1));
+    case CommandId::Circle:
+        return cmd::circle(u16(0), u16(1), u16(2));
+    case CommandId::CircleFill:
+        return cmd::circleFill(u16(0), u16(1), u16(2));
+    case CommandId::Ellipse:
+        return cmd::ellipse(u16(0), u16(1), u16(2), u16(3));
+    case CommandId::EllipseFill:
+        return cmd::ellipseFill(u16(0), u16(1), u16(2), u16(3));
+    case CommandId::Arc:
+        return cmd::arc(u16(0), u16(1), u16(2), u16(3), u16(4));
+    case CommandId::Box:
+        return cmd::box(u16(0), u16(1), u16(2), u16(3));
+    case CommandId::BoxFill:
+        return cmd::boxFill(u16(0), u16(1), u16(2), u16(3), u8(4));
+    case CommandId::BoxClear:
+        return cmd::boxClear(u16(0), u16(1), u16(2), u16(3));
+    case CommandId::PSet:
+        return cmd::pSet(u16(0), u16(1));
+    case CommandId::Paint:
+        return cmd::paint(u16(0), u16(1));
+    case CommandId::LogicalPush:
+        return cmd::logicalPush(u16(0), u16(1), u16(2), u16(3), u8(4));
+    case CommandId::LogicalPop:
+        return cmd::logicalPop(u16(0), u16(1), u8(2), u8(3));
+    case CommandId::LogicalPaste:
+        return cmd::logicalPaste(u16(0), u16(1), u8(2), u8(3));
+    case CommandId::HighSpeedPush:
+        return cmd::highSpeedPush(u16(0), u16(1), u16(2), u16(3), u8(4));
+    case CommandId::HighSpeedPop:
+        return cmd::highSpeedPop(u16(0), u16(1), u8(2));
+    case CommandId::HighSpeedPaste:
+        return cmd::highSpeedPaste(u16(0), u16(1), u8(2));
+    case CommandId::BmpDirectPrint:
+        return cmd::bmpDirectPrintHeader(u16(0), u16(1), u8(2));
+    case CommandId::BmpPrint:
+        return cmd::bmpPrint(u16(0), u16(1), u8(2), u8(3));
+    case CommandId::BackSpace:
+        return cmd::backSpace();
+    case CommandId::DownloadRequest:
+        return cmd::downloadRequest();
+    case CommandId::Print:
+    case CommandId::GPrint:
+    case CommandId::DPrint:
+    case CommandId::DownloadData:
+        break;
+    }
+    return {};
+}
+
+// Every row of the shared table, through the generic encoder and through the typed one.
+TEST(Encoders, EveryRowOfTheCommandTable) {
+    for (const testing::CommandRow& row : commandRows()) {
+        const std::string name(command(row.id).caption);
+        const EncodeResult result = encodePacket(row.id, row.values);
+        ASSERT_TRUE(result.ok()) << name << " " << row.bytes;
+        EXPECT_EQ(toHex(result.packet), row.bytes) << name;
+        EXPECT_EQ(typedEncoder(row.id, row.values), hex(row.bytes)) << name;
     }
 }
 
-TEST(ArgumentKinds, ByteFlagSignedOffsetAndContrast) {
-    EXPECT_EQ(toHex(cmd::clearScreen(255)), "1B 43 4C FF");
-    EXPECT_EQ(toHex(cmd::backlight(true)), "1B 42 4C 01");
-    EXPECT_EQ(toHex(cmd::backlight(false)), "1B 42 4C 00");
-    EXPECT_EQ(toHex(cmd::offset(-1, 0)), "1B 4F 46 FF FF 00 00");
-    EXPECT_EQ(toHex(cmd::offset(-128, 4)), "1B 4F 46 80 FF 04 00");
-    EXPECT_EQ(toHex(cmd::offset(127, 4)), "1B 4F 46 7F 00 04 00");
-    EXPECT_EQ(toHex(cmd::offset(1, 4)), "1B 4F 46 01 00 04 00");
-    EXPECT_EQ(toHex(cmd::contrast(200)), "1B 56 45 C8 00");
-    EXPECT_EQ(toHex(cmd::contrast(255)), "1B 56 45 FF 00");
-    EXPECT_EQ(toHex(cmd::contrast(256)), "1B 56 45 00 01");
-    EXPECT_EQ(toHex(cmd::contrast(300)), "1B 56 45 2C 01");
-    EXPECT_EQ(toHex(cmd::contrast(500)), "1B 56 45 F4 01");
+TEST(Encoders, EveryPacketCommandHasRows) {
+    for (const CommandEntry& entry : commandIndex()) {
+        if (entry.framing != Framing::Packet && entry.framing != Framing::FileAfterHeader)
+            continue;
+        bool found = false;
+        for (const testing::CommandRow& row : commandRows())
+            found = found || row.id == entry.id;
+        EXPECT_TRUE(found) << entry.caption << " has no row in tests/command_rows.h";
+    }
+}
+
+TEST(Encoders, ArgumentsOutsideTheirRangeBuildNothing) {
+    for (const testing::CommandRow& row : refusedRows()) {
+        const EncodeResult result = encodePacket(row.id, row.values);
+        EXPECT_FALSE(result.ok()) << command(row.id).caption;
+        EXPECT_EQ(result.error, FieldError::OutOfRange) << command(row.id).caption;
+        EXPECT_TRUE(result.packet.empty()) << command(row.id).caption;
+    }
+}
+
+TEST(Encoders, TextAndControlRows) {
+    for (const testing::TextRow& row : textRows()) {
+        const std::string text(row.text);
+        const Bytes textBytes(text.begin(), text.end());
+        Bytes sent;
+        switch (command(row.id).framing) {
+        case Framing::StringCommand:
+            sent = stringCommand(row.id, textBytes);
+            break;
+        case Framing::PlainText:
+            sent = textBytes;
+            break;
+        default:
+            sent = typedEncoder(row.id, {});
+            break;
+        }
+        EXPECT_EQ(toHex(sent), row.bytes) << command(row.id).caption;
+    }
 }
 
 TEST(Encoders, FullLengthEvenWhenEveryArgumentIsZero) {
@@ -59,28 +179,6 @@ TEST(Encoders, FullLengthEvenWhenEveryArgumentIsZero) {
         EXPECT_EQ(result.packet[1], entry.code[0]);
         EXPECT_EQ(result.packet[2], entry.code[1]);
     }
-}
-
-TEST(Encoders, TypedEncodersGiveTheDocumentedPackets) {
-    EXPECT_EQ(cmd::line(30, 10, 300, 200), hex("1B 4C 49 1E 00 0A 00 2C 01 C8 00"));
-    EXPECT_EQ(cmd::line(500, 20, 180, 20), hex("1B 4C 49 F4 01 14 00 B4 00 14 00"));
-    EXPECT_EQ(cmd::circle(319, 239, 99), hex("1B 43 49 3F 01 EF 00 63 00"));
-    EXPECT_EQ(cmd::boxFill(90, 40, 290, 180, 3), hex("1B 42 46 5A 00 28 00 22 01 B4 00 03"));
-    EXPECT_EQ(cmd::arc(200, 50, 30, 10, 200), hex("1B 41 52 C8 00 32 00 1E 00 0A 00 C8 00"));
-    EXPECT_EQ(cmd::logicalPush(300, 239, 319, 32767, 3),
-              hex("1B 50 55 2C 01 EF 00 3F 01 FF 7F 03"));
-    EXPECT_EQ(cmd::highSpeedPop(5, 120, 1), hex("1B 48 4F 05 00 78 00 01"));
-    EXPECT_EQ(cmd::bmpPrint(50, 50, 0, 2), hex("1B 42 50 32 00 32 00 00 02"));
-    EXPECT_EQ(cmd::bmpDirectPrintHeader(0, 0, 2), hex("1B 42 44 00 00 00 00 02"));
-    EXPECT_EQ(cmd::backSpace(), hex("08"));
-    EXPECT_EQ(cmd::getId(), hex("1B 49 44"));
-    EXPECT_EQ(cmd::baudRate(8), hex("1B 52 53 08"));
-    EXPECT_EQ(cmd::downloadRequest(), hex("1B 45 56 61 70 7A 65 61 74 64"));
-}
-
-TEST(Encoders, StringCommandFraming) {
-    EXPECT_EQ(stringCommand(CommandId::GPrint, {}), hex("1B 50 52 00"));
-    EXPECT_EQ(stringCommand(CommandId::DPrint, {'A', 'B'}), hex("1B 44 52 41 42 00"));
 }
 
 TEST(EncodeFields, ConvertsEveryFieldBeforeBuilding) {

@@ -1,0 +1,90 @@
+#include "cli/export_c.h"
+
+#include "images/direct_print.h"
+#include "images/file_name_order.h"
+#include "images/image_rom_files.h"
+#include "images/mono_bmp.h"
+#include "images/rom_source.h"
+#include "script/c_export.h"
+#include "script/command_script.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+#include <variant>
+
+namespace velno {
+
+namespace fs = std::filesystem;
+
+namespace {
+// A script longer than this is not a script.
+constexpr std::size_t kScriptLimit = 16u << 20;
+} // namespace
+
+int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,
+                  std::ostream& err) {
+    const std::string name = fs::path(target).stem().string();
+    if (!isCIdentifier(name)) {
+        err << "velno: export-c: the C file's name must make a C identifier, got '"
+            << escapedFileName(name) << "'\n";
+        return 2;
+    }
+    const FileHeadResult read = readFileHead(script, kScriptLimit + 1);
+    const auto* head = std::get_if<FileHead>(&read);
+    std::error_code ec;
+    if (!head || !fs::is_regular_file(script, ec) || head->length > kScriptLimit) {
+        err << "velno: " << escapedFileName(script) << ": cannot read the script\n";
+        return 1;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(head->bytes.data()),
+                                head->bytes.size());
+    const ParsedScript parsed = parseCommandScript(text, script);
+    if (!parsed.ok()) {
+        err << parsed.error->text() << "\n";
+        return 2;
+    }
+    // Relative paths are taken from the script's folder, as velno run takes them.
+    const fs::path folder = fs::path(script).parent_path();
+    const auto resolve = [&](const std::string& p) {
+        const fs::path path(p);
+        return path.is_absolute() ? path : folder / path;
+    };
+    CExportFiles files;
+    files.rom = [&](const std::string& path, std::string& error) -> std::optional<EmbeddedRom> {
+        RomSource source = loadRomSource(resolve(path));
+        if (!source.ok()) {
+            error = source.error;
+            return std::nullopt;
+        }
+        return EmbeddedRom{std::move(source.rom), std::move(source.names)};
+    };
+    files.file = [&](const std::string& path, std::string& error) -> std::optional<Bytes> {
+        const fs::path file = resolve(path);
+        std::error_code fileEc;
+        if (!fs::is_regular_file(file, fileEc)) {
+            error = "no such file";
+            return std::nullopt;
+        }
+        DirectPrint print = directPrint(file.string(), 0, 0, 0);
+        if (print.message) {
+            error = print.message->text;
+            return std::nullopt;
+        }
+        return std::move(print.file);
+    };
+    const CExport exported =
+        exportScriptAsC(parsed.steps, name, fs::path(script).filename().string(), files);
+    if (!exported.ok()) {
+        err << "velno: " << escapedFileName(exported.error) << "\n";
+        return 1;
+    }
+    if (const auto error = replaceFile(target, Bytes(exported.text.begin(), exported.text.end()))) {
+        err << "velno: " << escapedFileName(*error) << "\n";
+        return 1;
+    }
+    out << escapedFileName(target) << ": " << name << "(), " << parsed.steps.size() << " step(s)\n";
+    return 0;
+}
+
+} // namespace velno

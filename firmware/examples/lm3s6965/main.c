@@ -1,0 +1,29 @@
+/* Runs the exported script on the module, then flashes the exported image ROM and prints its
+ * first image, all through the VELNO firmware library. */
+#include "board.h"
+#include "velno.h"
+
+/* Written by velno export-c and velno-rom export-c; their names come from the build. */
+velno_status VELNO_SCRIPT(velno_dev* dev);
+#define ROM_SIZE_NAME(name) name##_size
+#define ROM_SIZE(name) ROM_SIZE_NAME(name)
+extern const uint8_t VELNO_ROM[];
+extern const size_t ROM_SIZE(VELNO_ROM);
+
+int main(void) {
+    velno_dev lcd = {0, board_uart_write, board_uart_read, board_delay_ms, board_set_baud};
+    uint8_t id[VELNO_ID_REPLY_LENGTH];
+    velno_status s;
+
+    board_init();
+    s = VELNO_SCRIPT(&lcd);
+    if (s == VELNO_OK)
+        s = velno_download(&lcd, VELNO_ROM, ROM_SIZE(VELNO_ROM));
+    if (s == VELNO_OK)
+        s = velno_bmp_print(&lcd, 200, 150, 0, 2);
+    /* The module answers GetID once it has read everything before it. */
+    if (s == VELNO_OK)
+        s = velno_get_id(&lcd, id);
+    board_exit(s == VELNO_OK ? 0 : 1);
+    return 0;
+}

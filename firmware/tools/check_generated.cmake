@@ -1,0 +1,18 @@
+# Regenerates the command functions into a scratch folder and compares them with the files kept
+# in firmware/: a change of the command index that was not regenerated fails here.
+#   cmake -DCODEGEN=velno_codegen -DSOURCE_DIR=firmware -DSCRATCH=dir -P check_generated.cmake
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(COMMAND ${CODEGEN} ${SCRATCH} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "velno_codegen failed: ${rc}")
+endif()
+foreach(name velno_commands.h velno_commands.inc)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${name} ${SCRATCH}/${name}
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "firmware/${name} differs from the command index; run "
+                        "`cmake --build build --target velno_firmware_generate` and commit it")
+  endif()
+endforeach()
+message(STATUS "firmware/velno_commands.h and .inc match the command index")

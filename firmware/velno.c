@@ -1,0 +1,215 @@
+/* VELNO serial graphic LCD module: a driver for microcontrollers. See velno.h.
+ * Copyright (c) the VELNO panel developers. MIT licence: see LICENSE in this folder. */
+#include "velno.h"
+
+#define VELNO_ESC 27
+
+static velno_status send(velno_dev* dev, const uint8_t* bytes, size_t n) {
+    if (n == 0)
+        return VELNO_OK;
+    return dev->write(dev->ctx, bytes, n) == n ? VELNO_OK : VELNO_WRITE_FAILED;
+}
+
+static void kind_range(char kind, int32_t* min, int32_t* max);
+
+/* ESC, the two code letters of `layout`, then one argument per further letter of `layout` in
+   the encoding of its kind: b byte, f flag, w word (low byte first), s signed offset (two's
+   complement, low byte first), c contrast level (mod 256, then div 256 AND 3). Every argument
+   is checked before anything is sent. */
+static velno_status send_packet(velno_dev* dev, const char* layout, const int32_t* v) {
+    uint8_t p[VELNO_MAX_PACKET];
+    size_t n = 3;
+    const char* kind;
+    const int32_t* arg = v;
+    int32_t min, max;
+
+    for (kind = layout + 2; *kind != '\0'; ++kind, ++arg) {
+        kind_range(*kind, &min, &max);
+        if (*arg < min || *arg > max)
+            return VELNO_OUT_OF_RANGE;
+    }
+    p[0] = VELNO_ESC;
+    p[1] = (uint8_t)layout[0];
+    p[2] = (uint8_t)layout[1];
+    for (kind = layout + 2, arg = v; *kind != '\0'; ++kind, ++arg) {
+        const uint32_t u = (uint32_t)*arg;
+        p[n++] = (uint8_t)(u & 0xFFu);
+        switch (*kind) {
+        case 'w':
+            p[n++] = (uint8_t)((u >> 8) & 0xFFu);
+            break;
+        case 's':
+            p[n++] = (uint8_t)(*arg < 0 ? 0xFFu : 0u);
+            break;
+        case 'c':
+            p[n++] = (uint8_t)((u >> 8) & 3u);
+            break;
+        default:
+            break;
+        }
+    }
+    return send(dev, p, n);
+}
+
+/* ESC and two letters, the text, a 0: three writes, as the panel makes them. */
+static velno_status send_string_command(velno_dev* dev, const char* code, const uint8_t* text,
+                                        size_t n) {
+    static const uint8_t terminator[1] = {0};
+    uint8_t head[3];
+    velno_status s;
+
+    if (n > 0 && text == 0)
+        return VELNO_OUT_OF_RANGE;
+    head[0] = VELNO_ESC;
+    head[1] = (uint8_t)code[0];
+    head[2] = (uint8_t)code[1];
+    s = send(dev, head, 3);
+    if (s == VELNO_OK)
+        s = send(dev, text, n);
+    if (s == VELNO_OK)
+        s = send(dev, terminator, 1);
+    return s;
+}
+
+#include "velno_commands.inc"
+
+/* Drops every byte waiting in the input. Bounded, so that a line that never stops talking
+   cannot hold the caller for ever. */
+static void discard_input(velno_dev* dev) {
+    uint8_t sink[16];
+    unsigned reads;
+    for (reads = 0; reads < 1024u; ++reads)
+        if (dev->read(dev->ctx, sink, sizeof sink, 0) == 0)
+            return;
+}
+
+/* One wait for one byte; the read that brings it takes every byte waiting with it, so those
+   never count as the answer to a later wait. */
+static int await_byte(velno_dev* dev, uint8_t* byte, uint32_t timeout_ms) {
+    if (dev->read(dev->ctx, byte, 1, timeout_ms) != 1)
+        return 0;
+    discard_input(dev);
+    return 1;
+}
+
+void velno_wait(velno_dev* dev, uint32_t ms) {
+    if (dev->delay_ms != 0)
+        dev->delay_ms(dev->ctx, ms);
+}
+
+velno_status velno_write_bytes(velno_dev* dev, const uint8_t* bytes, size_t n) {
+    if (n > 0 && bytes == 0)
+        return VELNO_OUT_OF_RANGE;
+    return send(dev, bytes, n);
+}
+
+velno_status velno_get_id(velno_dev* dev, uint8_t answer[VELNO_ID_REPLY_LENGTH]) {
+    uint8_t got[VELNO_ID_REPLY_LENGTH];
+    size_t i;
+    velno_status s = velno_id_query(dev);
+    if (s != VELNO_OK)
+        return s;
+    if (dev->read(dev->ctx, got, VELNO_ID_REPLY_LENGTH, VELNO_REPLY_WAIT_MS) !=
+        VELNO_ID_REPLY_LENGTH)
+        return VELNO_NO_ANSWER;
+    discard_input(dev);
+    if (answer != 0)
+        for (i = 0; i < VELNO_ID_REPLY_LENGTH; ++i)
+            answer[i] = got[i];
+    return VELNO_OK;
+}
+
+velno_status velno_read_buffer_free(velno_dev* dev, uint16_t* free_bytes) {
+    uint8_t got[VELNO_FREE_BUFFER_REPLY_LENGTH];
+    velno_status s;
+    discard_input(dev);
+    s = velno_buffer_free_query(dev);
+    if (s != VELNO_OK)
+        return s;
+    if (dev->read(dev->ctx, got, VELNO_FREE_BUFFER_REPLY_LENGTH, VELNO_REPLY_WAIT_MS) !=
+        VELNO_FREE_BUFFER_REPLY_LENGTH)
+        return VELNO_NO_ANSWER;
+    discard_input(dev);
+    if (free_bytes != 0)
+        *free_bytes = (uint16_t)(got[0] | (uint16_t)(got[1] << 8));
+    return VELNO_OK;
+}
+
+uint32_t velno_baud_rate_of(int32_t option) {
+    if (option < 0 || option >= VELNO_BAUD_OPTIONS)
+        return 0;
+    return velno_baud_rates[option];
+}
+
+velno_status velno_change_baud(velno_dev* dev, int32_t option) {
+    const uint32_t rate = velno_baud_rate_of(option);
+    velno_status s;
+    if (rate == 0)
+        return VELNO_OUT_OF_RANGE;
+    s = velno_baud_rate(dev, option);
+    if (s != VELNO_OK)
+        return s;
+    velno_wait(dev, VELNO_BAUD_SETTLE_MS);
+    if (dev->set_baud != 0)
+        dev->set_baud(dev->ctx, rate);
+    return VELNO_OK;
+}
+
+velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
+    static const uint8_t zeros[16] = {0};
+    uint32_t total, pages, k, timeout;
+    uint8_t count[2];
+    uint8_t reply;
+    velno_status s;
+
+    if (rom == 0 || n < 4 || rom[n - 4] != 0xFFu || rom[n - 3] != 0xFFu || rom[n - 2] != 0xFFu ||
+        rom[n - 1] != 0xFFu)
+        return VELNO_OUT_OF_RANGE;
+    total = (uint32_t)(n - 4);
+    if (total == 0 || total > (uint32_t)VELNO_MAX_ROM_TOTAL)
+        return VELNO_OUT_OF_RANGE;
+    pages = total / VELNO_PAGE_SIZE + 1;
+
+    discard_input(dev);
+    s = velno_download_request(dev);
+    if (s != VELNO_OK)
+        return s;
+    if (!await_byte(dev, &reply, VELNO_REPLY_WAIT_MS))
+        return VELNO_NO_ANSWER;
+    if (reply != VELNO_DOWNLOAD_ACK)
+        return VELNO_WRONG_ANSWER;
+    /* Whatever came since the acknowledgement is not the ready byte of page 0. */
+    discard_input(dev);
+    count[0] = (uint8_t)(pages % 256u);
+    count[1] = (uint8_t)(pages / 256u);
+    s = send(dev, count, 2);
+    if (s == VELNO_OK)
+        s = send(dev, velno_erase_word, sizeof velno_erase_word);
+    if (s != VELNO_OK)
+        return s;
+
+    timeout = VELNO_ERASE_WAIT_MS;
+    for (k = 0; k < pages; ++k) {
+        const size_t from = (size_t)k * VELNO_PAGE_SIZE;
+        size_t in_file = 0, rest;
+        if (!await_byte(dev, &reply, timeout))
+            return VELNO_NO_ANSWER;
+        timeout = VELNO_REPLY_WAIT_MS;
+        if (from < n)
+            in_file = n - from < VELNO_PAGE_SIZE ? n - from : VELNO_PAGE_SIZE;
+        s = send(dev, rom + from, in_file);
+        /* Past the end of the file the page holds zeros. */
+        for (rest = VELNO_PAGE_SIZE - in_file; s == VELNO_OK && rest > 0;) {
+            const size_t chunk = rest < sizeof zeros ? rest : sizeof zeros;
+            s = send(dev, zeros, chunk);
+            rest -= chunk;
+        }
+        if (s == VELNO_OK)
+            s = send(dev, velno_write_word, sizeof velno_write_word);
+        if (s != VELNO_OK)
+            return s;
+    }
+    /* The module's last answer is not required. */
+    (void)await_byte(dev, &reply, VELNO_REPLY_WAIT_MS);
+    return VELNO_OK;
+}

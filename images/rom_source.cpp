@@ -1,0 +1,54 @@
+#include "images/rom_source.h"
+
+#include "images/flash_download.h"
+#include "images/image_rom.h"
+#include "images/image_rom_chain.h"
+#include "images/image_rom_files.h"
+
+#include <system_error>
+#include <variant>
+
+namespace velno {
+
+RomSource loadRomSource(const std::filesystem::path& path) {
+    RomSource out;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        const FolderListing listing = listImageFolder(path);
+        if (!listing.ok()) {
+            out.error = listing.error;
+            return out;
+        }
+        ImageRomBuild build = BuildImageRom(diskImageFolder(path, listing.names));
+        if (!build.readyForDownload()) {
+            out.error = build.message ? build.message->text : "the build did not complete";
+            if (!build.detail.empty())
+                out.error += " (" + build.detail + ")";
+            return out;
+        }
+        // The download's own size checks: nothing to flash, or more than the flash takes.
+        if (build.RomTotalSize <= 0 || build.RomTotalSize > kMaxDownloadSize) {
+            out.error = build.RomTotalSize <= 0 ? kNoImagesText : kTooLargeText;
+            return out;
+        }
+        out.rom = std::move(build.rom);
+        for (const FileOutcome& f : build.files)
+            if (f.kind == FileOutcomeKind::Added)
+                out.names.push_back(f.name);
+        return out;
+    }
+    auto loaded = loadRomForDownload(path);
+    if (auto* message = std::get_if<UserMessage>(&loaded)) {
+        out.error = message->text;
+        return out;
+    }
+    out.rom = std::get<Bytes>(std::move(loaded));
+    const RomChain chain = readRomChain(out.rom);
+    if (!chain.ok()) {
+        out.error = path.string() + ": not an image ROM file: " + chain.error;
+        out.rom.clear();
+    }
+    return out;
+}
+
+} // namespace velno

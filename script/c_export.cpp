@@ -1,0 +1,304 @@
+#include "script/c_export.h"
+
+#include "protocol/command_encoder.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+namespace velno {
+
+const char* firmwareFunctionName(CommandId id) {
+    // Every command of the index has its name: the switch covers every CommandId.
+    switch (id) {
+    case CommandId::ClearScreen:
+        return "clear_screen";
+    case CommandId::Backlight:
+        return "backlight";
+    case CommandId::Contrast:
+        return "contrast";
+    case CommandId::Font:
+        return "font";
+    case CommandId::FontStyle:
+        return "font_style";
+    case CommandId::Offset:
+        return "offset";
+    case CommandId::Print:
+        return "print";
+    case CommandId::GPrint:
+        return "gprint";
+    case CommandId::DPrint:
+        return "dprint";
+    case CommandId::Locate:
+        return "locate";
+    case CommandId::GLocate:
+        return "glocate";
+    case CommandId::CursorShow:
+        return "cursor_show";
+    case CommandId::CursorMode:
+        return "cursor_mode";
+    case CommandId::BackSpace:
+        return "back_space";
+    case CommandId::GetId:
+        return "id_query";
+    case CommandId::LayerMode:
+        return "layer_mode";
+    case CommandId::GraphicLayer:
+        return "graphic_layer";
+    case CommandId::Overlay:
+        return "overlay";
+    case CommandId::WriteMode:
+        return "write_mode";
+    case CommandId::ReadBufferFree:
+        return "buffer_free_query";
+    case CommandId::BaudRate:
+        return "baud_rate";
+    case CommandId::Color:
+        return "color";
+    case CommandId::LineBold:
+        return "line_bold";
+    case CommandId::LineStyle:
+        return "line_style";
+    case CommandId::Line:
+        return "line";
+    case CommandId::LineTo:
+        return "line_to";
+    case CommandId::Circle:
+        return "circle";
+    case CommandId::CircleFill:
+        return "circle_fill";
+    case CommandId::Ellipse:
+        return "ellipse";
+    case CommandId::EllipseFill:
+        return "ellipse_fill";
+    case CommandId::Arc:
+        return "arc";
+    case CommandId::Box:
+        return "box";
+    case CommandId::BoxFill:
+        return "box_fill";
+    case CommandId::BoxClear:
+        return "box_clear";
+    case CommandId::PSet:
+        return "pset";
+    case CommandId::Paint:
+        return "paint";
+    case CommandId::LogicalPush:
+        return "logical_push";
+    case CommandId::LogicalPop:
+        return "logical_pop";
+    case CommandId::LogicalPaste:
+        return "logical_paste";
+    case CommandId::HighSpeedPush:
+        return "highspeed_push";
+    case CommandId::HighSpeedPop:
+        return "highspeed_pop";
+    case CommandId::HighSpeedPaste:
+        return "highspeed_paste";
+    case CommandId::BmpDirectPrint:
+        return "bmp_direct_print";
+    case CommandId::BmpPrint:
+        return "bmp_print";
+    case CommandId::DownloadRequest:
+        return "download_request";
+    case CommandId::DownloadData:
+        return "download";
+    }
+    return nullptr;
+}
+
+bool isCIdentifier(std::string_view name) {
+    static constexpr std::array<std::string_view, 37> keywords = {
+        "auto",     "break",  "case",   "char",     "const",     "continue", "default",  "do",
+        "double",   "else",   "enum",   "extern",   "float",     "for",      "goto",     "if",
+        "inline",   "int",    "long",   "register", "restrict",  "return",   "short",    "signed",
+        "sizeof",   "static", "struct", "switch",   "typedef",   "union",    "unsigned", "void",
+        "volatile", "while",  "_Bool",  "_Complex", "_Imaginary"};
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
+    for (std::string_view k : keywords)
+        if (k == name)
+            return false;
+    return true;
+}
+
+namespace {
+
+// Text inside a C comment: no "*/", nothing outside printable ASCII but line breaks.
+std::string commentText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '*' && i + 1 < text.size() && text[i + 1] == '/')
+            out += "* ";
+        else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*')
+            out += "/ ";
+        else if (c == '\n')
+            out += "\n";
+        else if (c < 0x20 || c > 0x7E)
+            out += '?';
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+void byteArray(std::ostringstream& out, const Bytes& bytes) {
+    char hex[8];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 12 == 0)
+            out << "\n   ";
+        std::snprintf(hex, sizeof hex, " 0x%02X,", bytes[i]);
+        out << hex;
+    }
+    out << "\n";
+}
+
+void imageTable(std::ostringstream& out, const EmbeddedRom& rom) {
+    out << " *   number  file\n";
+    if (rom.names.empty())
+        out << " *   (the image ROM came built; its file names are not known)\n";
+    for (std::size_t i = 0; i < rom.names.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%8zu", i);
+        out << " * " << number << "  " << commentText(rom.names[i]) << "\n";
+    }
+}
+
+} // namespace
+
+std::string romAsC(const EmbeddedRom& rom, std::string_view name, std::string_view source) {
+    std::ostringstream out;
+    out << "/* Image ROM (\"BmpImage.Rom\") from " << commentText(source)
+        << ", written by velno-rom export-c: " << rom.rom.size()
+        << " bytes, the records and the end marker.\n"
+           " * Flash it with velno_download(dev, "
+        << name << ", " << name << "_size); print an image with velno_bmp_print(dev, x, y,\n"
+        << " * number, layer).\n";
+    imageTable(out, rom);
+    out << " */\n#include <stddef.h>\n#include <stdint.h>\n\n";
+    out << "extern const uint8_t " << name << "[" << rom.rom.size() << "];\n";
+    out << "extern const size_t " << name << "_size;\n\n";
+    out << "const uint8_t " << name << "[" << rom.rom.size() << "] = {";
+    byteArray(out, rom.rom);
+    out << "};\nconst size_t " << name << "_size = " << rom.rom.size() << ";\n";
+    return out.str();
+}
+
+CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view name,
+                        std::string_view source, const CExportFiles& files) {
+    std::ostringstream data; // embedded arrays
+    std::ostringstream body; // the calls
+    int arrays = 0;
+    const auto embed = [&](const Bytes& bytes, std::string_view what) {
+        const std::string id = std::string(name) + "_data" + std::to_string(++arrays);
+        data << "/* " << commentText(what) << " */\n";
+        data << "static const uint8_t " << id << "[" << bytes.size() << "] = {";
+        byteArray(data, bytes);
+        data << "};\n\n";
+        return id;
+    };
+    const auto call = [&](const std::string& text) {
+        body << "    s = " << text << ";\n    if (s != VELNO_OK)\n        return s;\n";
+    };
+    const auto bytesArgs = [&](const Bytes& bytes, std::string_view what) {
+        if (bytes.empty())
+            return std::string("0, 0");
+        const std::string id = embed(bytes, what);
+        return id + ", sizeof " + id;
+    };
+
+    for (const ScriptStep& step : steps) {
+        const std::string where = std::string(source) + ":" + std::to_string(step.line);
+        body << "    /* " << commentText(where) << " */\n";
+        if (const auto* send = std::get_if<ScriptSend>(&step.action)) {
+            const CommandEntry& entry = command(send->command);
+            const std::string fn = std::string("velno_") + firmwareFunctionName(entry.id);
+            switch (entry.framing) {
+            case Framing::Packet: {
+                std::string args;
+                std::size_t at = 3;
+                bool fits = send->bytes.size() == std::size_t(entry.length);
+                for (const Argument& a : entry.arguments()) {
+                    if (!fits)
+                        break;
+                    args += ", " + std::to_string(readArgument(a.kind, send->bytes.data() + at));
+                    at += std::size_t(argWidth(a.kind));
+                }
+                if (fits)
+                    call(fn + "(dev" + args + ")");
+                else
+                    call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                break;
+            }
+            case Framing::PlainText:
+                call(fn + "(dev, " + bytesArgs(send->bytes, where + ": text") + ")");
+                break;
+            case Framing::StringCommand:
+                if (send->bytes.size() >= 4 && send->bytes.back() == 0) {
+                    const Bytes text(send->bytes.begin() + 3, send->bytes.end() - 1);
+                    call(fn + "(dev, " + bytesArgs(text, where + ": text") + ")");
+                } else {
+                    call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                }
+                break;
+            case Framing::ControlByte:
+            case Framing::DownloadWords:
+                if (send->bytes.size() == std::size_t(entry.length))
+                    call(fn + "(dev)");
+                else
+                    call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                break;
+            case Framing::FileAfterHeader:
+            case Framing::DownloadPayload:
+                call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                break;
+            }
+        } else if (const auto* wait = std::get_if<ScriptWait>(&step.action)) {
+            body << "    velno_wait(dev, " << wait->duration.count() << "u);\n";
+        } else if (const auto* baud = std::get_if<ScriptBaud>(&step.action)) {
+            call("velno_change_baud(dev, " + std::to_string(baud->option) + ") /* " +
+                 std::to_string(baud->rate) + " baud */");
+        } else if (const auto* download = std::get_if<ScriptDownload>(&step.action)) {
+            std::string error;
+            const std::optional<EmbeddedRom> rom =
+                files.rom ? files.rom(download->path, error) : std::nullopt;
+            if (!rom)
+                return {{}, where + ": download " + download->path + ": " + error};
+            std::ostringstream table;
+            table << "image ROM of " << download->path << " (" << where << ")\n";
+            imageTable(table, *rom);
+            const std::string id = embed(rom->rom, table.str());
+            call("velno_download(dev, " + id + ", sizeof " + id + ")");
+        } else if (const auto* print = std::get_if<ScriptPrintBmp>(&step.action)) {
+            std::string error;
+            const std::optional<Bytes> file =
+                files.file ? files.file(print->path, error) : std::nullopt;
+            if (!file)
+                return {{}, where + ": print-bmp " + print->path + ": " + error};
+            call("velno_bmp_direct_print(dev, " + std::to_string(print->x) + ", " +
+                 std::to_string(print->y) + ", " + std::to_string(print->layer) + ", " +
+                 bytesArgs(*file, print->path + " (" + where + ")") + ")");
+        }
+    }
+
+    std::ostringstream out;
+    out << "/* " << commentText(source)
+        << " as calls of the VELNO firmware library (firmware/velno.c), written by velno\n"
+           " * export-c. Link it with velno.c and call "
+        << name << "(&dev) with a handle on your UART. */\n";
+    out << "#include \"velno.h\"\n\n";
+    out << "velno_status " << name << "(velno_dev *dev);\n\n";
+    out << data.str();
+    out << "velno_status " << name << "(velno_dev *dev)\n{\n";
+    out << "    velno_status s = VELNO_OK;\n";
+    out << body.str();
+    out << "    return s;\n}\n";
+    return {out.str(), {}};
+}
+
+} // namespace velno

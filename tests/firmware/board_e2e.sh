@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The firmware library on an emulated board against the panel's own command line: the same
+# script, once run by `velno run` and once exported to C (`velno export-c`, `velno-rom
+# export-c`), built into a firmware for QEMU's lm3s6965evb and run there, each on a fresh
+# velno-sim. The two screenshots must be the same pixels, images from the flash included.
+#
+#   board_e2e.sh VELNO VELNO_ROM VELNO_SIM SOURCE_DIR WORK_DIR
+#
+# Exits 77 (reported as skipped) when the cross compiler or QEMU is missing.
+set -euo pipefail
+velno="$1" velno_rom="$2" sim="$3" source="$4" work="$5"
+
+for tool in arm-none-eabi-gcc qemu-system-arm cmake; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+
+rm -rf "$work"
+mkdir -p "$work/images" "$work/images2"
+cd "$work"
+
+# A 1-bit BMP of 32 x 16 pixels whose rows repeat the four bytes given.
+le32() {
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+    $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+}
+le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
+bmp() {
+  local file="$1" row="$2" rows=16 stride=4
+  {
+    printf 'BM'; le32 $((62 + rows * stride)); le32 0; le32 62
+    le32 40; le32 32; le32 $rows; le16 1; le16 1; le32 0; le32 $((rows * stride))
+    le32 2835; le32 2835; le32 2; le32 0
+    printf '\x00\x00\x00\x00\xff\xff\xff\x00'
+    for ((i = 0; i < rows; i++)); do printf "$row"; done
+  } >"$file"
+}
+bmp images/a.bmp '\xf0\xf0\x0f\x0f'
+bmp images/b.bmp '\xff\x00\xff\x00'
+bmp images2/c.bmp '\xaa\x55\xcc\x33'
+
+cat >show.velno <<'SCRIPT'
+# Drawn alike by velno run and by the board.
+CL 0
+LINE 10 10 300 200
+CIRCLE 160 120 50
+BF 20 150 80 220 0
+GL 100 100
+GPRINT "VELNO"
+wait 50ms
+baud 115200
+download images
+BP 100 20 0 2
+BP 140 20 1 2
+SCRIPT
+# What the board's main() adds after the script: the second image ROM and its first image.
+cp show.velno reference.velno
+printf 'download images2\nBP 200 150 0 2\n' >>reference.velno
+
+"$velno" export-c show.velno -o show_script.c
+"$velno_rom" export-c images2 -o second_rom.c
+
+cmake -S "$source/firmware/examples/lm3s6965" -B fw -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$source/firmware/examples/arm-none-eabi.cmake" \
+  -DVELNO_SCRIPT_C="$work/show_script.c" -DVELNO_ROM_C="$work/second_rom.c" >fw-configure.log
+cmake --build fw
+
+# A velno-sim left behind by a failed step is ended with the test.
+sim_pid=""
+trap '[ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true' EXIT
+
+# Starts a headless velno-sim writing its screenshot to $1; sets sim_pid and pty.
+start_sim() {
+  rm -f "$1.out"
+  mkfifo "$1.out"
+  "$sim" --headless --screenshot "$1" >"$1.out" &
+  sim_pid=$!
+  exec 3<"$1.out"
+  if ! read -r -t 30 pty <&3; then
+    echo "velno-sim did not print its pseudo-terminal"
+    exit 1
+  fi
+}
+# velno-sim ends once the far end has closed the line, and writes its screenshot then.
+end_sim() {
+  local status=0
+  wait "$sim_pid" || status=$?
+  sim_pid=""
+  exec 3<&-
+  [ "$status" -eq 0 ] || { echo "velno-sim ended with $status"; exit 1; }
+}
+
+start_sim reference.png
+"$velno" run reference.velno --port "$pty"
+end_sim
+
+start_sim board.png
+status=0
+timeout 300 qemu-system-arm -M lm3s6965evb -nographic -monitor none -semihosting \
+  -kernel fw/velno_board.elf -serial "$pty" || status=$?
+end_sim
+if [ "$status" -ne 0 ]; then
+  echo "the board's firmware ended with $status (1: a library call failed, 124: it hung)"
+  exit 1
+fi
+
+if cmp -s reference.png board.png; then
+  echo "the board drew the same screen as velno run"
+  exit 0
+fi
+if command -v compare >/dev/null 2>&1; then
+  different=$(compare -metric AE reference.png board.png diff.png 2>&1 || true)
+  echo "screens differ: $different pixels (diff.png in $work)"
+  [ "$different" = "0" ] && exit 0
+fi
+echo "screens differ: $work/reference.png and $work/board.png"
+exit 1

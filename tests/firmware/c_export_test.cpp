@@ -1,0 +1,100 @@
+// Scripts and image ROMs written as C for the firmware library. That the written C compiles and
+// draws the same screen is proven by firmware_board_e2e; these cases pin the calls themselves.
+
+#include "script/c_export.h"
+#include "script/command_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velno {
+namespace {
+
+CExport exportText(std::string_view script, const CExportFiles& files = {}) {
+    const ParsedScript parsed = parseCommandScript(script, "show.velno");
+    EXPECT_TRUE(parsed.ok()) << (parsed.error ? parsed.error->text() : "");
+    return exportScriptAsC(parsed.steps, "show", "show.velno", files);
+}
+
+TEST(CExport, EveryStepBecomesItsCall) {
+    const CExport c = exportText("CL 0\n"
+                                 "LINE 30 10 300 200\n"
+                                 "OF -5 4\n"
+                                 "VE 300\n"
+                                 "wait 250ms\n"
+                                 "baud 115200\n"
+                                 "GPRINT \"AB\"\n"
+                                 "DPRINT \"\"\n"
+                                 "PRINT \"\\xC7\\xD1\"\n"
+                                 "Back Space\n"
+                                 "print-bmp logo.bmp 10 20 2\n"
+                                 "download images\n",
+                                 {[](const std::string& path, std::string&) {
+                                      EXPECT_EQ(path, "images");
+                                      return std::optional<EmbeddedRom>(EmbeddedRom{
+                                          {1, 2, 0xFF, 0xFF, 0xFF, 0xFF}, {"a.bmp", "b.bmp"}});
+                                  },
+                                  [](const std::string& path, std::string&) {
+                                      EXPECT_EQ(path, "logo.bmp");
+                                      return std::optional<Bytes>(Bytes{'B', 'M'});
+                                  }});
+    ASSERT_TRUE(c.ok()) << c.error;
+    for (const char* expected : {
+             "velno_status show(velno_dev *dev)",
+             "s = velno_clear_screen(dev, 0);",
+             "s = velno_line(dev, 30, 10, 300, 200);",
+             "s = velno_offset(dev, -5, 4);",
+             "s = velno_contrast(dev, 300);",
+             "velno_wait(dev, 250u);",
+             "s = velno_change_baud(dev, 8) /* 115200 baud */;",
+             "static const uint8_t show_data1[2] = {\n    0x41, 0x42,\n};",
+             "s = velno_gprint(dev, show_data1, sizeof show_data1);",
+             "s = velno_dprint(dev, 0, 0);",
+             "static const uint8_t show_data2[2] = {\n    0xC7, 0xD1,\n};",
+             "s = velno_print(dev, show_data2, sizeof show_data2);",
+             "s = velno_back_space(dev);",
+             "static const uint8_t show_data3[2] = {\n    0x42, 0x4D,\n};",
+             "s = velno_bmp_direct_print(dev, 10, 20, 2, show_data3, sizeof show_data3);",
+             " *        0  a.bmp\n *        1  b.bmp\n",
+             "static const uint8_t show_data4[6] = {\n    0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFF,\n};",
+             "s = velno_download(dev, show_data4, sizeof show_data4);",
+             "/* show.velno:12 */",
+         })
+        EXPECT_NE(c.text.find(expected), std::string::npos) << expected << "\n" << c.text;
+}
+
+TEST(CExport, AFileThatCannotBeReadNamesItsStep) {
+    CExportFiles files;
+    files.rom = [](const std::string&, std::string& error) -> std::optional<EmbeddedRom> {
+        error = "BMP파일이 없습니다.";
+        return std::nullopt;
+    };
+    const CExport c = exportText("CL 0\ndownload empty\n", files);
+    EXPECT_FALSE(c.ok());
+    EXPECT_EQ(c.error, "show.velno:2: download empty: BMP파일이 없습니다.");
+    EXPECT_TRUE(c.text.empty());
+}
+
+TEST(CExport, RomAsAnArrayWithItsTable) {
+    const std::string c =
+        romAsC({{0x0A, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, {"logo*/.bmp"}}, "logo_rom", "images");
+    for (const char* expected : {
+             "const uint8_t logo_rom[8] = {\n    0x0A, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, "
+             "0xFF,\n};",
+             "const size_t logo_rom_size = 8;",
+             " *        0  logo* /.bmp\n", // a name cannot end the comment
+             "extern const size_t logo_rom_size;",
+         })
+        EXPECT_NE(c.find(expected), std::string::npos) << expected << "\n" << c;
+}
+
+TEST(CExport, NamesThatMakeCIdentifiers) {
+    EXPECT_TRUE(isCIdentifier("show_script"));
+    EXPECT_TRUE(isCIdentifier("_x1"));
+    for (const char* bad : {"", "1st", "my-rom", "int", "a b", "static"})
+        EXPECT_FALSE(isCIdentifier(bad)) << bad;
+}
+
+} // namespace
+} // namespace velno
