@@ -1,5 +1,6 @@
 #include "app/traffic_monitor_dock.h"
 
+#include "images/safe_file_writer.h"
 #include "script/script_writer.h"
 #include "serial/serial_link.h"
 
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
@@ -128,7 +128,8 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
                                                           QStringLiteral("velno-traffic.txt"),
                                                           tr("Text files (*.txt)"));
         if (!path.isEmpty() && !saveLog(path))
-            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+            QMessageBox::warning(this, tr("Traffic monitor"),
+                                 tr("Could not write %1: %2").arg(path, lastSaveError_));
     });
     tools->addAction(tr("Save as script…"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, tr("Save as script"),
@@ -138,7 +139,8 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
             return;
         int leftOut = 0;
         if (!saveAsScript(path, &leftOut))
-            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+            QMessageBox::warning(this, tr("Traffic monitor"),
+                                 tr("Could not write %1: %2").arg(path, lastSaveError_));
         else if (leftOut > 0)
             QMessageBox::information(
                 this, tr("Traffic monitor"),
@@ -274,11 +276,7 @@ bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
     const WrittenScript script = writeCommandScript(sent);
     if (leftOut)
         *leftOut = script.leftOut;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(script.text.data(), static_cast<qint64>(script.text.size()));
-    return file.commit();
+    return writeSaved(path, script.text);
 }
 
 void TrafficMonitorDock::copyHex() {
@@ -297,12 +295,18 @@ void TrafficMonitorDock::copyCArray() {
 
 bool TrafficMonitorDock::saveLog(const QString& path) {
     log_.tick(TrafficLog::Clock::now());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const std::string text = log_.allText();
-    return file.write(text.data(), static_cast<qint64>(text.size())) ==
-           static_cast<qint64>(text.size());
+    return writeSaved(path, log_.allText());
+}
+
+bool TrafficMonitorDock::writeSaved(const QString& path, const std::string& text) {
+    // The save dialog has asked before replacing a file; a link at the name is replaced, never
+    // written through, and a failed write keeps the old file.
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    const FileWriteResult written =
+        writeFileSafely(QFile::encodeName(path).toStdString(), bytes, ExistingTarget::Replace);
+    lastSaveError_ = QString::fromStdString(written.message);
+    return written.ok();
 }
 
 bool TrafficMonitorDock::captureRaw(const QString& path) {

@@ -1,6 +1,7 @@
 // velno-sim: the virtual VELNO module on a pseudo-terminal (or on --port PATH), with its
 // screen window or headless.
 
+#include "images/safe_file_writer.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
@@ -9,6 +10,7 @@
 #include "sim/sim_options.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
@@ -97,10 +99,23 @@ int main(int argc, char** argv) {
 
     const int status = app.exec();
     model.flushLog();
-    if (!options.screenshot.empty() &&
-        !screenshotImage(model).save(QString::fromStdString(options.screenshot), "PNG")) {
-        std::cerr << "velno-sim: cannot write " << options.screenshot << "\n";
-        return 1;
+    if (!options.screenshot.empty()) {
+        // Encoded in memory, then put on disk by the safe writer: whole, never through a link.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!screenshotImage(model).save(&buffer, "PNG")) {
+            std::cerr << "velno-sim: cannot encode the screenshot\n";
+            return 1;
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
+        const velno::FileWriteResult written =
+            velno::writeFileSafely(options.screenshot, std::span(bytes, std::size_t(png.size())),
+                                   velno::ExistingTarget::Replace);
+        if (!written.ok()) {
+            std::cerr << "velno-sim: cannot write the screenshot: " << written.message << "\n";
+            return 1;
+        }
     }
     return status;
 }
