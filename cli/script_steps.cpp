@@ -1,5 +1,6 @@
 #include "cli/script_steps.h"
 
+#include "images/bounded_file_reader.h"
 #include "images/direct_print.h"
 #include "images/flash_download.h"
 #include "images/image_rom.h"
@@ -64,15 +65,25 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
 
 std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
                                                    std::uint16_t y, std::uint8_t layer,
-                                                   const std::string& where, std::ostream& err) {
+                                                   const std::string& where, std::ostream& err,
+                                                   bool raw) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
         err << kPrefix << where << fileOpenError(path.string()).text << "\n";
         return std::nullopt;
     }
     const DirectPrint print = directPrint(path.string(), x, y, layer);
+    if (print.refusal) {
+        err << kPrefix << where << print.refusal->text << "\n";
+        return std::nullopt;
+    }
     if (print.message) {
-        err << kPrefix << where << print.message->text << "\n";
+        err << kPrefix << where << print.message->text << " (" << print.detail << ")\n";
+        return std::nullopt;
+    }
+    if (!raw && !print.doubt.empty()) {
+        err << kPrefix << where << path.string() << ": " << print.doubt
+            << "; --raw sends it as it is\n";
         return std::nullopt;
     }
     return job::DirectPrint{print.wire()};
@@ -81,14 +92,15 @@ std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::ui
 // A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
 std::optional<std::vector<job::Step>> prepareScript(const QString& path, std::ostream& out,
                                                     std::ostream& err) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << kPrefix << path.toStdString() << ": " << file.errorString().toStdString() << "\n";
+    auto read = readBoundedFile(QFile::encodeName(path).toStdString(), kScriptFile);
+    if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
+        err << kPrefix << path.toStdString() << ": " << failed->reason << "\n";
         return std::nullopt;
     }
-    const QByteArray text = file.readAll();
+    const Bytes& text = std::get<Bytes>(read);
     const ParsedScript script = parseCommandScript(
-        std::string_view(text.constData(), static_cast<size_t>(text.size())), path.toStdString());
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+        path.toStdString());
     if (!script.ok()) {
         err << script.error->text() << "\n";
         return std::nullopt;
