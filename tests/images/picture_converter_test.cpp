@@ -472,6 +472,13 @@ TEST_F(PictureFiles, CommandNeverWritesThroughALinkAndSaysWhenAWriteFails) {
         return Bytes(all.begin(), all.end());
     };
     namespace fs = std::filesystem;
+    // Every name in a folder, dangling links and hidden files included.
+    const auto namesIn = [](const std::string& dir) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
     struct Case {
         const char* what;
         std::function<void()> prepare;
@@ -527,7 +534,8 @@ TEST_F(PictureFiles, CommandNeverWritesThroughALinkAndSaysWhenAWriteFails) {
         fs::create_directory(elsewhere.path().toStdString());
         writeVictim();
         c.prepare();
-        std::vector<std::string> args = {"convert", path("ramp.png").toStdString(), "-o", out()};
+        std::vector<std::string> args = {"convert", path("ramp.png").toStdString(), "-o", out(),
+                                         "--own-size"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const CliRun run = velnoRom(args);
         EXPECT_EQ(run.status, c.status) << run.err;
@@ -540,9 +548,7 @@ TEST_F(PictureFiles, CommandNeverWritesThroughALinkAndSaysWhenAWriteFails) {
         EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{"victim"});
         EXPECT_EQ(fs::symlink_status(target()).type(), c.after);
-        EXPECT_EQ(
-            QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"ramp.bmp"});
+        EXPECT_EQ(namesIn(out()), std::vector<std::string>{"ramp.bmp"});
         if (c.converted) {
             EXPECT_EQ(readBytes(target()).size(), 62u + 2 * 4);
         }
@@ -564,7 +570,7 @@ TEST_F(PictureFiles, CommandNeverWritesThroughALinkAndSaysWhenAWriteFails) {
     small.rlim_cur = 16;
     ::setrlimit(RLIMIT_FSIZE, &small);
     const CliRun full =
-        velnoRom({"convert", path("ramp.png").toStdString(), "-o", out(), "--force"});
+        velnoRom({"convert", path("ramp.png").toStdString(), "-o", out(), "--force", "--own-size"});
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, handler);
     EXPECT_EQ(full.status, 1);
@@ -573,14 +579,13 @@ TEST_F(PictureFiles, CommandNeverWritesThroughALinkAndSaysWhenAWriteFails) {
     EXPECT_NE(full.err.find("File too large"), std::string::npos) << full.err;
     EXPECT_EQ(full.out, "");
     EXPECT_EQ(readBytes(target()), (Bytes{'o', 'l', 'd'}));
-    EXPECT_EQ(QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"ramp.bmp"});
+    EXPECT_EQ(namesIn(out()), std::vector<std::string>{"ramp.bmp"});
 
     // A FIFO given as a picture is refused at once; the picture after it is still converted.
     ASSERT_EQ(::mkfifo(path("fifo.png").toLocal8Bit().constData(), 0600), 0);
     fs::remove_all(out());
-    const CliRun fifo = velnoRom(
-        {"convert", path("fifo.png").toStdString(), path("ramp.png").toStdString(), "-o", out()});
+    const CliRun fifo = velnoRom({"convert", path("fifo.png").toStdString(),
+                                  path("ramp.png").toStdString(), "-o", out(), "--own-size"});
     EXPECT_EQ(fifo.status, 1);
     EXPECT_EQ(fifo.err, "velno-rom convert: fifo.png: is a FIFO, not a regular file\n");
     EXPECT_EQ(fifo.out, target() + ": 16 x 2\n");
