@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -314,11 +316,20 @@ bool TrafficMonitorDock::captureRaw(const QString& path) {
     captureReceived_.close();
     if (path.isEmpty())
         return true;
-    captureSent_.setFileName(path);
-    captureReceived_.setFileName(path + QStringLiteral(".rx"));
-    if (!captureSent_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        !captureReceived_.open(QIODevice::WriteOnly | QIODevice::Truncate |
-                               QIODevice::Unbuffered)) {
+    // Each file is a new one put in place of its name: a link there is replaced, never written
+    // through.
+    const auto openNew = [this](QFile& file, const QString& name) {
+        const StreamFile stream = createStreamFile(QFile::encodeName(name).toStdString());
+        lastSaveError_ = QString::fromStdString(stream.result.message);
+        if (stream.fd < 0)
+            return false;
+        if (file.open(stream.fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(stream.fd);
+        return false;
+    };
+    if (!openNew(captureSent_, path) || !openNew(captureReceived_, path + QStringLiteral(".rx"))) {
         captureSent_.close();
         captureReceived_.close();
         return false;

@@ -194,6 +194,36 @@ FileWriteResult writeFileSafely(const fs::path& target, std::span<const std::uin
     return {FileWriteFailure::Failed, error};
 }
 
+StreamFile createStreamFile(const fs::path& target) {
+    StreamFile stream;
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() == fs::file_type::directory) {
+        stream.result = {FileWriteFailure::IsFolder,
+                         target.string() + " is a folder; it is not replaced"};
+        return stream;
+    }
+#if defined(__unix__) || defined(__APPLE__)
+    const fs::path temp = uniqueTempName(target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        stream.result = {FileWriteFailure::Failed,
+                         systemError("cannot create " + temp.string(), errno)};
+        return stream;
+    }
+    if (auto error = moveFileOver(temp, target)) {
+        ::close(fd);
+        if (fs::is_regular_file(fs::symlink_status(temp, ec)))
+            fs::remove(temp, ec);
+        stream.result = {FileWriteFailure::Failed, *error};
+        return stream;
+    }
+    stream.fd = fd;
+#else
+    stream.result = {FileWriteFailure::Failed, "cannot write " + target.string()};
+#endif
+    return stream;
+}
+
 std::optional<std::string> replaceFile(const fs::path& target, std::span<const std::uint8_t> bytes,
                                        const FileReplaceSteps& steps) {
     FileWriteResult result = writeFileSafely(target, bytes, ExistingTarget::Replace, steps);

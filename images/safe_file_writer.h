@@ -92,6 +92,16 @@ FileWriteResult writeFileSafely(const std::filesystem::path& target,
                                 std::span<const std::uint8_t> bytes, ExistingTarget existing,
                                 const FileReplaceSteps& steps = FileReplaceSteps::onDisk());
 
+// For a file written as it goes (a log, a capture): a new empty file, made exclusively beside
+// the target and renamed over it at once, as writeFileSafely() with ExistingTarget::Replace does
+// (a link there is replaced, never followed; a folder is never replaced). `fd` is open for
+// writing, or -1 with `result` saying why; the caller closes it and checks its own writes.
+struct StreamFile {
+    int fd = -1;
+    FileWriteResult result;
+};
+StreamFile createStreamFile(const std::filesystem::path& target);
+
 // writeFileSafely() with ExistingTarget::Replace: the error text, or nothing when written.
 std::optional<std::string> replaceFile(const std::filesystem::path& target,
                                        std::span<const std::uint8_t> bytes,

@@ -16,8 +16,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -67,14 +69,33 @@ int main(int argc, char** argv) {
 
     QtGlyphSource glyphs;
     ModuleModel model(&glyphs);
-    std::ofstream log;
+    // The log is written as it goes, into a new file put in place of the name (a link there is
+    // replaced, never written through); a write that fails is told once.
+    int logFd = -1;
+    bool logFailed = false;
     if (!options.logFile.empty()) {
-        log.open(options.logFile, std::ios::out | std::ios::trunc);
-        if (!log) {
-            std::cerr << "velno-sim: cannot write " << options.logFile << "\n";
+        const velno::StreamFile stream = velno::createStreamFile(options.logFile);
+        if (!stream.result.ok()) {
+            std::cerr << "velno-sim: cannot write the log: " << stream.result.message << "\n";
             return 1;
         }
-        model.setCommandLog([&log](const std::string& line) { log << line << '\n' << std::flush; });
+        logFd = stream.fd;
+        model.setCommandLog([&logFd, &logFailed, &options](const std::string& line) {
+            const std::string text = line + '\n';
+            std::size_t done = 0;
+            while (done < text.size() && !logFailed) {
+                const ssize_t n = ::write(logFd, text.data() + done, text.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    logFailed = true;
+                    std::cerr << "velno-sim: cannot write the log " << options.logFile << ": "
+                              << std::strerror(errno) << "\n";
+                    break;
+                }
+                done += std::size_t(n);
+            }
+        });
     }
 
     PtyModuleHost host(model, options);
@@ -99,6 +120,10 @@ int main(int argc, char** argv) {
 
     const int status = app.exec();
     model.flushLog();
+    if (logFd >= 0 && ::close(logFd) != 0 && !logFailed) {
+        std::cerr << "velno-sim: cannot write the log " << options.logFile << "\n";
+        logFailed = true;
+    }
     if (!options.screenshot.empty()) {
         // Encoded in memory, then put on disk by the safe writer: whole, never through a link.
         QByteArray png;
@@ -117,5 +142,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return status;
+    return logFailed ? 1 : status;
 }

@@ -231,5 +231,32 @@ TEST(SafeFileWriter, ANameTakenAfterTheLookIsStillKept) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.bmp"});
 }
 
+// A file written as it goes takes the name the same way: a link there is replaced, not followed,
+// and a folder is left alone.
+TEST(SafeFileWriter, AStreamedFileReplacesALinkAndLeavesAFolder) {
+    TempDir dir;
+    TempDir elsewhere;
+    writeFile(elsewhere / "victim", kVictim);
+    const fs::path target = dir / "capture.bin";
+    fs::create_symlink(elsewhere / "victim", target);
+    StreamFile stream = createStreamFile(target);
+    ASSERT_TRUE(stream.result.ok()) << stream.result.message;
+    ASSERT_GE(stream.fd, 0);
+    EXPECT_EQ(::write(stream.fd, kNew.data(), kNew.size()), ssize_t(kNew.size()));
+    ::close(stream.fd);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(readFile(target), kNew);
+    EXPECT_EQ(readFile(elsewhere / "victim"), kVictim);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"capture.bin"});
+
+    fs::remove(target);
+    fs::create_directory(target);
+    const StreamFile folder = createStreamFile(target);
+    EXPECT_EQ(folder.fd, -1);
+    EXPECT_EQ(folder.result.failure, FileWriteFailure::IsFolder);
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"capture.bin"});
+}
+
 } // namespace
 } // namespace velno
