@@ -31,7 +31,15 @@ FileWriteCalls FileWriteCalls::system() {
     return {[](int fd, const std::uint8_t* data, std::size_t size) {
                 return long(::write(fd, data, size));
             },
-            [](int fd) { return ::fsync(fd); }};
+            // The data and the length the file needs to be read back; the other metadata (its
+            // times) may follow later.
+            [](int fd) {
+#if defined(__linux__)
+                return ::fdatasync(fd);
+#else
+                return ::fsync(fd);
+#endif
+            }};
 #else
     return {};
 #endif
