@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace velno {
@@ -147,7 +149,7 @@ void BmpPage::present(const UserMessage& message) {
 }
 
 void BmpPage::directPrint() {
-    if (!line().available())
+    if (!line().available() || directReading_)
         return;
     // Every field is converted before the dialog opens: a bad one sends nothing at all.
     const auto header =
@@ -162,14 +164,58 @@ void BmpPage::directPrint() {
     const Bytes& h = *header;
     const auto x = std::uint16_t(readLe16(&h[3]));
     const auto y = std::uint16_t(readLe16(&h[5]));
-    DirectPrint print =
-        velno::directPrint(QDir::toNativeSeparators(chosen).toStdString(), x, y, h[7]);
+    const std::uint8_t layer = h[7];
+    const std::string path = QDir::toNativeSeparators(chosen).toStdString();
+    // The file is read on the pages' pool, bounded in type and size, so that a FIFO, a device
+    // or a huge file never holds the window.
+    directReading_ = true;
+    auto* watcher = new QFutureWatcher<DirectPrint>(this);
+    connect(watcher, &QFutureWatcher<DirectPrint>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        directReading_ = false;
+        directPrintRead(watcher->future().takeResult());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        &backgroundPool(), [path, x, y, layer] { return velno::directPrint(path, x, y, layer); }));
+}
+
+void BmpPage::directPrintRead(DirectPrint print) {
+    if (print.refusal) {
+        // A FIFO, a device or a file over the limit: nothing goes out.
+        present(*print.refusal);
+        return;
+    }
     if (print.message) {
         // The header still goes out; no byte of the file follows it.
         if (send(print.header))
             present(*print.message);
         return;
     }
+    if (print.doubt.empty()) {
+        sendDirectPrint(std::move(print));
+        return;
+    }
+    // Not a one-bit BMP: sent only when the operator says so. The box opens without an event
+    // loop of its own, and the answer comes back here.
+    const QString name = QFileInfo(directFile_->text()).fileName();
+    auto* box = new QMessageBox(
+        QMessageBox::Question, tr("BMP Direct Print"),
+        tr("%1: %2.\nSend it as it is?").arg(name, QString::fromStdString(print.doubt)),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("directPrintQuestion"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto pending = std::make_shared<DirectPrint>(std::move(print));
+    connect(box, &QMessageBox::finished, this, [this, box, pending](int) {
+        if (box->clickedButton() == box->button(QMessageBox::Yes))
+            sendDirectPrint(std::move(*pending));
+    });
+    box->open();
+}
+
+void BmpPage::sendDirectPrint(DirectPrint print) {
+    if (!line().available())
+        return;
     // The file goes out at the line's pace; no other command may put a byte between its bytes.
     // Its progress shows in the status line, as a download's beside its bar.
     auto* job = new DirectPrintJob(std::move(print.header), std::move(print.file));

@@ -2,6 +2,7 @@
 
 #include "app/bmp_download_frame.h"
 #include "app/page_base.h"
+#include "images/direct_print.h"
 #include "images/flash_download.h"
 #include "images/user_message.h"
 #include "serial/direct_print_job.h"
@@ -70,6 +71,8 @@ public:
     bool building() const { return downloadFrame_->building(); }
     // A direct print whose file is still being handed to the port.
     bool directPrintRunning() const { return print_ && print_->running(); }
+    // A direct print whose file is being read (off the GUI thread); nothing is sent yet.
+    bool directPrintReading() const { return directReading_; }
 
     // Opens "Import pictures" for these files; what it saves lands in the folder of the list.
     void importPictures(const QStringList& paths);
@@ -81,6 +84,9 @@ signals:
 private:
     void buildLayout();
     void directPrint();
+    // The chosen file has been read: refused, reported, asked about or sent.
+    void directPrintRead(DirectPrint print);
+    void sendDirectPrint(DirectPrint print);
     void bmpPrint();
     void present(const UserMessage& message);
     // The pictures of the download's build, in place of the preview.
@@ -107,6 +113,7 @@ private:
     ImageThumbnails* thumbnails_ = nullptr;
 
     QPointer<DirectPrintJob> print_;
+    bool directReading_ = false;
     FileChooser chooser_;
     Presenter presenter_;
     quint64 previewGeneration_ = 0; // counts the previews started; only the newest one shows

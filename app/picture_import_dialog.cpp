@@ -77,13 +77,14 @@ QImage modulePreview(const Bytes& bmp) {
 }
 
 bool isConvertibleBmp(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Through the bounded reader: a FIFO or a device put in the folder is not waited for.
+    const FileHeadResult read = readFileHead(QFile::encodeName(path).toStdString(), 30);
+    const auto* file = std::get_if<FileHead>(&read);
+    if (!file)
         return false;
-    const QByteArray head = file.read(30);
+    const Bytes& head = file->bytes;
     // "BM", then the bit count at bytes 28 and 29 of the information header.
-    return head.size() == 30 && head.startsWith("BM") &&
-           (quint8(head[28]) | quint8(head[29]) << 8) != 1;
+    return head.size() == 30 && head[0] == 'B' && head[1] == 'M' && (head[28] | head[29] << 8) != 1;
 }
 
 bool isPictureFileName(const QString& path) {
@@ -442,7 +443,9 @@ QStringList PictureImportDialog::saveToFolder() {
         }
         const QString target = dir.filePath(name);
         bool overwrite = false;
-        if (QFileInfo::exists(target)) {
+        // A link at the name counts too, even one that leads nowhere: it is replaced only when
+        // the operator says so, and never written through.
+        if (convertedNameTaken(target)) {
             const Replace answer = replaceAll ? Replace::Yes : askReplace(name);
             if (answer == Replace::Cancel)
                 break;

@@ -2,6 +2,7 @@
 
 #include "script/c_export.h"
 #include "script/command_script.h"
+#include "images/safe_file_writer.h"
 #include "script/script_writer.h"
 #include "serial/serial_link.h"
 
@@ -12,12 +13,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -131,7 +133,8 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
                                                           QStringLiteral("velno-traffic.txt"),
                                                           tr("Text files (*.txt)"));
         if (!path.isEmpty() && !saveLog(path))
-            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+            QMessageBox::warning(this, tr("Traffic monitor"),
+                                 tr("Could not write %1: %2").arg(path, lastSaveError_));
     });
     tools->addAction(tr("Save as script…"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, tr("Save as script"),
@@ -141,7 +144,8 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
             return;
         int leftOut = 0;
         if (!saveAsScript(path, &leftOut))
-            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+            QMessageBox::warning(this, tr("Traffic monitor"),
+                                 tr("Could not write %1: %2").arg(path, lastSaveError_));
         else if (leftOut > 0)
             QMessageBox::information(
                 this, tr("Traffic monitor"),
@@ -156,7 +160,8 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
             return;
         int leftOut = 0;
         if (!saveAsC(path, &leftOut))
-            QMessageBox::warning(this, tr("Traffic monitor"), tr("Could not write %1").arg(path));
+            QMessageBox::warning(this, tr("Traffic monitor"),
+                                 tr("Could not write %1: %2").arg(path, lastSaveError_));
         else if (leftOut > 0)
             QMessageBox::information(
                 this, tr("Traffic monitor"),
@@ -277,11 +282,7 @@ bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
     const WrittenScript script = writeCommandScript(selectedSentBytes());
     if (leftOut)
         *leftOut = script.leftOut;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(script.text.data(), static_cast<qint64>(script.text.size()));
-    return file.commit();
+    return writeSaved(path, script.text);
 }
 
 bool TrafficMonitorDock::saveAsC(const QString& path, int* leftOut) {
@@ -289,20 +290,20 @@ bool TrafficMonitorDock::saveAsC(const QString& path, int* leftOut) {
     if (leftOut)
         *leftOut = script.leftOut;
     const ParsedScript parsed = parseCommandScript(script.text, "traffic");
-    if (!parsed.ok())
+    if (!parsed.ok()) {
+        lastSaveError_ = QString::fromStdString(parsed.error->text());
         return false;
+    }
     // The function is named after the file, as velno export-c names it.
     std::string name = QFileInfo(path).completeBaseName().toStdString();
     if (!isCIdentifier(name))
         name = "velno_session";
     const CExport exported = exportScriptAsC(parsed.steps, name, "the traffic monitor", {});
-    if (!exported.ok())
+    if (!exported.ok()) {
+        lastSaveError_ = QString::fromStdString(exported.error);
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(exported.text.data(), static_cast<qint64>(exported.text.size()));
-    return file.commit();
+    }
+    return writeSaved(path, exported.text);
 }
 
 Bytes TrafficMonitorDock::selectedSentBytes() {
@@ -340,12 +341,18 @@ void TrafficMonitorDock::copyCArray() {
 
 bool TrafficMonitorDock::saveLog(const QString& path) {
     log_.tick(TrafficLog::Clock::now());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const std::string text = log_.allText();
-    return file.write(text.data(), static_cast<qint64>(text.size())) ==
-           static_cast<qint64>(text.size());
+    return writeSaved(path, log_.allText());
+}
+
+bool TrafficMonitorDock::writeSaved(const QString& path, const std::string& text) {
+    // The save dialog has asked before replacing a file; a link at the name is replaced, never
+    // written through, and a failed write keeps the old file.
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    const FileWriteResult written =
+        writeFileSafely(QFile::encodeName(path).toStdString(), bytes, ExistingTarget::Replace);
+    lastSaveError_ = QString::fromStdString(written.message);
+    return written.ok();
 }
 
 bool TrafficMonitorDock::captureRaw(const QString& path) {
@@ -353,11 +360,20 @@ bool TrafficMonitorDock::captureRaw(const QString& path) {
     captureReceived_.close();
     if (path.isEmpty())
         return true;
-    captureSent_.setFileName(path);
-    captureReceived_.setFileName(path + QStringLiteral(".rx"));
-    if (!captureSent_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        !captureReceived_.open(QIODevice::WriteOnly | QIODevice::Truncate |
-                               QIODevice::Unbuffered)) {
+    // Each file is a new one put in place of its name: a link there is replaced, never written
+    // through.
+    const auto openNew = [this](QFile& file, const QString& name) {
+        const StreamFile stream = createStreamFile(QFile::encodeName(name).toStdString());
+        lastSaveError_ = QString::fromStdString(stream.result.message);
+        if (stream.fd < 0)
+            return false;
+        if (file.open(stream.fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(stream.fd);
+        return false;
+    };
+    if (!openNew(captureSent_, path) || !openNew(captureReceived_, path + QStringLiteral(".rx"))) {
         captureSent_.close();
         captureReceived_.close();
         return false;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QTableView;
@@ -69,6 +70,8 @@ public:
     // Starts writing the raw bytes the panel sends to `path` and those it receives to
     // `path` + ".rx"; an empty path stops.
     bool captureRaw(const QString& path);
+    // Why the last save failed, naming the file.
+    QString lastSaveError() const { return lastSaveError_; }
     void clear();
 
     // The columns' widths and order, to be given back to restoreColumns() in a later run. Once
@@ -98,6 +101,10 @@ private:
     std::uint64_t fittedTo_ = 0;
     bool fittingColumns_ = false;
     bool columnsSetByHand_ = false;
+    // Writes a saved log or script through the safe writer; false with lastSaveError_ set.
+    bool writeSaved(const QString& path, const std::string& text);
+
+    QString lastSaveError_;
     QFile captureSent_;
     QFile captureReceived_;
 };

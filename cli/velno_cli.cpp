@@ -79,11 +79,16 @@ const CommandHelp kCommands[] = {
      "switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,\n"
      "28800, 38400, 57600 or 115200.\n",
      ""},
-    {"print-bmp", "velno print-bmp FILE [--x N] [--y N] [--layer N]",
-     "BMP Direct Print: sends ESC \"BD\", X, Y and the layer, then every byte of FILE.\n",
+    {"print-bmp", "velno print-bmp FILE [--x N] [--y N] [--layer N] [--raw]",
+     "BMP Direct Print: sends ESC \"BD\", X, Y and the layer, then every byte of FILE.\n"
+     "FILE must be a regular file of at most 1 MiB (1048576 bytes); a FIFO, a device, a\n"
+     "link or a larger file is refused before anything is sent. A file that is not a one-bit\n"
+     "BMP (the module will not draw it) is refused with exit status 2, naming why, unless\n"
+     "--raw is given.\n",
      "  --x N         X, 0 to 32767 (default 0)\n"
      "  --y N         Y, 0 to 32767 (default 0)\n"
-     "  --layer N     layer, 0 to 255 (default 2)\n"},
+     "  --layer N     layer, 0 to 255 (default 2)\n"
+     "  --raw         send FILE as it is, whatever it holds\n"},
     {"download", "velno download DIR|FILE.Rom [--port NAME]...",
      "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
      "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
@@ -97,7 +102,9 @@ const CommandHelp kCommands[] = {
      "arguments as for send, strings in double quotes (escapes \\\" \\\\ \\r \\n \\t \\xHH),\n"
      "# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y\n"
      "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
-     "error names FILE:LINE:COLUMN and what was expected, and nothing is sent.\n",
+     "error names FILE:LINE:COLUMN and what was expected, and nothing is sent. SCRIPT must be\n"
+     "a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they\n"
+     "are, at most 1 MiB each.\n",
      "  --port NAME   may be given several times: the script runs on every port at once\n"},
     {"export-c", "velno export-c SCRIPT -o NAME.c",
      "Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)\n"
@@ -335,6 +342,7 @@ int runVelno(const QStringList& args) {
     std::map<QString, QString> fieldOptions; // --x, --y, --layer
     QStringList plain;
     bool help = false;
+    bool raw = false; // print-bmp: send a file that is not a one-bit BMP all the same
     bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         QString arg = args[i];
@@ -351,6 +359,10 @@ int runVelno(const QStringList& args) {
         }
         if (arg == QLatin1String("--help")) {
             help = true;
+            continue;
+        }
+        if (arg == QLatin1String("--raw")) {
+            raw = true;
             continue;
         }
         QString value;
@@ -414,6 +426,8 @@ int runVelno(const QStringList& args) {
     }
     if (!fieldOptions.empty() && name != "print-bmp")
         return usage(fieldOptions.begin()->first.toStdString() + " belongs to print-bmp");
+    if (raw && name != "print-bmp")
+        return usage("--raw belongs to print-bmp");
     if (ports.size() > 1 && name != "send" && name != "run" && name != "download")
         return usage("only send, run and download take several --port");
     if (ports.isEmpty())
@@ -473,7 +487,7 @@ int runVelno(const QStringList& args) {
             return kUsage;
         auto print = prepareDirectPrint(
             plain[0].toStdString(), static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y),
-            static_cast<std::uint8_t>(*layer), "print-bmp: ", std::cerr);
+            static_cast<std::uint8_t>(*layer), "print-bmp: ", std::cerr, raw);
         if (!print)
             return kUsage;
         steps.emplace_back(std::move(*print));

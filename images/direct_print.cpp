@@ -1,44 +1,31 @@
 #include "images/direct_print.h"
 
+#include "images/bmp_headers.h"
+#include "images/bounded_file_reader.h"
 #include "protocol/command_encoder.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <system_error>
 
 namespace velno {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The whole file, or nothing when it cannot be read.
-std::optional<Bytes> readWhole(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return std::nullopt;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return std::nullopt;
-    Bytes bytes;
-    std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return bytes;
-}
-
-} // namespace
 
 Bytes DirectPrint::wire() const {
     Bytes out = header;
     out.insert(out.end(), file.begin(), file.end());
     return out;
+}
+
+std::optional<std::string> directPrintDoubt(std::span<const std::uint8_t> file) {
+    constexpr const char* kWillNotDraw = ": the module will not draw it";
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
+        return std::string("not a BMP file (it does not begin with \"BM\")") + kWillNotDraw;
+    const auto picture = readBmpPictureHeader(file);
+    if (!picture)
+        return std::string("a BMP file without a picture header the module reads") + kWillNotDraw;
+    if (picture->bitCount != 1)
+        return std::to_string(picture->bitCount) + " bits per pixel" + kWillNotDraw;
+    if (picture->compression != 0)
+        return std::string("a compressed BMP file") + kWillNotDraw;
+    return std::nullopt;
 }
 
 DirectPrint directPrint(const std::string& path, std::uint16_t x, std::uint16_t y,
@@ -47,13 +34,26 @@ DirectPrint directPrint(const std::string& path, std::uint16_t x, std::uint16_t 
     print.header = cmd::bmpDirectPrintHeader(x, y, layer);
     if (path.empty())
         return print;
-    std::error_code ec;
-    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
-        return print;
-    if (std::optional<Bytes> bytes = readWhole(path))
+    auto read = readBoundedFile(path, kDirectPrintFile);
+    if (auto* bytes = std::get_if<Bytes>(&read)) {
         print.file = std::move(*bytes);
-    else
+        if (!print.file.empty())
+            print.doubt = directPrintDoubt(print.file).value_or(std::string());
+        return print;
+    }
+    const FileReadFailure& failed = std::get<FileReadFailure>(read);
+    print.detail = failed.reason;
+    switch (failed.refusal) {
+    case FileRefusal::NoFile:
+        break; // read as an empty file: the header alone
+    case FileRefusal::NotRegular:
+    case FileRefusal::TooLarge:
+        print.refusal = UserMessage{path + ": " + failed.reason, kErrorTitle};
+        break;
+    default:
         print.message = fileOpenError(path);
+        break;
+    }
     return print;
 }
 

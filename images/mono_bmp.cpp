@@ -1,18 +1,11 @@
 #include "images/mono_bmp.h"
 
 #include "images/bmp_headers.h"
+#include "images/bounded_file_reader.h"
 #include "protocol/bytes.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <system_error>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/stat.h>
-#endif
+#include <limits>
 
 namespace velno {
 
@@ -26,43 +19,27 @@ OutOfRange refuse(std::string_view name, const std::string& what) {
     return OutOfRange{std::string(name) + ": " + what};
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 } // namespace
 
 FileHeadResult readFileHead(const std::filesystem::path& path, std::size_t limit) {
-    // "rb" never creates the file.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return FileHead{}; // no file: read as an empty one
-        return CannotOpen{std::strerror(errno)};
+    // Any size is taken: a longer file is judged by its head and its length.
+    auto opened =
+        BoundedFile::open(path, {std::numeric_limits<std::uint64_t>::max(), "a BMP file"});
+    if (const auto* failed = std::get_if<FileReadFailure>(&opened)) {
+        if (failed->refusal == FileRefusal::NoFile)
+            return FileHead{}; // no file: read as an empty one, and nothing is created
+        return CannotOpen{failed->reason};
     }
-    std::uintmax_t size = 0;
-#if defined(__unix__) || defined(__APPLE__)
-    struct stat info {};
-    if (::fstat(fileno(file.get()), &info) != 0)
-        return CannotOpen{std::strerror(errno)};
-    if (!S_ISREG(info.st_mode))
-        return CannotOpen{S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
-    size = std::uintmax_t(info.st_size);
-#else
-    std::error_code ec;
-    size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return CannotOpen{ec.message()};
-#endif
-    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(size, limit));
+    BoundedFile& file = std::get<BoundedFile>(opened);
+    const std::uint64_t size = file.size();
+    const std::size_t wanted = std::size_t(std::min<std::uint64_t>(size, limit));
+    auto read = file.read(wanted);
+    if (const auto* failed = std::get_if<FileReadFailure>(&read))
+        return CannotOpen{failed->reason};
     FileHead head;
-    head.bytes.resize(wanted);
-    const std::size_t got = std::fread(head.bytes.data(), 1, wanted, file.get());
-    if (std::ferror(file.get()))
-        return CannotOpen{std::strerror(errno)};
-    head.bytes.resize(got);
+    head.bytes = std::get<Bytes>(std::move(read));
     // A file that shrank since its size was taken ends where the reading ended.
-    head.length = got < wanted ? got : size;
+    head.length = head.bytes.size() < wanted ? head.bytes.size() : size;
     return head;
 }
 

@@ -1,16 +1,20 @@
 #include "images/picture_converter.h"
 
+#include "images/bounded_file_reader.h"
+#include "images/safe_file_writer.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace velno {
@@ -98,13 +102,14 @@ PictureResult loadSvg(const QString& path, QFile& file) {
 } // namespace
 
 PictureResult loadPicture(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return named(path, QStringLiteral("no such file"));
-    if (info.isDir())
-        return named(path, QStringLiteral("is a folder"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Checked through the open file before a byte is read: a FIFO, a device, a link or a file
+    // over the limit is refused at once.
+    auto opened = BoundedFile::open(QFile::encodeName(path).toStdString(), kPictureFile);
+    if (const auto* failed = std::get_if<FileReadFailure>(&opened))
+        return named(path, QString::fromStdString(failed->reason));
+    QFile file;
+    if (!file.open(std::get<BoundedFile>(opened).release(), QIODevice::ReadOnly,
+                   QFileDevice::AutoCloseHandle))
         return named(path, QStringLiteral("cannot be read: %1").arg(file.errorString()));
     if (file.size() == 0)
         return named(path, QStringLiteral("is empty"));
@@ -384,23 +389,30 @@ QString convertedFileName(const QString& inputPath) {
     return QFileInfo(inputPath).completeBaseName() + QStringLiteral(".bmp");
 }
 
+bool convertedNameTaken(const QString& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
 std::optional<QString> saveConvertedBmp(const QString& path, const Bytes& bmp, bool overwrite) {
     const QString name = QFileInfo(path).fileName();
-    if (!overwrite && QFileInfo::exists(path))
+    const FileWriteResult written =
+        writeFileSafely(QFile::encodeName(path).toStdString(), bmp,
+                        overwrite ? ExistingTarget::Replace : ExistingTarget::Keep);
+    switch (written.failure) {
+    case FileWriteFailure::None:
+        return std::nullopt;
+    case FileWriteFailure::Exists:
         return QStringLiteral("%1 already exists; it is not replaced without being asked")
             .arg(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 cannot be written: %2").arg(name, file.errorString());
-    if (file.write(reinterpret_cast<const char*>(bmp.data()), qint64(bmp.size())) !=
-        qint64(bmp.size())) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("%1 cannot be written: %2").arg(name, why);
+    case FileWriteFailure::IsFolder:
+        return QStringLiteral("%1 is a folder; it is not replaced").arg(name);
+    case FileWriteFailure::Failed:
+        break;
     }
-    if (!file.commit())
-        return QStringLiteral("%1 cannot be written: %2").arg(name, file.errorString());
-    return std::nullopt;
+    return QStringLiteral("%1 cannot be written: %2")
+        .arg(name, QString::fromStdString(written.message));
 }
 
 } // namespace velno

@@ -13,7 +13,8 @@
 
 namespace velno {
 
-// Turns ordinary pictures (PNG, JPEG, GIF, BMP of any depth, SVG) into the one-bit BMP files
+// Turns ordinary pictures (PNG, JPEG, GIF, SVG, BMP of 1, 4, 8, 16, 24 or 32 bits per pixel; the
+// decoder refuses 2-bit and 64-bit BMPs) into the one-bit BMP files
 // that the BMP page and "BmpImage.Rom" take, so that artwork needs no image editor first.
 // Built on Qt Gui; the BMP reader and the image ROM builder stay Qt-free.
 
@@ -104,8 +105,13 @@ ConvertResult convertPicture(const QString& path, const ConvertSettings& setting
 // The name of the BMP a picture becomes: its name without the last extension, and ".bmp".
 QString convertedFileName(const QString& inputPath);
 
-// Writes `bmp` as `path` in one piece (nothing partial is ever left behind). An existing file is
-// replaced only with `overwrite`. Returns why it failed, or nothing.
+// Whether anything has the name `path`: a file, a folder, or a link (even one that leads
+// nowhere), which the converter never writes through.
+bool convertedNameTaken(const QString& path);
+
+// Writes `bmp` as `path` through the safe writer (images/safe_file_writer.h): in one piece, never
+// through a link, a failed write leaving the old file and no temporary. Anything at the name is
+// replaced only with `overwrite`, and a folder never. Returns why it failed, or nothing.
 std::optional<QString> saveConvertedBmp(const QString& path, const Bytes& bmp, bool overwrite);
 
 } // namespace velno

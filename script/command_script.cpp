@@ -71,8 +71,31 @@ size_t utf8Length(std::string_view text) {
     return length;
 }
 
+// Columns of byte offsets met in increasing order, counted on from the last one asked for, so
+// that a line is walked once however many tokens it has.
+class ColumnCounter {
+public:
+    explicit ColumnCounter(std::string_view line) : line_(line) {}
+    int at(size_t offset) {
+        if (offset < offset_) {
+            offset_ = 0;
+            column_ = 1;
+        }
+        for (; offset_ < offset && offset_ < line_.size(); ++offset_)
+            if ((static_cast<unsigned char>(line_[offset_]) & 0xC0) != 0x80)
+                ++column_;
+        return column_;
+    }
+
+private:
+    std::string_view line_;
+    size_t offset_ = 0;
+    int column_ = 1;
+};
+
 std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
     std::vector<Token> tokens;
+    ColumnCounter counter(line);
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -94,17 +117,17 @@ std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
                 }
             }
             if (!closed)
-                return LineError{columnAt(line, open),
+                return LineError{counter.at(open),
                                  "expected the closing \" of the string that begins here"};
-            tokens.push_back({line.substr(open + 1, i - open - 1), columnAt(line, open), true});
+            tokens.push_back({line.substr(open + 1, i - open - 1), counter.at(open), true});
             ++i;
             if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
-                return LineError{columnAt(line, i), "expected a blank after the string"};
+                return LineError{counter.at(i), "expected a blank after the string"};
         } else {
             const size_t start = i;
             while (i < line.size() && !isBlank(line[i]) && line[i] != '#' && line[i] != '"')
                 ++i;
-            tokens.push_back({line.substr(start, i - start), columnAt(line, start), false});
+            tokens.push_back({line.substr(start, i - start), counter.at(start), false});
         }
     }
     return tokens;
@@ -165,15 +188,38 @@ std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
                 return LineError{at, "expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"};
             }
         }
-        const size_t length = utf8Length(text.substr(i));
-        if (length == 0)
-            return LineError{at, "expected UTF-8 text"};
-        const EncodedText encoded = encodeCp949(text.substr(i, length));
-        if (!encoded.ok())
-            return LineError{at, "expected a character of code page 949, or \\xHH for a byte"};
-        out.insert(out.end(), encoded.bytes.begin(), encoded.bytes.end());
-        i += length;
-        ++at;
+        // The run of characters up to the next escape, checked as UTF-8 and converted in one
+        // call: ASCII as it is, anything else through the code page's converter.
+        const size_t start = i;
+        const int startColumn = at;
+        bool ascii = true;
+        while (i < text.size() && text[i] != '\\') {
+            const size_t length = utf8Length(text.substr(i));
+            if (length == 0)
+                return LineError{at, "expected UTF-8 text"};
+            ascii = ascii && length == 1;
+            i += length;
+            ++at;
+        }
+        const std::string_view run = text.substr(start, i - start);
+        if (ascii) {
+            out.insert(out.end(), run.begin(), run.end());
+            continue;
+        }
+        const EncodedText encoded = encodeCp949(run);
+        if (encoded.ok()) {
+            out.insert(out.end(), encoded.bytes.begin(), encoded.bytes.end());
+            continue;
+        }
+        // Find the character the code page lacks, for its column.
+        int column = startColumn;
+        for (size_t k = 0; k < run.size(); ++column) {
+            const size_t length = utf8Length(run.substr(k));
+            if (!encodeCp949(run.substr(k, length)).ok())
+                break;
+            k += length;
+        }
+        return LineError{column, "expected a character of code page 949, or \\xHH for a byte"};
     }
     return out;
 }
@@ -196,12 +242,27 @@ const CommandEntry* findByName(const std::string& wanted) {
     return nullptr;
 }
 
+// The most words any name of a command has ("Print on Text layer (PRINT)"): a run of more
+// words names nothing, so no longer run is ever tried.
+size_t longestNameWords() {
+    static const size_t words = [] {
+        size_t most = 1;
+        for (const CommandEntry& entry : commandIndex()) {
+            const std::string_view caption = entry.caption;
+            most = std::max(
+                most, static_cast<size_t>(1 + std::count(caption.begin(), caption.end(), ' ')));
+        }
+        return most;
+    }();
+    return words;
+}
+
 // The longest run of leading tokens that names a command; 0 when none does.
 size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
     std::string joined;
     size_t best = 0;
     found = nullptr;
-    for (size_t n = 1; n <= tokens.size(); ++n) {
+    for (size_t n = 1; n <= std::min(tokens.size(), longestNameWords()); ++n) {
         if (tokens[n - 1].quoted)
             break;
         if (n > 1)
@@ -482,7 +543,7 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
     std::vector<Token> tokens;
     size_t nameWords = 0;
     const CommandEntry* entry = nullptr;
-    for (size_t n = words.size(); n >= 1 && !entry; --n) {
+    for (size_t n = std::min(words.size(), longestNameWords()); n >= 1 && !entry; --n) {
         std::string joined;
         for (size_t i = 0; i < n; ++i)
             joined += (i ? " " : "") + lower(words[i]);

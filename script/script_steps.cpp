@@ -1,5 +1,6 @@
 #include "script/script_steps.h"
 
+#include "images/bounded_file_reader.h"
 #include "images/direct_print.h"
 #include "images/flash_download.h"
 #include "images/image_rom.h"
@@ -65,76 +66,42 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
 
 std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
                                                    std::uint16_t y, std::uint8_t layer,
-                                                   const std::string& where, std::ostream& err) {
+                                                   const std::string& where, std::ostream& err,
+                                                   bool raw) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
         err << kPrefix << where << fileOpenError(path.string()).text << "\n";
         return std::nullopt;
     }
     const DirectPrint print = directPrint(path.string(), x, y, layer);
+    if (print.refusal) {
+        err << kPrefix << where << print.refusal->text << "\n";
+        return std::nullopt;
+    }
     if (print.message) {
-        err << kPrefix << where << print.message->text << "\n";
+        err << kPrefix << where << print.message->text << " (" << print.detail << ")\n";
+        return std::nullopt;
+    }
+    if (!raw && !print.doubt.empty()) {
+        err << kPrefix << where << path.string() << ": " << print.doubt
+            << "; --raw sends it as it is\n";
         return std::nullopt;
     }
     return job::DirectPrint{print.wire()};
 }
 
-namespace {
-
-// The script's text, read whole; nothing (told on `err`) when it is no regular file, too long,
-// or cannot be read.
-std::optional<std::string> readScript(const fs::path& path, std::ostream& err) {
-    const std::string name = path.string();
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        err << kPrefix << name << ": " << std::strerror(ENOENT) << "\n";
-        return std::nullopt;
-    }
-    // A device or a pipe could hand out bytes without end.
-    if (!fs::is_regular_file(status)) {
-        err << kPrefix << name << ": not a regular file\n";
-        return std::nullopt;
-    }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxScriptSize) {
-        err << kPrefix << name << ": too large for a command script (more than "
-            << kMaxScriptSize / (1024 * 1024) << " MiB)\n";
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        err << kPrefix << name << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
-    }
-    // The file may have grown since it was measured: no more than the bound is taken.
-    std::string text;
-    char chunk[64 * 1024];
-    while (file && text.size() <= kMaxScriptSize) {
-        file.read(chunk, sizeof chunk);
-        text.append(chunk, std::size_t(file.gcount()));
-    }
-    if (text.size() > kMaxScriptSize) {
-        err << kPrefix << name << ": too large for a command script (more than "
-            << kMaxScriptSize / (1024 * 1024) << " MiB)\n";
-        return std::nullopt;
-    }
-    if (file.bad()) {
-        err << kPrefix << name << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
-    }
-    return text;
-}
-
-} // namespace
-
 // A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
 std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::ostream& out,
                                                     std::ostream& err) {
-    const std::optional<std::string> text = readScript(path, err);
-    if (!text)
+    // A FIFO, a device or a file past the script limit is refused before a byte is read.
+    auto read = readBoundedFile(path, kScriptFile);
+    if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
+        err << kPrefix << path.string() << ": " << failed->reason << "\n";
         return std::nullopt;
-    const ParsedScript script = parseCommandScript(*text, path.string());
+    }
+    const Bytes& text = std::get<Bytes>(read);
+    const ParsedScript script = parseCommandScript(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), path.string());
     if (!script.ok()) {
         err << script.error->text() << "\n";
         return std::nullopt;

@@ -53,14 +53,12 @@ std::optional<job::Download> prepareDownload(const std::filesystem::path& path,
                                              const std::string& where, std::ostream& out,
                                              std::ostream& err);
 
-// BMP Direct Print of an existing file.
+// BMP Direct Print of an existing regular file of at most kDirectPrintMaxBytes. A file that is
+// not a one-bit BMP is refused, naming why, unless `raw`; with it the file goes out as it is.
 std::optional<job::DirectPrint> prepareDirectPrint(const std::filesystem::path& path,
                                                    std::uint16_t x, std::uint16_t y,
                                                    std::uint8_t layer, const std::string& where,
-                                                   std::ostream& err);
-
-// The largest command script read; a longer file is no script.
-inline constexpr std::uintmax_t kMaxScriptSize = 16u * 1024 * 1024;
+                                                   std::ostream& err, bool raw = true);
 
 // A command script read, parsed and its files prepared; relative paths are taken from the
 // script's folder.

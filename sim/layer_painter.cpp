@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -272,27 +273,44 @@ void LayerPainter::arc(int cx, int cy, int r, int startDegrees, int endDegrees) 
 void LayerPainter::paint(int x, int y) {
     if (!MonoLayer::contains(x, y))
         return;
-    const bool target = layer_.pixel(x, y);
-    const bool fill = pen_.colour;
+    const std::uint8_t target = layer_.pixel(x, y) ? 1 : 0;
+    const std::uint8_t fill = pen_.colour ? 1 : 0;
     if (target == fill)
         return;
-    // Each pixel is recoloured as it is pushed, so it is pushed at most once: the stack never
-    // holds more entries than the layer has pixels.
-    std::vector<int> stack;
-    stack.reserve(1024);
-    layer_.set(x, y, fill);
-    stack.push_back(y * MonoLayer::kWidth + x);
+    // Span by span: the run of equal pixels around a seed is filled with one store of its bytes,
+    // and every run of them on the rows just above and below it becomes a seed. A seed is only
+    // pushed for a run that is still unfilled, so the stack never holds more entries than the
+    // layer has pixels, and nothing recurses.
+    struct Seed {
+        int x;
+        int y;
+    };
+    std::vector<Seed> stack;
+    stack.reserve(256);
+    stack.push_back({x, y});
     while (!stack.empty()) {
-        const int at = stack.back();
+        const Seed seed = stack.back();
         stack.pop_back();
-        const int px = at % MonoLayer::kWidth;
-        const int py = at / MonoLayer::kWidth;
-        const int nx[4] = {px - 1, px + 1, px, px};
-        const int ny[4] = {py, py, py - 1, py + 1};
-        for (int i = 0; i < 4; ++i) {
-            if (MonoLayer::contains(nx[i], ny[i]) && layer_.pixel(nx[i], ny[i]) == target) {
-                layer_.set(nx[i], ny[i], fill);
-                stack.push_back(ny[i] * MonoLayer::kWidth + nx[i]);
+        std::uint8_t* row = layer_.mutableRow(seed.y);
+        if (row[seed.x] != target)
+            continue; // filled meanwhile from another seed
+        int left = seed.x;
+        while (left > 0 && row[left - 1] == target)
+            --left;
+        int right = seed.x;
+        while (right < MonoLayer::kWidth - 1 && row[right + 1] == target)
+            ++right;
+        std::memset(row + left, fill, static_cast<size_t>(right - left + 1));
+        for (const int next : {seed.y - 1, seed.y + 1}) {
+            if (next < 0 || next >= MonoLayer::kHeight)
+                continue;
+            const std::uint8_t* other = layer_.row(next);
+            for (int i = left; i <= right; ++i) {
+                if (other[i] != target)
+                    continue;
+                stack.push_back({i, next});
+                while (i <= right && other[i] == target)
+                    ++i;
             }
         }
     }

@@ -44,7 +44,7 @@ void makeRaw(int fd) {
 PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObject* parent)
     : QObject(parent), model_(model), options_(options), faults_(options), pacer_(options.baud),
       retryTimer_(this), lineTimer_(this), sendTimer_(this), screenTimer_(this),
-      downloadTimer_(this) {
+      downloadTimer_(this), downloadWatch_(options.downloadTimeoutMs) {
     clock_.start();
     retryTimer_.setInterval(kRetryMs);
     retryTimer_.setSingleShot(true);
@@ -59,7 +59,7 @@ PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObj
     connect(&screenTimer_, &QTimer::timeout, this, &PtyModuleHost::screenChanged);
     downloadTimer_.setSingleShot(true);
     downloadTimer_.setInterval(options_.downloadTimeoutMs);
-    connect(&downloadTimer_, &QTimer::timeout, this, [this] { model_.abortDownload(); });
+    connect(&downloadTimer_, &QTimer::timeout, this, &PtyModuleHost::downloadQuiet);
     seenRevision_ = model_.revision();
 }
 
@@ -284,10 +284,7 @@ void PtyModuleHost::scheduleLine() {
 void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter) {
     model_.setReceiveBacklog(static_cast<int>(backlogAfter));
     model_.feed(data, size);
-    if (!model_.downloadInProgress())
-        downloadTimer_.stop();
-    else
-        downloadTimer_.start();
+    downloadActivity();
     if (model_.hasReplies())
         scheduleReplies();
     if (model_.revision() != seenRevision_) {
@@ -339,6 +336,7 @@ void PtyModuleHost::setOptions(const SimOptions& options) {
     if (options_.baud != oldBaud)
         pacer_.setBaud(options_.baud);
     downloadTimer_.setInterval(options_.downloadTimeoutMs);
+    downloadWatch_.setTimeout(options_.downloadTimeoutMs);
     // A line the module had stopped reading is read again.
     if (readNotifier_ && !readPaused_ && !readingStopped() && !retryTimer_.isActive())
         readNotifier_->setEnabled(true);
@@ -354,7 +352,31 @@ void PtyModuleHost::vanish() {
     }
 }
 
+void PtyModuleHost::downloadActivity() {
+    if (!model_.downloadInProgress()) {
+        downloadTimer_.stop();
+        return;
+    }
+    // Measured from the last byte received or sent; an answer still held back stops the bound.
+    downloadWatch_.activity(clock_.elapsed());
+    downloadWatch_.holding(!outQueue_.empty());
+    downloadTimer_.start(int(downloadWatch_.remainingMs(clock_.elapsed())));
+}
+
+void PtyModuleHost::downloadQuiet() {
+    if (!model_.downloadInProgress())
+        return;
+    downloadWatch_.holding(!outQueue_.empty());
+    const std::int64_t left = downloadWatch_.remainingMs(clock_.elapsed());
+    if (left > 0) {
+        downloadTimer_.start(int(left));
+        return;
+    }
+    model_.abortDownload();
+}
+
 void PtyModuleHost::sendDue() {
+    bool sent = false;
     const qint64 now = clock_.elapsed();
     while (!outQueue_.empty() && outQueue_.front().dueMs <= now) {
         Outgoing out = std::move(outQueue_.front());
@@ -365,8 +387,11 @@ void PtyModuleHost::sendDue() {
         }
         if (writeBuffer_.size() + out.bytes.size() <= kMaxUnsentBytes)
             writeBuffer_.insert(writeBuffer_.end(), out.bytes.begin(), out.bytes.end());
+        sent = true;
     }
     writeOut();
+    if (sent)
+        downloadActivity();
     if (!outQueue_.empty())
         sendTimer_.start(static_cast<int>(std::max<qint64>(0, outQueue_.front().dueMs - now)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "sim/download_watch.h"
 #include "sim/fault_plan.h"
 #include "sim/line_pacer.h"
 #include "sim/module_model.h"
@@ -71,6 +72,10 @@ private:
     void feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter);
     void scheduleReplies();
     void sendDue();
+    // A byte received or sent: the download's bound starts again (see DownloadWatch).
+    void downloadActivity();
+    // The download's timer ran out: the download is given up if the watch says so.
+    void downloadQuiet();
     void writeOut();
     void farEndGone();
     void vanish();
@@ -94,8 +99,9 @@ private:
     QTimer lineTimer_;     // pacing of the incoming bytes
     QTimer sendTimer_;     // the next answer is due
     QTimer screenTimer_;   // coalesces screenChanged
-    QTimer downloadTimer_; // a download that goes quiet is given up
+    QTimer downloadTimer_; // a download that goes quiet is given up: looks at downloadWatch_
     QElapsedTimer clock_;
+    DownloadWatch downloadWatch_;
 
     std::uint64_t received_ = 0;
     Bytes inQueue_;

@@ -122,7 +122,9 @@ Timing:
   --reply-latency MS       delay before every answer
   --erase-time MS          time from "ErasE" to its ready byte
   --page-time MS           time from a page's "WritE" to its ready byte
-  --download-timeout MS    give up a download that stays quiet this long (default 3000)
+  --download-timeout MS    give up a download that stays quiet this long (default 3000),
+                           counted from the last byte received or sent; not while a
+                           ready byte is held back (--late-ready-ms)
 
 Faults (pages count from 0; the ready byte for page N is the one that releases it):
   --no-download-answer     never answer the download request

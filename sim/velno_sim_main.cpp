@@ -1,6 +1,7 @@
 // velno-sim: the virtual VELNO module on a pseudo-terminal (or on --port PATH), with its
 // screen window or headless.
 
+#include "images/safe_file_writer.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
@@ -9,13 +10,16 @@
 #include "sim/sim_options.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -65,14 +69,33 @@ int main(int argc, char** argv) {
 
     QtGlyphSource glyphs;
     ModuleModel model(&glyphs);
-    std::ofstream log;
+    // The log is written as it goes, into a new file put in place of the name (a link there is
+    // replaced, never written through); a write that fails is told once.
+    int logFd = -1;
+    bool logFailed = false;
     if (!options.logFile.empty()) {
-        log.open(options.logFile, std::ios::out | std::ios::trunc);
-        if (!log) {
-            std::cerr << "velno-sim: cannot write " << options.logFile << "\n";
+        const velno::StreamFile stream = velno::createStreamFile(options.logFile);
+        if (!stream.result.ok()) {
+            std::cerr << "velno-sim: cannot write the log: " << stream.result.message << "\n";
             return 1;
         }
-        model.setCommandLog([&log](const std::string& line) { log << line << '\n' << std::flush; });
+        logFd = stream.fd;
+        model.setCommandLog([&logFd, &logFailed, &options](const std::string& line) {
+            const std::string text = line + '\n';
+            std::size_t done = 0;
+            while (done < text.size() && !logFailed) {
+                const ssize_t n = ::write(logFd, text.data() + done, text.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    logFailed = true;
+                    std::cerr << "velno-sim: cannot write the log " << options.logFile << ": "
+                              << std::strerror(errno) << "\n";
+                    break;
+                }
+                done += std::size_t(n);
+            }
+        });
     }
 
     PtyModuleHost host(model, options);
@@ -97,10 +120,27 @@ int main(int argc, char** argv) {
 
     const int status = app.exec();
     model.flushLog();
-    if (!options.screenshot.empty() &&
-        !screenshotImage(model).save(QString::fromStdString(options.screenshot), "PNG")) {
-        std::cerr << "velno-sim: cannot write " << options.screenshot << "\n";
-        return 1;
+    if (logFd >= 0 && ::close(logFd) != 0 && !logFailed) {
+        std::cerr << "velno-sim: cannot write the log " << options.logFile << "\n";
+        logFailed = true;
     }
-    return status;
+    if (!options.screenshot.empty()) {
+        // Encoded in memory, then put on disk by the safe writer: whole, never through a link.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!screenshotImage(model).save(&buffer, "PNG")) {
+            std::cerr << "velno-sim: cannot encode the screenshot\n";
+            return 1;
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
+        const velno::FileWriteResult written =
+            velno::writeFileSafely(options.screenshot, std::span(bytes, std::size_t(png.size())),
+                                   velno::ExistingTarget::Replace);
+        if (!written.ok()) {
+            std::cerr << "velno-sim: cannot write the screenshot: " << written.message << "\n";
+            return 1;
+        }
+    }
+    return logFailed ? 1 : status;
 }

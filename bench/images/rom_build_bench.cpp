@@ -69,7 +69,15 @@ int main(int argc, char** argv) {
         total = result.RomTotalSize;
     });
 
-    // For comparison: the same build with the file also flushed to the disk before the rename.
+    // For comparison: the same build without the flush to the disk that the safe writer makes
+    // before the rename, and with one made through stdio instead.
+    FileReplaceSteps unsynced = FileReplaceSteps::onDisk();
+    unsynced.writeNew = [](const std::filesystem::path& p, std::span<const std::uint8_t> bytes) {
+        FileWriteCalls calls = FileWriteCalls::system();
+        calls.sync = [](int) { return 0; };
+        return writeNewFile(p, bytes, calls);
+    };
+    const double buildUnsynced = bestMs(runs, [&] { buildImageRomInFolder(dir.path(), unsynced); });
     FileReplaceSteps synced = FileReplaceSteps::onDisk();
     synced.writeNew = [](const std::filesystem::path& p, std::span<const std::uint8_t> bytes) {
         std::FILE* f = std::fopen(p.c_str(), "wb");
@@ -94,9 +102,11 @@ int main(int argc, char** argv) {
     std::printf("read every file (cat)         %8.2f ms\n", cat);
     std::printf("build in memory (no write)    %8.2f ms  %.2fx cat\n", memoryOnly,
                 memoryOnly / cat);
-    std::printf("build + write + rename        %8.2f ms  %.2fx cat   (goal <= 2x)\n", build,
+    std::printf("build + write + flush + rename %7.2f ms  %.2fx cat   (goal <= 2x)\n", build,
                 build / cat);
-    std::printf("the same, flushed to disk     %8.2f ms  %.2fx cat   (not done by the panel)\n",
+    std::printf("the same without the flush    %8.2f ms  %.2fx cat   (for comparison)\n",
+                buildUnsynced, buildUnsynced / cat);
+    std::printf("the same, flushed via stdio   %8.2f ms  %.2fx cat   (for comparison)\n",
                 buildSynced, buildSynced / cat);
     return 0;
 }

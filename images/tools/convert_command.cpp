@@ -19,10 +19,14 @@ namespace {
 constexpr const char* kConvertUsage =
     "Usage: velno-rom convert IN... -o DIR [options]\n"
     "\n"
-    "Converts pictures (PNG, JPEG, GIF, BMP of any depth, SVG) into one-bit BMP files that the\n"
-    "BMP page and BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN's name\n"
-    "without its extension. A picture that cannot be converted is named on stderr with the\n"
-    "reason; the others are still converted, and the exit status is 1.\n"
+    "Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel;\n"
+    "2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and\n"
+    "BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN's name without its\n"
+    "extension. A picture that cannot be converted, or a file that cannot be written, is named\n"
+    "on stderr with the reason; the others are still converted, and the exit status is 1.\n"
+    "An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a\n"
+    "link or a larger file is refused at once. Files are written whole through a new file\n"
+    "renamed over the name, never through a link.\n"
     "\n"
     "  -o DIR              the folder the BMP files are written into (made if missing)\n"
     "  --fit               fit inside 320x240, keeping the aspect ratio (the default)\n"
@@ -34,7 +38,8 @@ constexpr const char* kConvertUsage =
     "  --dither KIND       none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)\n"
     "  --invert            dark and light swapped\n"
     "  --background COLOUR white or black behind transparent parts (default white)\n"
-    "  --force             replace BMP files that already exist\n";
+    "  --force             replace BMP files (or links) that already exist; a folder is\n"
+    "                      never replaced\n";
 
 int usage(const std::string& what, std::ostream& err) {
     err << "velno-rom convert: " << what << "\n"
@@ -181,10 +186,15 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
             status = 1;
             continue;
         }
-        if (!force && QFileInfo::exists(target)) {
+        // Anything at the name counts, a link that leads nowhere included: nothing is written
+        // through it.
+        const auto exists = [&] {
             err << "velno-rom convert: " << input << ": " << target.toStdString()
                 << " already exists (--force replaces it)\n";
             status = 1;
+        };
+        if (!force && convertedNameTaken(target)) {
+            exists();
             continue;
         }
         const ConvertResult result = convertPicture(in, settings);
@@ -195,7 +205,11 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
         }
         const ConvertedPicture& picture = std::get<ConvertedPicture>(result);
         if (const auto error = saveConvertedBmp(target, picture.bmp, force)) {
-            err << "velno-rom convert: " << error->toStdString() << "\n";
+            if (!force && convertedNameTaken(target)) {
+                exists(); // taken since it was looked at
+                continue;
+            }
+            err << "velno-rom convert: " << input << ": " << error->toStdString() << "\n";
             status = 1;
             continue;
         }

@@ -1,5 +1,6 @@
 #include "images/tools/velno_rom_cli.h"
 
+#include "images/bounded_file_reader.h"
 #include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom.h"
@@ -10,22 +11,13 @@
 #include "script/c_export.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <system_error>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace velno {
 
@@ -72,82 +64,34 @@ constexpr std::uint64_t kMaxRomFileSize = 1u << 20;
 // than kMaxRomFileSize, so that a device, a FIFO or a huge file costs neither memory nor time.
 std::optional<Bytes> readRomFile(const fs::path& path, std::ostream& err) {
     const std::string shown = escapedFileName(path.string());
-    const auto tooLarge = [&](const std::string& size) {
-        err << "velno-rom: " << shown << ": " << size << "; an image ROM file is at most "
-            << kMaxDownloadSize + kRomEndMarkerLength << " bytes, and files over "
-            << kMaxRomFileSize << " bytes are not read\n";
-        return std::nullopt;
-    };
-#if defined(__unix__) || defined(__APPLE__)
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        err << "velno-rom: cannot open " << shown << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        err << "velno-rom: cannot read " << shown << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    auto read = readBoundedFile(path, {kMaxRomFileSize, "an image ROM file"});
+    if (auto* bytes = std::get_if<Bytes>(&read))
+        return std::move(*bytes);
+    const FileReadFailure& failed = std::get<FileReadFailure>(read);
+    switch (failed.refusal) {
+    case FileRefusal::TooLarge:
         err << "velno-rom: " << shown << ": "
-            << (S_ISDIR(info.st_mode) ? "is a folder"
-                                      : "is not a regular file (a device, a FIFO or a socket)")
-            << "; an image ROM must be a file\n";
-        return std::nullopt;
+            << (failed.size != 0 ? std::to_string(failed.size) + " bytes"
+                                 : "more than " + std::to_string(kMaxRomFileSize) + " bytes")
+            << "; an image ROM file is at most " << kMaxDownloadSize + kRomEndMarkerLength
+            << " bytes, and files over " << kMaxRomFileSize << " bytes are not read\n";
+        break;
+    case FileRefusal::Folder:
+        err << "velno-rom: " << shown << ": is a folder; an image ROM must be a file\n";
+        break;
+    case FileRefusal::NotRegular:
+        err << "velno-rom: " << shown
+            << ": is not a regular file (a device, a FIFO or a socket); an image ROM must be a "
+               "file\n";
+        break;
+    case FileRefusal::ReadError:
+        err << "velno-rom: cannot read " << shown << ": " << failed.reason << "\n";
+        break;
+    default:
+        err << "velno-rom: cannot open " << shown << ": " << failed.reason << "\n";
+        break;
     }
-    if (std::uint64_t(info.st_size) > kMaxRomFileSize)
-        return tooLarge(std::to_string(info.st_size) + " bytes");
-    // The size may change while the file is read: read one byte past the bound at most.
-    Bytes bytes(std::size_t(info.st_size) + 1);
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (bytes.size() > kMaxRomFileSize)
-                return tooLarge("more than " + std::to_string(kMaxRomFileSize) + " bytes");
-            bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxRomFileSize + 1));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            err << "velno-rom: cannot read " << shown << ": " << std::strerror(errno) << "\n";
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        have += std::size_t(n);
-    }
-    bytes.resize(have);
-    return bytes;
-#else
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!ec && status.type() != fs::file_type::regular) {
-        err << "velno-rom: " << shown << ": is not a regular file; an image ROM must be a file\n";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "velno-rom: cannot open " << shown << "\n";
-        return std::nullopt;
-    }
-    Bytes bytes(kMaxRomFileSize + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (in.bad()) {
-        err << "velno-rom: cannot read " << shown << "\n";
-        return std::nullopt;
-    }
-    bytes.resize(std::size_t(in.gcount()));
-    if (bytes.size() > kMaxRomFileSize)
-        return tooLarge("more than " + std::to_string(kMaxRomFileSize) + " bytes");
-    return bytes;
-#endif
+    return std::nullopt;
 }
 
 void printLines(const std::string& text, std::ostream& out) {

@@ -9,12 +9,17 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -107,6 +112,26 @@ class BmpPageTest : public QObject {
         return changed;
     }
 
+    // The question the page asks before sending a file that is not a one-bit BMP: waits for the
+    // box (opened without an event loop of its own), checks its text and answers it.
+    bool answerDirectPrintQuestion(QMessageBox::StandardButton answer,
+                                   const QString& reason = QString()) {
+        QMessageBox* box = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    box = p->page->findChild<QMessageBox*>(QStringLiteral("directPrintQuestion"));
+                    return box && box->isVisible();
+                },
+                10000))
+            return false;
+        if (!reason.isEmpty() && !box->text().contains(reason)) {
+            qWarning() << "question:" << box->text();
+            return false;
+        }
+        box->button(answer)->click();
+        return true;
+    }
+
     static void settle() {
         for (int i = 0; i < 50; ++i)
             QCoreApplication::processEvents();
@@ -156,6 +181,9 @@ private slots:
         p->setText("Text70", x);
         p->chosenFile = qpath(path);
         p->click("Command37");
+        // A file that is not a one-bit BMP goes out when the operator says so.
+        if (content == "not a BMP at all")
+            QVERIFY(answerDirectPrintQuestion(QMessageBox::Yes, "not a BMP file"));
 
         const Bytes expected =
             cat({velno::fixture::hex(header.toStdString()), Bytes(content.begin(), content.end())});
@@ -189,8 +217,9 @@ private slots:
         writeFile(*dir / "large.bin", file);
         p->chosenFile = qpath(*dir / "large.bin");
         p->click("Command37");
+        QVERIFY(answerDirectPrintQuestion(QMessageBox::Yes));
 
-        QVERIFY(p->page->directPrintRunning());
+        QTRY_VERIFY(p->page->directPrintRunning());
         for (const char* name : {"Command37", "Command38", "Command39", "Command3"})
             QVERIFY2(!p->find(name)->isEnabled(), name);
         QVERIFY(p->find("Command2")->isEnabled());
@@ -233,6 +262,64 @@ private slots:
         QCOMPARE(p->messages.size(), std::size_t{1});
         QCOMPARE(p->messages[0].text, "File Open Error :" + folder.string());
         QCOMPARE(p->messages[0].title, std::string("Error !"));
+    }
+
+    // A FIFO, a device or a file over the limit is refused at once: a message names it,
+    // nothing is sent, and the window answers throughout.
+    void directPrintRefusesWhatIsNoRegularFileOfBoundedSize_data() {
+        QTest::addColumn<int>("kind"); // 0 /dev/zero, 1 a FIFO without a writer, 2 2 GiB sparse
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("/dev/zero") << 0 << "is a device, not a regular file";
+        QTest::newRow("FIFO") << 1 << "is a FIFO, not a regular file";
+        QTest::newRow("2 GiB sparse file")
+            << 2
+            << "is 2147483648 bytes; a file for BMP Direct Print may have at most 1 MiB "
+               "(1048576 bytes)";
+    }
+    void directPrintRefusesWhatIsNoRegularFileOfBoundedSize() {
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        fs::path path = "/dev/zero";
+        if (kind == 1) {
+            path = *dir / "fifo";
+            QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+        } else if (kind == 2) {
+            path = *dir / "huge.bmp";
+            writeFile(path, {});
+            fs::resize_file(path, 2ull << 30);
+        }
+        p->chosenFile = qpath(path);
+        p->click("Command37");
+        // The window keeps answering while the file is looked at: a timer fires meanwhile.
+        bool ticked = false;
+        QTimer::singleShot(0, &p->window, [&] { ticked = true; });
+        QTRY_COMPARE(p->messages.size(), std::size_t{1});
+        QVERIFY(ticked);
+        QCOMPARE(QString::fromStdString(p->messages[0].text), qpath(path) + ": " + reason);
+        QCOMPARE(p->messages[0].title, std::string("Error !"));
+        QVERIFY(!p->page->directPrintReading());
+        QCOMPARE(hex(peer->quietFor(100)), QString());
+        QVERIFY(p->find("Command37")->isEnabled());
+    }
+
+    // A BMP that is not one bit per pixel: the page asks, naming why; No sends nothing, Yes
+    // sends the file whole and unchanged.
+    void directPrintAsksBeforeSendingABmpTheModuleWillNotDraw() {
+        const Bytes colour = velno::fixture::makeBmp({8, 2, 24, 3});
+        writeFile(*dir / "colour.bmp", colour);
+        p->chosenFile = qpath(*dir / "colour.bmp");
+        p->click("Command37");
+        QVERIFY(answerDirectPrintQuestion(QMessageBox::No,
+                                          "24 bits per pixel: the module will not draw it"));
+        QCOMPARE(hex(peer->quietFor(100)), QString());
+        QVERIFY(p->messages.empty());
+
+        p->click("Command37");
+        QVERIFY(answerDirectPrintQuestion(QMessageBox::Yes));
+        const Bytes expected = cat({velno::fixture::hex("1B 42 44 00 00 00 00 02"), colour});
+        QVERIFY(peer->waitFor(expected.size(), 10000));
+        QCOMPARE(hex(peer->quietFor(80)), QString());
+        QCOMPARE(hex(peer->received()), hex(expected));
     }
 
     void bmpPrintSendsOnePacketOrNothing_data() {

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -86,6 +89,43 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("-> Clear Screen  Page=0  [1B 43 4C 00]")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("<- Reply  unasked  [55]")), qPrintable(text));
+    }
+
+    // A link at a saved or captured file's name is replaced, never written through; a folder
+    // there makes the save fail with the reason, and what it holds stays.
+    void savesNeverWriteThroughALink() {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine");
+        }
+        clickClearScreen();
+        QTRY_VERIFY(dock()->log().size() >= 1);
+        for (const char* name : {"log.txt", "session.velno", "raw.bin", "raw.bin.rx"})
+            QVERIFY(QFile::link(victim, dir.filePath(QString::fromLatin1(name))));
+        QVERIFY(dock()->saveLog(dir.filePath(QStringLiteral("log.txt"))));
+        QVERIFY(dock()->saveAsScript(dir.filePath(QStringLiteral("session.velno"))));
+        QVERIFY(dock()->captureRaw(dir.filePath(QStringLiteral("raw.bin"))));
+        clickClearScreen();
+        QTRY_COMPARE(QFileInfo(dir.filePath(QStringLiteral("raw.bin"))).size(), qint64(4));
+        QVERIFY(dock()->captureRaw(QString()));
+        for (const char* name : {"log.txt", "session.velno", "raw.bin", "raw.bin.rx"}) {
+            const QFileInfo info(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY2(!info.isSymLink() && info.isFile(), name);
+        }
+        QFile kept(victim);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("mine"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"victim"});
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+        QVERIFY(!dock()->saveLog(dir.filePath(QStringLiteral("folder.txt"))));
+        QVERIFY2(dock()->lastSaveError().contains(QStringLiteral("is a folder")),
+                 qPrintable(dock()->lastSaveError()));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder.txt"))).isDir());
     }
 
     void switchesToAnotherPortAndSendsThere() {

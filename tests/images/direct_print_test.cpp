@@ -2,6 +2,7 @@
 #include "tests/images/bmp_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace velno {
 namespace {
@@ -45,6 +46,63 @@ TEST(DirectPrint, AFileThatCannotBeOpenedIsReportedAfterTheHeader) {
     ASSERT_TRUE(print.message.has_value());
     EXPECT_EQ(print.message->text, "File Open Error :" + (dir / "D.BMP").string());
     EXPECT_EQ(print.message->title, "Error !");
+}
+
+// A FIFO, a device or a file over the limit is refused before anything is sent: no header, no
+// byte of the file, and a message that names the file and the reason.
+TEST(DirectPrint, WhatIsNoRegularFileOfBoundedSizeIsRefusedAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fixture::writeFile(dir / "huge", {});
+    std::filesystem::resize_file(dir / "huge", 2ull << 30);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "is a device, not a regular file"},
+        {(dir / "fifo").string(), "is a FIFO, not a regular file"},
+        {(dir / "huge").string(), "is 2147483648 bytes; a file for BMP Direct Print may have at "
+                                  "most 1 MiB (1048576 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const DirectPrint print = directPrint(c.path, 0, 0, 2);
+        ASSERT_TRUE(print.refusal.has_value());
+        EXPECT_EQ(print.refusal->text, c.path + ": " + c.reason);
+        EXPECT_EQ(print.refusal->title, "Error !");
+        EXPECT_TRUE(print.file.empty());
+        EXPECT_FALSE(print.message.has_value());
+    }
+}
+
+// The file still goes out exactly as it is; what is not a one-bit BMP is named for the caller
+// to ask about.
+TEST(DirectPrint, AFileThatIsNotAOneBitBmpIsNamed) {
+    const struct {
+        const char* what;
+        Bytes file;
+        std::string doubt;
+    } cases[] = {
+        {"a one-bit BMP", fixture::makeBmp({8, 2, 1, 1}), ""},
+        {"a 24-bit BMP", fixture::makeBmp({8, 2, 24, 1}),
+         "24 bits per pixel: the module will not draw it"},
+        {"an 8-bit BMP", fixture::makeBmp({8, 2, 8, 1}),
+         "8 bits per pixel: the module will not draw it"},
+        {"text",
+         {'h', 'i'},
+         "not a BMP file (it does not begin with \"BM\"): the module will not draw it"},
+        {"a BMP cut short",
+         {'B', 'M', 0, 0},
+         "a BMP file without a picture header the module reads: the module will not draw it"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::writeFile(dir / "F", c.file);
+        const DirectPrint print = directPrint((dir / "F").string(), 0, 0, 2);
+        EXPECT_EQ(print.doubt, c.doubt);
+        EXPECT_EQ(print.file, c.file);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tests/images/bmp_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -262,6 +263,50 @@ TEST(WriteImageRom, AStoppedBuildWritesNothing) {
     EXPECT_EQ(build.outcome, BuildOutcome::StoppedAtUnopenableFile);
     EXPECT_EQ(readFile(dir / "BmpImage.Rom"), kOldRom);
     EXPECT_EQ(tempFilesIn(dir.path()), std::vector<std::string>{});
+}
+
+// The folder is listed, then each file is opened and checked as it is read. A file swapped for
+// a FIFO, a link or a folder after the listing ends the build at once with the message for a
+// file that cannot be opened; nothing blocks and the old image ROM stays. The swap is made by a
+// hook that runs between the listing and the file's opening.
+TEST(BuildImageRomInFolder, AFileSwappedAfterTheListingEndsTheBuildWithAMessage) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> swap;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO without a writer",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"a link", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is a symbolic link"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFile(dir / "A.BMP", makeBmp({320, 240, 1, 1}));
+        writeFile(dir / "B.BMP", makeBmp({320, 240, 1, 2}));
+        writeFile(dir / "BmpImage.Rom", kOldRom);
+        const FolderListing listing = listImageFolder(dir.path());
+        ASSERT_EQ(listing.names, (std::vector<std::string>{"A.BMP", "B.BMP", "BmpImage.Rom"}));
+        ImageFolder folder = diskImageFolder(dir.path(), listing.names);
+        // The hook: B.BMP is replaced just before it is opened.
+        FolderEntry& b = folder.entries[1];
+        b.read = [read = b.read, path = dir / "B.BMP", swap = c.swap] {
+            fs::remove(path);
+            swap(path);
+            return read();
+        };
+        ImageRomBuild build = BuildImageRom(folder);
+        writeImageRom(dir.path(), build);
+        EXPECT_EQ(build.outcome, BuildOutcome::StoppedAtUnopenableFile);
+        ASSERT_TRUE(build.message.has_value());
+        EXPECT_EQ(build.message->text, "File Open Error :" + (dir / "B.BMP").string());
+        EXPECT_NE(build.detail.find(c.reason), std::string::npos) << build.detail;
+        EXPECT_EQ(readFile(dir / "BmpImage.Rom"), kOldRom);
+        EXPECT_EQ(tempFilesIn(dir.path()), std::vector<std::string>{});
+    }
 }
 
 } // namespace

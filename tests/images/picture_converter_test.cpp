@@ -16,8 +16,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -442,6 +447,148 @@ TEST_F(PictureFiles, CommandOptions) {
     // write a.jpg's over it.
     EXPECT_EQ(tail(read("out/a.bmp"), 62), hex("55 00 00 00 AA 00 00 00 55 00 00 00 AA 00 00 00"));
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bmp"});
+}
+
+// What has the output name, and a write the system refuses: nothing outside the folder changes,
+// an existing file stays whole unless replaced, no temporary is left, and a failure is named
+// with exit status 1. A FIFO among the inputs is refused at once; the others are converted.
+TEST_F(PictureFiles, CommandNeverWritesThroughALinkAndSaysWhenAWriteFails) {
+    save(greyRamp(), "ramp.png");
+    QTemporaryDir elsewhere;
+    const std::string victim = elsewhere.filePath("victim").toStdString();
+    const Bytes victimBytes = {'m', 'i', 'n', 'e'};
+    const auto out = [&] { return path("out").toStdString(); };
+    const auto target = [&] { return out() + "/ramp.bmp"; };
+    const auto writeVictim = [&] {
+        QFile file(QString::fromStdString(victim));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    };
+    const auto readBytes = [](const std::string& name) {
+        QFile file(QString::fromStdString(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return Bytes{};
+        const QByteArray all = file.readAll();
+        return Bytes(all.begin(), all.end());
+    };
+    namespace fs = std::filesystem;
+    // Every name in a folder, dangling links and hidden files included.
+    const auto namesIn = [](const std::string& dir) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<std::string> options;
+        int status;
+        std::string err;     // a part of stderr; "" when nothing is said
+        fs::file_type after; // what has the output name afterwards
+        bool converted;      // the output name holds the new BMP
+    };
+    const std::string exists = "ramp.bmp already exists (--force replaces it)";
+    const Case cases[] = {
+        {"a link to a file outside",
+         [&] { fs::create_symlink(victim, target()); },
+         {},
+         1,
+         exists,
+         fs::file_type::symlink,
+         false},
+        {"a link that leads nowhere",
+         [&] { fs::create_symlink(elsewhere.filePath("created").toStdString(), target()); },
+         {},
+         1,
+         exists,
+         fs::file_type::symlink,
+         false},
+        {"a link to a file outside, --force",
+         [&] { fs::create_symlink(victim, target()); },
+         {"--force"},
+         0,
+         "",
+         fs::file_type::regular,
+         true},
+        {"a link that leads nowhere, --force",
+         [&] { fs::create_symlink(elsewhere.filePath("created").toStdString(), target()); },
+         {"--force"},
+         0,
+         "",
+         fs::file_type::regular,
+         true},
+        {"a folder, --force",
+         [&] { fs::create_directory(target()); },
+         {"--force"},
+         1,
+         "ramp.bmp is a folder; it is not replaced",
+         fs::file_type::directory,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out());
+        fs::create_directory(out());
+        fs::remove_all(elsewhere.path().toStdString());
+        fs::create_directory(elsewhere.path().toStdString());
+        writeVictim();
+        c.prepare();
+        std::vector<std::string> args = {"convert", path("ramp.png").toStdString(), "-o", out(),
+                                         "--own-size"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = velnoRom(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(readBytes(victim), victimBytes);
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"victim"});
+        EXPECT_EQ(fs::symlink_status(target()).type(), c.after);
+        EXPECT_EQ(namesIn(out()), std::vector<std::string>{"ramp.bmp"});
+        if (c.converted) {
+            EXPECT_EQ(readBytes(target()).size(), 62u + 2 * 4);
+        }
+    }
+
+    // The system refuses the write (the file size limit, as a full disk would): exit 1 with the
+    // reason, the old file whole and no temporary file.
+    fs::remove_all(out());
+    fs::create_directory(out());
+    {
+        QFile old(QString::fromStdString(target()));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const CliRun full =
+        velnoRom({"convert", path("ramp.png").toStdString(), "-o", out(), "--force", "--own-size"});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("ramp.bmp cannot be written: cannot write "), std::string::npos)
+        << full.err;
+    EXPECT_NE(full.err.find("File too large"), std::string::npos) << full.err;
+    EXPECT_EQ(full.out, "");
+    EXPECT_EQ(readBytes(target()), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(namesIn(out()), std::vector<std::string>{"ramp.bmp"});
+
+    // A FIFO given as a picture is refused at once; the picture after it is still converted.
+    ASSERT_EQ(::mkfifo(path("fifo.png").toLocal8Bit().constData(), 0600), 0);
+    fs::remove_all(out());
+    const CliRun fifo = velnoRom({"convert", path("fifo.png").toStdString(),
+                                  path("ramp.png").toStdString(), "-o", out(), "--own-size"});
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_EQ(fifo.err, "velno-rom convert: fifo.png: is a FIFO, not a regular file\n");
+    EXPECT_EQ(fifo.out, target() + ": 16 x 2\n");
 }
 
 } // namespace

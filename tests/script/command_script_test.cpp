@@ -184,3 +184,29 @@ TEST(CommandScript, WordsOfTheSendCommandFollowTheSameRules) {
 
 } // namespace
 } // namespace velno
+
+namespace velno {
+namespace {
+
+// Columns are counted in characters along the line as it is read once: after a string of
+// characters of several bytes, and after many words.
+TEST(CommandScript, ErrorColumnsFarAlongALineCountCharacters) {
+    const ParsedScript quoted =
+        parseCommandScript("PRINT \"\xEA\xB0\x80\xEB\x82\x98\" extra\n", "s.velno");
+    ASSERT_FALSE(quoted.ok());
+    EXPECT_EQ(quoted.error->text(),
+              "s.velno:1:12: Print on Text layer (PRINT) takes one text; expected the end of the "
+              "line");
+    std::string line = "LINE 1 2 3 4";
+    for (int i = 0; i < 20000; ++i)
+        line += " \xC3\xA9";
+    const ParsedScript many = parseCommandScript(line, "s.velno");
+    ASSERT_FALSE(many.ok());
+    EXPECT_EQ(many.error->column, 14);
+    const ParsedScript unclosed = parseCommandScript(line + " \"open", "s.velno");
+    ASSERT_FALSE(unclosed.ok());
+    EXPECT_EQ(unclosed.error->column, 13 + 20000 * 2 + 1);
+}
+
+} // namespace
+} // namespace velno

@@ -1,0 +1,207 @@
+#include "images/bounded_file_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <cstdio>
+#endif
+
+namespace velno {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FileReadFailure failure(FileRefusal refusal, std::string reason) {
+    return {refusal, std::move(reason), 0};
+}
+
+FileReadFailure tooLarge(const std::string& size, std::uint64_t bytes, const FileLimit& limit) {
+    return {FileRefusal::TooLarge,
+            "is " + size + "; " + std::string(limit.what) + " may have at most " +
+                describeByteLimit(limit.maxBytes),
+            bytes};
+}
+
+} // namespace
+
+std::string describeByteLimit(std::uint64_t bytes) {
+    const std::string exact = std::to_string(bytes) + " bytes";
+    for (const auto& [shift, unit] :
+         {std::pair{30, "GiB"}, std::pair{20, "MiB"}, std::pair{10, "KiB"}})
+        if (bytes >= (std::uint64_t(1) << shift) && bytes % (std::uint64_t(1) << shift) == 0)
+            return std::to_string(bytes >> shift) + " " + unit + " (" + exact + ")";
+    return exact;
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+
+std::variant<BoundedFile, FileReadFailure> BoundedFile::open(const fs::path& path,
+                                                             const FileLimit& limit) {
+    // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer, and a device
+    // is not waited for. O_NOFOLLOW: a link is refused, not followed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return failure(FileRefusal::NoFile, "no such file");
+        if (error == ELOOP || error == EMLINK) {
+            // ELOOP is also a loop among the folders above; only a link at the name itself is
+            // called one.
+            std::error_code ec;
+            if (fs::is_symlink(fs::symlink_status(path, ec)))
+                return failure(FileRefusal::Link,
+                               "is a symbolic link, which is not followed; give the file it "
+                               "points to");
+        }
+        if (error == ENXIO)
+            return failure(FileRefusal::NotRegular,
+                           "is not a regular file (a device, a FIFO or a socket)");
+        return failure(FileRefusal::CannotOpen, std::strerror(error));
+    }
+    BoundedFile file(fd, 0);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failure(FileRefusal::CannotOpen, std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        return failure(FileRefusal::Folder, "is a folder");
+    if (!S_ISREG(info.st_mode))
+        return failure(FileRefusal::NotRegular,
+                       S_ISFIFO(info.st_mode) ? "is a FIFO, not a regular file"
+                                              : (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)
+                                                     ? "is a device, not a regular file"
+                                                     : "is not a regular file (a socket)"));
+    const std::uint64_t size = std::uint64_t(info.st_size);
+    if (size > limit.maxBytes)
+        return tooLarge(std::to_string(size) + " bytes", size, limit);
+    // A regular file: reads may block as usual from here on.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return failure(FileRefusal::CannotOpen, std::strerror(errno));
+    file.size_ = size;
+    return file;
+}
+
+std::variant<Bytes, FileReadFailure> BoundedFile::read(std::uint64_t count) {
+    Bytes bytes(std::size_t(std::min<std::uint64_t>(count, size_)));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            // The file may have grown since it was looked at: read on, in steps, up to `count`.
+            if (have >= count)
+                break;
+            bytes.resize(std::size_t(std::min<std::uint64_t>(count, have + 65536)));
+        }
+        const ssize_t n = ::read(fd_, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failure(FileRefusal::ReadError, std::strerror(errno));
+        if (n == 0)
+            break;
+        have += std::size_t(n);
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+int BoundedFile::release() {
+    ::lseek(fd_, 0, SEEK_SET);
+    return std::exchange(fd_, -1);
+}
+
+BoundedFile::~BoundedFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+#else
+
+// Without descriptors: the checks through the file system's names, then an ordinary read.
+std::variant<BoundedFile, FileReadFailure> BoundedFile::open(const fs::path& path,
+                                                             const FileLimit& limit) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    switch (status.type()) {
+    case fs::file_type::not_found:
+        return failure(FileRefusal::NoFile, "no such file");
+    case fs::file_type::symlink:
+        return failure(FileRefusal::Link,
+                       "is a symbolic link, which is not followed; give the file it points to");
+    case fs::file_type::directory:
+        return failure(FileRefusal::Folder, "is a folder");
+    case fs::file_type::regular:
+        break;
+    default:
+        return failure(FileRefusal::NotRegular,
+                       "is not a regular file (a device, a FIFO or a socket)");
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return failure(FileRefusal::CannotOpen, ec.message());
+    if (size > limit.maxBytes)
+        return tooLarge(std::to_string(size) + " bytes", size, limit);
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    if (!f)
+        return failure(FileRefusal::CannotOpen, std::strerror(errno));
+    BoundedFile file(-1, size);
+    file.stream_ = f;
+    return file;
+}
+
+std::variant<Bytes, FileReadFailure> BoundedFile::read(std::uint64_t count) {
+    Bytes bytes(std::size_t(std::min<std::uint64_t>(count, size_ + 1)));
+    const std::size_t n =
+        std::fread(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(stream_));
+    if (std::ferror(static_cast<std::FILE*>(stream_)))
+        return failure(FileRefusal::ReadError, std::strerror(errno));
+    bytes.resize(n);
+    return bytes;
+}
+
+int BoundedFile::release() {
+    return -1;
+}
+
+BoundedFile::~BoundedFile() {
+    if (stream_)
+        std::fclose(static_cast<std::FILE*>(stream_));
+}
+
+#endif
+
+BoundedFile::BoundedFile(BoundedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_),
+      stream_(std::exchange(other.stream_, nullptr)) {}
+
+BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
+    if (this != &other) {
+        BoundedFile gone(std::move(*this));
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        stream_ = std::exchange(other.stream_, nullptr);
+    }
+    return *this;
+}
+
+std::variant<Bytes, FileReadFailure> readBoundedFile(const fs::path& path, const FileLimit& limit) {
+    auto opened = BoundedFile::open(path, limit);
+    if (auto* failed = std::get_if<FileReadFailure>(&opened))
+        return std::move(*failed);
+    BoundedFile& file = std::get<BoundedFile>(opened);
+    // One byte past the limit tells a file that grew over it.
+    auto read = file.read(limit.maxBytes + 1);
+    if (const auto* bytes = std::get_if<Bytes>(&read); bytes && bytes->size() > limit.maxBytes)
+        return tooLarge("more than " + std::to_string(limit.maxBytes) + " bytes", 0, limit);
+    return read;
+}
+
+} // namespace velno

@@ -1,0 +1,243 @@
+#include "images/safe_file_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace velno {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTempSuffix = ".tmp";
+
+std::string systemError(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
+}
+
+} // namespace
+
+FileWriteCalls FileWriteCalls::system() {
+#if defined(__unix__) || defined(__APPLE__)
+    return {[](int fd, const std::uint8_t* data, std::size_t size) {
+                return long(::write(fd, data, size));
+            },
+            // The data and the length the file needs to be read back; the other metadata (its
+            // times) may follow later.
+            [](int fd) {
+#if defined(__linux__)
+                return ::fdatasync(fd);
+#else
+                return ::fsync(fd);
+#endif
+            }};
+#else
+    return {};
+#endif
+}
+
+fs::path uniqueTempName(const fs::path& target) {
+    // Unpredictable, so that no one can plant something at the name in advance; writeNew()
+    // refuses whatever is there anyway.
+    static std::mutex mutex;
+    static std::mt19937_64 random = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    std::uint64_t value;
+    {
+        const std::lock_guard lock(mutex);
+        value = random();
+    }
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(value));
+    return target.parent_path() / ("." + target.filename().string() + "." + suffix + kTempSuffix);
+}
+
+std::optional<std::string> writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                        const FileWriteCalls& calls) {
+#if defined(__unix__) || defined(__APPLE__)
+    // O_EXCL with O_CREAT fails on anything at the name, a symbolic link included, so the bytes
+    // can only ever land in a file made here.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return systemError("cannot create " + path.string(), errno);
+    std::optional<std::string> error;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long n = calls.write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = systemError("cannot write " + path.string(), errno);
+            break;
+        }
+        if (n == 0) {
+            error = "cannot write " + path.string() + ": the device takes no more bytes";
+            break;
+        }
+        done += std::size_t(n);
+    }
+    // Flushed before the rename: a file system that reports a full disk or a failing device
+    // only when the data reach it is heard here, while the old file is still in place.
+    if (!error && calls.sync(fd) != 0)
+        error = systemError("cannot write " + path.string(), errno);
+    if (::close(fd) != 0 && !error)
+        error = systemError("cannot write " + path.string(), errno);
+#else
+    // "x": fails when the name exists.
+    std::FILE* file = std::fopen(path.string().c_str(), "wbx");
+    if (!file)
+        return systemError("cannot create " + path.string(), errno);
+    std::optional<std::string> error;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        error = systemError("cannot write " + path.string(), errno);
+    if (!error && std::fflush(file) != 0)
+        error = systemError("cannot write " + path.string(), errno);
+    if (std::fclose(file) != 0 && !error)
+        error = systemError("cannot write " + path.string(), errno);
+#endif
+    if (error) {
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    return error;
+}
+
+std::optional<std::string> moveFileOver(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec)
+        return "cannot replace " + to.string() + ": " + ec.message();
+    return std::nullopt;
+}
+
+std::optional<std::string> moveFileToFreeName(const fs::path& from, const fs::path& to) {
+#if defined(__linux__)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return std::nullopt;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return systemError("cannot write " + to.string(), errno);
+        // A file system without the flag: a hard link fails just as well on a taken name.
+#endif
+#if defined(__unix__) || defined(__APPLE__)
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return systemError("cannot write " + to.string(), errno);
+    ::unlink(from.c_str());
+    return std::nullopt;
+#else
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found)
+        return "cannot write " + to.string() + ": the name is taken";
+    return moveFileOver(from, to);
+#endif
+}
+
+FileReplaceSteps FileReplaceSteps::onDisk() {
+    return {uniqueTempName,
+            [](const fs::path& p, std::span<const std::uint8_t> bytes) {
+                return writeNewFile(p, bytes);
+            },
+            moveFileOver, moveFileToFreeName};
+}
+
+FileWriteResult writeFileSafely(const fs::path& target, std::span<const std::uint8_t> bytes,
+                                ExistingTarget existing, const FileReplaceSteps& steps) {
+    // What has the name now; a link is looked at, not followed.
+    const auto present = [&] {
+        std::error_code ec;
+        return fs::symlink_status(target, ec).type();
+    };
+    const auto refusal = [&](fs::file_type type) -> std::optional<FileWriteResult> {
+        if (type == fs::file_type::directory)
+            return FileWriteResult{FileWriteFailure::IsFolder,
+                                   target.string() + " is a folder; it is not replaced"};
+        if (existing == ExistingTarget::Keep && type != fs::file_type::not_found)
+            return FileWriteResult{FileWriteFailure::Exists,
+                                   target.string() + " already exists; it is not replaced"};
+        return std::nullopt;
+    };
+    if (auto refused = refusal(present()))
+        return *refused;
+
+    // A name that is taken is tried no further: a few fresh names, then the error.
+    constexpr int kAttempts = 4;
+    std::string error;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const fs::path temp = steps.tempName(target);
+        std::error_code ec;
+        if (fs::symlink_status(temp, ec).type() != fs::file_type::not_found) {
+            error = "cannot create " + temp.string() + ": the name is taken";
+            continue;
+        }
+        std::optional<std::string> failed = steps.writeNew(temp, bytes);
+        bool moving = false;
+        if (!failed) {
+            moving = true;
+            failed = existing == ExistingTarget::Keep ? steps.moveToFreeName(temp, target)
+                                                      : steps.moveOver(temp, target);
+        }
+        // The name was free a moment ago, so a regular file there now is what was written of
+        // the new one. A link or a folder is not, and stays.
+        if (failed && fs::is_regular_file(fs::symlink_status(temp, ec)))
+            fs::remove(temp, ec);
+        if (!failed)
+            return {};
+        // Someone put something at the target meanwhile.
+        if (moving)
+            if (auto refused = refusal(present()))
+                return *refused;
+        return {FileWriteFailure::Failed, *failed};
+    }
+    return {FileWriteFailure::Failed, error};
+}
+
+StreamFile createStreamFile(const fs::path& target) {
+    StreamFile stream;
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() == fs::file_type::directory) {
+        stream.result = {FileWriteFailure::IsFolder,
+                         target.string() + " is a folder; it is not replaced"};
+        return stream;
+    }
+#if defined(__unix__) || defined(__APPLE__)
+    const fs::path temp = uniqueTempName(target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        stream.result = {FileWriteFailure::Failed,
+                         systemError("cannot create " + temp.string(), errno)};
+        return stream;
+    }
+    if (auto error = moveFileOver(temp, target)) {
+        ::close(fd);
+        if (fs::is_regular_file(fs::symlink_status(temp, ec)))
+            fs::remove(temp, ec);
+        stream.result = {FileWriteFailure::Failed, *error};
+        return stream;
+    }
+    stream.fd = fd;
+#else
+    stream.result = {FileWriteFailure::Failed, "cannot write " + target.string()};
+#endif
+    return stream;
+}
+
+std::optional<std::string> replaceFile(const fs::path& target, std::span<const std::uint8_t> bytes,
+                                       const FileReplaceSteps& steps) {
+    FileWriteResult result = writeFileSafely(target, bytes, ExistingTarget::Replace, steps);
+    if (result.ok())
+        return std::nullopt;
+    return std::move(result.message);
+}
+
+} // namespace velno
