@@ -1,8 +1,8 @@
 #include "app/traffic_monitor_dock.h"
 
+#include "images/safe_file_writer.h"
 #include "script/c_export.h"
 #include "script/command_script.h"
-#include "images/safe_file_writer.h"
 #include "script/script_writer.h"
 #include "serial/serial_link.h"
 

@@ -1,5 +1,6 @@
 #include "cli/export_c.h"
 
+#include "images/bounded_file_reader.h"
 #include "images/direct_print.h"
 #include "images/file_name_order.h"
 #include "images/image_rom_files.h"
@@ -17,11 +18,6 @@ namespace velno {
 
 namespace fs = std::filesystem;
 
-namespace {
-// A script longer than this is not a script.
-constexpr std::size_t kScriptLimit = 16u << 20;
-} // namespace
-
 int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,
                   std::ostream& err) {
     const std::string name = fs::path(target).stem().string();
@@ -30,15 +26,14 @@ int exportScriptC(const std::string& script, const std::string& target, std::ost
             << escapedFileName(name) << "'\n";
         return 2;
     }
-    const FileHeadResult read = readFileHead(script, kScriptLimit + 1);
-    const auto* head = std::get_if<FileHead>(&read);
-    std::error_code ec;
-    if (!head || !fs::is_regular_file(script, ec) || head->length > kScriptLimit) {
-        err << "velno: " << escapedFileName(script) << ": cannot read the script\n";
+    // A FIFO, a device or a file past the script limit is refused before a byte is read.
+    auto read = readBoundedFile(script, kScriptFile);
+    if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
+        err << "velno: " << escapedFileName(script) << ": " << failed->reason << "\n";
         return 1;
     }
-    const std::string_view text(reinterpret_cast<const char*>(head->bytes.data()),
-                                head->bytes.size());
+    const Bytes& bytes = std::get<Bytes>(read);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const ParsedScript parsed = parseCommandScript(text, script);
     if (!parsed.ok()) {
         err << parsed.error->text() << "\n";
