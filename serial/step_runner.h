@@ -47,14 +47,14 @@ class StepRunner : public QObject {
     Q_OBJECT
 
 public:
-    // The job opens settings.port itself and closes it at the end.
+    // The runner opens settings.port itself and closes it at the end.
     StepRunner(StepRunnerSettings settings, std::vector<job::Step> steps,
                QObject* parent = nullptr);
-    // The job runs on a link that is open already and stays open (the panel's), through a line
+    // The runner works on a link that is open already and stays open (the panel's), through a line
     // owner of its own while it runs; settings.port and settings.baud are not used.
     StepRunner(SerialLink& link, StepRunnerSettings settings, std::vector<job::Step> steps,
                QObject* parent = nullptr);
-    // The job runs through the line owner of a link that is open already (the panel's, once it
+    // The runner works through the line owner of a link that is open already (the panel's, once it
     // has one), with the owner's bounds; settings.port and settings.baud are not used.
     StepRunner(LineOwner& owner, StepRunnerSettings settings, std::vector<job::Step> steps,
                QObject* parent = nullptr);
