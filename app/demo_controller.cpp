@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+#include <utility>
+
 namespace velno {
 
 namespace {
@@ -53,11 +55,16 @@ void DemoController::onStarted() {
     if (activeStop_)
         activeStop_->setEnabled(true);
     runClock_.start();
+    running_ = true;
+    total_ = 0;
+    done_ = 0;
 }
 
 void DemoController::onProgress(int total, int done) {
     if (total <= 0 || done <= 0)
         return;
+    total_ = total;
+    done_ = done;
     QString text = tr("%1: cycle %2 of %3, %4%")
                        .arg(activeCaption_)
                        .arg(done)
@@ -70,10 +77,21 @@ void DemoController::onProgress(int total, int done) {
     emit statusMessage(text);
 }
 
-void DemoController::onFinished() {
+void DemoController::onFinished(bool completed, const QString& message) {
     if (activeStop_)
         activeStop_->setEnabled(false);
     activeStop_ = nullptr;
+    const bool wasRunning = std::exchange(running_, false);
+    if (completed || !wasRunning)
+        return;
+    // The progress and its time left no longer hold: say where the run ended, and why when it
+    // was not the operator's Stop.
+    QString text =
+        done_ > 0 ? tr("%1: stopped at cycle %2 of %3").arg(activeCaption_).arg(done_).arg(total_)
+                  : tr("%1: stopped before its first cycle").arg(activeCaption_);
+    if (!message.isEmpty())
+        text += QStringLiteral(": ") + message;
+    emit statusMessage(text);
 }
 
 } // namespace velno

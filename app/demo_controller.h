@@ -31,19 +31,23 @@ public:
 
 signals:
     // The running demonstration's progress for the status line: "Line Graphic Demo: cycle 12 of
-    // 201, 5%, about 40 s left".
+    // 201, 5%, about 40 s left"; a run that ends early says how far it got: "Line Graphic Demo:
+    // stopped at cycle 153 of 201".
     void statusMessage(const QString& text);
 
 private:
     void onStarted();
     void onProgress(int total, int done);
-    void onFinished();
+    void onFinished(bool completed, const QString& message);
 
     DemoRunner& runner_;
     std::vector<QPushButton*> stopButtons_;
     QPushButton* activeStop_ = nullptr;
     QString activeCaption_; // the caption of the button that started the run
     QElapsedTimer runClock_;
+    bool running_ = false; // between started and finished: a refused press never started
+    int total_ = 0;        // the last progress told
+    int done_ = 0;
 };
 
 } // namespace velno

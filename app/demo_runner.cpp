@@ -25,8 +25,9 @@ bool DemoRunner::start(DemoKind kind) {
     auto* job = new DemonstrationJob(kind, random_);
     connect(job, &LineJob::started, this, [this, kind] { emit started(kind); });
     connect(job, &LineJob::progress, this, &DemoRunner::progress);
-    connect(job, &LineJob::finished, this,
-            [this](JobEnd end) { emit finished(end == JobEnd::Done); });
+    connect(job, &LineJob::finished, this, [this](JobEnd end, const QString& message) {
+        emit finished(end == JobEnd::Done, end == JobEnd::Cancelled ? QString() : message);
+    });
     job_ = job;
     return line_.start(job).running();
 }

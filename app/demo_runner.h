@@ -32,7 +32,8 @@ signals:
     // After each cycle sent: `done` of `total` cycles.
     void progress(int total, int done);
     // `completed`: every cycle was sent; false when stopped, refused or when a write failed.
-    void finished(bool completed);
+    // `message` tells why a run that did not complete ended (empty for a stop).
+    void finished(bool completed, const QString& message);
 
 private:
     LineOwner& line_;

@@ -181,6 +181,10 @@ void MainWindow::showMessage(const QString& text) {
     statusBar()->showMessage(text, 10000);
 }
 
+void MainWindow::clearMessage() {
+    statusBar()->clearMessage();
+}
+
 void MainWindow::setPortMenu(QMenu* menu) {
     menu->setParent(this, menu->windowFlags());
     menuBar()->insertMenu(viewMenu_->menuAction(), menu);

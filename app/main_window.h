@@ -42,6 +42,8 @@ public:
     void setLinkStatus(const QString& text);
     // A passing message: a refused field, an unanswered query, a command not sent.
     void showMessage(const QString& text);
+    // Takes the passing message away: a job has begun, and whatever it had to answer is moot.
+    void clearMessage();
 
     // Sizes and centres the window as designed (13140 × 9300 twips, plus the menu bar).
     void placeOnScreen();

@@ -121,8 +121,24 @@ std::optional<Bytes> PageBase::packetFromFields(CommandId id, std::span<QLineEdi
     return result.packet;
 }
 
+QString PageBase::sentName(const Bytes& bytes) {
+    const auto caption = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    if (bytes.size() >= 3 && bytes[0] == kEsc)
+        if (const CommandEntry* entry = findCommandByCode(char(bytes[1]), char(bytes[2])))
+            return caption(entry->caption);
+    if (bytes == Bytes{kBackSpaceByte})
+        return caption(command(CommandId::BackSpace).caption);
+    return tr("%n byte(s)", nullptr, static_cast<int>(bytes.size()));
+}
+
 bool PageBase::send(const Bytes& bytes) {
-    return line_.send(bytes);
+    if (!line_.send(bytes))
+        return false;
+    // What went out takes the place of an earlier refusal on the status line.
+    emit statusMessage(tr("%1 sent").arg(sentName(bytes)));
+    return true;
 }
 
 bool PageBase::sendFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,

@@ -37,7 +37,8 @@ public:
                                           std::span<const int> trailing = {});
 
     // Hands the packet to the line owner in one write. False when nothing could be sent (a job
-    // runs, the port is not open); the reason is on the status line.
+    // runs, the port is not open); the reason is on the status line. Sent, the status line says
+    // so ("LINE sent"), in place of whatever refusal it showed.
     bool send(const Bytes& bytes);
     // packetFromFields, then send: one click, one packet or nothing.
     bool sendFromFields(CommandId id, std::initializer_list<QLineEdit*> fields,
@@ -47,6 +48,9 @@ public:
     // Marks a refused field, or clears its mark. A marked field clears its mark as soon as the
     // operator edits its text.
     static void markField(QLineEdit* field, bool bad);
+
+    // The caption of the command whose bytes these are ("LINE", "Back Space"), or their count.
+    static QString sentName(const Bytes& bytes);
 
     // Widens the command's fields where one would not show the widest value its argument takes
     // (a leading minus included).

@@ -109,6 +109,8 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     QObject::connect(&link, &SerialLink::statusChanged, &window, &MainWindow::setLinkStatus);
     QObject::connect(&link, &SerialLink::problem, &window, &MainWindow::showMessage);
     QObject::connect(&line, &LineOwner::problem, &window, &MainWindow::showMessage);
+    // A job that begins replaces an earlier refusal; its own messages follow.
+    QObject::connect(&line, &LineOwner::jobStarted, &window, &MainWindow::clearMessage);
     QObject::connect(&link, &SerialLink::portFailed, &window, &MainWindow::showMessage);
     window.installEventFilter(new EndLineOnClose(line, &window));
     return panel;

@@ -181,10 +181,13 @@ void TextPage::print(CommandId id) {
         sent = send(stringCommandHeader(id)) && (text.bytes.empty() || send(text.bytes)) &&
                send(Bytes{0});
     }
+    const char* name = id == CommandId::Print    ? "PRINT"
+                       : id == CommandId::GPrint ? "GPRINT"
+                                                 : "DPRINT";
+    // The whole command is named, not its last write.
+    if (sent && text.ok() && (id != CommandId::Print || !text.bytes.empty()))
+        emit statusMessage(tr("%1 sent").arg(QString::fromLatin1(name)));
     if (sent && !text.ok()) {
-        const char* name = id == CommandId::Print    ? "PRINT"
-                           : id == CommandId::GPrint ? "GPRINT"
-                                                     : "DPRINT";
         emit statusMessage(
             tr("%1: %n character(s) not in code page 949 went out as '?'", nullptr, text.unmappable)
                 .arg(QString::fromLatin1(name)));

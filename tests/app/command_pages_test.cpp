@@ -259,6 +259,57 @@ private slots:
         QVERIFY(edit->property("badField").toBool());
         QCOMPARE(edit->text(), text);
     }
+
+    // A refused field's message stays only until something goes out: a send names what it sent,
+    // a job that begins clears it, on this page or another.
+    void successReplacesTheRefusal_data() {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("restore"); // the field gets its designed value back
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("bytes");
+        QTest::addColumn<QString>("status");
+        const auto s = [](const char* text) { return QString::fromLatin1(text); };
+        QTest::newRow("LINE Y2 refused, then sent")
+            << s("Command17") << s("Text23") << s("Y2: enter a whole number from 0 to 32767")
+            << true << s("Command17") << s("1B 4C 49 1E 00 0A 00 2C 01 C8 00") << s("LINE sent");
+        QTest::newRow("Font refused, Clear Screen sent")
+            << s("Command1") << s("Text1") << s("Size: enter a whole number from 0 to 255") << false
+            << s("Command3") << s("1B 43 4C 00") << s("Clear Screen sent");
+        QTest::newRow("LOGICAL POP refused, Back Space sent")
+            << s("Command29") << s("Text52") << s("logic: enter a whole number from 0 to 255")
+            << false << s("Command12") << s("08") << s("Back Space sent");
+        QTest::newRow("Layer ON/OFF refused, GPRINT sent")
+            << s("Command10") << s("Text11") << s("Layer1: enter a whole number from 0 to 255")
+            << false << s("Command7")
+            << s("1B 50 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00") << s("GPRINT sent");
+        // GetID waits for an answer: a job, which begins with the status line cleared.
+        QTest::newRow("BOX refused, GetID begins")
+            << s("Command25") << s("Text42") << s("Y2: enter a whole number from 0 to 32767")
+            << false << s("Command47") << s("1B 49 44") << QString();
+    }
+    void successReplacesTheRefusal() {
+        QFETCH(QString, refused);
+        QFETCH(QString, field);
+        QFETCH(QString, refusal);
+        QFETCH(bool, restore);
+        QFETCH(QString, button);
+        QFETCH(QString, bytes);
+        QFETCH(QString, status);
+        auto* edit = p->find<QLineEdit>(field);
+        QVERIFY2(edit, qPrintable(field));
+        const QString designed = edit->text();
+        edit->setText(QStringLiteral("99999"));
+        p->click(refused);
+        QCOMPARE(sent(), QString());
+        QCOMPARE(p->status(), refusal);
+        if (restore)
+            edit->setText(designed);
+        p->click(button);
+        QCOMPARE(sent(), bytes);
+        QCOMPARE(p->status(), status);
+    }
 };
 
 QTEST_MAIN(CommandPagesTest)

@@ -98,6 +98,31 @@ private slots:
                  QStringLiteral("Text Demo 3: cycle 21 of 21, 100%"));
     }
 
+    // Stopped, the run says how far it got; its progress and time left are gone.
+    void stoppedRunTellsTheCycleItStoppedAt() {
+        QWidget page;
+        auto* button = new QPushButton(QStringLiteral("Line Graphic Demo"), &page);
+        velno::DemoController demos(*runner);
+        QPushButton* stop =
+            demos.addGroup({{button, DemoKind::LineGraphic}}, QStringLiteral("cmdStop"));
+        QSignalSpy status(&demos, &velno::DemoController::statusMessage);
+        QSignalSpy progress(runner.get(), &velno::DemoRunner::progress);
+        QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
+        button->click();
+        QTRY_VERIFY(progress.count() >= 3);
+        QVERIFY(status.last().at(0).toString().contains(QStringLiteral(" s left")));
+        stop->click();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        // The cycle named is the last one on the wire: a CL, then one LINE packet a cycle.
+        const Bytes got = module->drain(std::chrono::milliseconds(100));
+        QCOMPARE((got.size() - 4) % 11, size_t{0});
+        const auto cycles = static_cast<int>((got.size() - 4) / 11);
+        QVERIFY(cycles >= 3 && cycles < 201);
+        QCOMPARE(status.last().at(0).toString(),
+                 QStringLiteral("Line Graphic Demo: stopped at cycle %1 of 201").arg(cycles));
+    }
+
     void stopEndsAfterTheCurrentCycleAndTheSequenceContinues() {
         QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
         QVERIFY(runner->start(DemoKind::LineGraphic));
