@@ -1,6 +1,7 @@
 #include "app/bmp_download_frame.h"
 
 #include "app/background_pool.h"
+#include "app/command_help.h"
 #include "app/folder_browser.h"
 #include "app/page_controls.h"
 #include "app/twips.h"
@@ -129,6 +130,7 @@ void BmpDownloadFrame::buildLayout() {
 
     downloadButton_ =
         addButton(this, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
+    setCommandToolTip(downloadButton_, CommandId::DownloadRequest);
 
     downloadBar_ = new QProgressBar(this);
     downloadBar_->setObjectName(QStringLiteral("gagStatus"));

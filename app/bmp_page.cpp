@@ -133,8 +133,8 @@ void BmpPage::buildLayout() {
     printNumber_ = addField(this, "Text74", QStringLiteral("000"), 4200, 6480, 615, kFieldHeight);
     printNumber_->setMaxLength(3);
     printLayer_ = addField(this, "Text76", QStringLiteral("2"), 5160, 6480, 495, kFieldHeight);
-    fitFields(CommandId::BmpDirectPrint, {directX_, directY_, directLayer_});
-    fitFields(CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
+    bindCommand(directPrintButton_, CommandId::BmpDirectPrint, {directX_, directY_, directLayer_});
+    bindCommand(printButton_, CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
 
     // The folder's images by their "BMP Print" numbers, in the free corner right of them.
     thumbnails_ = new ImageThumbnails(this);

@@ -99,7 +99,7 @@ DataPage::DataPage(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
     addHorizontalLine(this, "Line8", kLineLeft, kLineRight, 5520);
 
     const auto on = [this](QPushButton* b, CommandId id, std::vector<QLineEdit*> fields) {
-        fitFields(id, fields);
+        bindCommand(b, id, fields);
         connect(b, &QPushButton::clicked, this, [this, id, fields] { sendFromFields(id, fields); });
     };
     on(logicalPush, CommandId::LogicalPush, pushFields);

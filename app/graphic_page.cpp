@@ -149,7 +149,7 @@ GraphicPage::GraphicPage(LineOwner& owner, QWidget* parent) : PageBase(owner, pa
                            std::initializer_list<QLineEdit*> fields) {
         // The list is copied: initializer_list storage does not outlive this call.
         const std::vector<QLineEdit*> list(fields);
-        fitFields(id, list);
+        bindCommand(button, id, list);
         connect(button, &QPushButton::clicked, this,
                 [this, id, list] { sendFromFields(id, list); });
     };

@@ -1,5 +1,6 @@
 #include "app/page_base.h"
 
+#include "app/command_help.h"
 #include "app/page_controls.h"
 #include "protocol/command_encoder.h"
 #include "protocol/field_value.h"
@@ -84,6 +85,17 @@ void PageBase::fitFields(CommandId id, std::span<QLineEdit* const> fields) {
 
 void PageBase::fitFields(CommandId id, std::initializer_list<QLineEdit*> fields) {
     fitFields(id, std::span<QLineEdit* const>(fields.begin(), fields.size()));
+}
+
+void PageBase::bindCommand(QAbstractButton* button, CommandId id,
+                           std::span<QLineEdit* const> fields) {
+    fitFields(id, fields);
+    bindCommandButton(button, id, fields);
+}
+
+void PageBase::bindCommand(QAbstractButton* button, CommandId id,
+                           std::initializer_list<QLineEdit*> fields) {
+    bindCommand(button, id, std::span<QLineEdit* const>(fields.begin(), fields.size()));
 }
 
 std::optional<Bytes> PageBase::packetFromFields(CommandId id,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+class QAbstractButton;
 class QLineEdit;
 
 namespace velno {
@@ -56,6 +57,13 @@ public:
     // (a leading minus included).
     static void fitFields(CommandId id, std::span<QLineEdit* const> fields);
     static void fitFields(CommandId id, std::initializer_list<QLineEdit*> fields);
+
+    // fitFields, and `button` becomes the command's: it gets the command's tooltip, Enter on it
+    // presses it, and so does Enter in any of the fields (bindCommandButton).
+    static void bindCommand(QAbstractButton* button, CommandId id,
+                            std::span<QLineEdit* const> fields);
+    static void bindCommand(QAbstractButton* button, CommandId id,
+                            std::initializer_list<QLineEdit*> fields = {});
 
 signals:
     void statusMessage(const QString& text);

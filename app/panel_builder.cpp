@@ -1,6 +1,7 @@
 #include "app/panel_builder.h"
 
 #include "app/bmp_page.h"
+#include "app/command_help.h"
 #include "app/data_page.h"
 #include "app/demo_controller.h"
 #include "app/demo_runner.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace velno {
 
@@ -113,6 +115,10 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     QObject::connect(&line, &LineOwner::jobStarted, &window, &MainWindow::clearMessage);
     QObject::connect(&link, &SerialLink::portFailed, &window, &MainWindow::showMessage);
     window.installEventFilter(new EndLineOnClose(line, &window));
+    // Enter on any focused button of the panel presses it: the command buttons (bound by their
+    // pages), the demonstrations, Stop, Cancel, Exit.
+    for (QAbstractButton* button : window.centralWidget()->findChildren<QPushButton*>())
+        pressOnEnter(button);
     return panel;
 }
 

@@ -1,5 +1,6 @@
 #include "app/screen_panel.h"
 
+#include "app/command_help.h"
 #include "app/page_controls.h"
 #include "app/twips.h"
 #include "protocol/command_encoder.h"
@@ -40,7 +41,7 @@ ScreenPanel::ScreenPanel(LineOwner& line, QWidget* parent) : PageBase(line, pare
     pageField_->setObjectName(QStringLiteral("Text3"));
     styleNumberField(pageField_);
     placeTwips(pageField_, 960, 1200, 375, 270);
-    fitFields(CommandId::ClearScreen, {pageField_});
+    bindCommand(clearButton_, CommandId::ClearScreen, {pageField_});
     label(this, "Label17", QStringLiteral("(0:All clear)"), 240, 1560);
 
     contrast_ = new QSlider(Qt::Horizontal, this);
@@ -54,6 +55,7 @@ ScreenPanel::ScreenPanel(LineOwner& line, QWidget* parent) : PageBase(line, pare
     placeTwips(contrast_, 240, 2760, 1215, 375);
     // The level goes out when the mouse button is released on the slider, and only then.
     contrast_->installEventFilter(this);
+    setCommandToolTip(contrast_, CommandId::Contrast);
     label(this, "Label9", QStringLiteral("Contrast"), 240, 3240);
     // The level the slider stands at, as it moves.
     QLabel* level =
@@ -71,6 +73,8 @@ ScreenPanel::ScreenPanel(LineOwner& line, QWidget* parent) : PageBase(line, pare
     backlight_->resize(std::min(std::max(backlight_->width(), backlight_->sizeHint().width()),
                                 twipsToPixels(1695 - 240 - 60, logicalDpiX())),
                        backlight_->height());
+
+    setCommandToolTip(backlight_, CommandId::Backlight);
 
     exitButton_ = new QPushButton(QStringLiteral("Exit"), this);
     exitButton_->setObjectName(QStringLiteral("Command2"));

@@ -107,13 +107,14 @@ SystemPage::SystemPage(LineOwner& line, QWidget* parent) : PageBase(line, parent
     freeBuffer_->setFrameShape(QFrame::StyledPanel);
 
     const auto on = [this](QPushButton* b, CommandId id, std::vector<QLineEdit*> fields) {
-        fitFields(id, fields);
+        bindCommand(b, id, fields);
         connect(b, &QPushButton::clicked, this, [this, id, fields] { sendFromFields(id, fields); });
     };
     on(layers, CommandId::LayerMode, {layer1, layer2, layer3});
     on(graphicLayer, CommandId::GraphicLayer, {layer});
     on(overlay, CommandId::Overlay, {overlayMode});
     on(writeMode, CommandId::WriteMode, {writeModeValue});
+    bindCommand(bufferFree, CommandId::ReadBufferFree);
     connect(bufferFree, &QPushButton::clicked, this, &SystemPage::readBufferFree);
 }
 

@@ -1,5 +1,6 @@
 #include "app/text_page.h"
 
+#include "app/command_help.h"
 #include "app/page_controls.h"
 #include "app/twips.h"
 #include "protocol/command_encoder.h"
@@ -120,12 +121,18 @@ TextPage::TextPage(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
                     button(this, "Command40", "Text Demo 2", 3480, 5880, kDemoWidth),
                     button(this, "Command41", "Text Demo 3", 6720, 5880, kDemoWidth)};
 
-    fitFields(CommandId::Font, {size, width});
-    fitFields(CommandId::FontStyle, {bold});
-    fitFields(CommandId::Offset, {offsetX, offsetY});
-    fitFields(CommandId::GLocate, {gX, gY});
-    fitFields(CommandId::Locate, {locX, locY});
-    fitFields(CommandId::CursorMode, {mode});
+    bindCommand(font, CommandId::Font, {size, width});
+    bindCommand(fontStyle, CommandId::FontStyle, {bold});
+    bindCommand(offset, CommandId::Offset, {offsetX, offsetY});
+    bindCommand(gLocate, CommandId::GLocate, {gX, gY});
+    bindCommand(locate, CommandId::Locate, {locX, locY});
+    bindCommand(cursorMode, CommandId::CursorMode, {mode});
+    bindCommand(getId_, CommandId::GetId);
+    bindCommand(print, CommandId::Print);
+    bindCommand(gPrint, CommandId::GPrint);
+    bindCommand(dPrint, CommandId::DPrint);
+    bindCommand(backSpace, CommandId::BackSpace);
+    setCommandToolTip(cursor, CommandId::CursorShow);
     connect(font, &QPushButton::clicked, this, [this, size, width] {
         sendFromFields(CommandId::Font, {size, width});
     });

@@ -1,5 +1,6 @@
 // The Text, System, Graphic and Data pages: every button's bytes with the designed defaults and
-// with edited fields, the check boxes, the three print framings, and refused fields.
+// with edited fields, the check boxes, the three print framings, and refused fields; the status
+// line after a refusal and a success; Enter on buttons and in fields; the buttons' tooltips.
 #include "tests/app/pages_fixture.h"
 
 #include <QCheckBox>
@@ -309,6 +310,118 @@ private slots:
         p->click(button);
         QCOMPARE(sent(), bytes);
         QCOMPARE(p->status(), status);
+    }
+
+    // Enter on a focused command button presses it; Enter in a field presses the command that
+    // reads it (the first of two that share it). Either sends what the click sends.
+    void enterPressesTheCommand_data() {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("bytes");
+        const auto row = [](const char* tag, const char* widget, Qt::Key key, const char* bytes) {
+            QTest::newRow(tag) << QString::fromLatin1(widget) << int(key)
+                               << QString::fromLatin1(bytes);
+        };
+        row("Clear Screen button", "Command3", Qt::Key_Return, "1B 43 4C 00");
+        row("Clear Screen's Page field", "Text3", Qt::Key_Return, "1B 43 4C 00");
+        row("Back Space button, keypad Enter", "Command12", Qt::Key_Enter, "08");
+        row("GPRINT button", "Command7", Qt::Key_Return,
+            "1B 50 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00");
+        row("Font's Width field", "Text2", Qt::Key_Return, "1B 46 4F 04 01");
+        row("Font Style's Bold field", "Text10", Qt::Key_Enter, "1B 46 53 01 00 00");
+        row("Write Mode's field", "Text68", Qt::Key_Return, "1B 57 4D 01");
+        row("LINE button", "Command17", Qt::Key_Return, "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
+        row("LINE's Y2 field", "Text23", Qt::Key_Return, "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
+        row("CIRCLE and CIRCLE FILL's R field: CIRCLE", "Text28", Qt::Key_Return,
+            "1B 43 49 96 00 64 00 50 00");
+        row("BOX FILL alone reads LOGIC", "Text45", Qt::Key_Return,
+            "1B 42 46 5A 00 28 00 22 01 B4 00 00");
+        row("BOX's corner field", "Text41", Qt::Key_Return, "1B 42 58 5A 00 28 00 22 01 B4 00");
+        row("LOGICAL POP and PASTE's logic field: POP", "Text52", Qt::Key_Return,
+            "1B 50 4F 32 00 78 00 01 00");
+        row("HIGHSPEED PUSH's Layer field", "Text57", Qt::Key_Enter,
+            "1B 48 55 01 00 00 00 14 00 78 00 01");
+        row("BMP Print's Number field", "Text74", Qt::Key_Return, "1B 42 50 32 00 32 00 00 02");
+    }
+    void enterPressesTheCommand() {
+        QFETCH(QString, widget);
+        QFETCH(int, key);
+        QFETCH(QString, bytes);
+        QWidget* target = p->find(widget);
+        QVERIFY2(target, qPrintable(widget));
+        p->showPageOf(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(sent(), bytes);
+        // Once again: one press, one packet.
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(sent(), bytes);
+    }
+
+    // A bad field under Enter is refused as under a click: nothing goes out, the field is named.
+    void enterInABadFieldSendsNothing() {
+        auto* y2 = p->find<QLineEdit>(QStringLiteral("Text23"));
+        p->showPageOf(y2);
+        y2->setText(QStringLiteral("x"));
+        y2->setFocus();
+        QTest::keyClick(y2, Qt::Key_Return);
+        QCOMPARE(sent(), QString());
+        QCOMPARE(p->status(), QStringLiteral("Y2: enter a whole number from 0 to 32767"));
+    }
+
+    // Every command button tells its command, code and arguments with their ranges.
+    void commandButtonsTellTheirCommand_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tip");
+        const auto row = [](const char* button, const char* tip) {
+            QTest::newRow(button) << QString::fromLatin1(button) << QString::fromUtf8(tip);
+        };
+        row("Command3", "Clear Screen (ESC \"CL\"): Page 0–255");
+        row("Command17", "LINE (ESC \"LI\"): X1 0–32767, Y1 0–32767, X2 0–32767, Y2 0–32767");
+        row("Command5", "Offset (ESC \"OF\"): X -128–127, Y 0–32767");
+        row("Command4", "Font Style (ESC \"FS\"): Bold 0–255, Inverse 0–1, Underline 0–1");
+        row("Command23", "GLOCATE (ESC \"GL\"): X 0–32767, Y 0–32767");
+        row("Command29", "LOGICAL POP (ESC \"PO\"): X 0–32767, Y 0–32767, page 0–255, logic 0–255");
+        row("Command47", "GetID (ESC \"ID\")");
+        row("Command12", "Back Space: the single byte 08, with no ESC and no code");
+        row("Command6",
+            "Print on Text layer (PRINT): the text's bytes alone, with no ESC and no code");
+        row("Command46", "DPRINT (ESC \"DR\"): the text, then a 0 byte");
+        row("Command37", "BMP Direct Print (ESC \"BD\"): X 0–32767, Y 0–32767, Layer 0–255, then "
+                         "the whole BMP file");
+        row("Command38", "Download BMP file (ESC \"EVapzeatd\"): then the page count, \"ErasE\", "
+                         "the image ROM's 256-byte pages and \"WritE\"");
+    }
+    void commandButtonsTellTheirCommand() {
+        QFETCH(QString, button);
+        QFETCH(QString, tip);
+        auto* b = p->find<QPushButton>(button);
+        QVERIFY2(b, qPrintable(button));
+        QCOMPARE(b->toolTip(), tip);
+    }
+
+    void everyCommandButtonHasItsTooltip() {
+        // The buttons that send no command of their own.
+        const QStringList others = {
+            QStringLiteral("Command2"),          QStringLiteral("Command50"),
+            QStringLiteral("Command40"),         QStringLiteral("Command41"),
+            QStringLiteral("Command42"),         QStringLiteral("Command43"),
+            QStringLiteral("Command44"),         QStringLiteral("Command45"),
+            QStringLiteral("cmdStopTextDemo"),   QStringLiteral("cmdStopGraphicDemo"),
+            QStringLiteral("cmdCancelDownload"), QStringLiteral("cmdImportPictures")};
+        QStringList checked;
+        for (auto* b : p->window.centralWidget()->findChildren<QPushButton*>()) {
+            if (others.contains(b->objectName()))
+                continue;
+            checked << b->objectName();
+            // Its code after ESC, or that it goes out with no ESC at all.
+            QVERIFY2(b->toolTip().contains(QStringLiteral("(ESC \"")) ||
+                         b->toolTip().contains(QStringLiteral("no ESC")),
+                     qPrintable(b->objectName() + QStringLiteral(": ") + b->toolTip()));
+        }
+        // The search reached the screen panel and the BMP page's download frame.
+        QVERIFY(checked.contains(QStringLiteral("Command3")));
+        QVERIFY(checked.contains(QStringLiteral("Command38")));
     }
 };
 
