@@ -1,5 +1,7 @@
 #include "cli/velno_cli.h"
 
+#include "cli/command_listing.h"
+#include "cli/escaped_lines.h"
 #include "cli/export_c.h"
 #include "images/direct_print.h"
 #include "images/image_rom.h"
@@ -8,8 +10,8 @@
 #include "protocol/field_value.h"
 #include "script/command_script.h"
 #include "script/script_steps.h"
-#include "serial/step_runner.h"
 #include "serial/line_clock.h"
+#include "serial/step_runner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,6 +69,11 @@ const CommandHelp kCommands[] = {
      "panel's field rules; a bad argument is named with its valid range and nothing is sent.\n"
      "The text of PRINT, GPRINT and DPRINT takes the escapes \\r \\n \\t \\\\ and \\xHH.\n",
      "  --port NAME   may be given several times: the command goes to every port\n"},
+    {"commands", "velno commands",
+     "Lists every command send takes: its two code letters, its button caption and its\n"
+     "arguments in order, each with its kind and valid range. velno send NAME --help shows\n"
+     "one of them.\n",
+     ""},
     {"id", "velno id",
      "Asks the module for its identification (GetID) and prints the character the\n"
      "panel shows, byte 1 of the answer, and the whole answer in hexadecimal.\n",
@@ -126,6 +133,7 @@ std::string generalHelp() {
         "\n"
         "Commands:\n"
         "  send NAME [ARG...]     send one command of the panel\n"
+        "  commands               list the commands send takes, with their arguments\n"
         "  id                     ask for the module's identification (GetID)\n"
         "  free                   ask for the free space of its receive buffer\n"
         "  baud RATE              tell the module a new rate, then switch the PC side\n"
@@ -136,8 +144,10 @@ std::string generalHelp() {
         "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
         "\n";
     out += kCommonOptions;
-    out += "  --port may be given several times for send, run and download.\n"
-           "  velno COMMAND --help describes one command.\n\n";
+    out += "  --version     the program's version\n"
+           "  --port may be given several times for send, run and download.\n"
+           "  velno COMMAND --help describes one command, velno send NAME --help one command\n"
+           "  of the module.\n\n";
     out += kExitCodes;
     return out;
 }
@@ -182,7 +192,8 @@ std::string duration(double seconds) {
 // Shows the progress of the downloads: a bar on a terminal with one port, lines otherwise.
 class ProgressView {
 public:
-    ProgressView(bool bar, bool prefix) : bar_(bar), prefix_(prefix) {}
+    ProgressView(bool bar, bool prefix, std::ostream& barOut)
+        : bar_(bar), prefix_(prefix), barOut_(barOut) {}
 
     void update(const QString& port, int pages, int pageCount) {
         auto& state = ports_[port.toStdString()];
@@ -202,9 +213,9 @@ public:
         if (bar_) {
             constexpr int kWidth = 30;
             const int filled = pages * kWidth / pageCount;
-            std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#')
-                      << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << figures
-                      << "   " << std::flush;
+            barOut_ << "\r[" << std::string(static_cast<size_t>(filled), '#')
+                    << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << figures
+                    << "   " << std::flush;
             state.barShown = true;
             return;
         }
@@ -222,7 +233,7 @@ public:
     void endBar(const QString& port) {
         auto it = ports_.find(port.toStdString());
         if (it != ports_.end() && it->second.barShown) {
-            std::cerr << "\n";
+            barOut_ << "\n" << std::flush;
             it->second.barShown = false;
         }
     }
@@ -236,6 +247,7 @@ private:
     };
     bool bar_;
     bool prefix_;
+    std::ostream& barOut_; // the terminal itself: the bar's carriage returns pass unescaped
     std::map<std::string, State> ports_;
 };
 
@@ -249,9 +261,9 @@ void onStopSignal(int) {
 }
 
 int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<job::Step>& steps) {
+            const std::vector<job::Step>& steps, std::ostream& barOut) {
     const bool several = ports.size() > 1;
-    ProgressView progress(!several && ::isatty(STDERR_FILENO), several);
+    ProgressView progress(!several && ::isatty(STDERR_FILENO), several, barOut);
     std::vector<std::unique_ptr<StepRunner>> jobs;
     int running = 0;
     const auto prefix = [&](const QString& port) {
@@ -330,11 +342,15 @@ std::optional<int> positive(const QString& text) {
 } // namespace
 
 int runVelno(const QStringList& args) {
+    // Every message may quote what came from outside; none passes a raw control byte on.
+    EscapedStream out(std::cout);
+    EscapedStream err(std::cerr);
     QStringList ports;
     StepRunnerSettings settings;
     std::map<QString, QString> fieldOptions; // --x, --y, --layer
     QStringList plain;
     bool help = false;
+    bool version = false;
     bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         QString arg = args[i];
@@ -351,6 +367,10 @@ int runVelno(const QStringList& args) {
         }
         if (arg == QLatin1String("--help")) {
             help = true;
+            continue;
+        }
+        if (arg == QLatin1String("--version")) {
+            version = true;
             continue;
         }
         QString value;
@@ -391,6 +411,10 @@ int runVelno(const QStringList& args) {
         }
     }
 
+    if (version) {
+        std::cout << "velno " VELNO_VERSION "\n";
+        return kDone;
+    }
     if (plain.isEmpty()) {
         if (help) {
             std::cout << generalHelp();
@@ -402,11 +426,26 @@ int runVelno(const QStringList& args) {
     const CommandHelp* entry = findCommand(command);
     if (!entry)
         return usage("unknown command '" + command.toStdString() + "'");
+    const std::string name = entry->name;
+    if (help && name == "send" && !plain.isEmpty()) {
+        const QString wanted = plain.join(QLatin1Char(' '));
+        const CommandEntry* sent = findCommandByName(wanted.toStdString());
+        if (!sent)
+            return usage("send: unknown command '" + wanted.toStdString() +
+                         "': velno commands lists them");
+        std::cout << commandDetail(*sent);
+        return kDone;
+    }
     if (help) {
         std::cout << commandHelp(*entry);
         return kDone;
     }
-    const std::string name = entry->name;
+    if (name == "commands") {
+        if (!plain.isEmpty())
+            return usage("commands takes no argument");
+        std::cout << commandListing();
+        return kDone;
+    }
     if (name == "export-c") {
         if (plain.size() != 3 || plain[1] != QLatin1String("-o"))
             return usage("export-c takes a script, -o and the C file to write");
@@ -506,7 +545,7 @@ int runVelno(const QStringList& args) {
         }
         steps.emplace_back(job::Demo{found->kind});
     }
-    return runJobs(ports, settings, steps);
+    return runJobs(ports, settings, steps, err.raw());
 }
 
 } // namespace velno

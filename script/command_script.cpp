@@ -502,6 +502,10 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
     return {std::get<ScriptSend>(std::move(built)), {}};
 }
 
+const CommandEntry* findCommandByName(std::string_view name) {
+    return findByName(lower(name));
+}
+
 std::span<const int> baudOptions() {
     return kBaudOptions;
 }

@@ -1,6 +1,7 @@
 #include "demos/demo_run.h"
 #include "demos/panel_random.h"
 #include "images/image_rom_files.h"
+#include "protocol/command_index.h"
 #include "script/script_writer.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
@@ -165,6 +166,74 @@ TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
     ASSERT_EQ(print.finish(), 0);
     for (const char* option : {"--x N", "--y N", "--layer N"})
         EXPECT_NE(print.out.find(option), std::string::npos) << option;
+}
+
+// The lines of a text with every run of blanks made one blank.
+std::vector<std::string> squeezedLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != ' ' || (!lines.back().empty() && lines.back().back() != ' '))
+            lines.back() += c;
+    }
+    return lines;
+}
+
+TEST(VelnoCommands, TheListingCoversTheWholeIndexWithEveryArgumentsRange) {
+    Velno velno({"commands"});
+    ASSERT_EQ(velno.finish(), 0) << velno.err;
+    const std::vector<std::string> lines = squeezedLines(velno.out);
+    // Every command of the index has its row: by its code, or by its caption where it has none.
+    for (const CommandEntry& entry : commandIndex()) {
+        const std::string start =
+            entry.code.empty() ? std::string(entry.caption) + " "
+                               : std::string(entry.code) + " " + std::string(entry.caption) + " ";
+        const bool listed = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(start, 0) == 0;
+        });
+        EXPECT_TRUE(listed) << start << "\n" << velno.out;
+    }
+    // A few rows written out: the ranges are the field rules'.
+    for (const char* row :
+         {"CL Clear Screen Page byte 0..255", "BL Backlight Backlight flag 0..1",
+          "VE Contrast Contrast contrast 200..500",
+          "FS Font Style Bold byte 0..255, Inverse flag 0..1, Underline flag 0..1",
+          "OF Offset X signed offset -128..127, Y word 0..32767",
+          "BF BOX FILL X1 word 0..32767, Y1 word 0..32767, X2 word 0..32767, Y2 word 0..32767, "
+          "LOGIC byte 0..255",
+          "ID GetID none", "Back Space none"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+}
+
+TEST(VelnoCommands, SendNameHelpShowsThatCommandAndVersionTheProjects) {
+    const struct {
+        QStringList args;
+        int status;
+        const char* start; // of standard output, or of standard error when it fails
+    } cases[] = {
+        {{"send", "line to", "--help"}, 0, "Usage: velno send LT | \"LINE TO\" X Y\n"},
+        {{"send", "--help", "of"},
+         0,
+         "Usage: velno send OF | \"Offset\" X Y\n\nArguments: X signed offset -128..127, Y "
+         "word 0..32767\nOn the line: ESC \"OF\" and the arguments, 7 bytes in all.\n"},
+        {{"send", "PRINT", "--help"},
+         0,
+         "Usage: velno send \"Print on Text layer (PRINT)\" | PRINT TEXT\n"},
+        {{"send", "NOPE", "--help"},
+         2,
+         "velno: send: unknown command 'NOPE': velno commands lists them\nTry 'velno --help'.\n"},
+        {{"commands", "x"}, 2, "velno: commands takes no argument\n"},
+        {{"--version"}, 0, "velno " VELNO_VERSION "\n"},
+        {{"send", "CL", "--version"}, 0, "velno " VELNO_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        Velno velno(c.args);
+        EXPECT_EQ(velno.finish(), c.status) << c.args.join(' ').toStdString();
+        const std::string& got = c.status == 0 ? velno.out : velno.err;
+        EXPECT_EQ(got.substr(0, std::string(c.start).size()), c.start)
+            << c.args.join(' ').toStdString();
+    }
 }
 
 TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
