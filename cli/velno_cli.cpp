@@ -3,7 +3,9 @@
 #include "cli/command_listing.h"
 #include "cli/escaped_lines.h"
 #include "cli/export_c.h"
+#include "cli/serial_device_check.h"
 #include "images/direct_print.h"
+#include "images/file_name_order.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
@@ -162,6 +164,11 @@ std::string commandHelp(const CommandHelp& c) {
     return out;
 }
 
+// A value from outside quoted in a message: on one line, every control byte escaped.
+std::string quoted(const QString& value) {
+    return "'" + escapedFileName(value.toStdString()) + "'";
+}
+
 int usage(const std::string& what) {
     std::cerr << "velno: " << what << "\nTry 'velno --help'.\n";
     return kUsage;
@@ -260,6 +267,15 @@ void onStopSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
 }
 
+// What a job that failed is told with: a port that is no serial device says so rather than
+// passing on the error of a terminal request made to a file.
+std::string failureText(const StepRunner& job) {
+    if (job.outcome() == job::Outcome::PortNotOpened &&
+        isNotASerialPort(QFile::encodeName(job.port()).toStdString()))
+        return job.port().toStdString() + " is not a serial port";
+    return job.failure().toStdString();
+}
+
 int runJobs(const QStringList& ports, const StepRunnerSettings& base,
             const std::vector<job::Step>& steps, std::ostream& barOut) {
     const bool several = ports.size() > 1;
@@ -287,8 +303,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         QObject::connect(j, &StepRunner::ended, [&, j] {
             progress.endBar(j->port());
             if (j->outcome() != job::Outcome::Done)
-                std::cerr << "velno: " << j->port().toStdString() << ": "
-                          << j->failure().toStdString() << "\n"
+                std::cerr << "velno: " << j->port().toStdString() << ": " << failureText(*j) << "\n"
                           << std::flush;
             if (--running == 0)
                 QCoreApplication::exit(0);
@@ -324,7 +339,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
                   << (job->outcome() == job::Outcome::Done
                           ? std::string("done")
                           : "failed (" + std::to_string(static_cast<int>(job->outcome())) +
-                                "): " + job->failure().toStdString())
+                                "): " + failureText(*job))
                   << "  " << seconds << "\n";
     }
     std::cout.flush();
@@ -382,19 +397,29 @@ int runVelno(const QStringList& args) {
         static const QStringList withValue = {"--port", "--baud", "--timeout",
                                               "--x",    "--y",    "--layer"};
         if (!withValue.contains(arg))
-            return usage("unknown option '" + arg.toStdString() + "'");
+            return usage("unknown option " + quoted(arg));
         if (equals < 0) {
             if (i + 1 >= args.size())
                 return usage(arg.toStdString() + " needs a value");
             value = args[++i];
         }
         if (arg == QLatin1String("--port")) {
+            if (value.isEmpty())
+                return usage("--port: expected a port name, got ''");
+            // The same device under two names is given twice as well.
+            const auto same = [](const QString& a, const QString& b) {
+                const QString ca = QFileInfo(a).canonicalFilePath();
+                const QString cb = QFileInfo(b).canonicalFilePath();
+                return a == b || (!ca.isEmpty() && ca == cb);
+            };
+            for (const QString& given : ports)
+                if (same(given, value))
+                    return usage("--port: " + quoted(value) + " is given twice");
             ports << value;
         } else if (arg == QLatin1String("--baud")) {
             const auto baud = positive(value);
             if (!baud)
-                return usage("--baud: expected a rate in bits per second, got '" +
-                             value.toStdString() + "'");
+                return usage("--baud: expected a rate in bits per second, got " + quoted(value));
             settings.baud = *baud;
         } else if (arg == QLatin1String("--timeout")) {
             // Checked here, where it is read: every bound derived from it (five times as long
@@ -403,8 +428,8 @@ int runVelno(const QStringList& args) {
             const qlonglong ms = value.toLongLong(&ok);
             if (!ok || ms <= 0 || ms > LineBounds::kLongestReply.count())
                 return usage("--timeout: expected a time in milliseconds from 1 to " +
-                             std::to_string(LineBounds::kLongestReply.count()) + ", got '" +
-                             value.toStdString() + "'");
+                             std::to_string(LineBounds::kLongestReply.count()) + ", got " +
+                             quoted(value));
             settings.timeout = std::chrono::milliseconds(ms);
         } else {
             fieldOptions[arg] = value;
@@ -425,14 +450,13 @@ int runVelno(const QStringList& args) {
     const QString command = plain.takeFirst();
     const CommandHelp* entry = findCommand(command);
     if (!entry)
-        return usage("unknown command '" + command.toStdString() + "'");
+        return usage("unknown command " + quoted(command));
     const std::string name = entry->name;
     if (help && name == "send" && !plain.isEmpty()) {
         const QString wanted = plain.join(QLatin1Char(' '));
         const CommandEntry* sent = findCommandByName(wanted.toStdString());
         if (!sent)
-            return usage("send: unknown command '" + wanted.toStdString() +
-                         "': velno commands lists them");
+            return usage("send: unknown command " + quoted(wanted) + ": velno commands lists them");
         std::cout << commandDetail(*sent);
         return kDone;
     }
@@ -486,8 +510,8 @@ int runVelno(const QStringList& args) {
         const auto option = rate ? baudOptionOf(*rate) : std::nullopt;
         if (!option) {
             std::cerr << "velno: baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, "
-                         "57600 or 115200, got '"
-                      << plain[0].toStdString() << "'\n";
+                         "57600 or 115200, got "
+                      << quoted(plain[0]) << "\n";
             return kUsage;
         }
         steps.emplace_back(ScriptBaud{*rate, *option});
@@ -501,8 +525,8 @@ int runVelno(const QStringList& args) {
                 return fallback;
             const FieldValueResult value = convertField(it->second.toStdString(), kind);
             if (!value.ok())
-                std::cerr << "velno: print-bmp: " << option << " '" << it->second.toStdString()
-                          << "': " << rangeHint(kind) << "\n";
+                std::cerr << "velno: print-bmp: " << option << " " << quoted(it->second) << ": "
+                          << rangeHint(kind) << "\n";
             return value.value;
         };
         const auto x = field("--x", ArgKind::Word, 0);
@@ -539,8 +563,8 @@ int runVelno(const QStringList& args) {
                 found = &demo;
         if (!found) {
             std::cerr << "velno: demo: expected text1, text2, text3, line, box, circle or ellipse "
-                         "(or the button's caption), got '"
-                      << wanted.toStdString() << "'\n";
+                         "(or the button's caption), got "
+                      << quoted(wanted) << "\n";
             return kUsage;
         }
         steps.emplace_back(job::Demo{found->kind});

@@ -236,6 +236,67 @@ TEST(VelnoCommands, SendNameHelpShowsThatCommandAndVersionTheProjects) {
     }
 }
 
+TEST(VelnoMessages, RawBytesAreShownEscapedAndBadPortsAreNamed) {
+    TempDir dir;
+    const auto path = [&](const char* name) { return (dir.path() / name).string(); };
+    fixture::writeFile(path("nul.velno"), text(std::string_view("CL 0\n\0\n", 7)));
+    fixture::writeFile(path("bytes.velno"), text("CL 0\n\xFF\xFE\x1B[2J 1\n"));
+    fixture::writeFile(path("regular"), text("CL 0\n"));
+    FakeModule line;
+    const QString port = line.port();
+    std::filesystem::create_symlink(port.toStdString(), path("alias"));
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    const struct {
+        QStringList args;
+        int status;
+        std::string start; // of standard error
+    } cases[] = {
+        {{"run", q(path("nul.velno"))},
+         2,
+         path("nul.velno") + ":2:1: expected a command (two code letters or a button caption) "
+                             "or wait, baud, download, print-bmp; got '\\x00'\n"},
+        {{"run", q(path("bytes.velno"))},
+         2,
+         path("bytes.velno") + ":2:1: expected a command (two code letters or a button caption) "
+                               "or wait, baud, download, print-bmp; got '\\xFF\\xFE\\x1B[2J'\n"},
+        {{"--port", port, "send", "\x1b[2J\x07"},
+         2,
+         "velno: send: unknown command '\\x1B[2J\\x07': expected two code letters"},
+        {{"--port", port, "send", "CL", "1\n\t2"},
+         2,
+         "velno: send: Clear Screen: Page '1\\n\\t2' is not a number"},
+        {{"--port", "", "send", "CL", "0"}, 2, "velno: --port: expected a port name, got ''\n"},
+        {{"--port=", "id"}, 2, "velno: --port: expected a port name, got ''\n"},
+        {{"--port", port, "--port", port, "send", "CL", "0"},
+         2,
+         "velno: --port: '" + port.toStdString() + "' is given twice\n"},
+        {{"--port", port, "--port", q(path("alias")), "send", "CL", "0"},
+         2,
+         "velno: --port: '" + path("alias") + "' is given twice\n"},
+        {{"--port", "/dev/null", "send", "CL", "0"},
+         3,
+         "velno: /dev/null: /dev/null is not a serial port\n"},
+        {{"--port", q(path("regular")), "send", "CL", "0"},
+         3,
+         "velno: " + path("regular") + ": " + path("regular") + " is not a serial port\n"},
+        {{"--port", q(dir.path().string()), "id"},
+         3,
+         "velno: " + dir.path().string() + ": " + dir.path().string() + " is not a serial port\n"},
+    };
+    for (const auto& c : cases) {
+        Velno velno(c.args);
+        EXPECT_EQ(velno.finish(), c.status) << c.args.join(' ').toStdString();
+        EXPECT_EQ(velno.err.substr(0, c.start.size()), c.start) << c.args.join(' ').toStdString();
+        EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(fixture::readFile(path("regular")), text("CL 0\n")); // never written to
+    // The module's answer quoted in a message: a control byte as its escape.
+    line.after(hex("1B 49 44"), hex("41 1B 43"));
+    Velno id(on(line, {"--timeout", "10000", "id"}));
+    EXPECT_EQ(id.finish(), 0) << id.err;
+    EXPECT_EQ(id.out, "\\x1B (41 1B 43)\n");
+}
+
 TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
     {
         FakeModule line;
