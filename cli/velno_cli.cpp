@@ -14,14 +14,13 @@
 #include "script/script_steps.h"
 #include "serial/line_clock.h"
 #include "serial/step_runner.h"
+#include "serial/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -40,6 +39,9 @@ namespace {
 
 enum Exit { kDone = 0, kFailed = 1, kUsage = 2, kNoPort = 3 };
 
+// What a script read from standard input is called in messages.
+const char* const kStandardInput = "(standard input)";
+
 const char* const kCommonOptions =
     "Options:\n"
     "  --port NAME   the serial port (default: the platform's first, /dev/ttyS0 or COM1)\n"
@@ -54,6 +56,7 @@ const char* const kExitCodes = "Exit status:\n"
                                "  1  the module did not answer or an exchange failed\n"
                                "  2  usage, a bad argument or a bad script; nothing was sent\n"
                                "  3  the port could not be opened\n"
+                               "  130  stopped by Ctrl-C\n"
                                "With several ports, the highest status of any port.\n";
 
 struct CommandHelp {
@@ -101,12 +104,14 @@ const CommandHelp kCommands[] = {
      "pages and tells how many reached the module.\n",
      "  --port NAME   may be given several times: every module is flashed at once, and one\n"
      "                line per port sums up the outcome\n"},
-    {"run", "velno run SCRIPT [--port NAME]...",
+    {"run", "velno run SCRIPT|- [--port NAME]...",
      "Runs a command script: one command a line, by code letters or caption with its\n"
      "arguments as for send, strings in double quotes (escapes \\\" \\\\ \\r \\n \\t \\xHH),\n"
      "# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y\n"
      "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
-     "error names FILE:LINE:COLUMN and what was expected, and nothing is sent.\n",
+     "error names FILE:LINE:COLUMN and what was expected, and nothing is sent. With - the\n"
+     "script is read from standard input (relative paths from the current folder). Ctrl-C\n"
+     "stops it after the step on the line and exits with 130.\n",
      "  --port NAME   may be given several times: the script runs on every port at once\n"},
     {"export-c", "velno export-c SCRIPT -o NAME.c",
      "Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)\n"
@@ -258,15 +263,6 @@ private:
     std::map<std::string, State> ports_;
 };
 
-// Ctrl-C and SIGTERM stop the jobs the way the panel's Stop does (a download between two pages,
-// with its account of the pages sent) instead of cutting the line mid-page.
-int stopPipe[2] = {-1, -1};
-
-void onStopSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
-}
-
 // What a job that failed is told with: a port that is no serial device says so rather than
 // passing on the error of a terminal request made to a file.
 std::string failureText(const StepRunner& job) {
@@ -311,19 +307,17 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         jobs.push_back(std::move(job));
     }
     running = static_cast<int>(jobs.size());
-    std::unique_ptr<QSocketNotifier> stopNotifier;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) == 0) {
-        stopNotifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
-        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, [&] {
-            char byte;
-            [[maybe_unused]] const ssize_t n = ::read(stopPipe[0], &byte, 1);
-            for (auto& job : jobs)
-                if (!job->finished())
-                    job->stop();
-        });
-        std::signal(SIGINT, onStopSignal);
-        std::signal(SIGTERM, onStopSignal);
-    }
+    // Ctrl-C, SIGTERM and SIGHUP stop the jobs the way the panel's Stop does (a download between
+    // two pages, with its account of the pages sent) instead of cutting the line mid-packet.
+    TerminationSignals termination;
+    int stoppedBy = 0;
+    QObject::connect(&termination, &TerminationSignals::received, [&](int signal) {
+        if (stoppedBy == 0)
+            stoppedBy = signal;
+        for (auto& job : jobs)
+            if (!job->finished())
+                job->stop();
+    });
     for (auto& job : jobs)
         QMetaObject::invokeMethod(job.get(), &StepRunner::start, Qt::QueuedConnection);
     QCoreApplication::exec();
@@ -343,6 +337,10 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
                   << "  " << seconds << "\n";
     }
     std::cout.flush();
+    // Ended by Ctrl-C: the shell's status for it. A job stopped by SIGTERM or SIGHUP tells its
+    // own outcome, as it always has.
+    if (stoppedBy == SIGINT)
+        return 128 + SIGINT;
     return status;
 }
 
@@ -550,7 +548,16 @@ int runVelno(const QStringList& args) {
     } else if (name == "run") {
         if (!takes(1, "one script"))
             return kUsage;
-        auto script = prepareScript(plain[0].toStdString(), std::cout, std::cerr);
+        // "-": the script comes from standard input, bounded as a file is; its relative
+        // paths are taken from the current folder.
+        std::optional<std::vector<job::Step>> script;
+        if (plain[0] == QLatin1String("-")) {
+            const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
+            if (text)
+                script = prepareScriptText(*text, kStandardInput, {}, std::cout, std::cerr);
+        } else {
+            script = prepareScript(plain[0].toStdString(), std::cout, std::cerr);
+        }
         if (!script)
             return kUsage;
         steps = std::move(*script);

@@ -108,25 +108,30 @@ std::optional<std::string> readScript(const fs::path& path, std::ostream& err) {
         return std::nullopt;
     }
     // The file may have grown since it was measured: no more than the bound is taken.
+    return readScriptText(file, name, err);
+}
+
+} // namespace
+
+std::optional<std::string> readScriptText(std::istream& in, const std::string& name,
+                                          std::ostream& err) {
     std::string text;
     char chunk[64 * 1024];
-    while (file && text.size() <= kMaxScriptSize) {
-        file.read(chunk, sizeof chunk);
-        text.append(chunk, std::size_t(file.gcount()));
+    while (in && text.size() <= kMaxScriptSize) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, std::size_t(in.gcount()));
     }
     if (text.size() > kMaxScriptSize) {
         err << kPrefix << name << ": too large for a command script (more than "
             << kMaxScriptSize / (1024 * 1024) << " MiB)\n";
         return std::nullopt;
     }
-    if (file.bad()) {
+    if (in.bad()) {
         err << kPrefix << name << ": " << std::strerror(errno) << "\n";
         return std::nullopt;
     }
     return text;
 }
-
-} // namespace
 
 // A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
 std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::ostream& out,
@@ -134,19 +139,25 @@ std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::o
     const std::optional<std::string> text = readScript(path, err);
     if (!text)
         return std::nullopt;
-    const ParsedScript script = parseCommandScript(*text, path.string());
+    return prepareScriptText(*text, path.string(), path.parent_path(), out, err);
+}
+
+std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
+                                                        const std::string& name,
+                                                        const fs::path& folder, std::ostream& out,
+                                                        std::ostream& err) {
+    const ParsedScript script = parseCommandScript(text, name);
     if (!script.ok()) {
         err << script.error->text() << "\n";
         return std::nullopt;
     }
-    const fs::path folder = path.parent_path();
     const auto resolve = [&](const std::string& p) {
         const fs::path given(p);
         return given.is_absolute() || folder.empty() ? given : folder / given;
     };
     std::vector<job::Step> steps;
     for (const ScriptStep& step : script.steps) {
-        const std::string where = path.string() + ":" + std::to_string(step.line) + ": ";
+        const std::string where = name + ":" + std::to_string(step.line) + ": ";
         if (const auto* d = std::get_if<ScriptDownload>(&step.action)) {
             auto download = prepareDownload(resolve(d->path), where, out, err);
             if (!download)

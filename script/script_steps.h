@@ -67,4 +67,15 @@ inline constexpr std::uintmax_t kMaxScriptSize = 16u * 1024 * 1024;
 std::optional<std::vector<job::Step>> prepareScript(const std::filesystem::path& path,
                                                     std::ostream& out, std::ostream& err);
 
+// A script's text from a stream (standard input), at most kMaxScriptSize bytes; `name` stands
+// for it in messages.
+std::optional<std::string> readScriptText(std::istream& in, const std::string& name,
+                                          std::ostream& err);
+
+// A script already read, named `name` in messages; relative paths are taken from `folder`.
+std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
+                                                        const std::string& name,
+                                                        const std::filesystem::path& folder,
+                                                        std::ostream& out, std::ostream& err);
+
 } // namespace velno

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace velno {
@@ -295,6 +296,43 @@ TEST(VelnoMessages, RawBytesAreShownEscapedAndBadPortsAreNamed) {
     Velno id(on(line, {"--timeout", "10000", "id"}));
     EXPECT_EQ(id.finish(), 0) << id.err;
     EXPECT_EQ(id.out, "\\x1B (41 1B 43)\n");
+}
+
+TEST(VelnoRun, AScriptFromStandardInputRunsAsAFileDoes) {
+    const struct {
+        std::string script;
+        int status;
+        const char* sent;
+        std::string err; // its start
+    } cases[] = {
+        {"CL 0\nLINE 30 10 300 200\n", 0, "1B 43 4C 00 1B 4C 49 1E 00 0A 00 2C 01 C8 00", ""},
+        {"CL 0\nLINE 1 2\n", 2, "",
+         "(standard input):2:9: LINE: expected X2, a whole number from 0 to 32767\n"},
+        // Bounded as a script file is.
+        {std::string(16 * 1024 * 1024, '#') + "\nCL 0\n", 2, "",
+         "velno: (standard input): too large for a command script (more than 16 MiB)\n"},
+    };
+    for (const auto& c : cases) {
+        FakeModule line;
+        Velno velno(on(line, {"run", "-"}));
+        velno.process.write(c.script.data(), static_cast<qint64>(c.script.size()));
+        velno.process.closeWriteChannel();
+        EXPECT_EQ(velno.finish(), c.status) << velno.err;
+        EXPECT_EQ(velno.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(toHex(line.drain(10ms)), c.sent);
+    }
+}
+
+TEST(VelnoRun, CtrlCEndsTheRunningScriptWithNoFurtherByteAndExits130) {
+    TempDir dir;
+    const auto script = dir.path() / "long.velno";
+    fixture::writeFile(script, text("CL 0\nwait 60s\nCL 1\n"));
+    FakeModule line;
+    Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
+    EXPECT_EQ(toHex(line.next(4, 10s)), "1B 43 4C 00");
+    ASSERT_EQ(::kill(static_cast<pid_t>(velno.process.processId()), SIGINT), 0);
+    EXPECT_EQ(velno.finish(), 130) << velno.err;
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
 }
 
 TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
