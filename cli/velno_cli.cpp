@@ -10,6 +10,7 @@
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "protocol/field_value.h"
+#include "protocol/line_settings.h"
 #include "script/command_script.h"
 #include "script/script_steps.h"
 #include "serial/line_clock.h"
@@ -99,8 +100,9 @@ const CommandHelp kCommands[] = {
     {"download", "velno download DIR|FILE.Rom [--port NAME]...",
      "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
      "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
-     "progress bar (pages, percent, bytes per second, time left), anything else gets plain\n"
-     "progress lines. The outcome is told in the panel's words. Ctrl-C stops it between two\n"
+     "progress bar (pages, percent, the rate once measured, the time left at the line's\n"
+     "rate), anything else gets plain progress lines. The outcome is told in the panel's words. "
+     "Ctrl-C stops it between two\n"
      "pages and tells how many reached the module.\n",
      "  --port NAME   may be given several times: every module is flashed at once, and one\n"
      "                line per port sums up the outcome\n"},
@@ -207,21 +209,33 @@ public:
     ProgressView(bool bar, bool prefix, std::ostream& barOut)
         : bar_(bar), prefix_(prefix), barOut_(barOut) {}
 
-    void update(const QString& port, int pages, int pageCount) {
+    // `pages` have been handed to the line, each sample when the module took the page before.
+    void update(const QString& port, int pages, int pageCount, const LineSettings& line) {
         auto& state = ports_[port.toStdString()];
-        if (!state.clock.isValid())
-            state.clock.start();
         if (pageCount <= 0)
             return;
         constexpr int kPageBytes = 256 + 5;
-        const double seconds = std::max(0.001, state.clock.elapsed() / 1000.0);
-        const double rate = pages * kPageBytes / seconds;
+        // The rate is measured from the first page handed out, once another has followed: the
+        // time before it is the erase's, and a single sample measures nothing.
+        if (pages > 0 && !state.clock.isValid()) {
+            state.clock.start();
+            state.firstPages = pages;
+        }
         const int percent = pages * 100 / pageCount;
-        const std::string left =
-            pages > 0 ? duration((pageCount - pages) * kPageBytes / std::max(rate, 1.0)) : "?:??";
+        std::string rate;
+        if (state.clock.isValid() && pages > state.firstPages) {
+            const double seconds = std::max(0.001, state.clock.elapsed() / 1000.0);
+            char text[32];
+            std::snprintf(text, sizeof text, "  %.1f kB/s",
+                          (pages - state.firstPages) * kPageBytes / seconds / 1000.0);
+            rate = text;
+        }
+        // What is left takes the line this long at its own rate and framing.
+        const auto left = lineTime(std::uint64_t(pageCount - pages) * kPageBytes, line);
         char figures[128];
-        std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%  %.1f kB/s  %s left", pages,
-                      pageCount, percent, rate / 1000.0, left.c_str());
+        std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%%s  %s left", pages, pageCount,
+                      percent, rate.c_str(),
+                      duration(std::chrono::duration<double>(left).count()).c_str());
         if (bar_) {
             constexpr int kWidth = 30;
             const int filled = pages * kWidth / pageCount;
@@ -252,7 +266,8 @@ public:
 
 private:
     struct State {
-        QElapsedTimer clock;
+        QElapsedTimer clock; // from the first page handed out
+        int firstPages = 0;
         int lastTenth = -1;
         int lastPages = 0;
         bool barShown = false;
@@ -290,7 +305,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
             std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
         });
         QObject::connect(j, &StepRunner::downloadProgress, [&, j](int pages, int count) {
-            progress.update(j->port(), pages, count);
+            progress.update(j->port(), pages, count, j->lineSettings());
         });
         QObject::connect(j, &StepRunner::downloadStatus, [&, j](const QString& text) {
             progress.endBar(j->port());

@@ -94,6 +94,10 @@ void StepRunner::start() {
     next();
 }
 
+const LineSettings& StepRunner::lineSettings() const {
+    return link_.lineSettings();
+}
+
 void StepRunner::stop() {
     if (finished_)
         return;
