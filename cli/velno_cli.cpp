@@ -556,7 +556,9 @@ int runVelno(const QStringList& args) {
     } else if (name == "download") {
         if (!takes(1, "one folder or .Rom file"))
             return kUsage;
-        auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr);
+        // The folder's "BmpImage.Rom" is written once a port has opened.
+        auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr,
+                                        RomFileWrite::WhenSending);
         if (!download)
             return kUsage;
         steps.emplace_back(std::move(*download));

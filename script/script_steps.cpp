@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 namespace velno {
@@ -23,11 +24,18 @@ constexpr const char* kPrefix = "velno: ";
 // The image ROM of a folder (built as the BMP page builds it, printing velno-rom build's lines)
 // or of a built file. Nothing on failure, which has been told on stderr.
 std::optional<job::Download> prepareDownload(const fs::path& path, const std::string& where,
-                                             std::ostream& out, std::ostream& err) {
+                                             std::ostream& out, std::ostream& err,
+                                             RomFileWrite write) {
     std::error_code ec;
     fs::path file = path;
     if (fs::is_directory(path, ec)) {
-        const ImageRomBuild build = buildImageRomInFolder(path);
+        // Built in memory when the file is written later; a folder that cannot be listed is
+        // told as the whole build tells it, and writes nothing either way.
+        const bool later = write == RomFileWrite::WhenSending;
+        const FolderListing listing = later ? listImageFolder(path) : FolderListing{};
+        const bool deferred = later && listing.ok();
+        const ImageRomBuild build = deferred ? BuildImageRom(diskImageFolder(path, listing.names))
+                                             : buildImageRomInFolder(path);
         for (const FileOutcome& f : build.files)
             // The folder's own image ROM is always passed over; that needs no word.
             if (f.kind == FileOutcomeKind::PassedOver && f.name != kRomFileName)
@@ -45,7 +53,24 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         if (total != std::string::npos)
             out << build.status.substr(total) << "\n";
         out.flush();
-        return job::Download{build.rom, build.RomTotalSize};
+        job::Download download{build.rom, build.RomTotalSize, {}};
+        if (deferred) {
+            auto pending = std::make_shared<ImageRomBuild>(build);
+            auto result = std::make_shared<std::optional<std::optional<std::string>>>();
+            download.beforeSend = [dir = path, pending, result]() -> std::optional<std::string> {
+                if (!*result) {
+                    writeImageRom(dir, *pending);
+                    std::optional<std::string> error;
+                    if (pending->outcome != BuildOutcome::Complete)
+                        error = (pending->message ? pending->message->text : std::string()) +
+                                (pending->detail.empty() ? "" : " (" + pending->detail + ")");
+                    *result = error;
+                    pending->rom.clear();
+                }
+                return **result;
+            };
+        }
+        return download;
     }
     auto loaded = loadRomForDownload(file);
     if (auto* message = std::get_if<UserMessage>(&loaded)) {
@@ -60,7 +85,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         return std::nullopt;
     }
     const auto total = static_cast<std::int32_t>(rom.size() - kRomEndMarkerLength);
-    return job::Download{std::move(rom), total};
+    return job::Download{std::move(rom), total, {}};
 }
 
 std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,

@@ -424,6 +424,27 @@ TEST(VelnoDownload, SendsTheImageRomByteForByteToAScriptedModule) {
     EXPECT_NE(velno.out.find(" pages 100%"), std::string::npos) << velno.out;
     EXPECT_EQ(velno.out.substr(velno.out.size() - 16), "Download Done !\n");
     EXPECT_EQ(toHex(line.drain(10ms)), "");
+    // The folder's image ROM, written once the port had opened.
+    EXPECT_EQ(toHex(fixture::readFile(images.dir.path() / "BmpImage.Rom")), toHex(images.rom));
+}
+
+TEST(VelnoDownload, APortThatCannotBeOpenedLeavesTheFolderAsItWas) {
+    TempDir dir;
+    fixture::writeFile(dir.path() / "a.bmp", fixture::makeBmp({32, 16, 1, 3}));
+    const auto rom = dir.path() / "BmpImage.Rom";
+    for (const bool before : {false, true}) {
+        if (before)
+            fixture::writeFile(rom, text("an older image ROM"));
+        for (const QString& port : {QString("/nonexistent/ttyX"), QString("/dev/null")}) {
+            Velno velno({"--port", port, "download", QString::fromStdString(dir.path().string())});
+            EXPECT_EQ(velno.finish(), 3) << velno.err;
+            EXPECT_EQ(velno.err.rfind("velno: " + port.toStdString() + ": ", 0), 0u) << velno.err;
+            if (before)
+                EXPECT_EQ(fixture::readFile(rom), text("an older image ROM"));
+            else
+                EXPECT_FALSE(std::filesystem::exists(rom));
+        }
+    }
 }
 
 TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
