@@ -291,6 +291,29 @@ TEST(VelnoMessages, RawBytesAreShownEscapedAndBadPortsAreNamed) {
         EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
     }
     EXPECT_EQ(fixture::readFile(path("regular")), text("CL 0\n")); // never written to
+    // Arguments that are not UTF-8 (a shell passes the bytes; QProcess cannot): quoted with
+    // their bytes escaped, and PRINT still sends the very bytes typed.
+    const auto viaShell = [&](const std::string& printfArgs) {
+        return QStringList{"-c", QString::fromStdString("exec \"$0\" --port \"$1\" " + printfArgs),
+                           QStringLiteral(VELNO_PATH), port};
+    };
+    {
+        QProcess shell;
+        shell.start("/bin/sh", viaShell("send \"$(printf '\\377\\376')\""));
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(shell.exitCode(), 2);
+        EXPECT_EQ(shell.readAllStandardError().toStdString(),
+                  "velno: send: unknown command '\\xFF\\xFE': expected two code letters or a "
+                  "button caption\n");
+        EXPECT_EQ(toHex(line.drain(10ms)), "");
+    }
+    {
+        QProcess shell;
+        shell.start("/bin/sh", viaShell("send GPRINT \"$(printf 'A\\307\\321')\""));
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        EXPECT_EQ(toHex(line.drain(10ms)), "1B 50 52 41 C7 D1 00");
+    }
     // The module's answer quoted in a message: a control byte as its escape.
     line.after(hex("1B 49 44"), hex("41 1B 43"));
     Velno id(on(line, {"--timeout", "10000", "id"}));
