@@ -26,14 +26,17 @@ const char* kindName(ArgKind kind) {
     return "";
 }
 
-// What takes the place of numeric arguments where a command has none of them.
-std::string otherArguments(const CommandEntry& entry) {
+std::string argumentList(const CommandEntry& entry) {
+    std::string out;
+    for (const Argument& argument : entry.arguments())
+        out += (out.empty() ? "" : ", ") + argumentDescription(argument);
     switch (entry.framing) {
     case Framing::PlainText:
     case Framing::StringCommand:
         return "TEXT (its bytes; escapes \\r \\n \\t \\\\ \\xHH)";
     case Framing::FileAfterHeader:
-        return "; sent by velno print-bmp FILE --x X --y Y --layer LAYER";
+        // Its header's arguments, and the file that follows them.
+        return out + "; sent by velno print-bmp FILE --x X --y Y --layer LAYER";
     case Framing::DownloadWords:
     case Framing::DownloadPayload:
         return "sent by velno download DIR|FILE.Rom";
@@ -41,21 +44,7 @@ std::string otherArguments(const CommandEntry& entry) {
     case Framing::Packet:
         break;
     }
-    return "";
-}
-
-std::string argumentList(const CommandEntry& entry) {
-    std::string out;
-    for (const Argument& argument : entry.arguments())
-        out += (out.empty() ? "" : ", ") + argumentDescription(argument);
-    const std::string other = otherArguments(entry);
-    if (!other.empty() && other.front() == ';')
-        out += other;
-    else if (!other.empty())
-        out += (out.empty() ? "" : ", ") + other;
-    if (out.empty())
-        out = "none";
-    return out;
+    return out.empty() ? "none" : out;
 }
 
 } // namespace
