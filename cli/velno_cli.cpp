@@ -148,7 +148,7 @@ std::string generalHelp() {
         "  baud RATE              tell the module a new rate, then switch the PC side\n"
         "  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)\n"
         "  download DIR|FILE.Rom  build the image ROM and flash it\n"
-        "  run SCRIPT             run a command script\n"
+        "  run SCRIPT|-           run a command script (-: from standard input)\n"
         "  demo NAME              run one of the seven demonstrations\n"
         "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
         "\n";
