@@ -7,11 +7,11 @@
 #include "app/port_menu.h"
 #include "app/remembered_settings.h"
 #include "app/script_run_controller.h"
-#include "app/termination_signals.h"
 #include "app/window_placement.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
+#include "serial/termination_signals.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #ifdef VELNO_HAVE_PTY

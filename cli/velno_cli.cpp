@@ -1,23 +1,27 @@
 #include "cli/velno_cli.h"
 
+#include "cli/command_listing.h"
+#include "cli/escaped_lines.h"
 #include "cli/export_c.h"
+#include "cli/serial_device_check.h"
 #include "images/direct_print.h"
+#include "images/file_name_order.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "protocol/field_value.h"
+#include "protocol/line_settings.h"
 #include "script/command_script.h"
 #include "script/script_steps.h"
-#include "serial/step_runner.h"
 #include "serial/line_clock.h"
+#include "serial/step_runner.h"
+#include "serial/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,6 +40,9 @@ namespace {
 
 enum Exit { kDone = 0, kFailed = 1, kUsage = 2, kNoPort = 3 };
 
+// What a script read from standard input is called in messages.
+const char* const kStandardInput = "(standard input)";
+
 const char* const kCommonOptions =
     "Options:\n"
     "  --port NAME   the serial port (default: the platform's first, /dev/ttyS0 or COM1)\n"
@@ -50,6 +57,7 @@ const char* const kExitCodes = "Exit status:\n"
                                "  1  the module did not answer or an exchange failed\n"
                                "  2  usage, a bad argument or a bad script; nothing was sent\n"
                                "  3  the port could not be opened\n"
+                               "  130  stopped by Ctrl-C\n"
                                "With several ports, the highest status of any port.\n";
 
 struct CommandHelp {
@@ -67,6 +75,11 @@ const CommandHelp kCommands[] = {
      "panel's field rules; a bad argument is named with its valid range and nothing is sent.\n"
      "The text of PRINT, GPRINT and DPRINT takes the escapes \\r \\n \\t \\\\ and \\xHH.\n",
      "  --port NAME   may be given several times: the command goes to every port\n"},
+    {"commands", "velno commands",
+     "Lists every command send takes: its two code letters, its button caption and its\n"
+     "arguments in order, each with its kind and valid range. velno send NAME --help shows\n"
+     "one of them.\n",
+     ""},
     {"id", "velno id",
      "Asks the module for its identification (GetID) and prints the character the\n"
      "panel shows, byte 1 of the answer, and the whole answer in hexadecimal.\n",
@@ -92,19 +105,21 @@ const CommandHelp kCommands[] = {
     {"download", "velno download DIR|FILE.Rom [--port NAME]...",
      "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
      "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
-     "progress bar (pages, percent, bytes per second, time left), anything else gets plain\n"
-     "progress lines. The outcome is told in the panel's words. Ctrl-C stops it between two\n"
+     "progress bar (pages, percent, the rate once measured, the time left at the line's\n"
+     "rate), anything else gets plain progress lines. The outcome is told in the panel's words. "
+     "Ctrl-C stops it between two\n"
      "pages and tells how many reached the module.\n",
      "  --port NAME   may be given several times: every module is flashed at once, and one\n"
      "                line per port sums up the outcome\n"},
-    {"run", "velno run SCRIPT [--port NAME]...",
+    {"run", "velno run SCRIPT|- [--port NAME]...",
      "Runs a command script: one command a line, by code letters or caption with its\n"
      "arguments as for send, strings in double quotes (escapes \\\" \\\\ \\r \\n \\t \\xHH),\n"
      "# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y\n"
      "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
      "error names FILE:LINE:COLUMN and what was expected, and nothing is sent. SCRIPT must be\n"
      "a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they\n"
-     "are, at most 1 MiB each.\n",
+     "are, at most 1 MiB each. With - the script is read from standard input (relative paths\n"
+     "from the current folder). Ctrl-C stops it after the step on the line and exits with 130.\n",
      "  --port NAME   may be given several times: the script runs on every port at once\n"},
     {"export-c", "velno export-c SCRIPT -o NAME.c",
      "Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)\n"
@@ -133,18 +148,21 @@ std::string generalHelp() {
         "\n"
         "Commands:\n"
         "  send NAME [ARG...]     send one command of the panel\n"
+        "  commands               list the commands send takes, with their arguments\n"
         "  id                     ask for the module's identification (GetID)\n"
         "  free                   ask for the free space of its receive buffer\n"
         "  baud RATE              tell the module a new rate, then switch the PC side\n"
         "  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)\n"
         "  download DIR|FILE.Rom  build the image ROM and flash it\n"
-        "  run SCRIPT             run a command script\n"
+        "  run SCRIPT|-           run a command script (-: from standard input)\n"
         "  demo NAME              run one of the seven demonstrations\n"
         "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
         "\n";
     out += kCommonOptions;
-    out += "  --port may be given several times for send, run and download.\n"
-           "  velno COMMAND --help describes one command.\n\n";
+    out += "  --version     the program's version\n"
+           "  --port may be given several times for send, run and download.\n"
+           "  velno COMMAND --help describes one command, velno send NAME --help one command\n"
+           "  of the module.\n\n";
     out += kExitCodes;
     return out;
 }
@@ -157,6 +175,11 @@ std::string commandHelp(const CommandHelp& c) {
     out += "\n";
     out += kExitCodes;
     return out;
+}
+
+// A value from outside quoted in a message: on one line, every control byte escaped.
+std::string quoted(const QString& value) {
+    return "'" + escapedFileName(value.toStdString()) + "'";
 }
 
 int usage(const std::string& what) {
@@ -189,29 +212,42 @@ std::string duration(double seconds) {
 // Shows the progress of the downloads: a bar on a terminal with one port, lines otherwise.
 class ProgressView {
 public:
-    ProgressView(bool bar, bool prefix) : bar_(bar), prefix_(prefix) {}
+    ProgressView(bool bar, bool prefix, std::ostream& barOut)
+        : bar_(bar), prefix_(prefix), barOut_(barOut) {}
 
-    void update(const QString& port, int pages, int pageCount) {
+    // `pages` have been handed to the line, each sample when the module took the page before.
+    void update(const QString& port, int pages, int pageCount, const LineSettings& line) {
         auto& state = ports_[port.toStdString()];
-        if (!state.clock.isValid())
-            state.clock.start();
         if (pageCount <= 0)
             return;
         constexpr int kPageBytes = 256 + 5;
-        const double seconds = std::max(0.001, state.clock.elapsed() / 1000.0);
-        const double rate = pages * kPageBytes / seconds;
+        // The rate is measured from the first page handed out, once another has followed: the
+        // time before it is the erase's, and a single sample measures nothing.
+        if (pages > 0 && !state.clock.isValid()) {
+            state.clock.start();
+            state.firstPages = pages;
+        }
         const int percent = pages * 100 / pageCount;
-        const std::string left =
-            pages > 0 ? duration((pageCount - pages) * kPageBytes / std::max(rate, 1.0)) : "?:??";
+        std::string rate;
+        if (state.clock.isValid() && pages > state.firstPages) {
+            const double seconds = std::max(0.001, state.clock.elapsed() / 1000.0);
+            char text[32];
+            std::snprintf(text, sizeof text, "  %.1f kB/s",
+                          (pages - state.firstPages) * kPageBytes / seconds / 1000.0);
+            rate = text;
+        }
+        // What is left takes the line this long at its own rate and framing.
+        const auto left = lineTime(std::uint64_t(pageCount - pages) * kPageBytes, line);
         char figures[128];
-        std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%  %.1f kB/s  %s left", pages,
-                      pageCount, percent, rate / 1000.0, left.c_str());
+        std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%%s  %s left", pages, pageCount,
+                      percent, rate.c_str(),
+                      duration(std::chrono::duration<double>(left).count()).c_str());
         if (bar_) {
             constexpr int kWidth = 30;
             const int filled = pages * kWidth / pageCount;
-            std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#')
-                      << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << figures
-                      << "   " << std::flush;
+            barOut_ << "\r[" << std::string(static_cast<size_t>(filled), '#')
+                    << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << figures
+                    << "   " << std::flush;
             state.barShown = true;
             return;
         }
@@ -229,36 +265,38 @@ public:
     void endBar(const QString& port) {
         auto it = ports_.find(port.toStdString());
         if (it != ports_.end() && it->second.barShown) {
-            std::cerr << "\n";
+            barOut_ << "\n" << std::flush;
             it->second.barShown = false;
         }
     }
 
 private:
     struct State {
-        QElapsedTimer clock;
+        QElapsedTimer clock; // from the first page handed out
+        int firstPages = 0;
         int lastTenth = -1;
         int lastPages = 0;
         bool barShown = false;
     };
     bool bar_;
     bool prefix_;
+    std::ostream& barOut_; // the terminal itself: the bar's carriage returns pass unescaped
     std::map<std::string, State> ports_;
 };
 
-// Ctrl-C and SIGTERM stop the jobs the way the panel's Stop does (a download between two pages,
-// with its account of the pages sent) instead of cutting the line mid-page.
-int stopPipe[2] = {-1, -1};
-
-void onStopSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
+// What a job that failed is told with: a port that is no serial device says so rather than
+// passing on the error of a terminal request made to a file.
+std::string failureText(const StepRunner& job) {
+    if (job.outcome() == job::Outcome::PortNotOpened &&
+        isNotASerialPort(QFile::encodeName(job.port()).toStdString()))
+        return job.port().toStdString() + " is not a serial port";
+    return job.failure().toStdString();
 }
 
 int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<job::Step>& steps) {
+            const std::vector<job::Step>& steps, std::ostream& barOut) {
     const bool several = ports.size() > 1;
-    ProgressView progress(!several && ::isatty(STDERR_FILENO), several);
+    ProgressView progress(!several && ::isatty(STDERR_FILENO), several, barOut);
     std::vector<std::unique_ptr<StepRunner>> jobs;
     int running = 0;
     const auto prefix = [&](const QString& port) {
@@ -273,7 +311,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
             std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
         });
         QObject::connect(j, &StepRunner::downloadProgress, [&, j](int pages, int count) {
-            progress.update(j->port(), pages, count);
+            progress.update(j->port(), pages, count, j->lineSettings());
         });
         QObject::connect(j, &StepRunner::downloadStatus, [&, j](const QString& text) {
             progress.endBar(j->port());
@@ -282,8 +320,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         QObject::connect(j, &StepRunner::ended, [&, j] {
             progress.endBar(j->port());
             if (j->outcome() != job::Outcome::Done)
-                std::cerr << "velno: " << j->port().toStdString() << ": "
-                          << j->failure().toStdString() << "\n"
+                std::cerr << "velno: " << j->port().toStdString() << ": " << failureText(*j) << "\n"
                           << std::flush;
             if (--running == 0)
                 QCoreApplication::exit(0);
@@ -291,19 +328,17 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         jobs.push_back(std::move(job));
     }
     running = static_cast<int>(jobs.size());
-    std::unique_ptr<QSocketNotifier> stopNotifier;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) == 0) {
-        stopNotifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
-        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, [&] {
-            char byte;
-            [[maybe_unused]] const ssize_t n = ::read(stopPipe[0], &byte, 1);
-            for (auto& job : jobs)
-                if (!job->finished())
-                    job->stop();
-        });
-        std::signal(SIGINT, onStopSignal);
-        std::signal(SIGTERM, onStopSignal);
-    }
+    // Ctrl-C, SIGTERM and SIGHUP stop the jobs the way the panel's Stop does (a download between
+    // two pages, with its account of the pages sent) instead of cutting the line mid-packet.
+    TerminationSignals termination;
+    int stoppedBy = 0;
+    QObject::connect(&termination, &TerminationSignals::received, [&](int signal) {
+        if (stoppedBy == 0)
+            stoppedBy = signal;
+        for (auto& job : jobs)
+            if (!job->finished())
+                job->stop();
+    });
     for (auto& job : jobs)
         QMetaObject::invokeMethod(job.get(), &StepRunner::start, Qt::QueuedConnection);
     QCoreApplication::exec();
@@ -319,10 +354,14 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
                   << (job->outcome() == job::Outcome::Done
                           ? std::string("done")
                           : "failed (" + std::to_string(static_cast<int>(job->outcome())) +
-                                "): " + job->failure().toStdString())
+                                "): " + failureText(*job))
                   << "  " << seconds << "\n";
     }
     std::cout.flush();
+    // Ended by Ctrl-C: the shell's status for it. A job stopped by SIGTERM or SIGHUP tells its
+    // own outcome, as it always has.
+    if (stoppedBy == SIGINT)
+        return 128 + SIGINT;
     return status;
 }
 
@@ -337,12 +376,16 @@ std::optional<int> positive(const QString& text) {
 } // namespace
 
 int runVelno(const QStringList& args) {
+    // Every message may quote what came from outside; none passes a raw control byte on.
+    EscapedStream out(std::cout);
+    EscapedStream err(std::cerr);
     QStringList ports;
     StepRunnerSettings settings;
     std::map<QString, QString> fieldOptions; // --x, --y, --layer
     QStringList plain;
     bool help = false;
     bool raw = false; // print-bmp: send a file that is not a one-bit BMP all the same
+    bool version = false;
     bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         QString arg = args[i];
@@ -365,6 +408,10 @@ int runVelno(const QStringList& args) {
             raw = true;
             continue;
         }
+        if (arg == QLatin1String("--version")) {
+            version = true;
+            continue;
+        }
         QString value;
         const int equals = arg.indexOf(QLatin1Char('='));
         if (equals > 0) {
@@ -374,19 +421,29 @@ int runVelno(const QStringList& args) {
         static const QStringList withValue = {"--port", "--baud", "--timeout",
                                               "--x",    "--y",    "--layer"};
         if (!withValue.contains(arg))
-            return usage("unknown option '" + arg.toStdString() + "'");
+            return usage("unknown option " + quoted(arg));
         if (equals < 0) {
             if (i + 1 >= args.size())
                 return usage(arg.toStdString() + " needs a value");
             value = args[++i];
         }
         if (arg == QLatin1String("--port")) {
+            if (value.isEmpty())
+                return usage("--port: expected a port name, got ''");
+            // The same device under two names is given twice as well.
+            const auto same = [](const QString& a, const QString& b) {
+                const QString ca = QFileInfo(a).canonicalFilePath();
+                const QString cb = QFileInfo(b).canonicalFilePath();
+                return a == b || (!ca.isEmpty() && ca == cb);
+            };
+            for (const QString& given : ports)
+                if (same(given, value))
+                    return usage("--port: " + quoted(value) + " is given twice");
             ports << value;
         } else if (arg == QLatin1String("--baud")) {
             const auto baud = positive(value);
             if (!baud)
-                return usage("--baud: expected a rate in bits per second, got '" +
-                             value.toStdString() + "'");
+                return usage("--baud: expected a rate in bits per second, got " + quoted(value));
             settings.baud = *baud;
         } else if (arg == QLatin1String("--timeout")) {
             // Checked here, where it is read: every bound derived from it (five times as long
@@ -395,14 +452,18 @@ int runVelno(const QStringList& args) {
             const qlonglong ms = value.toLongLong(&ok);
             if (!ok || ms <= 0 || ms > LineBounds::kLongestReply.count())
                 return usage("--timeout: expected a time in milliseconds from 1 to " +
-                             std::to_string(LineBounds::kLongestReply.count()) + ", got '" +
-                             value.toStdString() + "'");
+                             std::to_string(LineBounds::kLongestReply.count()) + ", got " +
+                             quoted(value));
             settings.timeout = std::chrono::milliseconds(ms);
         } else {
             fieldOptions[arg] = value;
         }
     }
 
+    if (version) {
+        std::cout << "velno " VELNO_VERSION "\n";
+        return kDone;
+    }
     if (plain.isEmpty()) {
         if (help) {
             std::cout << generalHelp();
@@ -413,12 +474,26 @@ int runVelno(const QStringList& args) {
     const QString command = plain.takeFirst();
     const CommandHelp* entry = findCommand(command);
     if (!entry)
-        return usage("unknown command '" + command.toStdString() + "'");
+        return usage("unknown command " + quoted(command));
+    const std::string name = entry->name;
+    if (help && name == "send" && !plain.isEmpty()) {
+        const QString wanted = plain.join(QLatin1Char(' '));
+        const CommandEntry* sent = findCommandByName(wanted.toStdString());
+        if (!sent)
+            return usage("send: unknown command " + quoted(wanted) + ": velno commands lists them");
+        std::cout << commandDetail(*sent);
+        return kDone;
+    }
     if (help) {
         std::cout << commandHelp(*entry);
         return kDone;
     }
-    const std::string name = entry->name;
+    if (name == "commands") {
+        if (!plain.isEmpty())
+            return usage("commands takes no argument");
+        std::cout << commandListing();
+        return kDone;
+    }
     if (name == "export-c") {
         if (plain.size() != 3 || plain[1] != QLatin1String("-o"))
             return usage("export-c takes a script, -o and the C file to write");
@@ -461,8 +536,8 @@ int runVelno(const QStringList& args) {
         const auto option = rate ? baudOptionOf(*rate) : std::nullopt;
         if (!option) {
             std::cerr << "velno: baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, "
-                         "57600 or 115200, got '"
-                      << plain[0].toStdString() << "'\n";
+                         "57600 or 115200, got "
+                      << quoted(plain[0]) << "\n";
             return kUsage;
         }
         steps.emplace_back(ScriptBaud{*rate, *option});
@@ -476,8 +551,8 @@ int runVelno(const QStringList& args) {
                 return fallback;
             const FieldValueResult value = convertField(it->second.toStdString(), kind);
             if (!value.ok())
-                std::cerr << "velno: print-bmp: " << option << " '" << it->second.toStdString()
-                          << "': " << rangeHint(kind) << "\n";
+                std::cerr << "velno: print-bmp: " << option << " " << quoted(it->second) << ": "
+                          << rangeHint(kind) << "\n";
             return value.value;
         };
         const auto x = field("--x", ArgKind::Word, 0);
@@ -494,14 +569,25 @@ int runVelno(const QStringList& args) {
     } else if (name == "download") {
         if (!takes(1, "one folder or .Rom file"))
             return kUsage;
-        auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr);
+        // The folder's "BmpImage.Rom" is written once a port has opened.
+        auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr,
+                                        RomFileWrite::WhenSending);
         if (!download)
             return kUsage;
         steps.emplace_back(std::move(*download));
     } else if (name == "run") {
         if (!takes(1, "one script"))
             return kUsage;
-        auto script = prepareScript(plain[0].toStdString(), std::cout, std::cerr);
+        // "-": the script comes from standard input, bounded as a file is; its relative
+        // paths are taken from the current folder.
+        std::optional<std::vector<job::Step>> script;
+        if (plain[0] == QLatin1String("-")) {
+            const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
+            if (text)
+                script = prepareScriptText(*text, kStandardInput, {}, std::cout, std::cerr);
+        } else {
+            script = prepareScript(plain[0].toStdString(), std::cout, std::cerr);
+        }
         if (!script)
             return kUsage;
         steps = std::move(*script);
@@ -514,13 +600,13 @@ int runVelno(const QStringList& args) {
                 found = &demo;
         if (!found) {
             std::cerr << "velno: demo: expected text1, text2, text3, line, box, circle or ellipse "
-                         "(or the button's caption), got '"
-                      << wanted.toStdString() << "'\n";
+                         "(or the button's caption), got "
+                      << quoted(wanted) << "\n";
             return kUsage;
         }
         steps.emplace_back(job::Demo{found->kind});
     }
-    return runJobs(ports, settings, steps);
+    return runJobs(ports, settings, steps, err.raw());
 }
 
 } // namespace velno

@@ -1,5 +1,6 @@
 #include "script/command_script.h"
 
+#include "images/file_name_order.h"
 #include "protocol/command_encoder.h"
 #include "protocol/field_value.h"
 #include "protocol/text_codec.h"
@@ -304,8 +305,8 @@ std::string badValue(std::string_view command, std::string_view name, std::strin
         why = "is out of range";
         break;
     }
-    return std::string(command) + ": " + std::string(name) + " '" + std::string(text) + "' " + why +
-           "; " + rangeHint(kind);
+    return std::string(command) + ": " + std::string(name) + " '" + escapedFileName(text) + "' " +
+           why + "; " + rangeHint(kind);
 }
 
 // The command's arguments from the tokens after its name. `endColumn` is where a missing
@@ -404,10 +405,10 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         const auto duration = parseDuration(rest[0].text);
         if (!duration || rest[0].quoted)
             return LineError{rest[0].column, "wait: expected a time such as 250ms or 2s, got '" +
-                                                 std::string(rest[0].text) + "'"};
+                                                 escapedFileName(rest[0].text) + "'"};
         if (*duration > kLongestWait)
             return LineError{rest[0].column, "wait: at most 86400s (a day), got '" +
-                                                 std::string(rest[0].text) + "'"};
+                                                 escapedFileName(rest[0].text) + "'"};
         if (auto error = tooMany(1, "wait takes one time"))
             return *error;
         return ScriptWait{*duration};
@@ -424,8 +425,8 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
             text.size() <= 7)
             option = baudOptionOf(std::stoi(text));
         if (!option)
-            return LineError{rest[0].column,
-                             "baud: expected a rate: " + rates + ", got '" + text + "'"};
+            return LineError{rest[0].column, "baud: expected a rate: " + rates + ", got '" +
+                                                 escapedFileName(text) + "'"};
         if (auto error = tooMany(1, "baud takes one rate"))
             return *error;
         return ScriptBaud{kBaudOptions[static_cast<size_t>(*option)], *option};
@@ -474,7 +475,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         return LineError{first.column,
                          "expected a command (two code letters or a button caption) or wait, "
                          "baud, download, print-bmp; got '" +
-                             std::string(first.text) + "'"};
+                             escapedFileName(first.text) + "'"};
     auto built = buildCommand(*entry, first.column, tokens.subspan(nameTokens), endColumn, false);
     if (auto* error = std::get_if<LineError>(&built))
         return *error;
@@ -553,7 +554,7 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
         }
     }
     if (!entry)
-        return {std::nullopt, "unknown command '" + words[0] +
+        return {std::nullopt, "unknown command '" + escapedFileName(words[0]) +
                                   "': expected two code letters or a button caption"};
     for (size_t i = nameWords; i < words.size(); ++i)
         tokens.push_back({words[i], static_cast<int>(i + 1), false});
@@ -561,6 +562,10 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
     if (auto* error = std::get_if<LineError>(&built))
         return {std::nullopt, error->message};
     return {std::get<ScriptSend>(std::move(built)), {}};
+}
+
+const CommandEntry* findCommandByName(std::string_view name) {
+    return findByName(lower(name));
 }
 
 std::span<const int> baudOptions() {

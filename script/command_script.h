@@ -93,6 +93,10 @@ struct ParsedCommand {
 };
 ParsedCommand parseCommandWords(std::span<const std::string> words);
 
+// The command of the index a name stands for, as scripts and `velno send` take it: two code
+// letters, a button caption or PRINT, in any case; nullptr if none.
+const CommandEntry* findCommandByName(std::string_view name);
+
 // The PC-side rates the panel offers, in option order; 0 where the option cannot be chosen.
 std::span<const int> baudOptions();
 // The option index of a rate that can be chosen, or nothing.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 namespace velno {
@@ -24,11 +25,18 @@ constexpr const char* kPrefix = "velno: ";
 // The image ROM of a folder (built as the BMP page builds it, printing velno-rom build's lines)
 // or of a built file. Nothing on failure, which has been told on stderr.
 std::optional<job::Download> prepareDownload(const fs::path& path, const std::string& where,
-                                             std::ostream& out, std::ostream& err) {
+                                             std::ostream& out, std::ostream& err,
+                                             RomFileWrite write) {
     std::error_code ec;
     fs::path file = path;
     if (fs::is_directory(path, ec)) {
-        const ImageRomBuild build = buildImageRomInFolder(path);
+        // Built in memory when the file is written later; a folder that cannot be listed is
+        // told as the whole build tells it, and writes nothing either way.
+        const bool later = write == RomFileWrite::WhenSending;
+        const FolderListing listing = later ? listImageFolder(path) : FolderListing{};
+        const bool deferred = later && listing.ok();
+        const ImageRomBuild build = deferred ? BuildImageRom(diskImageFolder(path, listing.names))
+                                             : buildImageRomInFolder(path);
         for (const FileOutcome& f : build.files)
             // The folder's own image ROM is always passed over; that needs no word.
             if (f.kind == FileOutcomeKind::PassedOver && f.name != kRomFileName)
@@ -46,7 +54,24 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         if (total != std::string::npos)
             out << build.status.substr(total) << "\n";
         out.flush();
-        return job::Download{build.rom, build.RomTotalSize};
+        job::Download download{build.rom, build.RomTotalSize, {}};
+        if (deferred) {
+            auto pending = std::make_shared<ImageRomBuild>(build);
+            auto result = std::make_shared<std::optional<std::optional<std::string>>>();
+            download.beforeSend = [dir = path, pending, result]() -> std::optional<std::string> {
+                if (!*result) {
+                    writeImageRom(dir, *pending);
+                    std::optional<std::string> error;
+                    if (pending->outcome != BuildOutcome::Complete)
+                        error = (pending->message ? pending->message->text : std::string()) +
+                                (pending->detail.empty() ? "" : " (" + pending->detail + ")");
+                    *result = error;
+                    pending->rom.clear();
+                }
+                return **result;
+            };
+        }
+        return download;
     }
     auto loaded = loadRomForDownload(file);
     if (auto* message = std::get_if<UserMessage>(&loaded)) {
@@ -61,7 +86,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         return std::nullopt;
     }
     const auto total = static_cast<std::int32_t>(rom.size() - kRomEndMarkerLength);
-    return job::Download{std::move(rom), total};
+    return job::Download{std::move(rom), total, {}};
 }
 
 std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
@@ -90,6 +115,26 @@ std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::ui
     return job::DirectPrint{print.wire()};
 }
 
+std::optional<std::string> readScriptText(std::istream& in, const std::string& name,
+                                          std::ostream& err) {
+    std::string text;
+    char chunk[64 * 1024];
+    while (in && text.size() <= kScriptMaxBytes) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, std::size_t(in.gcount()));
+    }
+    if (text.size() > kScriptMaxBytes) {
+        err << kPrefix << name << ": too large for a command script (more than "
+            << (kScriptMaxBytes >> 20) << " MiB)\n";
+        return std::nullopt;
+    }
+    if (in.bad()) {
+        err << kPrefix << name << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    return text;
+}
+
 // A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
 std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::ostream& out,
                                                     std::ostream& err) {
@@ -100,20 +145,26 @@ std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::o
         return std::nullopt;
     }
     const Bytes& text = std::get<Bytes>(read);
-    const ParsedScript script = parseCommandScript(
-        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), path.string());
+    return prepareScriptText(std::string(text.begin(), text.end()), path.string(),
+                             path.parent_path(), out, err);
+}
+
+std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
+                                                        const std::string& name,
+                                                        const fs::path& folder, std::ostream& out,
+                                                        std::ostream& err) {
+    const ParsedScript script = parseCommandScript(text, name);
     if (!script.ok()) {
         err << script.error->text() << "\n";
         return std::nullopt;
     }
-    const fs::path folder = path.parent_path();
     const auto resolve = [&](const std::string& p) {
         const fs::path given(p);
         return given.is_absolute() || folder.empty() ? given : folder / given;
     };
     std::vector<job::Step> steps;
     for (const ScriptStep& step : script.steps) {
-        const std::string where = path.string() + ":" + std::to_string(step.line) + ": ";
+        const std::string where = name + ":" + std::to_string(step.line) + ": ";
         if (const auto* d = std::get_if<ScriptDownload>(&step.action)) {
             auto download = prepareDownload(resolve(d->path), where, out, err);
             if (!download)

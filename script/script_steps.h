@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ struct Ask {
 struct Download {
     Bytes rom;
     std::int32_t romTotalSize = 0;
+    // Called once the port is open, right before the request: puts on disk what the download
+    // leaves there (the folder's "BmpImage.Rom"), so that a port that cannot be opened leaves
+    // the folder as it was. An error text ends the run as a refused input, nothing sent. Shared
+    // by the copies of the step that several ports run: the first call does the work, the
+    // others get its result.
+    std::function<std::optional<std::string>()> beforeSend;
 };
 // BMP Direct Print: the header and the file.
 struct DirectPrint {
@@ -49,9 +56,12 @@ struct Step {
 
 // The image ROM of a folder, built as the BMP page builds it with velno-rom build's lines on
 // `out`, or of a built file (its chain checked).
+// When a folder's "BmpImage.Rom" is written: at once, or by the step's beforeSend.
+enum class RomFileWrite { Now, WhenSending };
 std::optional<job::Download> prepareDownload(const std::filesystem::path& path,
                                              const std::string& where, std::ostream& out,
-                                             std::ostream& err);
+                                             std::ostream& err,
+                                             RomFileWrite write = RomFileWrite::Now);
 
 // BMP Direct Print of an existing regular file of at most kDirectPrintMaxBytes. A file that is
 // not a one-bit BMP is refused, naming why, unless `raw`; with it the file goes out as it is.
@@ -64,5 +74,16 @@ std::optional<job::DirectPrint> prepareDirectPrint(const std::filesystem::path& 
 // script's folder.
 std::optional<std::vector<job::Step>> prepareScript(const std::filesystem::path& path,
                                                     std::ostream& out, std::ostream& err);
+
+// A script's text from a stream (standard input), at most kScriptMaxBytes bytes; `name` stands
+// for it in messages.
+std::optional<std::string> readScriptText(std::istream& in, const std::string& name,
+                                          std::ostream& err);
+
+// A script already read, named `name` in messages; relative paths are taken from `folder`.
+std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
+                                                        const std::string& name,
+                                                        const std::filesystem::path& folder,
+                                                        std::ostream& out, std::ostream& err);
 
 } // namespace velno

@@ -94,6 +94,10 @@ void StepRunner::start() {
     next();
 }
 
+const LineSettings& StepRunner::lineSettings() const {
+    return link_.lineSettings();
+}
+
 void StepRunner::stop() {
     if (finished_)
         return;
@@ -244,6 +248,12 @@ bool StepRunner::run(const Step& step) {
                          });
                 return false;
             } else if constexpr (std::is_same_v<T, Download>) {
+                if (a.beforeSend) {
+                    if (const auto error = a.beforeSend()) {
+                        fail(job::Outcome::BadInput, QString::fromStdString(*error));
+                        return false;
+                    }
+                }
                 written_ += a.rom.size() + 64;
                 auto* download = new FlashDownloadJob(a.rom, a.romTotalSize);
                 connect(download, &LineJob::progress, this, [this, download](int, int) {

@@ -70,6 +70,8 @@ public:
     // Why the job failed, in the panel's words where the panel has them.
     const QString& failure() const { return failure_; }
     qint64 elapsedMs() const { return elapsedMs_; }
+    // The settings the line runs at now (a script's baud step changes them).
+    const LineSettings& lineSettings() const;
 
 signals:
     // An answer to print on standard output.

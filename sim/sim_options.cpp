@@ -76,6 +76,8 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
             o.help = true;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--once") {
+            o.once = true;
         } else if (name == "--no-download-answer") {
             o.noDownloadAnswer = true;
         } else if (name == "--wrong-ack") {
@@ -111,7 +113,9 @@ The virtual VELNO module. It opens a pseudo-terminal and prints its path as the 
 (or uses --port PATH); a panel opens that path as its serial port.
 
   --port PATH              use this line instead of a new pseudo-terminal
-  --headless               no screen window; end when the far end closes the line
+  --headless               no screen window; serve one client after another until
+                           stopped (SIGINT, SIGTERM)
+  --once                   end when the first client closes the line
   --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
   --log FILE               write every command understood, one a line
   --help                   show this text

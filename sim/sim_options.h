@@ -40,7 +40,8 @@ struct SimOptions {
 
     // --- velno-sim ---
     std::string port;       // --port PATH: use this line instead of a new pseudo-terminal
-    bool headless = false;  // --headless: no screen window
+    bool headless = false;  // --headless: no screen window; serves one client after another
+    bool once = false;      // --once: ends when the first client has closed the line
     std::string screenshot; // --screenshot FILE: a PNG of the display when velno-sim ends
     std::string logFile;    // --log FILE: every command understood, one a line
     bool help = false;      // --help

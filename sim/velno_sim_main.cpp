@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto parsed = SimOptions::parse(args, &error);
     if (!parsed) {
-        std::cerr << "velno-sim: " << error << "\n" << SimOptions::helpText();
+        std::cerr << "velno-sim: " << error << "\nTry 'velno-sim --help'.\n";
         return 2;
     }
     const SimOptions options = *parsed;
@@ -51,6 +54,15 @@ int main(int argc, char** argv) {
     }
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a runtime folder of the user's own and warns on every start without one (a
+    // service, a container, a CI job): such a start gets a private one for its lifetime.
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                     QStringLiteral("/velno-sim-runtime-XXXXXX"));
+        if (runtimeDir->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velno-sim"));
@@ -109,8 +121,11 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<ModuleScreenWindow> window;
     if (options.headless) {
-        QObject::connect(&host, &PtyModuleHost::inputEnded, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
+        // A pseudo-terminal of its own is opened again by the next client; --once, and a line
+        // given with --port, end with the first.
+        if (options.once || !options.port.empty())
+            QObject::connect(&host, &PtyModuleHost::inputEnded, &app, &QCoreApplication::quit,
+                             Qt::QueuedConnection);
     } else {
         window = std::make_unique<ModuleScreenWindow>(model);
         QObject::connect(&host, &PtyModuleHost::screenChanged, window.get(),

@@ -108,11 +108,11 @@ void printLines(const std::string& text, std::ostream& out) {
 int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
-        err << "velno-rom: " << dir.string() << ": no such folder\n";
+        err << "velno-rom: " << escapedFileName(dir.string()) << ": no such folder\n";
         return 1;
     }
     if (!fs::is_directory(dir, ec)) {
-        err << "velno-rom: " << dir.string() << ": not a folder\n";
+        err << "velno-rom: " << escapedFileName(dir.string()) << ": not a folder\n";
         return 1;
     }
     const ImageRomBuild result = buildImageRomInFolder(dir);

@@ -1,6 +1,7 @@
 #include "demos/demo_run.h"
 #include "demos/panel_random.h"
 #include "images/image_rom_files.h"
+#include "protocol/command_index.h"
 #include "script/script_writer.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <memory>
 
 namespace velno {
@@ -168,6 +170,195 @@ TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
         EXPECT_NE(print.out.find(option), std::string::npos) << option;
 }
 
+// The lines of a text with every run of blanks made one blank.
+std::vector<std::string> squeezedLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != ' ' || (!lines.back().empty() && lines.back().back() != ' '))
+            lines.back() += c;
+    }
+    return lines;
+}
+
+TEST(VelnoCommands, TheListingCoversTheWholeIndexWithEveryArgumentsRange) {
+    Velno velno({"commands"});
+    ASSERT_EQ(velno.finish(), 0) << velno.err;
+    const std::vector<std::string> lines = squeezedLines(velno.out);
+    // Every command of the index has its row: by its code, or by its caption where it has none.
+    for (const CommandEntry& entry : commandIndex()) {
+        const std::string start =
+            entry.code.empty() ? std::string(entry.caption) + " "
+                               : std::string(entry.code) + " " + std::string(entry.caption) + " ";
+        const bool listed = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(start, 0) == 0;
+        });
+        EXPECT_TRUE(listed) << start << "\n" << velno.out;
+    }
+    // A few rows written out: the ranges are the field rules'.
+    for (const char* row :
+         {"CL Clear Screen Page byte 0..255", "BL Backlight Backlight flag 0..1",
+          "VE Contrast Contrast contrast 200..500",
+          "FS Font Style Bold byte 0..255, Inverse flag 0..1, Underline flag 0..1",
+          "OF Offset X signed offset -128..127, Y word 0..32767",
+          "BF BOX FILL X1 word 0..32767, Y1 word 0..32767, X2 word 0..32767, Y2 word 0..32767, "
+          "LOGIC byte 0..255",
+          "ID GetID none", "Back Space none"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+}
+
+TEST(VelnoCommands, SendNameHelpShowsThatCommandAndVersionTheProjects) {
+    const struct {
+        QStringList args;
+        int status;
+        const char* start; // of standard output, or of standard error when it fails
+    } cases[] = {
+        {{"send", "line to", "--help"}, 0, "Usage: velno send LT | \"LINE TO\" X Y\n"},
+        {{"send", "--help", "of"},
+         0,
+         "Usage: velno send OF | \"Offset\" X Y\n\nArguments: X signed offset -128..127, Y "
+         "word 0..32767\nOn the line: ESC \"OF\" and the arguments, 7 bytes in all.\n"},
+        {{"send", "PRINT", "--help"},
+         0,
+         "Usage: velno send \"Print on Text layer (PRINT)\" | PRINT TEXT\n"},
+        {{"send", "NOPE", "--help"},
+         2,
+         "velno: send: unknown command 'NOPE': velno commands lists them\nTry 'velno --help'.\n"},
+        {{"commands", "x"}, 2, "velno: commands takes no argument\n"},
+        {{"--version"}, 0, "velno " VELNO_VERSION "\n"},
+        {{"send", "CL", "--version"}, 0, "velno " VELNO_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        Velno velno(c.args);
+        EXPECT_EQ(velno.finish(), c.status) << c.args.join(' ').toStdString();
+        const std::string& got = c.status == 0 ? velno.out : velno.err;
+        EXPECT_EQ(got.substr(0, std::string(c.start).size()), c.start)
+            << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(VelnoMessages, RawBytesAreShownEscapedAndBadPortsAreNamed) {
+    TempDir dir;
+    const auto path = [&](const char* name) { return (dir.path() / name).string(); };
+    fixture::writeFile(path("nul.velno"), text(std::string_view("CL 0\n\0\n", 7)));
+    fixture::writeFile(path("bytes.velno"), text("CL 0\n\xFF\xFE\x1B[2J 1\n"));
+    fixture::writeFile(path("regular"), text("CL 0\n"));
+    FakeModule line;
+    const QString port = line.port();
+    std::filesystem::create_symlink(port.toStdString(), path("alias"));
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    const struct {
+        QStringList args;
+        int status;
+        std::string start; // of standard error
+    } cases[] = {
+        {{"run", q(path("nul.velno"))},
+         2,
+         path("nul.velno") + ":2:1: expected a command (two code letters or a button caption) "
+                             "or wait, baud, download, print-bmp; got '\\x00'\n"},
+        {{"run", q(path("bytes.velno"))},
+         2,
+         path("bytes.velno") + ":2:1: expected a command (two code letters or a button caption) "
+                               "or wait, baud, download, print-bmp; got '\\xFF\\xFE\\x1B[2J'\n"},
+        {{"--port", port, "send", "\x1b[2J\x07"},
+         2,
+         "velno: send: unknown command '\\x1B[2J\\x07': expected two code letters"},
+        {{"--port", port, "send", "CL", "1\n\t2"},
+         2,
+         "velno: send: Clear Screen: Page '1\\n\\t2' is not a number"},
+        {{"--port", "", "send", "CL", "0"}, 2, "velno: --port: expected a port name, got ''\n"},
+        {{"--port=", "id"}, 2, "velno: --port: expected a port name, got ''\n"},
+        {{"--port", port, "--port", port, "send", "CL", "0"},
+         2,
+         "velno: --port: '" + port.toStdString() + "' is given twice\n"},
+        {{"--port", port, "--port", q(path("alias")), "send", "CL", "0"},
+         2,
+         "velno: --port: '" + path("alias") + "' is given twice\n"},
+        {{"--port", "/dev/null", "send", "CL", "0"},
+         3,
+         "velno: /dev/null: /dev/null is not a serial port\n"},
+        {{"--port", q(path("regular")), "send", "CL", "0"},
+         3,
+         "velno: " + path("regular") + ": " + path("regular") + " is not a serial port\n"},
+        {{"--port", q(dir.path().string()), "id"},
+         3,
+         "velno: " + dir.path().string() + ": " + dir.path().string() + " is not a serial port\n"},
+    };
+    for (const auto& c : cases) {
+        Velno velno(c.args);
+        EXPECT_EQ(velno.finish(), c.status) << c.args.join(' ').toStdString();
+        EXPECT_EQ(velno.err.substr(0, c.start.size()), c.start) << c.args.join(' ').toStdString();
+        EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(fixture::readFile(path("regular")), text("CL 0\n")); // never written to
+    // Arguments that are not UTF-8 (a shell passes the bytes; QProcess cannot): quoted with
+    // their bytes escaped, and PRINT still sends the very bytes typed.
+    const auto viaShell = [&](const std::string& printfArgs) {
+        return QStringList{"-c", QString::fromStdString("exec \"$0\" --port \"$1\" " + printfArgs),
+                           QStringLiteral(VELNO_PATH), port};
+    };
+    {
+        QProcess shell;
+        shell.start("/bin/sh", viaShell("send \"$(printf '\\377\\376')\""));
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(shell.exitCode(), 2);
+        EXPECT_EQ(shell.readAllStandardError().toStdString(),
+                  "velno: send: unknown command '\\xFF\\xFE': expected two code letters or a "
+                  "button caption\n");
+        EXPECT_EQ(toHex(line.drain(10ms)), "");
+    }
+    {
+        QProcess shell;
+        shell.start("/bin/sh", viaShell("send GPRINT \"$(printf 'A\\307\\321')\""));
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        EXPECT_EQ(toHex(line.drain(10ms)), "1B 50 52 41 C7 D1 00");
+    }
+    // The module's answer quoted in a message: a control byte as its escape.
+    line.after(hex("1B 49 44"), hex("41 1B 43"));
+    Velno id(on(line, {"--timeout", "10000", "id"}));
+    EXPECT_EQ(id.finish(), 0) << id.err;
+    EXPECT_EQ(id.out, "\\x1B (41 1B 43)\n");
+}
+
+TEST(VelnoRun, AScriptFromStandardInputRunsAsAFileDoes) {
+    const struct {
+        std::string script;
+        int status;
+        const char* sent;
+        std::string err; // its start
+    } cases[] = {
+        {"CL 0\nLINE 30 10 300 200\n", 0, "1B 43 4C 00 1B 4C 49 1E 00 0A 00 2C 01 C8 00", ""},
+        {"CL 0\nLINE 1 2\n", 2, "",
+         "(standard input):2:9: LINE: expected X2, a whole number from 0 to 32767\n"},
+        // Bounded as a script file is.
+        {std::string(16 * 1024 * 1024, '#') + "\nCL 0\n", 2, "",
+         "velno: (standard input): too large for a command script (more than 16 MiB)\n"},
+    };
+    for (const auto& c : cases) {
+        FakeModule line;
+        Velno velno(on(line, {"run", "-"}));
+        velno.process.write(c.script.data(), static_cast<qint64>(c.script.size()));
+        velno.process.closeWriteChannel();
+        EXPECT_EQ(velno.finish(), c.status) << velno.err;
+        EXPECT_EQ(velno.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(toHex(line.drain(10ms)), c.sent);
+    }
+}
+
+TEST(VelnoRun, CtrlCEndsTheRunningScriptWithNoFurtherByteAndExits130) {
+    TempDir dir;
+    const auto script = dir.path() / "long.velno";
+    fixture::writeFile(script, text("CL 0\nwait 60s\nCL 1\n"));
+    FakeModule line;
+    Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
+    EXPECT_EQ(toHex(line.next(4, 10s)), "1B 43 4C 00");
+    ASSERT_EQ(::kill(static_cast<pid_t>(velno.process.processId()), SIGINT), 0);
+    EXPECT_EQ(velno.finish(), 130) << velno.err;
+    EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
 TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
     {
         FakeModule line;
@@ -257,6 +448,27 @@ TEST(VelnoDownload, SendsTheImageRomByteForByteToAScriptedModule) {
     EXPECT_NE(velno.out.find(" pages 100%"), std::string::npos) << velno.out;
     EXPECT_EQ(velno.out.substr(velno.out.size() - 16), "Download Done !\n");
     EXPECT_EQ(toHex(line.drain(10ms)), "");
+    // The folder's image ROM, written once the port had opened.
+    EXPECT_EQ(toHex(fixture::readFile(images.dir.path() / "BmpImage.Rom")), toHex(images.rom));
+}
+
+TEST(VelnoDownload, APortThatCannotBeOpenedLeavesTheFolderAsItWas) {
+    TempDir dir;
+    fixture::writeFile(dir.path() / "a.bmp", fixture::makeBmp({32, 16, 1, 3}));
+    const auto rom = dir.path() / "BmpImage.Rom";
+    for (const bool before : {false, true}) {
+        if (before)
+            fixture::writeFile(rom, text("an older image ROM"));
+        for (const QString& port : {QString("/nonexistent/ttyX"), QString("/dev/null")}) {
+            Velno velno({"--port", port, "download", QString::fromStdString(dir.path().string())});
+            EXPECT_EQ(velno.finish(), 3) << velno.err;
+            EXPECT_EQ(velno.err.rfind("velno: " + port.toStdString() + ": ", 0), 0u) << velno.err;
+            if (before)
+                EXPECT_EQ(fixture::readFile(rom), text("an older image ROM"));
+            else
+                EXPECT_FALSE(std::filesystem::exists(rom));
+        }
+    }
 }
 
 TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
@@ -310,6 +522,34 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
                              "보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 "
                              "않습니다.\n");
     EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+TEST(VelnoDownload, ProgressShowsARateOnlyOnceMeasuredAndTheTimeLeftAtTheLinesRate) {
+    TempDir dir;
+    // 8 + 640 bytes of record: three pages.
+    fixture::writeFile(dir.path() / "wide.bmp", fixture::makeBmp({320, 16, 1, 5}));
+    FakeModule line;
+    line.after(10, text("K"))
+        .after(17, hex("01"))
+        .after(17 + 261, hex("01"))
+        .after(17 + 2 * 261, hex("01"))
+        .after(17 + 3 * 261, hex("01"));
+    // A pseudo-terminal takes any rate; 2400 baud, 10 bits a byte: 261 bytes in 1.0875 s.
+    Velno velno(on(line, {"--baud", "2400", "--timeout", "10000", "download",
+                          QString::fromStdString(dir.path().string())}));
+    EXPECT_EQ(line.next(10 + 7 + 3 * 261, 10s).size(), 10u + 7 + 3 * 261);
+    EXPECT_EQ(velno.finish(), 0) << velno.err;
+    const std::vector<std::string> lines = squeezedLines(velno.out);
+    const auto starting = [&](const std::string& start) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    // The first page alone measures nothing: no rate, two pages left.
+    ASSERT_NE(starting("1/3 pages"), lines.end()) << velno.out;
+    EXPECT_EQ(*starting("1/3 pages"), "1/3 pages 33% 0:02 left");
+    ASSERT_NE(starting("2/3 pages"), lines.end()) << velno.out;
+    EXPECT_NE(starting("2/3 pages")->find(" kB/s 0:01 left"), std::string::npos)
+        << *starting("2/3 pages");
 }
 
 // Virtual modules in this process, each on its own pseudo-terminal.

@@ -75,7 +75,7 @@ trap '[ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true' EXIT
 start_sim() {
   rm -f "$1.out"
   mkfifo "$1.out"
-  "$sim" --headless --screenshot "$1" >"$1.out" &
+  "$sim" --headless --once --screenshot "$1" >"$1.out" &
   sim_pid=$!
   exec 3<"$1.out"
   if ! read -r -t 30 pty <&3; then

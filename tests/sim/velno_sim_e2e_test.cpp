@@ -45,7 +45,7 @@ int countBlack(const QImage& image) {
 
 TEST(VelnoSim, DrawsALineSentThroughItsPtyAndWritesTheScreenshotWhenTheLineCloses) {
     SimRun run;
-    ASSERT_TRUE(run.start()) << run.process.readAllStandardError().toStdString();
+    ASSERT_TRUE(run.start({"--once"})) << run.process.readAllStandardError().toStdString();
     const int fd = ::open(run.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     ASSERT_GE(fd, 0) << run.path.toStdString();
     const QByteArray line = bytes("1B 4C 49 1E 00 0A 00 2C 01 C8 00");
@@ -96,10 +96,59 @@ TEST(VelnoSim, HelpListsTheOptionsAndBadOptionsAreRefused) {
     for (const char* option : {"--port", "--headless", "--screenshot", "--log", "--baud",
                                "--wrong-ack", "--vanish-at-page", "--garbage"})
         EXPECT_TRUE(text.contains(option)) << option;
-    QProcess bad;
-    bad.start(kProgram, {"--bogus"});
-    ASSERT_TRUE(bad.waitForFinished(10000));
-    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(text.contains("--once"));
+    const struct {
+        QStringList args;
+        QByteArray err;
+    } bad[] = {
+        {{"--bogus"}, "velno-sim: unknown option --bogus\nTry 'velno-sim --help'.\n"},
+        {{"--baud", "x"},
+         "velno-sim: --baud needs a whole number 0..4000000\nTry 'velno-sim --help'.\n"},
+    };
+    for (const auto& c : bad) {
+        QProcess process;
+        process.start(kProgram, c.args);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_EQ(process.readAllStandardError(), c.err);
+        EXPECT_EQ(process.readAllStandardOutput(), "");
+    }
 }
+
+TEST(VelnoSim, StartsWithoutAQtWarningWhereNoRuntimeFolderIsSet) {
+    SimRun run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    run.process.setProcessEnvironment(env);
+    ASSERT_TRUE(run.start());
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_EQ(run.process.readAllStandardError(), "");
+}
+
+#ifdef VELNO_PATH
+// Headless, it serves one client after another until it is stopped; the module keeps its
+// screen between them, as a powered module does.
+TEST(VelnoSim, HeadlessServesTwoVelnoRunsOneAfterTheOther) {
+    SimRun run;
+    ASSERT_TRUE(run.start());
+    for (const QStringList& command :
+         {QStringList{"send", "LINE", "30", "10", "300", "200"}, QStringList{"id"}}) {
+        QProcess velno;
+        velno.start(QStringLiteral(VELNO_PATH), QStringList{"--port", run.path} + command);
+        ASSERT_TRUE(velno.waitForFinished(20000));
+        EXPECT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+        EXPECT_EQ(run.process.state(), QProcess::Running) << command.join(' ').toStdString();
+    }
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    EXPECT_EQ(run.process.exitCode(), 0);
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\nID\n"));
+    EXPECT_EQ(countBlack(QImage(run.shot())), 271);
+}
+#endif
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/termination_signals.h"
+#include "serial/termination_signals.h"
 
 #include <QSocketNotifier>
 
