@@ -91,7 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Framing::DownloadPayload:
             continue; // an exchange, held to the panel's machine by the firmware tests
         }
-        const velno_status status = testing::callC(&dev, entry.id, values, text);
+        const std::optional<velno_status> called = testing::callC(&dev, entry.id, values, text);
+        FUZZ_CHECK(called.has_value(), "%s: no function in the library",
+                   std::string(entry.caption).c_str());
+        const velno_status status = *called;
         if (refused) {
             FUZZ_CHECK(status == VELNO_OUT_OF_RANGE, "%s: the panel refuses, the library says %d",
                        std::string(entry.caption).c_str(), int(status));

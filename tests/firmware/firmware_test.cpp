@@ -117,7 +117,7 @@ TEST(FirmwareCommands, EveryCommandOfTheIndexHasItsFunction) {
         std::vector<int> values;
         for (const Argument& a : entry.arguments())
             values.push_back(validRange(a.kind).min);
-        EXPECT_NE(callC(&d, entry.id, values, {}), testing::kNoFunction) << entry.caption;
+        EXPECT_TRUE(callC(&d, entry.id, values, {}).has_value()) << entry.caption;
     }
 }
 

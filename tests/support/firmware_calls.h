@@ -8,17 +8,17 @@
 #include "protocol/command_index.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace velno::testing {
 
-// What callC returns for a command that has no C function.
-inline constexpr velno_status kNoFunction = static_cast<velno_status>(-1);
-
 // The C function of every command, called with a row's arguments. The switch names every
-// command of the index, so a command without its C function does not compile here.
-inline velno_status callC(velno_dev* d, CommandId id, const std::vector<int>& v,
-                          const Bytes& data) {
+// command of the index, so a command without its C function does not compile here; one that
+// falls through all the same comes back as nothing (a status outside the enum would be no
+// velno_status at all).
+inline std::optional<velno_status> callC(velno_dev* d, CommandId id, const std::vector<int>& v,
+                                         const Bytes& data) {
     const auto a = [&](std::size_t i) { return std::int32_t(v.at(i)); };
     switch (id) {
     case CommandId::ClearScreen:
@@ -114,7 +114,7 @@ inline velno_status callC(velno_dev* d, CommandId id, const std::vector<int>& v,
     case CommandId::DownloadData:
         return velno_download(d, data.data(), data.size());
     }
-    return kNoFunction;
+    return std::nullopt;
 }
 
 } // namespace velno::testing
