@@ -1,5 +1,6 @@
 #include "app/image_thumbnails.h"
 
+#include "images/bmp_headers.h"
 #include "images/file_name_order.h"
 #include "images/flash_download.h"
 #include "images/image_rom_chain.h"
@@ -281,17 +282,19 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
     for (const Shown& s : shown) {
         const FileOutcome& file = *s.file;
         const QString name = QString::fromStdString(escapedFileName(file.name));
-        const bool marked = file.bitsPerPixel != 1;
+        const bool marked = file.bitsPerPixel != 1 || file.whiteIsZero;
         QString tip = tr("Image %1: %2, %3 × %4, %5 bytes")
                           .arg(file.record)
                           .arg(name)
                           .arg(s.image.width())
                           .arg(s.image.height())
                           .arg(file.length);
-        if (marked)
+        if (file.bitsPerPixel != 1)
             tip += QLatin1Char('\n') +
                    tr("%1 bits per pixel: the module will show its bytes as pixels")
                        .arg(file.bitsPerPixel);
+        else if (file.whiteIsZero)
+            tip += QLatin1Char('\n') + QString::fromUtf8(kWhiteIsZeroNote);
         sheet.images.push_back({thumbnail(s.image, scale, icon, marked),
                                 QString::number(file.record), tip,
                                 QString::fromStdString(file.name), marked});

@@ -1,5 +1,6 @@
 #include "app/picture_import_dialog.h"
 
+#include "images/bmp_headers.h"
 #include "images/image_rom.h"
 #include "images/mono_bmp.h"
 #include "sim/flash_store.h"
@@ -78,13 +79,16 @@ QImage modulePreview(const Bytes& bmp) {
 
 bool isConvertibleBmp(const QString& path) {
     // Through the bounded reader: a FIFO or a device put in the folder is not waited for.
-    const FileHeadResult read = readFileHead(QFile::encodeName(path).toStdString(), 30);
+    // The largest picture header and a two-entry colour table lie within the first 256 bytes.
+    const FileHeadResult read = readFileHead(QFile::encodeName(path).toStdString(), 256);
     const auto* file = std::get_if<FileHead>(&read);
     if (!file)
         return false;
     const Bytes& head = file->bytes;
-    // "BM", then the bit count at bytes 28 and 29 of the information header.
-    return head.size() == 30 && head[0] == 'B' && head[1] == 'M' && (head[28] | head[29] << 8) != 1;
+    // "BM", then the bit count at bytes 28 and 29 of the information header; a one-bit picture
+    // whose colour table names white first is converted too, since BMP Print shows it inverted.
+    return head.size() >= 30 && head[0] == 'B' && head[1] == 'M' &&
+           ((head[28] | head[29] << 8) != 1 || bmpWhiteIsZero(head));
 }
 
 bool isPictureFileName(const QString& path) {

@@ -32,7 +32,8 @@ class LcdCanvas;
 // file that gives no record shows the clear display.
 QImage modulePreview(const Bytes& bmp);
 
-// A BMP file that is not one bit a pixel, which the converter turns into one.
+// A BMP file that is not one bit a pixel, or one whose colour table names white first, which
+// the converter turns into a one-bit file with black first.
 bool isConvertibleBmp(const QString& path);
 
 // Whether a file's name says it is a picture the converter reads.

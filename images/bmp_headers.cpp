@@ -41,4 +41,30 @@ std::optional<BmpPictureHeader> readBmpPictureHeader(std::span<const std::uint8_
     return std::nullopt;
 }
 
+std::optional<std::array<bool, 2>> readBmpTwoColours(std::span<const std::uint8_t> file) {
+    const auto fileHeader = readBmpFileHeader(file);
+    const auto picture = readBmpPictureHeader(file);
+    if (!fileHeader || !picture)
+        return std::nullopt;
+    const std::size_t entry = picture->paletteEntry;
+    const std::size_t end = picture->paletteAt + 2 * entry;
+    if (end > file.size() || end > fileHeader->pixelOffset)
+        return std::nullopt;
+    std::array<bool, 2> dark{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        // Blue, green, red; weighed as the eye sees brightness.
+        const std::size_t at = picture->paletteAt + i * entry;
+        dark[i] = 114 * file[at] + 587 * file[at + 1] + 299 * file[at + 2] < 128 * 1000;
+    }
+    return dark;
+}
+
+bool bmpWhiteIsZero(std::span<const std::uint8_t> file) {
+    const auto picture = readBmpPictureHeader(file);
+    if (!picture || picture->bitCount != 1)
+        return false;
+    const auto dark = readBmpTwoColours(file);
+    return dark && !(*dark)[0];
+}
+
 } // namespace velno

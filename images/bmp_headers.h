@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,5 +31,18 @@ struct BmpPictureHeader {
 
 // Nothing for fewer bytes than the header needs or a header of another size.
 std::optional<BmpPictureHeader> readBmpPictureHeader(std::span<const std::uint8_t> file);
+
+// The first two entries of the colour table, each told dark (darker than mid-grey) or light.
+// Nothing when the file has no picture header or the two entries do not lie wholly in the file
+// in front of the pixel array.
+std::optional<std::array<bool, 2>> readBmpTwoColours(std::span<const std::uint8_t> file);
+
+// The note for a one-bit BMP whose colour-table entry 0 is light: a direct print reads the table
+// and shows the picture as it looks, the image ROM keeps only the pixel bits and the module draws
+// a 0 bit dark, so "BMP Print" shows it as a negative.
+inline constexpr const char* kWhiteIsZeroNote = "white is 0: BMP Print will show it inverted";
+
+// True for a one-bit BMP whose colour-table entry 0 is light (see kWhiteIsZeroNote).
+bool bmpWhiteIsZero(std::span<const std::uint8_t> file);
 
 } // namespace velno

@@ -1,5 +1,6 @@
 #include "images/image_rom.h"
 
+#include "images/bmp_headers.h"
 #include "images/file_name_order.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
             }
             outcome.kind = FileOutcomeKind::Added;
             outcome.bitsPerPixel = bitsPerPixel(std::get<FileHead>(head).bytes);
+            outcome.whiteIsZero = bmpWhiteIsZero(std::get<FileHead>(head).bytes);
             outcome.record = records++;
             outcome.offset = build.RomTotalSize;
             outcome.length = std::int32_t(length);

@@ -64,6 +64,9 @@ struct FileOutcome {
     std::int32_t length = 0; // Added: the record's length, header included
     int bitsPerPixel = 0;    // Added: as the file's header gives it; the record holds the
                              // file's pixel bytes as they are, whatever it says
+    // Added: a one-bit file whose colour-table entry 0 is light. The record holds its bits as
+    // they are, so "BMP Print" shows it inverted (kWhiteIsZeroNote); the operator is told.
+    bool whiteIsZero = false;
 };
 
 enum class BuildOutcome {

@@ -1,5 +1,6 @@
 #include "script/script_steps.h"
 
+#include "images/bmp_headers.h"
 #include "images/bounded_file_reader.h"
 #include "images/direct_print.h"
 #include "images/flash_download.h"
@@ -37,10 +38,14 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         const bool deferred = later && listing.ok();
         const ImageRomBuild build = deferred ? BuildImageRom(diskImageFolder(path, listing.names))
                                              : buildImageRomInFolder(path);
-        for (const FileOutcome& f : build.files)
+        for (const FileOutcome& f : build.files) {
             // The folder's own image ROM is always passed over; that needs no word.
             if (f.kind == FileOutcomeKind::PassedOver && f.name != kRomFileName)
                 err << "velno: passed over " << f.name << ": " << f.reason << "\n";
+            // Stored as it is; the operator learns that BMP Print shows it as a negative.
+            else if (f.kind == FileOutcomeKind::Added && f.whiteIsZero)
+                err << "velno: " << f.name << ": " << kWhiteIsZeroNote << "\n";
+        }
         for (const FileOutcome& f : build.files)
             if (f.kind == FileOutcomeKind::Added)
                 out << f.name << " Add..\n";

@@ -8,10 +8,6 @@ namespace velno::sim {
 
 namespace {
 
-bool darkEntry(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
-    return 299 * red + 587 * green + 114 * blue < 128 * 1000;
-}
-
 // Pictures wider or taller than this are refused; the screen is far smaller.
 constexpr std::int64_t kMaxSide = 65535;
 
@@ -41,14 +37,10 @@ std::optional<PackedBitmap> parseBmpFile(std::span<const std::uint8_t> file, std
     bmp.width = static_cast<int>(width);
     bmp.bottomUp = height > 0;
     bmp.height = static_cast<int>(height > 0 ? height : -height);
-    const size_t palette = header->paletteAt;
-    const size_t entry = header->paletteEntry;
     const std::uint32_t pixelOffset = fileHeader->pixelOffset;
-    if (palette + 2 * entry <= file.size() && palette + 2 * entry <= pixelOffset) {
-        for (int i = 0; i < 2; ++i) {
-            const size_t at = palette + static_cast<size_t>(i) * entry;
-            bmp.dark[i] = darkEntry(file[at], file[at + 1], file[at + 2]);
-        }
+    if (const auto dark = readBmpTwoColours(file)) {
+        bmp.dark[0] = (*dark)[0];
+        bmp.dark[1] = (*dark)[1];
     }
     if (pixelOffset > file.size())
         return refuse("pixel offset beyond the file");

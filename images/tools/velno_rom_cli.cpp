@@ -1,5 +1,6 @@
 #include "images/tools/velno_rom_cli.h"
 
+#include "images/bmp_headers.h"
 #include "images/bounded_file_reader.h"
 #include "images/file_name_order.h"
 #include "images/flash_download.h"
@@ -123,6 +124,8 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
         else if (file.kind == FileOutcomeKind::Added && file.bitsPerPixel != 1)
             err << "velno-rom: " << escapedFileName(file.name) << ": " << file.bitsPerPixel
                 << " bits per pixel: added as it is\n";
+        else if (file.kind == FileOutcomeKind::Added && file.whiteIsZero)
+            err << "velno-rom: " << escapedFileName(file.name) << ": " << kWhiteIsZeroNote << "\n";
     }
     if (result.outcome != BuildOutcome::Complete) {
         // What the status label shows after the failure: nothing when the file could not be

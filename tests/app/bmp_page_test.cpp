@@ -755,6 +755,38 @@ private slots:
         QCOMPARE(p->find<QLabel>("lblNoImages")->text(), QString("No BMP files in this folder"));
     }
 
+    void thumbnailsMarkAOneBitPictureWithWhiteFirst() {
+        // Same bits, colour tables of opposite order: only the white-first one is marked, in the
+        // colour and with the reason the other marked pictures have.
+        writeFile(*dir / "a.bmp", velno::fixture::makeBmp({16, 8, 1, 1}));
+        writeFile(*dir / "w.bmp", velno::fixture::makeBmp({16, 8, 1, 1, true}));
+        QVERIFY(openFolder(dir->path()));
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 2);
+        const QString note("white is 0: BMP Print will show it inverted");
+        QVERIFY(!images->item(0)->toolTip().contains(note));
+        QVERIFY(images->item(0)->foreground().color() != QColor(0xc0, 0x00, 0x00));
+        QVERIFY2(images->item(1)->toolTip().endsWith(QLatin1Char('\n') + note),
+                 qPrintable(images->item(1)->toolTip()));
+        QCOMPARE(images->item(1)->foreground().color(), QColor(0xc0, 0x00, 0x00));
+        QCOMPARE(listTexts("lstPassedOver"), QStringList());
+        // The red frame around the marked picture, grey around the other.
+        const auto frameColour = [&](int row) {
+            const QImage icon = images->item(row)
+                                    ->icon()
+                                    .pixmap(images->iconSize())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x)
+                    if (qAlpha(icon.pixel(x, y)) != 0)
+                        return QColor(icon.pixel(x, y));
+            return QColor();
+        };
+        QCOMPARE(frameColour(1), QColor(0xc0, 0x00, 0x00));
+        QCOMPARE(frameColour(0), QColor(0x90, 0x90, 0x90));
+    }
+
     void recordImageDrawsRowsBottomUpWithZeroDark() {
         // 9 × 2 pixels, rows padded to 4 bytes, the bottom row stored first.
         const Bytes record = velno::fixture::hex("0C 00 00 00 09 00 02 00 "

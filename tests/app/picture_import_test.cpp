@@ -4,6 +4,7 @@
 // the thumbnails' "Convert…".
 #include "app/image_thumbnails.h"
 #include "app/picture_import_dialog.h"
+#include "images/bmp_headers.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
@@ -295,6 +296,32 @@ private slots:
         QVERIFY(!dialog->currentBmp().empty());
         // The result would replace the original: the operator is asked, and says no here.
         QVERIFY(dialog->saveToFolder().isEmpty());
+    }
+
+    void thumbnailsOfferConvertForAOneBitPictureWithWhiteFirst() {
+        bmptest::BmpPanel p{QString()};
+        TempDir folder;
+        writeFile(folder / "black.bmp", velno::fixture::makeBmp({16, 8, 1, 1}));
+        writeFile(folder / "white.bmp", velno::fixture::makeBmp({16, 8, 1, 1, true}));
+        QVERIFY(p.page->setFolder(qpath(folder.path())));
+        QTRY_VERIFY(p.page->folderShown());
+        auto* thumbnails = p.page->findChild<velno::ImageThumbnails*>();
+        auto* images = thumbnails->findChild<QListWidget*>("lstImages");
+        QCOMPARE(images->count(), 2);
+        QVERIFY(!thumbnails->contextMenuFor(images->item(0))); // black.bmp
+        const auto menu = thumbnails->contextMenuFor(images->item(1));
+        QVERIFY(menu);
+        QAction* convert = menu->findChild<QAction*>("actConvert");
+        QVERIFY(convert);
+        convert->trigger();
+        PictureImportDialog* dialog = openDialog(p);
+        QVERIFY(dialog);
+        // The converted file names black first, so BMP Print shows it as it looks.
+        const auto& bmp = dialog->currentBmp();
+        QVERIFY(bmp.size() > 62);
+        QCOMPARE(velno::fixture::slice(bmp, 54, 62),
+                 velno::fixture::hex("00 00 00 00 FF FF FF 00"));
+        QVERIFY(!velno::bmpWhiteIsZero(bmp));
     }
 };
 

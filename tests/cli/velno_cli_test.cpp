@@ -471,6 +471,20 @@ TEST(VelnoDownload, APortThatCannotBeOpenedLeavesTheFolderAsItWas) {
     }
 }
 
+TEST(VelnoDownload, NamesAWhiteFirstPictureBeforeThePortIsOpened) {
+    TempDir dir;
+    fixture::writeFile(dir.path() / "b.bmp", fixture::makeBmp({32, 16, 1, 3}));
+    fixture::writeFile(dir.path() / "w.bmp", fixture::makeBmp({32, 16, 1, 3, true}));
+    Velno velno(
+        {"--port", "/nonexistent/ttyX", "download", QString::fromStdString(dir.path().string())});
+    EXPECT_EQ(velno.finish(), 3) << velno.err;
+    EXPECT_EQ(velno.err.rfind("velno: w.bmp: white is 0: BMP Print will show it inverted\n"
+                              "velno: /nonexistent/ttyX: ",
+                              0),
+              0u)
+        << velno.err;
+}
+
 TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
     ImageFolder images;
     struct Failure {

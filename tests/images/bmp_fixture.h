@@ -29,12 +29,14 @@ struct BmpShape {
     std::int32_t width = 320;
     std::int32_t height = 240; // negative: rows top-down
     int bitsPerPixel = 1;
-    std::uint8_t seed = 1; // varies the pixel bytes from one image to the next
+    std::uint8_t seed = 1;   // varies the pixel bytes from one image to the next
+    bool whiteFirst = false; // 1-bit: the colour table names white first, then black
 };
 
 // A complete BMP file: 14-byte file header, 40-byte information header, a colour table of
-// two entries (black, white) for 1-bit pictures, then the pixel rows padded to 4 bytes.
-// The colour table bytes are 00 00 00 00 FF FF FF 00, which a pixel pattern never starts with.
+// two entries (black, white; white, black when asked) for 1-bit pictures, then the pixel rows
+// padded to 4 bytes. The colour table bytes are 00 00 00 00 FF FF FF 00, which a pixel pattern
+// never starts with.
 inline Bytes makeBmp(const BmpShape& shape = {}) {
     const std::uint32_t rows = std::uint32_t(std::abs(shape.height));
     const std::uint32_t stride = (std::uint32_t(shape.width) * shape.bitsPerPixel + 31) / 32 * 4;
@@ -53,8 +55,8 @@ inline Bytes makeBmp(const BmpShape& shape = {}) {
     putLe16(b, 28, std::uint32_t(shape.bitsPerPixel));
     putLe32(b, 34, stride * rows);
     if (palette) {
-        putLe32(b, 54, 0x00000000);
-        putLe32(b, 58, 0x00FFFFFF);
+        putLe32(b, shape.whiteFirst ? 58 : 54, 0x00000000);
+        putLe32(b, shape.whiteFirst ? 54 : 58, 0x00FFFFFF);
     }
     for (std::uint32_t i = offset; i < size; ++i)
         b[i] = std::uint8_t(shape.seed * 37 + (i - offset) * 13 + 0x5A);

@@ -62,5 +62,55 @@ TEST(BmpHeaders, RefusesWhatIsNoHeader) {
     }
 }
 
+// A 2 x 1 picture with the 40-byte info header: its colour table (two entries of blue, green,
+// red, reserved) at 54, the pixels at 62.
+Bytes oneBitWithTable(const std::string& table, const std::string& bits = "01 00") {
+    return hex("42 4D 42 00 00 00 00 00 00 00 3E 00 00 00 28 00 00 00 02 00 00 00 01 00 00 00 "
+               "01 00 " +
+               bits + " 00 00 00 00 04 00 00 00 13 0B 00 00 13 0B 00 00 02 00 00 00 02 00 00 00 " +
+               table + " C0 00 00 00");
+}
+
+TEST(BmpHeaders, TellsAOneBitPictureWithLightEntryZero) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool whiteIsZero;
+    } cases[] = {
+        {"black, white", oneBitWithTable("00 00 00 00 FF FF FF 00"), false},
+        {"white, black", oneBitWithTable("FF FF FF 00 00 00 00 00"), true},
+        {"light grey, black", oneBitWithTable("C0 C0 C0 00 00 00 00 00"), true},
+        {"dark grey, white", oneBitWithTable("40 40 40 00 FF FF FF 00"), false},
+        // Blue weighs least: full blue is dark, full green is light.
+        {"blue, white", oneBitWithTable("FF 00 00 00 FF FF FF 00"), false},
+        {"green, black", oneBitWithTable("00 FF 00 00 00 00 00 00"), true},
+        {"white first but 4 bits per pixel", oneBitWithTable("FF FF FF 00 00 00 00 00", "04 00"),
+         false},
+        // The old core header: entries of three bytes from byte 26, pixels at 32.
+        {"core header, white, black",
+         hex("42 4D 24 00 00 00 00 00 00 00 20 00 00 00 0C 00 00 00 02 00 01 00 01 00 01 00 "
+             "FF FF FF 00 00 00 40 00 00 00"),
+         true},
+        // The table would run into the pixels (offset 58): nothing to judge by.
+        {"table cut by the pixel offset",
+         hex("42 4D 3E 00 00 00 00 00 00 00 3A 00 00 00 28 00 00 00 02 00 00 00 01 00 00 00 "
+             "01 00 01 00 00 00 00 00 04 00 00 00 13 0B 00 00 13 0B 00 00 02 00 00 00 02 00 00 00 "
+             "FF FF FF 00 C0 00 00 00"),
+         false},
+        {"file ends inside the table",
+         hex("42 4D 3E 00 00 00 00 00 00 00 3E 00 00 00 28 00 00 00 02 00 00 00 01 00 00 00 "
+             "01 00 01 00 00 00 00 00 04 00 00 00 13 0B 00 00 13 0B 00 00 02 00 00 00 02 00 00 00 "
+             "FF FF FF 00 00"),
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bmpWhiteIsZero(c.bytes), c.whiteIsZero) << c.what;
+    }
+    const auto colours = readBmpTwoColours(oneBitWithTable("FF FF FF 00 00 00 00 00"));
+    ASSERT_TRUE(colours);
+    EXPECT_FALSE((*colours)[0]);
+    EXPECT_TRUE((*colours)[1]);
+}
+
 } // namespace
 } // namespace velno

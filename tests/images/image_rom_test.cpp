@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -182,6 +183,31 @@ TEST(BuildImageRom, AFileThatCannotBeOpenedStopsTheBuild) {
     EXPECT_EQ(build.usage, std::nullopt);
     EXPECT_EQ(build.lastExamined, 1);
     EXPECT_EQ((*mem.reads)[2], 0);
+}
+
+// A white-first colour table is told, not acted on: the record holds the file's bits exactly as
+// a black-first file with the same bits gives them.
+TEST(BuildImageRom, AWhiteFirstPictureIsMarkedAndStoredAsItIs) {
+    // 8 x 2 pixels, rows of 4 bytes: F0 in the bottom row, 0F in the top row.
+    auto withPixels = [](bool whiteFirst) {
+        Bytes file = makeBmp({8, 2, 1, 1, whiteFirst});
+        const Bytes pixels = hex("F0 00 00 00 0F 00 00 00");
+        std::copy(pixels.begin(), pixels.end(), file.end() - 8);
+        return file;
+    };
+    const ImageRomBuild build = BuildImageRom(
+        MemFolder({{"BLACK.BMP", withPixels(false)}, {"WHITE.BMP", withPixels(true)}}).folder);
+    ASSERT_EQ(build.outcome, BuildOutcome::Complete);
+    ASSERT_EQ(build.files.size(), 2u);
+    EXPECT_FALSE(build.files[0].whiteIsZero);
+    EXPECT_TRUE(build.files[1].whiteIsZero);
+    EXPECT_EQ(build.files[1].kind, FileOutcomeKind::Added);
+    EXPECT_EQ(build.files[1].reason, "");
+    // Each record: the next record's word offset, width 8, height 2, the 8 pixel bytes.
+    EXPECT_EQ(build.rom, hex("08 00 00 00 08 00 02 00 F0 00 00 00 0F 00 00 00 "
+                             "10 00 00 00 08 00 02 00 F0 00 00 00 0F 00 00 00 "
+                             "FF FF FF FF"));
+    EXPECT_EQ(build.status, "BLACK.BMP Add..\r\nWHITE.BMP Add..\r\nTotal Size : 20h");
 }
 
 TEST(ImageFolder, PathOfJoinsWithOneSeparator) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -123,6 +124,23 @@ TEST(VelnoRom, BuildNamesAnImageThatIsNotOneBitAndAddsItAsItIs) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "A.BMP Add..\nCOLOUR.BMP Add..\nTotal Size : 25C0h\n");
     EXPECT_EQ(run.err, "velno-rom: COLOUR.BMP: 24 bits per pixel: added as it is\n");
+}
+
+TEST(VelnoRom, BuildNamesAWhiteFirstPictureAndStoresItsBitsAsTheyAre) {
+    TempDir dir;
+    Bytes white = makeBmp({8, 2, 1, 1, true});
+    const Bytes pixels = hex("F0 00 00 00 0F 00 00 00");
+    std::copy(pixels.begin(), pixels.end(), white.end() - 8);
+    writeFile(dir / "WHITE.BMP", white);
+    writeFile(dir / "BLACK.BMP", makeBmp({8, 2, 1, 2}));
+    const CliRun run = cli({"build", dir.path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "BLACK.BMP Add..\nWHITE.BMP Add..\nTotal Size : 20h\n");
+    EXPECT_EQ(run.err, "velno-rom: WHITE.BMP: white is 0: BMP Print will show it inverted\n");
+    const Bytes rom = fixture::readFile(dir / "BmpImage.Rom");
+    ASSERT_EQ(rom.size(), 36u);
+    EXPECT_EQ(fixture::slice(rom, 16, 36),
+              hex("10 00 00 00 08 00 02 00 F0 00 00 00 0F 00 00 00 FF FF FF FF"));
 }
 
 TEST(VelnoRom, ListShowsEveryRecord) {
