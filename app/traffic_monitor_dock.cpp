@@ -137,37 +137,16 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
                                  tr("Could not write %1: %2").arg(path, lastSaveError_));
     });
     tools->addAction(tr("Save as script…"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save as script"),
-                                                          QStringLiteral("velno-session.velno"),
-                                                          tr("Command scripts (*.velno)"));
-        if (path.isEmpty())
-            return;
-        int leftOut = 0;
-        if (!saveAsScript(path, &leftOut))
-            QMessageBox::warning(this, tr("Traffic monitor"),
-                                 tr("Could not write %1: %2").arg(path, lastSaveError_));
-        else if (leftOut > 0)
-            QMessageBox::information(
-                this, tr("Traffic monitor"),
-                tr("%n flash download(s) could not be written as commands; the script names "
-                   "each in a comment.",
-                   nullptr, leftOut));
+        saveSentAs(tr("Save as script"), QStringLiteral("velno-session.velno"),
+                   tr("Command scripts (*.velno)"), &TrafficMonitorDock::saveAsScript,
+                   QT_TR_N_NOOP("%n flash download(s) could not be written as commands; the "
+                                "script names each in a comment."));
     });
     tools->addAction(tr("Save as C…"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(
-            this, tr("Save as C"), QStringLiteral("velno_session.c"), tr("C files (*.c)"));
-        if (path.isEmpty())
-            return;
-        int leftOut = 0;
-        if (!saveAsC(path, &leftOut))
-            QMessageBox::warning(this, tr("Traffic monitor"),
-                                 tr("Could not write %1: %2").arg(path, lastSaveError_));
-        else if (leftOut > 0)
-            QMessageBox::information(
-                this, tr("Traffic monitor"),
-                tr("%n flash download(s) could not be written as calls; the file names each "
-                   "in a comment.",
-                   nullptr, leftOut));
+        saveSentAs(tr("Save as C"), QStringLiteral("velno_session.c"), tr("C files (*.c)"),
+                   &TrafficMonitorDock::saveAsC,
+                   QT_TR_N_NOOP("%n flash download(s) could not be written as calls; the file "
+                                "names each in a comment."));
     });
     QAction* capture = tools->addAction(tr("Capture raw…"));
     capture->setCheckable(true);
@@ -276,6 +255,21 @@ QList<int> TrafficMonitorDock::selectedRows() const {
     if (rows.isEmpty() && log_.size() > 0)
         rows.append(static_cast<int>(log_.size()) - 1);
     return rows;
+}
+
+void TrafficMonitorDock::saveSentAs(const QString& title, const QString& suggested,
+                                    const QString& filter,
+                                    bool (TrafficMonitorDock::*save)(const QString&, int*),
+                                    const char* leftOutText) {
+    const QString path = QFileDialog::getSaveFileName(this, title, suggested, filter);
+    if (path.isEmpty())
+        return;
+    int leftOut = 0;
+    if (!(this->*save)(path, &leftOut))
+        QMessageBox::warning(this, tr("Traffic monitor"),
+                             tr("Could not write %1: %2").arg(path, lastSaveError_));
+    else if (leftOut > 0)
+        QMessageBox::information(this, tr("Traffic monitor"), tr(leftOutText, nullptr, leftOut));
 }
 
 bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {

@@ -103,6 +103,11 @@ private:
     bool columnsSetByHand_ = false;
     // Writes a saved log or script through the safe writer; false with lastSaveError_ set.
     bool writeSaved(const QString& path, const std::string& text);
+    // Asks where to save the sent traffic, saves it with `save`, and tells of a failure or of
+    // downloads left out (`leftOutText`, a plural with %n).
+    void saveSentAs(const QString& title, const QString& suggested, const QString& filter,
+                    bool (TrafficMonitorDock::*save)(const QString&, int*),
+                    const char* leftOutText);
 
     QString lastSaveError_;
     QFile captureSent_;
