@@ -251,14 +251,14 @@ void BmpDownloadFrame::buildEnded(DownloadBuild result) {
     const ImageRomBuild& build = result.build;
     applyBuild(build, std::move(result.sheet));
     if (build.message)
-        emit messageToShow(*build.message);
+        emit messageToShow(placed(*build.message));
     // A build that stopped or could not be written puts nothing into the module's flash.
     if (!build.readyForDownload())
         return;
     Bytes rom;
     if (result.rom) {
         if (const auto* message = std::get_if<UserMessage>(&*result.rom)) {
-            emit messageToShow(*message);
+            emit messageToShow(placed(*message));
             return;
         }
         rom = std::move(std::get<Bytes>(*result.rom));
@@ -304,7 +304,7 @@ void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {
     if (end == JobEnd::Refused && !line_.link().isOpen()) {
         // No line to the module: the download's own communication message.
         emit downloadFinished(download::Outcome::LinkLost);
-        emit messageToShow(UserMessage{kCommunicationErrorText, kCommunicationErrorTitle});
+        emit messageToShow(placed(communicationError(MessageKind::LinkLost)));
         return;
     }
     if (end == JobEnd::Refused || end == JobEnd::Shutdown) {
@@ -319,10 +319,17 @@ void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {
     if (const auto& message = job->userMessage()) {
         if (outcome == download::Outcome::Cancelled)
             downloadStatus_->setText(downloadStatus_->text() + QStringLiteral("\r\n") +
-                                     QString::fromStdString(message->text));
+                                     QString::fromStdString(wordedText(placed(*message))));
         else
-            emit messageToShow(*message);
+            emit messageToShow(placed(*message));
     }
+}
+
+UserMessage BmpDownloadFrame::placed(UserMessage message) const {
+    message.port = line_.link().portName().toStdString();
+    const QString folder = buildFolder_.isEmpty() ? browser_->folder() : buildFolder_;
+    message.folder = QDir::toNativeSeparators(folder).toStdString();
+    return message;
 }
 
 void BmpDownloadFrame::showPageProgress(int maximum, int value) {

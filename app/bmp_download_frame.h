@@ -77,6 +77,9 @@ signals:
     void downloadFinished(velno::download::Outcome outcome);
 
 private:
+    // `message` with the port and the folder of this download, for its wording.
+    UserMessage placed(UserMessage message) const;
+
     void buildLayout();
     // Starts the build of "BmpImage.Rom" away from the GUI thread; its end starts the download.
     void startDownload();

@@ -142,10 +142,13 @@ void BmpPage::buildLayout() {
 }
 
 void BmpPage::present(const UserMessage& message) {
+    // In the operator's language: as designed in Korean, with what to check in English.
+    UserMessage shown = message;
+    shown.text = wordedText(message);
     if (presenter_)
-        presenter_(message);
+        presenter_(shown);
     else
-        showMessageBox(this, message);
+        showMessageBox(this, shown);
 }
 
 void BmpPage::directPrint() {

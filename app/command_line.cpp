@@ -98,7 +98,12 @@ CommandLine readCommandLine(const QStringList& allArguments) {
     const QCommandLineOption reset(
         QStringLiteral("reset-settings"),
         QStringLiteral("Forget the remembered port, folder, window places and monitor layout."));
-    parser.addOptions({help, version, port, simulator, reset});
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QStringLiteral("The language of the panel: en or ko (default: the one chosen in the View "
+                       "menu, at first the system's)."),
+        QStringLiteral("LANGUAGE"));
+    parser.addOptions({help, version, port, simulator, reset, language});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -134,6 +139,12 @@ CommandLine readCommandLine(const QStringList& allArguments) {
         return refused(QStringLiteral("--port needs a port name"));
 
     PanelOptions options;
+    if (parser.isSet(language)) {
+        options.language = parseLanguage(parser.value(language));
+        if (!options.language)
+            return refused(QStringLiteral("--language: expected en or ko, got '%1'")
+                               .arg(parser.value(language)));
+    }
     options.port = parser.value(port).trimmed();
     options.simulator = parser.isSet(simulator);
     options.resetSettings = parser.isSet(reset);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "translations/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,7 @@ struct PanelOptions {
     QString port; // the port --port names; empty when none was given
     bool simulator = false;
     bool resetSettings = false;
+    std::optional<Language> language; // --language; nothing when not given
 };
 
 // The command line read, or what to print instead of starting: the help, the version, or why

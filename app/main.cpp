@@ -2,6 +2,7 @@
 // panel (app/panel_builder.h), opens the port and restores what the last run left.
 #include "app/bmp_page.h"
 #include "app/command_line.h"
+#include "app/language_menu.h"
 #include "app/main_window.h"
 #include "app/panel_builder.h"
 #include "app/port_menu.h"
@@ -44,11 +45,12 @@ int main(int argc, char* argv[]) {
     const velno::PanelOptions& options = *commandLine.options;
 
     QApplication app(argc, argv);
+    velno::RememberedSettings remembered(options);
+    velno::useLanguage(remembered.startLanguage(options));
     // From here on SIGTERM, SIGINT and SIGHUP wait for the event loop, which ends the panel as
     // its Exit does (below): the job ends without another byte, the port closes, the settings
     // are kept.
     velno::TerminationSignals terminationSignals;
-    velno::RememberedSettings remembered(options);
 
     // --- The built-in virtual module: a pseudo-terminal whose far end is the module's model. ---
     std::unique_ptr<velno::sim::QtGlyphSource> glyphs;
@@ -90,6 +92,7 @@ int main(int argc, char* argv[]) {
                      &QWidget::close);
     if (!virtualPort.isEmpty())
         panel.portMenu->setVirtualModulePort(virtualPort);
+    velno::addLanguageMenu(window.viewMenu(), remembered);
     if (moduleScreen)
         window.addWindowToggle(moduleScreen.get(), QObject::tr("Module screen"),
                                QKeySequence(Qt::CTRL | Qt::Key_D));

@@ -14,6 +14,7 @@ const QString kPortKey = QStringLiteral("line/port");
 const QString kFolderKey = QStringLiteral("bmp/folder");
 const QString kMonitorVisibleKey = QStringLiteral("monitor/visible");
 const QString kMonitorColumnsKey = QStringLiteral("monitor/columns");
+const QString kLanguageKey = QStringLiteral("view/language");
 const QString kPanelWindow = QStringLiteral("panel");
 const QString kModuleScreenWindow = QStringLiteral("moduleScreen");
 
@@ -22,6 +23,21 @@ QString geometryKey(const QString& key) {
 }
 
 } // namespace
+
+std::optional<Language> RememberedSettings::language() const {
+    return parseLanguage(settings_.value(kLanguageKey).toString());
+}
+
+void RememberedSettings::rememberLanguage(Language language) {
+    settings_.setValue(kLanguageKey, languageCode(language));
+    settings_.sync();
+}
+
+Language RememberedSettings::startLanguage(const PanelOptions& options) const {
+    if (options.language)
+        return *options.language;
+    return language().value_or(systemLanguage());
+}
 
 RememberedSettings::RememberedSettings(const PanelOptions& options)
     : settings_(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganization),

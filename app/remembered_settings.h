@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "translations/language.h"
 
 #include <QByteArray>
 #include <QSettings>
@@ -42,6 +43,13 @@ public:
     // The port to open: the one the command line names, else the last one chosen, else (on a
     // fresh installation) the platform's first serial port.
     QString startPort(const PanelOptions& options = {}) const;
+
+    // The language chosen in the View menu; nothing until one is chosen.
+    std::optional<Language> language() const;
+    void rememberLanguage(Language language);
+    // The language to start in: the command line's, else the one chosen in the View menu, else
+    // the system's.
+    Language startLanguage(const PanelOptions& options = {}) const;
 
     QString bmpFolder() const;
     bool monitorVisible() const;

@@ -16,6 +16,7 @@
 #include "serial/line_clock.h"
 #include "serial/step_runner.h"
 #include "serial/termination_signals.h"
+#include "translations/language.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,10 +28,12 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace velno {
 
@@ -40,25 +43,50 @@ namespace {
 
 enum Exit { kDone = 0, kFailed = 1, kUsage = 2, kNoPort = 3 };
 
+// A text of velno in the operator's language, its {name}s replaced by the facts given (a
+// translation may leave any of them out).
+std::string said(const char* source,
+                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
+    std::string text = translatedText("velno", source).toStdString();
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [name, value] : facts) {
+            const std::string placeholder = std::string("{") + name + "}";
+            if (text.compare(i, placeholder.size(), placeholder) == 0) {
+                out += value;
+                i += placeholder.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
 // What a script read from standard input is called in messages.
 const char* const kStandardInput = "(standard input)";
 
-const char* const kCommonOptions =
+const char* const kCommonOptions = QT_TRANSLATE_NOOP(
+    "velno",
     "Options:\n"
     "  --port NAME   the serial port (default: the platform's first, /dev/ttyS0 or COM1)\n"
     "  --baud RATE   the PC side's starting rate (default 19200), 8 data bits, no parity, 1 stop\n"
     "                bit\n"
     "  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default\n"
     "                2000, as in the panel; erasing the flash may take five times as long\n"
-    "  -h, --help    this text\n";
+    "  -h, --help    this text\n");
 
-const char* const kExitCodes = "Exit status:\n"
+const char* const kExitCodes =
+    QT_TRANSLATE_NOOP("velno", "Exit status:\n"
                                "  0  done\n"
                                "  1  the module did not answer or an exchange failed\n"
                                "  2  usage, a bad argument or a bad script; nothing was sent\n"
                                "  3  the port could not be opened\n"
                                "  130  stopped by Ctrl-C\n"
-                               "With several ports, the highest status of any port.\n";
+                               "With several ports, the highest status of any port.\n");
 
 struct CommandHelp {
     const char* name;
@@ -69,67 +97,93 @@ struct CommandHelp {
 
 const CommandHelp kCommands[] = {
     {"send", "velno send NAME [ARG...] [--port NAME]...",
-     "Sends one command of the panel: NAME is its two code letters or its button caption, in\n"
-     "any case (velno send LINE 30 10 300 200, velno send LI 30 10 300 200, velno send CL 0,\n"
-     "velno send \"LINE TO\" 5 6, velno send PRINT \"TARVIMO VELNO\"). Numbers follow the\n"
-     "panel's field rules; a bad argument is named with its valid range and nothing is sent.\n"
-     "The text of PRINT, GPRINT and DPRINT takes the escapes \\r \\n \\t \\\\ and \\xHH.\n",
-     "  --port NAME   may be given several times: the command goes to every port\n"},
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Sends one command of the panel: NAME is its two code letters or its button caption, in\n"
+         "any case (velno send LINE 30 10 300 200, velno send LI 30 10 300 200, velno send CL 0,\n"
+         "velno send \"LINE TO\" 5 6, velno send PRINT \"TARVIMO VELNO\"). Numbers follow the\n"
+         "panel's field rules; a bad argument is named with its valid range and nothing is sent.\n"
+         "The text of PRINT, GPRINT and DPRINT takes the escapes \\r \\n \\t \\\\ and \\xHH.\n"),
+     QT_TRANSLATE_NOOP(
+         "velno", "  --port NAME   may be given several times: the command goes to every port\n")},
     {"commands", "velno commands",
-     "Lists every command send takes: its two code letters, its button caption and its\n"
-     "arguments in order, each with its kind and valid range. velno send NAME --help shows\n"
-     "one of them.\n",
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Lists every command send takes: its two code letters, its button caption and its\n"
+         "arguments in order, each with its kind and valid range. velno send NAME --help shows\n"
+         "one of them.\n"),
      ""},
     {"id", "velno id",
-     "Asks the module for its identification (GetID) and prints the character the\n"
-     "panel shows, byte 1 of the answer, and the whole answer in hexadecimal.\n",
+     QT_TRANSLATE_NOOP(
+         "velno", "Asks the module for its identification (GetID) and prints the character the\n"
+                  "panel shows, byte 1 of the answer, and the whole answer in hexadecimal.\n"),
      ""},
     {"free", "velno free",
-     "Asks the module for the free space of its receive buffer (Read Buffer Free) and prints it.\n",
+     QT_TRANSLATE_NOOP("velno", "Asks the module for the free space of its receive buffer (Read "
+                                "Buffer Free) and prints it.\n"),
      ""},
     {"baud", "velno baud RATE",
-     "Tells the module to change its rate (ESC \"RS\" with the rate's option number), then\n"
-     "switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,\n"
-     "28800, 38400, 57600 or 115200.\n",
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Tells the module to change its rate (ESC \"RS\" with the rate's option number), then\n"
+         "switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,\n"
+         "28800, 38400, 57600 or 115200.\n"),
      ""},
     {"print-bmp", "velno print-bmp FILE [--x N] [--y N] [--layer N] [--raw]",
-     "BMP Direct Print: sends ESC \"BD\", X, Y and the layer, then every byte of FILE.\n"
-     "FILE must be a regular file of at most 1 MiB (1048576 bytes); a FIFO, a device, a\n"
-     "link or a larger file is refused before anything is sent. A file that is not a one-bit\n"
-     "BMP (the module will not draw it) is refused with exit status 2, naming why, unless\n"
-     "--raw is given.\n",
-     "  --x N         X, 0 to 32767 (default 0)\n"
-     "  --y N         Y, 0 to 32767 (default 0)\n"
-     "  --layer N     layer, 0 to 255 (default 2)\n"
-     "  --raw         send FILE as it is, whatever it holds\n"},
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "BMP Direct Print: sends ESC \"BD\", X, Y and the layer, then every byte of FILE.\n"
+         "FILE must be a regular file of at most 1 MiB (1048576 bytes); a FIFO, a device, a\n"
+         "link or a larger file is refused before anything is sent. A file that is not a one-bit\n"
+         "BMP (the module will not draw it) is refused with exit status 2, naming why, unless\n"
+         "--raw is given.\n"),
+     QT_TRANSLATE_NOOP("velno", "  --x N         X, 0 to 32767 (default 0)\n"
+                                "  --y N         Y, 0 to 32767 (default 0)\n"
+                                "  --layer N     layer, 0 to 255 (default 2)\n"
+                                "  --raw         send FILE as it is, whatever it holds\n")},
     {"download", "velno download DIR|FILE.Rom [--port NAME]...",
-     "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
-     "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
-     "progress bar (pages, percent, the rate once measured, the time left at the line's\n"
-     "rate), anything else gets plain progress lines. The outcome is told in the panel's words. "
-     "Ctrl-C stops it between two\n"
-     "pages and tells how many reached the module.\n",
-     "  --port NAME   may be given several times: every module is flashed at once, and one\n"
-     "                line per port sums up the outcome\n"},
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
+         "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
+         "progress bar (pages, percent, the rate once measured, the time left at the line's\n"
+         "rate), anything else gets plain progress lines. The outcome is told in the panel's "
+         "words. "
+         "Ctrl-C stops it between two\n"
+         "pages and tells how many reached the module.\n"),
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "  --port NAME   may be given several times: every module is flashed at once, and one\n"
+         "                line per port sums up the outcome\n")},
     {"run", "velno run SCRIPT|- [--port NAME]...",
-     "Runs a command script: one command a line, by code letters or caption with its\n"
-     "arguments as for send, strings in double quotes (escapes \\\" \\\\ \\r \\n \\t \\xHH),\n"
-     "# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y\n"
-     "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
-     "error names FILE:LINE:COLUMN and what was expected, and nothing is sent. SCRIPT must be\n"
-     "a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they\n"
-     "are, at most 1 MiB each. With - the script is read from standard input (relative paths\n"
-     "from the current folder). Ctrl-C stops it after the step on the line and exits with 130.\n",
-     "  --port NAME   may be given several times: the script runs on every port at once\n"},
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Runs a command script: one command a line, by code letters or caption with its\n"
+         "arguments as for send, strings in double quotes (escapes \\\" \\\\ \\r \\n \\t \\xHH),\n"
+         "# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y\n"
+         "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
+         "error names FILE:LINE:COLUMN and what was expected, and nothing is sent. SCRIPT must be\n"
+         "a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they\n"
+         "are, at most 1 MiB each. With - the script is read from standard input (relative paths\n"
+         "from the current folder). Ctrl-C stops it after the step on the line and exits with "
+         "130.\n"),
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "  --port NAME   may be given several times: the script runs on every port at once\n")},
     {"export-c", "velno export-c SCRIPT -o NAME.c",
-     "Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)\n"
-     "that makes the same calls of the firmware library (firmware/velno.c): a wait becomes\n"
-     "velno_wait, baud velno_change_baud, download DIR an embedded image ROM and\n"
-     "velno_download, print-bmp an embedded file. Nothing is sent.\n",
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev "
+         "*dev)\n"
+         "that makes the same calls of the firmware library (firmware/velno.c): a wait becomes\n"
+         "velno_wait, baud velno_change_baud, download DIR an embedded image ROM and\n"
+         "velno_download, print-bmp an embedded file. Nothing is sent.\n"),
      ""},
     {"demo", "velno demo NAME",
-     "Runs one of the panel's demonstrations, paced as in the panel. NAME is its caption or\n"
-     "one of text1, text2, text3, line, box, circle, ellipse.\n",
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Runs one of the panel's demonstrations, paced as in the panel. NAME is its caption or\n"
+         "one of text1, text2, text3, line, box, circle, ellipse.\n"),
      ""},
 };
 
@@ -141,39 +195,45 @@ const CommandHelp* findCommand(const QString& name) {
 }
 
 std::string generalHelp() {
-    std::string out =
-        "Usage: velno [OPTIONS] COMMAND [ARGUMENTS]\n"
-        "\n"
-        "Drives the VELNO serial graphic LCD module without the panel's window.\n"
-        "\n"
-        "Commands:\n"
-        "  send NAME [ARG...]     send one command of the panel\n"
-        "  commands               list the commands send takes, with their arguments\n"
-        "  id                     ask for the module's identification (GetID)\n"
-        "  free                   ask for the free space of its receive buffer\n"
-        "  baud RATE              tell the module a new rate, then switch the PC side\n"
-        "  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)\n"
-        "  download DIR|FILE.Rom  build the image ROM and flash it\n"
-        "  run SCRIPT|-           run a command script (-: from standard input)\n"
-        "  demo NAME              run one of the seven demonstrations\n"
-        "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
-        "\n";
-    out += kCommonOptions;
-    out += "  --version     the program's version\n"
-           "  --port may be given several times for send, run and download.\n"
-           "  velno COMMAND --help describes one command, velno send NAME --help one command\n"
-           "  of the module.\n\n";
-    out += kExitCodes;
+    std::string out = said(QT_TRANSLATE_NOOP(
+        "velno", "Usage: velno [OPTIONS] COMMAND [ARGUMENTS]\n"
+                 "\n"
+                 "Drives the VELNO serial graphic LCD module without the panel's window.\n"
+                 "\n"
+                 "Commands:\n"
+                 "  send NAME [ARG...]     send one command of the panel\n"
+                 "  commands               list the commands send takes, with their arguments\n"
+                 "  id                     ask for the module's identification (GetID)\n"
+                 "  free                   ask for the free space of its receive buffer\n"
+                 "  baud RATE              tell the module a new rate, then switch the PC side\n"
+                 "  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)\n"
+                 "  download DIR|FILE.Rom  build the image ROM and flash it\n"
+                 "  run SCRIPT|-           run a command script (-: from standard input)\n"
+                 "  demo NAME              run one of the seven demonstrations\n"
+                 "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
+                 "\n"));
+    out += said(kCommonOptions);
+    out += languageOptionHelp().toStdString();
+    out += said(QT_TRANSLATE_NOOP(
+        "velno", "  --version     the program's version\n"
+                 "  --port may be given several times for send, run and download.\n"
+                 "  velno COMMAND --help describes one command, velno send NAME --help one "
+                 "command\n"
+                 "  of the module.\n\n"));
+    out += said(kExitCodes);
     return out;
 }
 
 std::string commandHelp(const CommandHelp& c) {
-    std::string out = std::string("Usage: ") + c.usage + "\n\n" + c.text + "\n";
+    std::string out = said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"), {{"usage", c.usage}}) +
+                      "\n\n" + said(c.text) + "\n";
     if (*c.options)
-        out += std::string("Options of ") + c.name + ":\n" + c.options;
-    out += kCommonOptions;
+        out += said(QT_TRANSLATE_NOOP("velno", "Options of {command}:"), {{"command", c.name}}) +
+               "\n" + said(c.options);
+    out += said(kCommonOptions);
+    out += languageOptionHelp().toStdString();
     out += "\n";
-    out += kExitCodes;
+    out += said(kExitCodes);
     return out;
 }
 
@@ -183,7 +243,8 @@ std::string quoted(const QString& value) {
 }
 
 int usage(const std::string& what) {
-    std::cerr << "velno: " << what << "\nTry 'velno --help'.\n";
+    std::cerr << "velno: " << what << "\n"
+              << said(QT_TRANSLATE_NOOP("velno", "Try 'velno --help'.")) << "\n";
     return kUsage;
 }
 
@@ -421,15 +482,18 @@ int runVelno(const QStringList& args) {
         static const QStringList withValue = {"--port", "--baud", "--timeout",
                                               "--x",    "--y",    "--layer"};
         if (!withValue.contains(arg))
-            return usage("unknown option " + quoted(arg));
+            return usage(said(QT_TRANSLATE_NOOP("velno", "unknown option {option}"),
+                              {{"option", quoted(arg)}}));
         if (equals < 0) {
             if (i + 1 >= args.size())
-                return usage(arg.toStdString() + " needs a value");
+                return usage(said(QT_TRANSLATE_NOOP("velno", "{option} needs a value"),
+                                  {{"option", arg.toStdString()}}));
             value = args[++i];
         }
         if (arg == QLatin1String("--port")) {
             if (value.isEmpty())
-                return usage("--port: expected a port name, got ''");
+                return usage(
+                    said(QT_TRANSLATE_NOOP("velno", "--port: expected a port name, got ''")));
             // The same device under two names is given twice as well.
             const auto same = [](const QString& a, const QString& b) {
                 const QString ca = QFileInfo(a).canonicalFilePath();
@@ -438,12 +502,16 @@ int runVelno(const QStringList& args) {
             };
             for (const QString& given : ports)
                 if (same(given, value))
-                    return usage("--port: " + quoted(value) + " is given twice");
+                    return usage(said(QT_TRANSLATE_NOOP("velno", "--port: {port} is given twice"),
+                                      {{"port", quoted(value)}}));
             ports << value;
         } else if (arg == QLatin1String("--baud")) {
             const auto baud = positive(value);
             if (!baud)
-                return usage("--baud: expected a rate in bits per second, got " + quoted(value));
+                return usage(
+                    said(QT_TRANSLATE_NOOP(
+                             "velno", "--baud: expected a rate in bits per second, got {value}"),
+                         {{"value", quoted(value)}}));
             settings.baud = *baud;
         } else if (arg == QLatin1String("--timeout")) {
             // Checked here, where it is read: every bound derived from it (five times as long
@@ -451,9 +519,11 @@ int runVelno(const QStringList& args) {
             bool ok = false;
             const qlonglong ms = value.toLongLong(&ok);
             if (!ok || ms <= 0 || ms > LineBounds::kLongestReply.count())
-                return usage("--timeout: expected a time in milliseconds from 1 to " +
-                             std::to_string(LineBounds::kLongestReply.count()) + ", got " +
-                             quoted(value));
+                return usage(
+                    said(QT_TRANSLATE_NOOP("velno", "--timeout: expected a time in milliseconds "
+                                                    "from 1 to {longest}, got {value}"),
+                         {{"longest", std::to_string(LineBounds::kLongestReply.count())},
+                          {"value", quoted(value)}}));
             settings.timeout = std::chrono::milliseconds(ms);
         } else {
             fieldOptions[arg] = value;
@@ -469,18 +539,22 @@ int runVelno(const QStringList& args) {
             std::cout << generalHelp();
             return kDone;
         }
-        return usage("no command given");
+        return usage(said(QT_TRANSLATE_NOOP("velno", "no command given")));
     }
     const QString command = plain.takeFirst();
     const CommandHelp* entry = findCommand(command);
     if (!entry)
-        return usage("unknown command " + quoted(command));
+        return usage(said(QT_TRANSLATE_NOOP("velno", "unknown command {command}"),
+                          {{"command", quoted(command)}}));
     const std::string name = entry->name;
     if (help && name == "send" && !plain.isEmpty()) {
         const QString wanted = plain.join(QLatin1Char(' '));
         const CommandEntry* sent = findCommandByName(wanted.toStdString());
         if (!sent)
-            return usage("send: unknown command " + quoted(wanted) + ": velno commands lists them");
+            return usage(
+                said(QT_TRANSLATE_NOOP(
+                         "velno", "send: unknown command {command}: velno commands lists them"),
+                     {{"command", quoted(wanted)}}));
         std::cout << commandDetail(*sent);
         return kDone;
     }
@@ -490,21 +564,24 @@ int runVelno(const QStringList& args) {
     }
     if (name == "commands") {
         if (!plain.isEmpty())
-            return usage("commands takes no argument");
+            return usage(said(QT_TRANSLATE_NOOP("velno", "commands takes no argument")));
         std::cout << commandListing();
         return kDone;
     }
     if (name == "export-c") {
         if (plain.size() != 3 || plain[1] != QLatin1String("-o"))
-            return usage("export-c takes a script, -o and the C file to write");
+            return usage(said(
+                QT_TRANSLATE_NOOP("velno", "export-c takes a script, -o and the C file to write")));
         return exportScriptC(plain[0].toStdString(), plain[2].toStdString(), std::cout, std::cerr);
     }
     if (!fieldOptions.empty() && name != "print-bmp")
-        return usage(fieldOptions.begin()->first.toStdString() + " belongs to print-bmp");
+        return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to print-bmp"),
+                          {{"option", fieldOptions.begin()->first.toStdString()}}));
     if (raw && name != "print-bmp")
-        return usage("--raw belongs to print-bmp");
+        return usage(said(QT_TRANSLATE_NOOP("velno", "--raw belongs to print-bmp")));
     if (ports.size() > 1 && name != "send" && name != "run" && name != "download")
-        return usage("only send, run and download take several --port");
+        return usage(
+            said(QT_TRANSLATE_NOOP("velno", "only send, run and download take several --port")));
     if (ports.isEmpty())
         ports << SerialLink::defaultPortName();
 
@@ -512,7 +589,8 @@ int runVelno(const QStringList& args) {
     const auto takes = [&](int count, const char* what) -> bool {
         if (plain.size() == count)
             return true;
-        usage(name + " takes " + what);
+        usage(said(QT_TRANSLATE_NOOP("velno", "{command} takes {what}"),
+                   {{"command", name}, {"what", said(what)}}));
         return false;
     };
     if (name == "send") {
@@ -526,23 +604,26 @@ int runVelno(const QStringList& args) {
         }
         steps.emplace_back(*parsed.send);
     } else if (name == "id" || name == "free") {
-        if (!takes(0, "no argument"))
+        if (!takes(0, QT_TRANSLATE_NOOP("velno", "no argument")))
             return kUsage;
         steps.emplace_back(job::Ask{name == "id" ? job::Query::Id : job::Query::FreeBuffer});
     } else if (name == "baud") {
-        if (!takes(1, "one rate"))
+        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one rate")))
             return kUsage;
         const auto rate = positive(plain[0]);
         const auto option = rate ? baudOptionOf(*rate) : std::nullopt;
         if (!option) {
-            std::cerr << "velno: baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, "
-                         "57600 or 115200, got "
-                      << quoted(plain[0]) << "\n";
+            std::cerr << "velno: baud: "
+                      << said(QT_TRANSLATE_NOOP("velno", "expected a rate: 2400, 4800, 9600, "
+                                                         "19200, 28800, 38400, 57600 or 115200, "
+                                                         "got {value}"),
+                              {{"value", quoted(plain[0])}})
+                      << "\n";
             return kUsage;
         }
         steps.emplace_back(ScriptBaud{*rate, *option});
     } else if (name == "print-bmp") {
-        if (!takes(1, "one file"))
+        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one file")))
             return kUsage;
         const auto field = [&](const char* option, ArgKind kind,
                                int fallback) -> std::optional<int> {
@@ -567,7 +648,7 @@ int runVelno(const QStringList& args) {
             return kUsage;
         steps.emplace_back(std::move(*print));
     } else if (name == "download") {
-        if (!takes(1, "one folder or .Rom file"))
+        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one folder or .Rom file")))
             return kUsage;
         // The folder's "BmpImage.Rom" is written once a port has opened.
         auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr,
@@ -576,7 +657,7 @@ int runVelno(const QStringList& args) {
             return kUsage;
         steps.emplace_back(std::move(*download));
     } else if (name == "run") {
-        if (!takes(1, "one script"))
+        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one script")))
             return kUsage;
         // "-": the script comes from standard input, bounded as a file is; its relative
         // paths are taken from the current folder.
@@ -599,9 +680,12 @@ int runVelno(const QStringList& args) {
                 wanted.compare(QLatin1String(demo.caption), Qt::CaseInsensitive) == 0)
                 found = &demo;
         if (!found) {
-            std::cerr << "velno: demo: expected text1, text2, text3, line, box, circle or ellipse "
-                         "(or the button's caption), got "
-                      << quoted(wanted) << "\n";
+            std::cerr << "velno: demo: "
+                      << said(QT_TRANSLATE_NOOP("velno", "expected text1, text2, text3, line, "
+                                                         "box, circle or ellipse (or the "
+                                                         "button's caption), got {value}"),
+                              {{"value", quoted(wanted)}})
+                      << "\n";
             return kUsage;
         }
         steps.emplace_back(job::Demo{found->kind});

@@ -1,9 +1,11 @@
 #include "cli/velno_cli.h"
 #include "images/file_name_order.h"
+#include "translations/language.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,8 +25,17 @@ QString argumentText(const char* arg) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    velno::useLanguage(velno::systemLanguage());
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << argumentText(argv[i]);
+    const velno::LanguageOption language = velno::takeLanguageOption(args);
+    if (!language.ok()) {
+        std::fprintf(stderr, "velno: %s\nTry 'velno --help'.\n",
+                     language.error.toUtf8().constData());
+        return 2;
+    }
+    if (language.chosen)
+        velno::useLanguage(*language.chosen);
     return velno::runVelno(args);
 }

@@ -32,11 +32,13 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
         return out;
     if (romTotalSize_ <= 0) {
         // A negative total cannot come from a build; it is refused like an empty one.
-        end(out, Outcome::NoImages, UserMessage{kNoImagesText, kErrorTitle});
+        end(out, Outcome::NoImages, UserMessage{kNoImagesText, kErrorTitle, MessageKind::NoImages});
         return out;
     }
     if (romTotalSize_ > kMaxDownloadSize) {
-        end(out, Outcome::TooLarge, UserMessage{kTooLargeText, kErrorTitle});
+        UserMessage message{kTooLargeText, kErrorTitle, MessageKind::TooLarge};
+        message.size = romTotalSize_;
+        end(out, Outcome::TooLarge, std::move(message));
         return out;
     }
     pageCount_ = romTotalSize_ / kPageSize + 1;
@@ -58,7 +60,8 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
     switch (state_) {
     case State::Request:
         if (read[0] != module::kDownloadAcknowledge) {
-            end(out, Outcome::OldModule, UserMessage{kOldModuleText, kErrorTitle});
+            end(out, Outcome::OldModule,
+                UserMessage{kOldModuleText, kErrorTitle, MessageKind::OldModule});
             break;
         }
         // Whatever the module sent since its acknowledgement is not the ready byte of page 0.
@@ -94,11 +97,10 @@ DownloadActions FlashDownload::onTimer(Clock::time_point now) {
         return out;
     switch (state_) {
     case State::Request:
-        end(out, Outcome::NoAnswer, UserMessage{kNoAnswerText, kErrorTitle});
+        end(out, Outcome::NoAnswer, UserMessage{kNoAnswerText, kErrorTitle, MessageKind::NoAnswer});
         break;
     case State::PageReady:
-        end(out, Outcome::CommunicationError,
-            UserMessage{kCommunicationErrorText, kCommunicationErrorTitle});
+        end(out, Outcome::CommunicationError, communicationError(MessageKind::CommunicationError));
         break;
     case State::Finishing:
         // The last answer is not required.
@@ -132,7 +134,7 @@ DownloadActions FlashDownload::cancel() {
 DownloadActions FlashDownload::onLinkLost() {
     DownloadActions out;
     if (state_ == State::Request || state_ == State::PageReady || state_ == State::Finishing)
-        end(out, Outcome::LinkLost, UserMessage{kCommunicationErrorText, kCommunicationErrorTitle});
+        end(out, Outcome::LinkLost, communicationError(MessageKind::LinkLost));
     return out;
 }
 
@@ -172,22 +174,39 @@ void FlashDownload::finish(DownloadActions& out) {
 
 UserMessage cancelledMessage(int pagesSent, int pageCount, bool erased) {
     if (!erased)
-        return {"다운로드를 취소하였습니다. 모듈에는 다운로드 요청만 보냈습니다.", kErrorTitle};
-    return {"다운로드를 취소하였습니다. 전체 " + std::to_string(pageCount) + " 페이지 중 " +
-                std::to_string(pagesSent) +
-                " 페이지를 보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 않습니다.",
-            kErrorTitle};
+        return {"다운로드를 취소하였습니다. 모듈에는 다운로드 요청만 보냈습니다.", kErrorTitle,
+                MessageKind::CancelledBeforeErase};
+    UserMessage message{"다운로드를 취소하였습니다. 전체 " + std::to_string(pageCount) +
+                            " 페이지 중 " + std::to_string(pagesSent) +
+                            " 페이지를 보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 "
+                            "않습니다.",
+                        kErrorTitle, MessageKind::Cancelled};
+    message.pagesSent = pagesSent;
+    message.pageCount = pageCount;
+    return message;
+}
+
+UserMessage communicationError(MessageKind kind) {
+    return {kCommunicationErrorText, kCommunicationErrorTitle, kind};
 }
 
 std::variant<Bytes, UserMessage> loadRomForDownload(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return UserMessage{kRomNotFoundText + path.string(), kErrorTitle};
+    if (!std::filesystem::exists(path, ec)) {
+        UserMessage message{kRomNotFoundText + path.string(), kErrorTitle,
+                            MessageKind::RomNotFound};
+        message.path = path.string();
+        return message;
+    }
     // The largest download sends 401 pages; nothing past them is ever needed.
     const std::size_t limit = std::size_t(kMaxDownloadSize / kPageSize + 1) * kPageSize;
     FileHeadResult head = readFileHead(path, limit);
-    if (std::holds_alternative<CannotOpen>(head))
-        return UserMessage{kRomOpenErrorText + path.string(), kErrorTitle};
+    if (std::holds_alternative<CannotOpen>(head)) {
+        UserMessage message{kRomOpenErrorText + path.string(), kErrorTitle,
+                            MessageKind::RomOpenError};
+        message.path = path.string();
+        return message;
+    }
     return std::move(std::get<FileHead>(head).bytes);
 }
 

@@ -15,7 +15,8 @@
 
 namespace velno {
 
-// The download's message box texts, exactly as the operator sees them.
+// The download's message box texts as designed: what a Korean operator sees. Front ends word
+// them for other languages from the message's kind and facts (UserMessage).
 inline constexpr const char* kNoImagesText = "BMP파일이 없습니다.";
 inline constexpr const char* kTooLargeText =
     "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : ";
@@ -167,6 +168,10 @@ private:
 // The message of a cancelled download: how many pages reached the module and that its flash
 // does not hold a complete image ROM.
 UserMessage cancelledMessage(int pagesSent, int pageCount, bool erased);
+
+// The download's communication message ("ERROR !"): `kind` tells a page that got no ready byte
+// (CommunicationError) from a line that failed (LinkLost).
+UserMessage communicationError(MessageKind kind);
 
 // Loads "BmpImage.Rom" for a download, with the download's own messages: "파일을 찾을 수
 // 없습니다. : " + path when it does not exist, "파일 오픈 에러 :" + path when it cannot be

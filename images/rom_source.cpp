@@ -21,14 +21,20 @@ RomSource loadRomSource(const std::filesystem::path& path) {
         }
         ImageRomBuild build = BuildImageRom(diskImageFolder(path, listing.names));
         if (!build.readyForDownload()) {
-            out.error = build.message ? build.message->text : "the build did not complete";
+            out.error = build.message ? wordedText(*build.message) : "the build did not complete";
             if (!build.detail.empty())
                 out.error += " (" + build.detail + ")";
             return out;
         }
         // The download's own size checks: nothing to flash, or more than the flash takes.
         if (build.RomTotalSize <= 0 || build.RomTotalSize > kMaxDownloadSize) {
-            out.error = build.RomTotalSize <= 0 ? kNoImagesText : kTooLargeText;
+            UserMessage message =
+                build.RomTotalSize <= 0
+                    ? UserMessage{kNoImagesText, kErrorTitle, MessageKind::NoImages}
+                    : UserMessage{kTooLargeText, kErrorTitle, MessageKind::TooLarge};
+            message.folder = path.string();
+            message.size = build.RomTotalSize;
+            out.error = wordedText(message);
             return out;
         }
         out.rom = std::move(build.rom);
@@ -39,7 +45,7 @@ RomSource loadRomSource(const std::filesystem::path& path) {
     }
     auto loaded = loadRomForDownload(path);
     if (auto* message = std::get_if<UserMessage>(&loaded)) {
-        out.error = message->text;
+        out.error = wordedText(*message);
         return out;
     }
     out.rom = std::get<Bytes>(std::move(loaded));

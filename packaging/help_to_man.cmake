@@ -9,7 +9,8 @@ foreach(var PROGRAM NAME SUMMARY VERSION OUTPUT)
   endif()
 endforeach()
 
-execute_process(COMMAND "${PROGRAM}" --help
+# In English whatever the build machine's locale.
+execute_process(COMMAND "${PROGRAM}" --language en --help
                 OUTPUT_VARIABLE help ERROR_VARIABLE help_err RESULT_VARIABLE status
                 ENCODING UTF-8)
 if(NOT status EQUAL 0 OR help STREQUAL "")

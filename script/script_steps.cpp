@@ -50,7 +50,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
             if (f.kind == FileOutcomeKind::Added)
                 out << f.name << " Add..\n";
         if (build.outcome != BuildOutcome::Complete) {
-            err << kPrefix << where << (build.message ? build.message->text : "") << "\n";
+            err << kPrefix << where << (build.message ? wordedText(*build.message) : "") << "\n";
             if (!build.detail.empty())
                 err << kPrefix << build.detail << "\n";
             return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         if (total != std::string::npos)
             out << build.status.substr(total) << "\n";
         out.flush();
-        job::Download download{build.rom, build.RomTotalSize, {}};
+        job::Download download{build.rom, build.RomTotalSize, {}, path.string()};
         if (deferred) {
             auto pending = std::make_shared<ImageRomBuild>(build);
             auto result = std::make_shared<std::optional<std::optional<std::string>>>();
@@ -68,7 +68,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
                     writeImageRom(dir, *pending);
                     std::optional<std::string> error;
                     if (pending->outcome != BuildOutcome::Complete)
-                        error = (pending->message ? pending->message->text : std::string()) +
+                        error = (pending->message ? wordedText(*pending->message) : std::string()) +
                                 (pending->detail.empty() ? "" : " (" + pending->detail + ")");
                     *result = error;
                     pending->rom.clear();
@@ -80,7 +80,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
     }
     auto loaded = loadRomForDownload(file);
     if (auto* message = std::get_if<UserMessage>(&loaded)) {
-        err << kPrefix << where << message->text << "\n";
+        err << kPrefix << where << wordedText(*message) << "\n";
         return std::nullopt;
     }
     Bytes rom = std::get<Bytes>(std::move(loaded));
@@ -91,7 +91,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         return std::nullopt;
     }
     const auto total = static_cast<std::int32_t>(rom.size() - kRomEndMarkerLength);
-    return job::Download{std::move(rom), total, {}};
+    return job::Download{std::move(rom), total, {}, file.string()};
 }
 
 std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
@@ -100,7 +100,7 @@ std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::ui
                                                    bool raw) {
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
-        err << kPrefix << where << fileOpenError(path.string()).text << "\n";
+        err << kPrefix << where << wordedText(fileOpenError(path.string())) << "\n";
         return std::nullopt;
     }
     const DirectPrint print = directPrint(path.string(), x, y, layer);
@@ -109,7 +109,7 @@ std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::ui
         return std::nullopt;
     }
     if (print.message) {
-        err << kPrefix << where << print.message->text << " (" << print.detail << ")\n";
+        err << kPrefix << where << wordedText(*print.message) << " (" << print.detail << ")\n";
         return std::nullopt;
     }
     if (!raw && !print.doubt.empty()) {

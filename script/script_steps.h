@@ -33,6 +33,8 @@ struct Download {
     // by the copies of the step that several ports run: the first call does the work, the
     // others get its result.
     std::function<std::optional<std::string>()> beforeSend;
+    // The folder or file the image ROM came from, named in the download's messages.
+    std::string source;
 };
 // BMP Direct Print: the header and the file.
 struct DirectPrint {

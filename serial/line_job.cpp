@@ -2,28 +2,30 @@
 
 #include "serial/line_owner.h"
 
+#include <QCoreApplication>
+
 namespace velno {
 
 QString jobName(JobKind kind) {
     switch (kind) {
     case JobKind::ReplyWait:
-        return QStringLiteral("reply wait");
+        return QCoreApplication::translate("velno::LineJob", "reply wait");
     case JobKind::GetId:
         return QStringLiteral("GetID");
     case JobKind::ReadBufferFree:
         return QStringLiteral("Read Buffer Free");
     case JobKind::RoundTrip:
-        return QStringLiteral("round trip");
+        return QCoreApplication::translate("velno::LineJob", "round trip");
     case JobKind::BaudChange:
-        return QStringLiteral("baud change");
+        return QCoreApplication::translate("velno::LineJob", "baud change");
     case JobKind::DirectPrint:
-        return QStringLiteral("direct print");
+        return QCoreApplication::translate("velno::LineJob", "direct print");
     case JobKind::Demonstration:
-        return QStringLiteral("demonstration");
+        return QCoreApplication::translate("velno::LineJob", "demonstration");
     case JobKind::FlashDownload:
-        return QStringLiteral("flash download");
+        return QCoreApplication::translate("velno::LineJob", "flash download");
     }
-    return QStringLiteral("exchange");
+    return QCoreApplication::translate("velno::LineJob", "exchange");
 }
 
 LineJob::LineJob(JobKind kind, QObject* parent) : QObject(parent), kind_(kind) {

@@ -7,6 +7,8 @@
 #include "serial/query_job.h"
 #include "serial/timer_arm.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -113,16 +115,27 @@ void StepRunner::stop() {
     fail(Outcome::Failed, QStringLiteral("stopped"));
 }
 
+namespace {
+
+// A query that got no answer within its bound.
+QString noAnswer(bool id, qint64 ms) {
+    return QCoreApplication::translate("velno::StepRunner",
+                                       "the module did not answer %1 within %2 ms")
+        .arg(id ? QStringLiteral("GetID") : QStringLiteral("Read Buffer Free"))
+        .arg(ms);
+}
+
+} // namespace
+
 bool StepRunner::send(const Bytes& bytes) {
     written_ += bytes.size();
     if (owner_->send(bytes))
         return true;
     // Another job took the line during a wait (the owner told its reason), or the port refused.
     if (owner_->busy())
-        fail(Outcome::Failed, QStringLiteral("Nothing sent, %1").arg(owner_->busyText()));
+        fail(Outcome::Failed, tr("Nothing sent, %1").arg(owner_->busyText()));
     else
-        fail(Outcome::Failed,
-             QStringLiteral("the port refused the write: %1").arg(link_.statusText()));
+        fail(Outcome::Failed, tr("the port refused the write: %1").arg(link_.statusText()));
     return false;
 }
 
@@ -237,11 +250,7 @@ bool StepRunner::run(const Step& step) {
                                  }
                                  nextStep();
                              } else if (j.end() == JobEnd::NoAnswer) {
-                                 fail(Outcome::Failed,
-                                      QStringLiteral("the module did not answer %1 within %2 ms")
-                                          .arg(id ? QStringLiteral("GetID")
-                                                  : QStringLiteral("Read Buffer Free"))
-                                          .arg(settings_.timeout.count()));
+                                 fail(Outcome::Failed, noAnswer(id, settings_.timeout.count()));
                              } else {
                                  fail(Outcome::Failed, j.message());
                              }
@@ -266,7 +275,7 @@ bool StepRunner::run(const Step& step) {
                     if (!line.isEmpty())
                         emit downloadStatus(line);
                 });
-                startJob(download, [this, nextStep](LineJob& j) {
+                startJob(download, [this, nextStep, source = a.source](LineJob& j) {
                     auto& d = static_cast<FlashDownloadJob&>(j);
                     using download::Outcome;
                     const auto outcome = d.outcome();
@@ -275,9 +284,13 @@ bool StepRunner::run(const Step& step) {
                         return;
                     }
                     // The panel's message box, or the account of a stopped download.
-                    const QString why = d.userMessage()
-                                            ? QString::fromStdString(d.userMessage()->text)
-                                            : j.message();
+                    QString why = j.message();
+                    if (d.userMessage()) {
+                        UserMessage message = *d.userMessage();
+                        message.port = settings_.port.toStdString();
+                        message.folder = source;
+                        why = QString::fromStdString(wordedText(message));
+                    }
                     const bool refused =
                         outcome == Outcome::NoImages || outcome == Outcome::TooLarge;
                     fail(refused ? job::Outcome::BadInput : job::Outcome::Failed, why);

@@ -22,18 +22,17 @@ constexpr int kTickMs = 125; // fast flash changes every tick, flash every four
 
 ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
-    setWindowTitle(QStringLiteral("Module screen"));
+    setWindowTitle(tr("Module screen"));
     auto* layout = new QVBoxLayout(this);
     canvas_ = new LcdCanvas(this);
     canvas_->setObjectName(QStringLiteral("screenCanvas"));
     setScale(kLargeScale);
     layout->addWidget(canvas_);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("View"), this));
+    row->addWidget(new QLabel(tr("View"), this));
     view_ = new QComboBox(this);
     view_->setObjectName(QStringLiteral("viewChoice"));
-    view_->addItems({QStringLiteral("Display"), QStringLiteral("Layer 1 alone"),
-                     QStringLiteral("Layer 2 alone"), QStringLiteral("Layer 3 alone")});
+    view_->addItems({tr("Display"), tr("Layer 1 alone"), tr("Layer 2 alone"), tr("Layer 3 alone")});
     row->addWidget(view_);
     row->addStretch(1);
     layout->addLayout(row);
@@ -77,13 +76,13 @@ bool ModuleScreenWindow::anyFlashing() const {
 }
 
 QString ModuleScreenWindow::statusText() const {
-    return QStringLiteral("Contrast %1   Backlight %2   Graphic layer %3   Cursor %4, %5%6")
+    return tr("Contrast %1   Backlight %2   Graphic layer %3   Cursor %4, %5%6")
         .arg(model_.contrast())
-        .arg(model_.backlight() ? QStringLiteral("on") : QStringLiteral("off"))
+        .arg(model_.backlight() ? tr("on") : tr("off"))
         .arg(model_.graphicLayer())
         .arg(model_.cursorX())
         .arg(model_.cursorY())
-        .arg(model_.cursorShown() ? QStringLiteral(" shown") : QString());
+        .arg(model_.cursorShown() ? tr(" shown") : QString());
 }
 
 void ModuleScreenWindow::tick() {

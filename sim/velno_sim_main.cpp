@@ -8,6 +8,7 @@
 #include "sim/qt_glyph_source.h"
 #include "sim/screen_image.h"
 #include "sim/sim_options.h"
+#include "translations/language.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -40,7 +41,21 @@ void onSignal(int) {
 
 int main(int argc, char** argv) {
     using namespace velno::sim;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // The language first, so that every message after it speaks it.
+    velno::useLanguage(velno::systemLanguage());
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const velno::LanguageOption language = velno::takeLanguageOption(arguments);
+    if (!language.ok()) {
+        std::cerr << "velno-sim: " << language.error.toStdString() << "\nTry 'velno-sim --help'.\n";
+        return 2;
+    }
+    if (language.chosen)
+        velno::useLanguage(*language.chosen);
+    std::vector<std::string> args;
+    for (const QString& arg : arguments)
+        args.push_back(arg.toLocal8Bit().toStdString());
     std::string error;
     const auto parsed = SimOptions::parse(args, &error);
     if (!parsed) {
@@ -49,7 +64,7 @@ int main(int argc, char** argv) {
     }
     const SimOptions options = *parsed;
     if (options.help) {
-        std::cout << SimOptions::helpText();
+        std::cout << SimOptions::helpText() << velno::languageOptionHelp().toStdString();
         return 0;
     }
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -66,6 +81,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velno-sim"));
+    velno::useLanguage(velno::currentLanguage()); // now into the application, for its windows
 
     // SIGINT and SIGTERM end the event loop, so the screenshot and the log are still written.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {

@@ -3,8 +3,9 @@
 # takes.
 
 _velno_words_from_help() {
-    # Long options of a help text.
-    "$@" --help 2>/dev/null | grep -o -- '--[a-z][a-z-]*' | sort -u
+    # Long options of a help text, read in English (the option names are the same in every
+    # language; the headings are not).
+    "$@" --language en --help 2>/dev/null | grep -o -- '--[a-z][a-z-]*' | sort -u
 }
 
 _velno() {
@@ -22,6 +23,10 @@ _velno() {
             COMPREPLY=($(compgen -W "2400 4800 9600 19200 28800 38400 57600 115200" -- "$cur"))
             return
             ;;
+        --language)
+            COMPREPLY=($(compgen -W "en ko" -- "$cur"))
+            return
+            ;;
         --timeout|--x|--y|--layer)
             return
             ;;
@@ -31,7 +36,7 @@ _velno() {
     local i command="" first=0
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --port|--baud|--timeout|--x|--y|--layer) ((i++)) ;;
+            --port|--baud|--timeout|--x|--y|--layer|--language) ((i++)) ;;
             -*) ;;
             *) command=${COMP_WORDS[i]}; first=$i; break ;;
         esac
@@ -43,7 +48,7 @@ _velno() {
     fi
     if [[ -z $command ]]; then
         local commands
-        commands=$("$program" --help 2>/dev/null |
+        commands=$("$program" --language en --help 2>/dev/null |
             sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p')
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
@@ -54,7 +59,7 @@ _velno() {
                 # Code letters and captions from the listing; a caption with blanks is offered
                 # quoted.
                 local IFS=$'\n' names
-                names=$("$program" commands 2>/dev/null | sed -n '2,/^$/{
+                names=$("$program" --language en commands 2>/dev/null | sed -n '2,/^$/{
                     /^$/d
                     s/^\([A-Z][A-Z]\)  *\(.*[^ ]\)   *[A-Za-z(].*$/\1\n\2/p
                     s/^      \(.*[^ ]\)   *[A-Za-z(].*$/\1/p
@@ -88,7 +93,7 @@ _velno_rom() {
     local program=${COMP_WORDS[0]}
     if ((COMP_CWORD == 1)); then
         local commands
-        commands=$("$program" --help 2>/dev/null | sed -n 's/^  velno-rom \([a-z][a-z-]*\).*/\1/p')
+        commands=$("$program" --language en --help 2>/dev/null | sed -n 's/^  velno-rom \([a-z][a-z-]*\).*/\1/p')
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
     fi

@@ -1,0 +1,1267 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>Download</name>
+    <message>
+        <source>There is no BMP file in {folder}. Put the monochrome BMP pictures to download into that folder.</source>
+        <translation>BMP파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The pictures in {folder} make {size} bytes; the module&apos;s flash takes at most 102400 bytes. Remove pictures from the folder or make them smaller.</source>
+        <translation>다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : </translation>
+    </message>
+    <message>
+        <source>No answer to the download request from {port} within 2 s. Check that the module is powered, connected and set to the port&apos;s baud rate; a module with older firmware cannot take downloads.</source>
+        <translation>RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.</translation>
+    </message>
+    <message>
+        <source>The module on {port} refused the download request: its firmware is older and cannot take downloads. Ask the manufacturer about an upgrade.</source>
+        <translation>이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.</translation>
+    </message>
+    <message>
+        <source>The download on {port} stopped: the module did not ask for the next page within 2 s. Check the cable, the module&apos;s power and the port&apos;s settings.</source>
+        <translation>RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. </translation>
+    </message>
+    <message>
+        <source>The download on {port} stopped: the line to the module failed. Check that the port is still there, the cable and the module&apos;s power.</source>
+        <translation>RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. </translation>
+    </message>
+    <message>
+        <source>Download cancelled. Only the download request was sent to {port}; the module&apos;s flash memory was not touched.</source>
+        <translation>다운로드를 취소하였습니다. 모듈에는 다운로드 요청만 보냈습니다.</translation>
+    </message>
+    <message>
+        <source>Download cancelled after {sent} of {pages} pages to {port}. The image in the module&apos;s flash memory is incomplete: download again before printing from it.</source>
+        <translation>다운로드를 취소하였습니다. 전체 {pages} 페이지 중 {sent} 페이지를 보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot find {path}. Check that the folder or the image ROM file exists.</source>
+        <translation>파일을 찾을 수 없습니다. : {path}</translation>
+    </message>
+    <message>
+        <source>Cannot read {path}. Check that it is a file you may read.</source>
+        <translation>파일 오픈 에러 :{path}</translation>
+    </message>
+    <message>
+        <source>Cannot open {path}. Check that it exists and that you may read it, or write in its folder when it is the image ROM file.</source>
+        <translation>File Open Error :{path}</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>--language needs en or ko</source>
+        <translation>--language 다음에 en 또는 ko를 지정하십시오</translation>
+    </message>
+    <message>
+        <source>--language: expected en or ko, got &apos;{value}&apos;</source>
+        <translation>--language: en 또는 ko가 필요한데 &apos;{value}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>  --language en|ko   the language of the messages (default: the system&apos;s)
+</source>
+        <translation>  --language en|ko   메시지의 언어 (기본값: 시스템의 언어)
+</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageMenu</name>
+    <message>
+        <source>&amp;Language (from the next start)</source>
+        <translation>언어(&amp;L) (다음 시작부터 적용)</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>%1: the text&apos;s bytes alone, with no ESC and no code</source>
+        <translation>%1: ESC와 코드 없이 텍스트의 바이트만</translation>
+    </message>
+    <message>
+        <source>%1: the text, then a 0 byte</source>
+        <translation>%1: 텍스트, 그다음 0 바이트</translation>
+    </message>
+    <message>
+        <source>%1: the single byte %2, with no ESC and no code</source>
+        <translation>%1: ESC와 코드 없이 바이트 %2 하나</translation>
+    </message>
+    <message>
+        <source>%1: %2, then the whole BMP file</source>
+        <translation>%1: %2, 그다음 BMP 파일 전체</translation>
+    </message>
+    <message>
+        <source>%1 (ESC &quot;%2&quot;): then the page count, &quot;%3&quot;, the image ROM&apos;s 256-byte pages and &quot;%4&quot;</source>
+        <translation>%1 (ESC &quot;%2&quot;): 그다음 페이지 수, &quot;%3&quot;, 이미지 ROM의 256바이트 페이지들과 &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>Module screen</source>
+        <translation>모듈 화면</translation>
+    </message>
+    <message>
+        <source>Run script</source>
+        <translation>스크립트 실행</translation>
+    </message>
+</context>
+<context>
+    <name>velno</name>
+    <message>
+        <source>Options:
+  --port NAME   the serial port (default: the platform&apos;s first, /dev/ttyS0 or COM1)
+  --baud RATE   the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop
+                bit
+  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default
+                2000, as in the panel; erasing the flash may take five times as long
+  -h, --help    this text
+</source>
+        <translation>옵션:
+  --port NAME   시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)
+  --baud RATE   PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트
+  --timeout MS  모듈의 응답을 기다리는 시간, 1부터 3600000(1시간)까지; 기본값은
+                패널과 같은 2000; 플래시 지우기는 다섯 배까지 걸릴 수 있습니다
+  -h, --help    이 도움말
+</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done
+  1  the module did not answer or an exchange failed
+  2  usage, a bad argument or a bad script; nothing was sent
+  3  the port could not be opened
+  130  stopped by Ctrl-C
+With several ports, the highest status of any port.
+</source>
+        <translation>종료 상태:
+  0  완료
+  1  모듈이 응답하지 않았거나 주고받기가 실패했습니다
+  2  사용법, 잘못된 인수 또는 잘못된 스크립트; 보낸 것이 없습니다
+  3  포트를 열 수 없었습니다
+  130  Ctrl-C로 멈췄습니다
+포트가 여럿이면 그중 가장 높은 상태입니다.
+</translation>
+    </message>
+    <message>
+        <source>Sends one command of the panel: NAME is its two code letters or its button caption, in
+any case (velno send LINE 30 10 300 200, velno send LI 30 10 300 200, velno send CL 0,
+velno send &quot;LINE TO&quot; 5 6, velno send PRINT &quot;TARVIMO VELNO&quot;). Numbers follow the
+panel&apos;s field rules; a bad argument is named with its valid range and nothing is sent.
+The text of PRINT, GPRINT and DPRINT takes the escapes \r \n \t \\ and \xHH.
+</source>
+        <translation>패널의 명령 하나를 보냅니다: NAME은 두 글자 코드나 버튼 캡션이며 대소문자를
+가리지 않습니다 (velno send LINE 30 10 300 200, velno send LI 30 10 300 200, velno send CL 0,
+velno send &quot;LINE TO&quot; 5 6, velno send PRINT &quot;TARVIMO VELNO&quot;). 숫자는 패널의 입력란
+규칙을 따릅니다; 잘못된 인수는 유효 범위와 함께 알려 주며 아무것도 보내지 않습니다.
+PRINT, GPRINT, DPRINT의 텍스트는 \r \n \t \\ 와 \xHH 이스케이프를 받습니다.
+</translation>
+    </message>
+    <message>
+        <source>  --port NAME   may be given several times: the command goes to every port
+</source>
+        <translation>  --port NAME   여러 번 줄 수 있습니다: 명령이 모든 포트로 갑니다
+</translation>
+    </message>
+    <message>
+        <source>Lists every command send takes: its two code letters, its button caption and its
+arguments in order, each with its kind and valid range. velno send NAME --help shows
+one of them.
+</source>
+        <translation>send가 받는 모든 명령을 나열합니다: 두 글자 코드, 버튼 캡션, 그리고 인수를
+차례대로 종류와 유효 범위와 함께 보여 줍니다. velno send NAME --help는 그중
+하나를 보여 줍니다.
+</translation>
+    </message>
+    <message>
+        <source>Asks the module for its identification (GetID) and prints the character the
+panel shows, byte 1 of the answer, and the whole answer in hexadecimal.
+</source>
+        <translation>모듈에 식별 정보(GetID)를 묻고, 패널이 보여 주는 문자(응답의 1번 바이트)와
+응답 전체를 16진수로 출력합니다.
+</translation>
+    </message>
+    <message>
+        <source>Asks the module for the free space of its receive buffer (Read Buffer Free) and prints it.
+</source>
+        <translation>모듈에 수신 버퍼의 남은 공간(Read Buffer Free)을 묻고 출력합니다.
+</translation>
+    </message>
+    <message>
+        <source>Tells the module to change its rate (ESC &quot;RS&quot; with the rate&apos;s option number), then
+switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,
+28800, 38400, 57600 or 115200.
+</source>
+        <translation>모듈에 속도를 바꾸라고 알린 뒤(ESC &quot;RS&quot;와 속도의 옵션 번호) System 페이지처럼
+PC 쪽을 바꿉니다. RATE는 2400, 4800, 9600, 19200, 28800, 38400, 57600, 115200 중
+하나입니다.
+</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print: sends ESC &quot;BD&quot;, X, Y and the layer, then every byte of FILE.
+FILE must be a regular file of at most 1 MiB (1048576 bytes); a FIFO, a device, a
+link or a larger file is refused before anything is sent. A file that is not a one-bit
+BMP (the module will not draw it) is refused with exit status 2, naming why, unless
+--raw is given.
+</source>
+        <translation>BMP Direct Print: ESC &quot;BD&quot;, X, Y, 레이어를 보낸 다음 FILE의 모든 바이트를 보냅니다.
+FILE은 1 MiB(1048576바이트) 이하의 일반 파일이어야 합니다; FIFO, 장치, 링크나 더 큰
+파일은 아무것도 보내기 전에 거부합니다. 1비트 BMP가 아닌 파일(모듈이 그리지 못함)은
+--raw가 없으면 이유를 밝히고 종료 상태 2로 거부합니다.
+</translation>
+    </message>
+    <message>
+        <source>  --x N         X, 0 to 32767 (default 0)
+  --y N         Y, 0 to 32767 (default 0)
+  --layer N     layer, 0 to 255 (default 2)
+  --raw         send FILE as it is, whatever it holds
+</source>
+        <translation>  --x N         X, 0부터 32767까지 (기본값 0)
+  --y N         Y, 0부터 32767까지 (기본값 0)
+  --layer N     레이어, 0부터 255까지 (기본값 2)
+  --raw         FILE을 내용과 상관없이 그대로 보냅니다
+</translation>
+    </message>
+    <message>
+        <source>Builds DIR&apos;s &quot;BmpImage.Rom&quot; as the BMP page does (the same lines as velno-rom build)
+or takes a built file, then downloads it into the module&apos;s flash. A terminal shows a
+progress bar (pages, percent, the rate once measured, the time left at the line&apos;s
+rate), anything else gets plain progress lines. The outcome is told in the panel&apos;s words. Ctrl-C stops it between two
+pages and tells how many reached the module.
+</source>
+        <translation>BMP 페이지처럼 DIR의 &quot;BmpImage.Rom&quot;을 만들거나(velno-rom build와 같은 줄들) 이미
+만든 파일을 받아 모듈의 플래시로 다운로드합니다. 터미널에는 진행 막대(페이지,
+퍼센트, 측정된 뒤의 속도, 회선 속도로 계산한 남은 시간)가, 그 밖에는 단순한 진행
+줄이 나옵니다. 결과는 패널의 말로 알립니다. Ctrl-C는 두 페이지 사이에서 멈추고
+몇 페이지가 모듈에 갔는지 알려 줍니다.
+</translation>
+    </message>
+    <message>
+        <source>  --port NAME   may be given several times: every module is flashed at once, and one
+                line per port sums up the outcome
+</source>
+        <translation>  --port NAME   여러 번 줄 수 있습니다: 모든 모듈에 한꺼번에 쓰고, 포트마다 한 줄로
+                결과를 요약합니다
+</translation>
+    </message>
+    <message>
+        <source>Runs a command script: one command a line, by code letters or caption with its
+arguments as for send, strings in double quotes (escapes \&quot; \\ \r \n \t \xHH),
+# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y
+LAYER (relative paths from the script&apos;s folder). The whole script is read first: an
+error names FILE:LINE:COLUMN and what was expected, and nothing is sent. SCRIPT must be
+a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they
+are, at most 1 MiB each. With - the script is read from standard input (relative paths
+from the current folder). Ctrl-C stops it after the step on the line and exits with 130.
+</source>
+        <translation>명령 스크립트를 실행합니다: 한 줄에 명령 하나, send처럼 코드 글자나 캡션과 인수,
+큰따옴표 안의 문자열(이스케이프 \&quot; \\ \r \n \t \xHH), # 주석, 그리고 wait 250ms,
+baud 115200, download DIR, print-bmp FILE X Y LAYER 단계(상대 경로는 스크립트의
+폴더 기준). 스크립트 전체를 먼저 읽습니다: 오류는 FILE:LINE:COLUMN과 기대한 것을
+알려 주며 아무것도 보내지 않습니다. SCRIPT는 16 MiB(16777216바이트) 이하의 일반
+파일이어야 하고, print-bmp 파일은 각각 1 MiB까지 그대로 보냅니다. - 이면 표준
+입력에서 스크립트를 읽습니다(상대 경로는 현재 폴더 기준). Ctrl-C는 회선 위의 단계
+다음에 멈추고 130으로 끝납니다.
+</translation>
+    </message>
+    <message>
+        <source>  --port NAME   may be given several times: the script runs on every port at once
+</source>
+        <translation>  --port NAME   여러 번 줄 수 있습니다: 스크립트가 모든 포트에서 한꺼번에 실행됩니다
+</translation>
+    </message>
+    <message>
+        <source>Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)
+that makes the same calls of the firmware library (firmware/velno.c): a wait becomes
+velno_wait, baud velno_change_baud, download DIR an embedded image ROM and
+velno_download, print-bmp an embedded file. Nothing is sent.
+</source>
+        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/velno.c)를 같은
+순서로 부르는 함수 velno_status NAME(velno_dev *dev)입니다. wait는 velno_wait,
+baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download,
+print-bmp는 내장된 파일이 됩니다. 아무것도 보내지 않습니다.
+</translation>
+    </message>
+    <message>
+        <source>Runs one of the panel&apos;s demonstrations, paced as in the panel. NAME is its caption or
+one of text1, text2, text3, line, box, circle, ellipse.
+</source>
+        <translation>패널의 데모 하나를 패널과 같은 속도로 실행합니다. NAME은 그 캡션이나 text1, text2,
+text3, line, box, circle, ellipse 중 하나입니다.
+</translation>
+    </message>
+    <message>
+        <source>Usage: velno [OPTIONS] COMMAND [ARGUMENTS]
+
+Drives the VELNO serial graphic LCD module without the panel&apos;s window.
+
+Commands:
+  send NAME [ARG...]     send one command of the panel
+  commands               list the commands send takes, with their arguments
+  id                     ask for the module&apos;s identification (GetID)
+  free                   ask for the free space of its receive buffer
+  baud RATE              tell the module a new rate, then switch the PC side
+  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)
+  download DIR|FILE.Rom  build the image ROM and flash it
+  run SCRIPT|-           run a command script (-: from standard input)
+  demo NAME              run one of the seven demonstrations
+  export-c SCRIPT -o NAME.c  write the script as C for the firmware library
+
+</source>
+        <translation>사용법: velno [OPTIONS] COMMAND [ARGUMENTS]
+
+패널의 창 없이 VELNO 시리얼 그래픽 LCD 모듈을 다룹니다.
+
+명령:
+  send NAME [ARG...]     패널의 명령 하나를 보냅니다
+  commands               send가 받는 명령과 그 인수를 나열합니다
+  id                     모듈의 식별 정보(GetID)를 묻습니다
+  free                   수신 버퍼의 남은 공간을 묻습니다
+  baud RATE              모듈에 새 속도를 알린 뒤 PC 쪽을 바꿉니다
+  print-bmp FILE         파일의 BMP Direct Print (--x, --y, --layer)
+  download DIR|FILE.Rom  이미지 ROM을 만들어 플래시에 씁니다
+  run SCRIPT|-           명령 스크립트를 실행합니다 (-: 표준 입력에서)
+  demo NAME              일곱 데모 중 하나를 실행합니다
+  export-c SCRIPT -o NAME.c  스크립트를 펌웨어 라이브러리용 C로 씁니다
+
+</translation>
+    </message>
+    <message>
+        <source>  --version     the program&apos;s version
+  --port may be given several times for send, run and download.
+  velno COMMAND --help describes one command, velno send NAME --help one command
+  of the module.
+
+</source>
+        <translation>  --version     프로그램의 버전
+  send, run, download에는 --port를 여러 번 줄 수 있습니다.
+  velno COMMAND --help는 명령 하나를, velno send NAME --help는 모듈의 명령 하나를
+  설명합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>Usage: {usage}</source>
+        <translation>사용법: {usage}</translation>
+    </message>
+    <message>
+        <source>Options of {command}:</source>
+        <translation>{command}의 옵션:</translation>
+    </message>
+    <message>
+        <source>Try &apos;velno --help&apos;.</source>
+        <translation>Try &apos;velno --help&apos;.</translation>
+    </message>
+    <message>
+        <source>unknown option {option}</source>
+        <translation>알 수 없는 옵션 {option}</translation>
+    </message>
+    <message>
+        <source>{option} needs a value</source>
+        <translation>{option}에는 값이 필요합니다</translation>
+    </message>
+    <message>
+        <source>--port: expected a port name, got &apos;&apos;</source>
+        <translation>--port: 포트 이름이 필요한데 &apos;&apos;입니다</translation>
+    </message>
+    <message>
+        <source>--port: {port} is given twice</source>
+        <translation>--port: {port}이(가) 두 번 주어졌습니다</translation>
+    </message>
+    <message>
+        <source>--baud: expected a rate in bits per second, got {value}</source>
+        <translation>--baud: 초당 비트 수로 된 속도가 필요한데 {value}입니다</translation>
+    </message>
+    <message>
+        <source>--timeout: expected a time in milliseconds from 1 to {longest}, got {value}</source>
+        <translation>--timeout: 1부터 {longest}까지의 밀리초 시간이 필요한데 {value}입니다</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>명령이 주어지지 않았습니다</translation>
+    </message>
+    <message>
+        <source>unknown command {command}</source>
+        <translation>알 수 없는 명령 {command}</translation>
+    </message>
+    <message>
+        <source>send: unknown command {command}: velno commands lists them</source>
+        <translation>send: 알 수 없는 명령 {command}: velno commands가 명령들을 나열합니다</translation>
+    </message>
+    <message>
+        <source>commands takes no argument</source>
+        <translation>commands는 인수를 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>export-c takes a script, -o and the C file to write</source>
+        <translation>export-c는 스크립트, -o, 그리고 쓸 C 파일을 받습니다</translation>
+    </message>
+    <message>
+        <source>{option} belongs to print-bmp</source>
+        <translation>{option}은(는) print-bmp의 옵션입니다</translation>
+    </message>
+    <message>
+        <source>--raw belongs to print-bmp</source>
+        <translation>--raw는 print-bmp의 옵션입니다</translation>
+    </message>
+    <message>
+        <source>only send, run and download take several --port</source>
+        <translation>send, run, download만 --port를 여러 개 받습니다</translation>
+    </message>
+    <message>
+        <source>{command} takes {what}</source>
+        <translation>{command}은(는) {what}을(를) 받습니다</translation>
+    </message>
+    <message>
+        <source>no argument</source>
+        <translation>인수 없음</translation>
+    </message>
+    <message>
+        <source>one rate</source>
+        <translation>속도 하나</translation>
+    </message>
+    <message>
+        <source>expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200, got {value}</source>
+        <translation>속도가 필요합니다: 2400, 4800, 9600, 19200, 28800, 38400, 57600 또는 115200인데 {value}입니다</translation>
+    </message>
+    <message>
+        <source>one file</source>
+        <translation>파일 하나</translation>
+    </message>
+    <message>
+        <source>one folder or .Rom file</source>
+        <translation>폴더 하나 또는 .Rom 파일 하나</translation>
+    </message>
+    <message>
+        <source>one script</source>
+        <translation>스크립트 하나</translation>
+    </message>
+    <message>
+        <source>expected text1, text2, text3, line, box, circle or ellipse (or the button&apos;s caption), got {value}</source>
+        <translation>text1, text2, text3, line, box, circle 또는 ellipse(또는 버튼의 캡션)가 필요한데 {value}입니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::BaudChangeJob</name>
+    <message>
+        <source>RS232 BaudRate: the port refused %1 and stays at %2; the module may have changed to %1</source>
+        <translation>RS232 BaudRate: 포트가 %1을(를) 거부하여 %2에 머뭅니다. 모듈은 %1(으)로 바뀌었을 수 있습니다</translation>
+    </message>
+    <message>
+        <source>RS232 BaudRate: the line is now %1</source>
+        <translation>RS232 BaudRate: 이제 회선은 %1입니다</translation>
+    </message>
+    <message>
+        <source>RS232 BaudRate: not changed, the module could not be told</source>
+        <translation>RS232 BaudRate: 바뀌지 않았습니다. 모듈에 알릴 수 없었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::BmpDownloadFrame</name>
+    <message>
+        <source>Cancelled: nothing sent</source>
+        <translation>취소됨: 보낸 것이 없습니다</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Import pictures…</source>
+        <translation>그림 가져오기…</translation>
+    </message>
+    <message>
+        <source>Nothing sent: another folder was chosen</source>
+        <translation>보낸 것이 없습니다: 다른 폴더가 선택되었습니다</translation>
+    </message>
+    <message>
+        <source>Building: reading the folder…</source>
+        <translation>만드는 중: 폴더를 읽는 중…</translation>
+    </message>
+    <message>
+        <source>Building: file %1 of %2</source>
+        <translation>만드는 중: 파일 %2개 중 %1번째</translation>
+    </message>
+    <message>
+        <source>Waiting for the module…</source>
+        <translation>모듈을 기다리는 중…</translation>
+    </message>
+    <message>
+        <source>page %1 of %2, %3%</source>
+        <translation>페이지 %2개 중 %1, %3%</translation>
+    </message>
+    <message>
+        <source>, about %1 s left</source>
+        <translation>, 약 %1초 남음</translation>
+    </message>
+    <message>
+        <source>Done: page %1 of %1 written</source>
+        <translation>완료: 페이지 %1개 중 %1개를 썼습니다</translation>
+    </message>
+    <message>
+        <source>Nothing sent: no images</source>
+        <translation>보낸 것이 없습니다: 이미지가 없습니다</translation>
+    </message>
+    <message>
+        <source>Nothing sent: too large for the module&apos;s flash</source>
+        <translation>보낸 것이 없습니다: 모듈의 플래시에 비해 너무 큽니다</translation>
+    </message>
+    <message>
+        <source>Stopped: the module did not answer</source>
+        <translation>중단됨: 모듈이 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Stopped: the module does not take downloads</source>
+        <translation>중단됨: 모듈이 다운로드를 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>Stopped after page %1 of %2: the module did not ask for more</source>
+        <translation>페이지 %2개 중 %1 이후 중단됨: 모듈이 다음 페이지를 요청하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Stopped after page %1 of %2: the port went away</source>
+        <translation>페이지 %2개 중 %1 이후 중단됨: 포트가 사라졌습니다</translation>
+    </message>
+    <message>
+        <source>Cancelled after page %1 of %2</source>
+        <translation>페이지 %2개 중 %1 이후 취소됨</translation>
+    </message>
+</context>
+<context>
+    <name>velno::BmpPage</name>
+    <message>
+        <source>Import pictures</source>
+        <translation>그림 가져오기</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg);;All files (*)</source>
+        <translation>그림 (*.png *.jpg *.jpeg *.gif *.bmp *.svg);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print file</source>
+        <translation>BMP Direct Print 파일</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print</source>
+        <translation>BMP Direct Print</translation>
+    </message>
+    <message>
+        <source>%1: %2.
+Send it as it is?</source>
+        <translation>%1: %2.
+그대로 보내겠습니까?</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print: %1 of %2 bytes, %3%, about %4 s left</source>
+        <translation>BMP Direct Print: %2바이트 중 %1, %3%, 약 %4초 남음</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print: all %1 bytes sent</source>
+        <translation>BMP Direct Print: %1바이트를 모두 보냈습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::DemoController</name>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Stop the demonstration after the current figure or text</source>
+        <translation>지금 그리는 도형이나 텍스트 다음에 데모를 멈춥니다</translation>
+    </message>
+    <message>
+        <source>%1: cycle %2 of %3, %4%</source>
+        <translation>%1: 반복 %3회 중 %2, %4%</translation>
+    </message>
+    <message>
+        <source>, about %1 s left</source>
+        <translation>, 약 %1초 남음</translation>
+    </message>
+    <message>
+        <source>%1: stopped at cycle %2 of %3</source>
+        <translation>%1: 반복 %3회 중 %2에서 멈춤</translation>
+    </message>
+    <message>
+        <source>%1: stopped before its first cycle</source>
+        <translation>%1: 첫 반복 전에 멈춤</translation>
+    </message>
+</context>
+<context>
+    <name>velno::DemonstrationJob</name>
+    <message>
+        <source>Demonstration stopped: %1</source>
+        <translation>데모 중단됨: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velno::DirectPrintJob</name>
+    <message>
+        <source>BMP Direct Print stopped after %1 of %2 bytes</source>
+        <translation>BMP Direct Print가 %2바이트 중 %1 이후 중단됨</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print: %1 of %2 bytes sent, the rest cannot follow</source>
+        <translation>BMP Direct Print: %2바이트 중 %1을(를) 보냈고 나머지는 보낼 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::FolderBrowser</name>
+    <message>
+        <source>Drive</source>
+        <translation>드라이브</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Double-click a folder to open it</source>
+        <translation>폴더를 두 번 클릭하면 열립니다</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Drive %1 is not ready</source>
+        <translation>드라이브 %1이(가) 준비되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened as a folder</source>
+        <translation>%1을(를) 폴더로 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>reading…</source>
+        <translation>읽는 중…</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ImageThumbnails</name>
+    <message>
+        <source>Images by BMP Print number</source>
+        <translation>BMP Print 번호별 이미지</translation>
+    </message>
+    <message>
+        <source>No BMP files in this folder</source>
+        <translation>이 폴더에는 BMP 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>Files passed over</source>
+        <translation>건너뛴 파일</translation>
+    </message>
+    <message>
+        <source>reading…</source>
+        <translation>읽는 중…</translation>
+    </message>
+    <message>
+        <source>BMP Print numbers (%1)</source>
+        <translation>BMP Print 번호 (%1)</translation>
+    </message>
+    <message>
+        <source>Passed over (%1)</source>
+        <translation>건너뜀 (%1)</translation>
+    </message>
+    <message>
+        <source>Convert…</source>
+        <translation>변환…</translation>
+    </message>
+    <message>
+        <source>%1: %2 (the build stopped here)</source>
+        <translation>%1: %2 (여기서 만들기가 멈췄습니다)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Image %1: %2, %3 × %4, %5 bytes</source>
+        <translation>이미지 %1: %2, %3 × %4, %5바이트</translation>
+    </message>
+    <message>
+        <source>%1 bits per pixel: the module will show its bytes as pixels</source>
+        <translation>픽셀당 %1비트: 모듈은 그 바이트를 그대로 픽셀로 보여 줍니다</translation>
+    </message>
+    <message>
+        <source>No BMP images here: see the files passed over</source>
+        <translation>여기에는 BMP 이미지가 없습니다: 건너뛴 파일을 보십시오</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes</source>
+        <translation>%2바이트 중 %1</translation>
+    </message>
+    <message>
+        <source>: not written</source>
+        <translation>: 쓰지 못함</translation>
+    </message>
+    <message>
+        <source>: cannot be built</source>
+        <translation>: 만들 수 없음</translation>
+    </message>
+    <message>
+        <source>: too large to download</source>
+        <translation>: 다운로드하기에 너무 큼</translation>
+    </message>
+    <message>
+        <source> (not yet built)</source>
+        <translation> (아직 만들지 않음)</translation>
+    </message>
+</context>
+<context>
+    <name>velno::LineJob</name>
+    <message>
+        <source>%1 stopped</source>
+        <translation>%1 중단됨</translation>
+    </message>
+    <message>
+        <source>reply wait</source>
+        <translation>응답 대기</translation>
+    </message>
+    <message>
+        <source>round trip</source>
+        <translation>왕복 시간 재기</translation>
+    </message>
+    <message>
+        <source>baud change</source>
+        <translation>속도 변경</translation>
+    </message>
+    <message>
+        <source>direct print</source>
+        <translation>직접 출력</translation>
+    </message>
+    <message>
+        <source>demonstration</source>
+        <translation>데모</translation>
+    </message>
+    <message>
+        <source>flash download</source>
+        <translation>플래시 다운로드</translation>
+    </message>
+    <message>
+        <source>exchange</source>
+        <translation>주고받기</translation>
+    </message>
+</context>
+<context>
+    <name>velno::LineOwner</name>
+    <message>
+        <source>busy: %1 running</source>
+        <translation>사용 중: %1 실행 중</translation>
+    </message>
+    <message>
+        <source>Nothing sent, %1</source>
+        <translation>보낸 것이 없습니다, %1</translation>
+    </message>
+    <message>
+        <source>nothing to start</source>
+        <translation>시작할 것이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 not started, %2</source>
+        <translation>%1 시작 안 됨, %2</translation>
+    </message>
+    <message>
+        <source>%1 not started: the port is not open (%2)</source>
+        <translation>%1 시작 안 됨: 포트가 열려 있지 않습니다 (%2)</translation>
+    </message>
+    <message>
+        <source>a write to %1 failed</source>
+        <translation>%1에 쓰기가 실패했습니다</translation>
+    </message>
+    <message>
+        <source>the port was closed</source>
+        <translation>포트가 닫혔습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::MainWindow</name>
+    <message>
+        <source>&amp;View</source>
+        <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Traffic monitor</source>
+        <translation>통신 모니터</translation>
+    </message>
+</context>
+<context>
+    <name>velno::PageBase</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n바이트</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 sent</source>
+        <translation>%1 보냄</translation>
+    </message>
+</context>
+<context>
+    <name>velno::PictureImportDialog</name>
+    <message>
+        <source>Import pictures</source>
+        <translation>그림 가져오기</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>그림</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>그림</translation>
+    </message>
+    <message>
+        <source>On the module (BMP Print at 0, 0; shown at 2×)</source>
+        <translation>모듈에서 (BMP Print, 0, 0 위치; 2배로 표시)</translation>
+    </message>
+    <message>
+        <source>Fit inside 320 × 240</source>
+        <translation>320 × 240 안에 맞춤</translation>
+    </message>
+    <message>
+        <source>Own size if it fits</source>
+        <translation>들어가면 원래 크기</translation>
+    </message>
+    <message>
+        <source>Exact size</source>
+        <translation>정확한 크기</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>임계값</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>밝기</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>대비</translation>
+    </message>
+    <message>
+        <source>None (threshold)</source>
+        <translation>없음 (임계값)</translation>
+    </message>
+    <message>
+        <source>Floyd–Steinberg</source>
+        <translation>Floyd–Steinberg</translation>
+    </message>
+    <message>
+        <source>Atkinson</source>
+        <translation>Atkinson</translation>
+    </message>
+    <message>
+        <source>Bayer 4 × 4</source>
+        <translation>Bayer 4 × 4</translation>
+    </message>
+    <message>
+        <source>Bayer 8 × 8</source>
+        <translation>Bayer 8 × 8</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>반전</translation>
+    </message>
+    <message>
+        <source>Dithering</source>
+        <translation>디더링</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>흰색</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>검은색</translation>
+    </message>
+    <message>
+        <source>Transparent parts</source>
+        <translation>투명한 부분</translation>
+    </message>
+    <message>
+        <source>Save to folder</source>
+        <translation>폴더에 저장</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>읽을 수 없음</translation>
+    </message>
+    <message>
+        <source>%1: %2 × %3 → %4 × %5, %6 bytes</source>
+        <translation>%1: %2 × %3 → %4 × %5, %6바이트</translation>
+    </message>
+    <message>
+        <source>%1 already exists in %2.
+Replace it?</source>
+        <translation>%2에 %1이(가) 이미 있습니다.
+바꾸겠습니까?</translation>
+    </message>
+    <message>
+        <source>%1: would be saved as %2 as well, which another picture was just saved as</source>
+        <translation>%1: 방금 다른 그림을 저장한 이름인 %2(으)로 저장될 것입니다</translation>
+    </message>
+    <message>
+        <source>Nothing saved.</source>
+        <translation>저장한 것이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Saved to %1: %2</source>
+        <translation>%1에 저장함: %2</translation>
+    </message>
+</context>
+<context>
+    <name>velno::PortMenu</name>
+    <message>
+        <source>&amp;Port</source>
+        <translation>포트(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Virtual module (%1)</source>
+        <translation>가상 모듈 (%1)</translation>
+    </message>
+    <message>
+        <source>No serial ports found</source>
+        <translation>시리얼 포트를 찾지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Other port…</source>
+        <translation>다른 포트…</translation>
+    </message>
+    <message>
+        <source>Open port</source>
+        <translation>포트 열기</translation>
+    </message>
+    <message>
+        <source>Port name or path (e.g. /dev/ttyUSB0, COM3):</source>
+        <translation>포트 이름 또는 경로 (예: /dev/ttyUSB0, COM3):</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>다시 연결</translation>
+    </message>
+    <message>
+        <source>Measure round trip</source>
+        <translation>왕복 시간 재기</translation>
+    </message>
+</context>
+<context>
+    <name>velno::QueryJob</name>
+    <message>
+        <source>Round trip (GetID and its answer): %1 ms</source>
+        <translation>왕복 시간 (GetID와 그 응답): %1 ms</translation>
+    </message>
+    <message>
+        <source>GetID: the module did not answer within %1 s</source>
+        <translation>GetID: 모듈이 %1초 안에 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>GetID: no answer, the port failed</source>
+        <translation>GetID: 응답 없음, 포트가 고장났습니다</translation>
+    </message>
+    <message>
+        <source>GetID: no answer, the port was closed</source>
+        <translation>GetID: 응답 없음, 포트가 닫혔습니다</translation>
+    </message>
+    <message>
+        <source>Read Buffer Free: the module did not answer</source>
+        <translation>Read Buffer Free: 모듈이 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Round trip: the module did not answer GetID</source>
+        <translation>왕복 시간: 모듈이 GetID에 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>No answer within %1 s</source>
+        <translation>%1초 안에 응답 없음</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ScriptRunController</name>
+    <message>
+        <source>&amp;Script</source>
+        <translation>스크립트(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Run script…</source>
+        <translation>스크립트 실행…</translation>
+    </message>
+    <message>
+        <source>Stop script</source>
+        <translation>스크립트 정지</translation>
+    </message>
+    <message>
+        <source>Run script</source>
+        <translation>스크립트 실행</translation>
+    </message>
+    <message>
+        <source>Command scripts (*.velno *.txt);;All files (*)</source>
+        <translation>명령 스크립트 (*.velno *.txt);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Run script: another job has the line; try again when it has ended</source>
+        <translation>스크립트 실행: 다른 작업이 회선을 쓰고 있습니다. 그 작업이 끝나면 다시 하십시오</translation>
+    </message>
+    <message>
+        <source>Run script: not started, the port is not open</source>
+        <translation>스크립트 실행: 시작 안 됨, 포트가 열려 있지 않습니다</translation>
+    </message>
+    <message>
+        <source>Script %1: step %2 of %3</source>
+        <translation>스크립트 %1: 단계 %3개 중 %2</translation>
+    </message>
+    <message>
+        <source>Script %1: download, page %2 of %3</source>
+        <translation>스크립트 %1: 다운로드, 페이지 %3개 중 %2</translation>
+    </message>
+    <message>
+        <source>Script %1: ended: %2</source>
+        <translation>스크립트 %1: 끝남: %2</translation>
+    </message>
+    <message>
+        <source>Script %1: done</source>
+        <translation>스크립트 %1: 완료</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>velno::SerialLink</name>
+    <message>
+        <source>No port open</source>
+        <translation>열린 포트 없음</translation>
+    </message>
+    <message>
+        <source>%1 is not open: there is no such port</source>
+        <translation>%1이(가) 열리지 않았습니다: 그런 포트가 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 is not open: it is busy, another program is using it</source>
+        <translation>%1이(가) 열리지 않았습니다: 다른 프로그램이 사용 중입니다</translation>
+    </message>
+    <message>
+        <source>%1 is not open: permission denied (join the dialout group: sudo usermod -aG dialout $USER, then log in again)</source>
+        <translation>%1이(가) 열리지 않았습니다: 권한이 없습니다 (dialout 그룹에 드십시오: sudo usermod -aG dialout $USER, 그다음 다시 로그인)</translation>
+    </message>
+    <message>
+        <source>%1 is not open: it is busy or access was denied</source>
+        <translation>%1이(가) 열리지 않았습니다: 사용 중이거나 접근이 거부되었습니다</translation>
+    </message>
+    <message>
+        <source>%1 is not open: it is already open</source>
+        <translation>%1이(가) 열리지 않았습니다: 이미 열려 있습니다</translation>
+    </message>
+    <message>
+        <source>%1 is not open: %2</source>
+        <translation>%1이(가) 열리지 않았습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not open: the line settings &quot;%2&quot; are not valid</source>
+        <translation>%1이(가) 열리지 않았습니다: 회선 설정 &quot;%2&quot;이(가) 올바르지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 is not open: it refused the line settings %2</source>
+        <translation>%1이(가) 열리지 않았습니다: 회선 설정 %2을(를) 거부했습니다</translation>
+    </message>
+    <message>
+        <source>%1 open at %2</source>
+        <translation>%1 열림, %2</translation>
+    </message>
+    <message>
+        <source>%1 is closed</source>
+        <translation>%1 닫힘</translation>
+    </message>
+    <message>
+        <source>Nothing sent: the port is not open (%1)</source>
+        <translation>보낸 것이 없습니다: 포트가 열려 있지 않습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>%1: a write failed, nothing of %2 bytes was sent (%3)</source>
+        <translation>%1: 쓰기가 실패하여 %2바이트 중 아무것도 보내지 못했습니다 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: a write was cut short, %2 of %3 bytes were sent</source>
+        <translation>%1: 쓰기가 중간에 끊겨 %3바이트 중 %2바이트만 보냈습니다</translation>
+    </message>
+    <message>
+        <source>%1 disconnected: the device is gone, and the port was closed</source>
+        <translation>%1 연결 끊김: 장치가 사라져 포트를 닫았습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::StepRunner</name>
+    <message>
+        <source>the module did not answer %1 within %2 ms</source>
+        <translation>모듈이 %2 ms 안에 %1에 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Nothing sent, %1</source>
+        <translation>보낸 것이 없습니다, %1</translation>
+    </message>
+    <message>
+        <source>the port refused the write: %1</source>
+        <translation>포트가 쓰기를 거부했습니다: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velno::SystemPage</name>
+    <message>
+        <source>RS232 BaudRate: not changed, the port is not open</source>
+        <translation>RS232 BaudRate: 바뀌지 않았습니다, 포트가 열려 있지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::TextPage</name>
+    <message>
+        <source>Text to print</source>
+        <translation>출력할 텍스트</translation>
+    </message>
+    <message>
+        <source>%1 sent</source>
+        <translation>%1 보냄</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n character(s) not in code page 949 went out as &apos;?&apos;</source>
+        <translation>
+            <numerusform>%1: 코드 페이지 949에 없는 문자 %n개를 &apos;?&apos;로 보냈습니다</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>velno::TrafficMonitorDock</name>
+    <message>
+        <source>Traffic monitor</source>
+        <translation>통신 모니터</translation>
+    </message>
+    <message>
+        <source>Copy hex</source>
+        <translation>16진수 복사</translation>
+    </message>
+    <message>
+        <source>Copy C array</source>
+        <translation>C 배열 복사</translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation>기록 저장…</translation>
+    </message>
+    <message>
+        <source>Save traffic log</source>
+        <translation>통신 기록 저장</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>텍스트 파일 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1을(를) 쓸 수 없었습니다: %2</translation>
+    </message>
+    <message>
+        <source>Save as script…</source>
+        <translation>스크립트로 저장…</translation>
+    </message>
+    <message>
+        <source>Save as script</source>
+        <translation>스크립트로 저장</translation>
+    </message>
+    <message>
+        <source>Command scripts (*.velno)</source>
+        <translation>명령 스크립트 (*.velno)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n flash download(s) could not be written as commands; the script names each in a comment.</source>
+        <translation>
+            <numerusform>플래시 다운로드 %n건을 명령으로 쓸 수 없었습니다. 스크립트의 주석에 각각 적혀 있습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save as C…</source>
+        <translation>C로 저장…</translation>
+    </message>
+    <message>
+        <source>Save as C</source>
+        <translation>C로 저장</translation>
+    </message>
+    <message>
+        <source>C files (*.c)</source>
+        <translation>C 파일 (*.c)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n flash download(s) could not be written as calls; the file names each in a comment.</source>
+        <translation>
+            <numerusform>플래시 다운로드 %n건을 호출로 쓸 수 없었습니다. 파일의 주석에 각각 적혀 있습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Capture raw…</source>
+        <translation>원시 바이트 캡처…</translation>
+    </message>
+    <message>
+        <source>Capture raw bytes</source>
+        <translation>원시 바이트 캡처</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>%1 bytes dropped</source>
+        <translation>%1바이트 버림</translation>
+    </message>
+    <message>
+        <source>%1 older rows dropped</source>
+        <translation>오래된 행 %1개 버림</translation>
+    </message>
+</context>
+<context>
+    <name>velno::sim::ModuleScreenWindow</name>
+    <message>
+        <source>Module screen</source>
+        <translation>모듈 화면</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>보기</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>화면</translation>
+    </message>
+    <message>
+        <source>Layer 1 alone</source>
+        <translation>레이어 1만</translation>
+    </message>
+    <message>
+        <source>Layer 2 alone</source>
+        <translation>레이어 2만</translation>
+    </message>
+    <message>
+        <source>Layer 3 alone</source>
+        <translation>레이어 3만</translation>
+    </message>
+    <message>
+        <source>Contrast %1   Backlight %2   Graphic layer %3   Cursor %4, %5%6</source>
+        <translation>명암 %1   백라이트 %2   그래픽 레이어 %3   커서 %4, %5%6</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>켜짐</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>꺼짐</translation>
+    </message>
+    <message>
+        <source> shown</source>
+        <translation> 보임</translation>
+    </message>
+</context>
+</TS>
