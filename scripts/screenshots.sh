@@ -3,12 +3,17 @@
 # the Module screen beside the panel, the traffic monitor shown, the BMP page. Runs the panel
 # already built in ./build (or BUILD_DIR) with its virtual module under Xvfb, at 96 DPI, with
 # settings of its own so that nothing remembered changes the first view.
-# Usage: scripts/screenshots.sh [OUT_DIR]  (default: screenshots/)
+# Usage: scripts/screenshots.sh [OUT_DIR] [en|ko]  (default: screenshots/, the system's language)
 # Needs xvfb-run, xdotool and ImageMagick (apt-get install -y imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 out=${1:-screenshots}
+language=${2:-}
+case "$language" in
+  "" | en | ko) ;;
+  *) echo "screenshots.sh: the language is en or ko, got '$language'" >&2; exit 2 ;;
+esac
 panel="$build/app/velno-panel"
 [ -x "$panel" ] || { echo "screenshots.sh: $panel is not built" >&2; exit 1; }
 for tool in xvfb-run xdotool import convert; do
@@ -27,12 +32,12 @@ convert -size 320x240 xc:white -fill black -draw "circle 160,120 160,30" -draw "
 convert -size 48x48 xc:white -fill black -draw "rectangle 8,8 39,39" -monochrome BMP3:"$samples/B_BOX.BMP"
 convert -size 64x32 gradient:red-blue -type TrueColor BMP3:"$samples/C_COLOUR.BMP"
 printf '[bmp]\nfolder=%s\n' "$samples" >"$config/VELNO/velno-panel.conf"
-export out panel config
+export out panel config language
 export QT_FONT_DPI=96 XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb
 
 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
 set -euo pipefail
-"$panel" --simulator >/dev/null 2>&1 &
+"$panel" --simulator ${language:+--language "$language"} >/dev/null 2>&1 &
 pid=$!
 trap "kill $pid 2>/dev/null || true" EXIT
 window=$(xdotool search --sync --onlyvisible --name "VELNO Mostrel" | head -1)

@@ -3,6 +3,7 @@
 // command line is read (and refused) as the operator typed it.
 #include "app/bmp_page.h"
 #include "app/command_line.h"
+#include "app/language_menu.h"
 #include "app/main_window.h"
 #include "app/panel_builder.h"
 #include "app/remembered_settings.h"
@@ -11,6 +12,7 @@
 #include "serial/serial_link.h"
 #include "tests/support/pty_pair.h"
 
+#include <QAction>
 #include <QDir>
 #include <QHeaderView>
 #include <QSettings>
@@ -134,6 +136,30 @@ private slots:
         QCOMPARE(QDir(second.bmp->folder()), QDir(QDir::currentPath()));
     }
 
+    // The language: the command line's, else the one chosen in View > Language (from the next
+    // start), else the system's.
+    void languageChosenInTheMenuComesBackAndTheCommandLineWins() {
+        {
+            Run first(panel);
+            QCOMPARE(first.settings->startLanguage(first.options), velno::systemLanguage());
+            velno::addLanguageMenu(first.window.viewMenu(), *first.settings);
+            auto* korean = first.window.findChild<QAction*>(QStringLiteral("language_ko"));
+            QVERIFY(korean);
+            korean->trigger();
+            QVERIFY(korean->isChecked());
+            QVERIFY(!first.window.findChild<QAction*>(QStringLiteral("language_en"))->isChecked());
+            first.quit();
+        }
+        {
+            Run second(panel);
+            QCOMPARE(second.settings->startLanguage(second.options), velno::Language::Korean);
+            velno::addLanguageMenu(second.window.viewMenu(), *second.settings);
+            QVERIFY(second.window.findChild<QAction*>(QStringLiteral("language_ko"))->isChecked());
+        }
+        Run named(panel + QStringList{QStringLiteral("--language"), QStringLiteral("en")});
+        QCOMPARE(named.settings->startLanguage(named.options), velno::Language::English);
+    }
+
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
@@ -158,6 +184,9 @@ private slots:
         QTest::newRow("port without a name")
             << QStringList{QStringLiteral("--port")} << 2
             << QStringLiteral("velno-panel: Missing value after '--port'.") + help;
+        QTest::newRow("language neither en nor ko")
+            << QStringList{QStringLiteral("--language"), QStringLiteral("de")} << 2
+            << QStringLiteral("velno-panel: --language: expected en or ko, got 'de'") + help;
     }
     void commandLine() {
         QFETCH(QStringList, arguments);

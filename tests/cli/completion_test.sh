@@ -52,7 +52,7 @@ if [[ -n $man_dir ]] && command -v man >/dev/null && command -v col >/dev/null; 
         [[ -z $line ]] && continue
         grep -qF -- "$(sed 's/^ *//' <<<"$line")" <<<"$rendered" ||
             expect "velno.1 holds the help's line" "$line" ""
-    done < <("$velno" --help)
+    done < <("$velno" --language en --help)
     expect "velno.1 read" "yes" "$(grep -q 'Usage: velno \[OPTIONS\] COMMAND' <<<"$rendered" && echo yes)"
 fi
 exit $failed

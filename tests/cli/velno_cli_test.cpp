@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,7 +48,13 @@ struct Velno {
     std::string out;
     std::string err;
 
-    explicit Velno(const QStringList& args) {
+    // `lang`: the locale velno finds in LANG, nothing else of the caller's locale passed on.
+    explicit Velno(const QStringList& args, const QString& lang = QStringLiteral("C.UTF-8")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), lang);
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELNO_PATH), args);
         process.waitForStarted(10000);
     }
@@ -109,7 +116,8 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
          "velno: baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200, "
          "got '76800'\n"},
         {{"print-bmp", "/nonexistent/a.bmp"},
-         "velno: print-bmp: File Open Error :/nonexistent/a.bmp\n"},
+         "velno: print-bmp: Cannot open /nonexistent/a.bmp. Check that it exists and that you may "
+         "read it, or write in its folder when it is the image ROM file.\n"},
         {{"print-bmp", "a.bmp", "--layer", "256"},
          "velno: print-bmp: --layer '256': enter a whole number from 0 to 255\n"},
         {{"--timeout", "0", "id"},
@@ -503,7 +511,7 @@ TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
     for (const Failure& f : failures) {
         FakeModule line;
         f.script(line);
-        Velno velno(on(line, {"--timeout", "100", "download", images.path()}));
+        Velno velno(on(line, {"--language", "ko", "--timeout", "100", "download", images.path()}));
         EXPECT_EQ(line.next(f.read).size(), f.read) << f.name;
         EXPECT_EQ(velno.finish(), f.exitCode) << f.name;
         EXPECT_EQ(velno.err, "velno: " + line.slavePath() + ": " + f.message + "\n") << f.name;
@@ -512,10 +520,136 @@ TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
     // Refused before anything is sent.
     TempDir empty;
     FakeModule line;
-    Velno velno(on(line, {"download", QString::fromStdString(empty.path().string())}));
+    Velno velno(
+        on(line, {"--language", "ko", "download", QString::fromStdString(empty.path().string())}));
     EXPECT_EQ(velno.finish(), 2);
     EXPECT_EQ(velno.err, std::string("velno: ") + line.slavePath() + ": BMP파일이 없습니다.\n");
     EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+// The download's failures in the operator's language, chosen with --language or found in LANG:
+// under Korean the designed text byte for byte, under English an English text (no Hangul) that
+// names the port or the folder.
+TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
+    TempDir dir;
+    const auto folder = [&](const char* name) { return dir.path() / name; };
+    std::filesystem::create_directory(folder("empty"));
+    std::filesystem::create_directory(folder("large"));
+    for (int i = 0; i < 11; ++i) // 11 x 9608 bytes of records: more than 102400
+        fixture::writeFile(folder("large") / ("p" + std::to_string(10 + i) + ".bmp"),
+                           fixture::makeBmp({320, 240, 1, std::uint8_t(i + 1)}));
+    std::filesystem::create_directory(folder("one"));
+    fixture::writeFile(folder("one") / "a.bmp", fixture::makeBmp({32, 16, 1, 3}));
+    std::filesystem::create_directory(folder("two pages")); // 8 + 320 bytes of record
+    fixture::writeFile(folder("two pages") / "wide.bmp", fixture::makeBmp({320, 8, 1, 5}));
+
+    struct Failure {
+        const char* name;
+        const char* folder;
+        std::function<void(FakeModule&)> module; // its part until it fails
+        std::size_t read;                        // what it reads by then
+        bool stop;                               // velno is stopped once it has read that
+        int exitCode;
+        bool namesPort;     // the English text names the port, else the folder
+        bool beforePort;    // told before any port: "download: " instead of the port
+        const char* korean; // the designed text; "{folder}" stands for the folder's path
+    };
+    // clang-format off
+    const Failure failures[] = {
+        {"no folder", "missing", [](FakeModule&) {}, 0, false, 2, false, true,
+         "파일을 찾을 수 없습니다. : {folder}"},
+        {"empty folder", "empty", [](FakeModule&) {}, 0, false, 2, false, false,
+         "BMP파일이 없습니다."},
+        {"too large", "large", [](FakeModule&) {}, 0, false, 2, false, false,
+         "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : "},
+        {"no answer", "one", [](FakeModule&) {}, 10, false, 1, true, false,
+         "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 "
+         "버젼의 업그레이드는 본사에 문의하시기 바랍니다."},
+        {"wrong answer", "one", [](FakeModule& l) { l.after(10, text("X")); }, 10, false, 1, true,
+         false, "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다."},
+        {"no answer before a page", "one", [](FakeModule& l) { l.after(10, text("K")); }, 17,
+         false, 1, true, false,
+         "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. "},
+        {"cancelled", "two pages",
+         [](FakeModule& l) { l.after(10, text("K")).after(17, hex("01")); }, 17 + 261, true, 1,
+         true, false,
+         "다운로드를 취소하였습니다. 전체 2 페이지 중 1 페이지를 보냈습니다. 모듈의 플래시 "
+         "메모리에 있는 이미지는 완전하지 않습니다."},
+    };
+    // clang-format on
+    const struct {
+        const char* name;
+        QStringList option;
+        QString lang;
+        bool korean;
+    } languages[] = {
+        {"--language ko", {"--language", "ko"}, "en_US.UTF-8", true},
+        {"--language en", {"--language=en"}, "ko_KR.UTF-8", false},
+        {"LANG=ko_KR.UTF-8", {}, "ko_KR.UTF-8", true},
+        {"LANG=en_US.UTF-8", {}, "en_US.UTF-8", false},
+    };
+    const QRegularExpression hangul(QStringLiteral("[\\x{1100}-\\x{11FF}\\x{3130}-\\x{318F}"
+                                                   "\\x{AC00}-\\x{D7A3}]"));
+    for (const auto& language : languages) {
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(std::string(language.name) + ", " + f.name);
+            const std::string path = folder(f.folder).string();
+            FakeModule line;
+            f.module(line);
+            Velno velno(
+                on(line, language.option + QStringList{"--timeout", f.stop ? "10000" : "100",
+                                                       "download", QString::fromStdString(path)}),
+                language.lang);
+            if (f.read > 0) {
+                EXPECT_EQ(line.next(f.read, 10s).size(), f.read);
+            }
+            if (f.stop)
+                velno.process.terminate(); // what Ctrl-C does as well
+            EXPECT_EQ(velno.finish(), f.exitCode) << velno.err;
+            EXPECT_EQ(toHex(line.drain(10ms)), "");
+            const std::string where = f.beforePort ? "download" : line.port().toStdString();
+            if (language.korean) {
+                QString designed = QString::fromUtf8(f.korean);
+                designed.replace(QLatin1String("{folder}"), QString::fromStdString(path));
+                EXPECT_EQ(velno.err, "velno: " + where + ": " + designed.toStdString() + "\n");
+            } else {
+                const QString err = QString::fromStdString(velno.err);
+                EXPECT_FALSE(err.contains(hangul)) << velno.err;
+                EXPECT_EQ(velno.err.rfind("velno: " + where + ": ", 0), 0u) << velno.err;
+                const std::string named = f.namesPort ? line.port().toStdString() : path;
+                // Named in the text itself, not only in the prefix.
+                EXPECT_NE(velno.err.find(named, ("velno: " + where + ": ").size()),
+                          std::string::npos)
+                    << velno.err;
+            }
+        }
+    }
+}
+
+// --language takes en or ko; anything else is a usage error before anything is done.
+TEST(VelnoLanguage, ABadLanguageIsAUsageError) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--language", "fr", "commands"},
+         "velno: --language: expected en or ko, got 'fr'\nTry 'velno --help'.\n"},
+        {{"commands", "--language="},
+         "velno: --language: expected en or ko, got ''\nTry 'velno --help'.\n"},
+        {{"commands", "--language"}, "velno: --language needs en or ko\nTry 'velno --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        Velno velno(c.args);
+        EXPECT_EQ(velno.finish(), 2);
+        EXPECT_EQ(velno.err, c.message);
+        EXPECT_EQ(velno.out, "");
+    }
+    // Under a Korean system the same refusal is Korean.
+    Velno korean({"--language", "xx"}, "ko_KR.UTF-8");
+    EXPECT_EQ(korean.finish(), 2);
+    EXPECT_EQ(korean.err,
+              "velno: --language: en 또는 ko가 필요한데 'xx'입니다\nTry 'velno --help'.\n");
 }
 
 TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
@@ -524,8 +658,8 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
     fixture::writeFile(dir.path() / "wide.bmp", fixture::makeBmp({320, 8, 1, 5}));
     FakeModule line;
     line.after(10, text("K")).after(17, hex("01"));
-    Velno velno(
-        on(line, {"--timeout", "10000", "download", QString::fromStdString(dir.path().string())}));
+    Velno velno(on(line, {"--language", "ko", "--timeout", "10000", "download",
+                          QString::fromStdString(dir.path().string())}));
     EXPECT_EQ(line.next(10, 10s).size(), 10u);
     EXPECT_EQ(toHex(line.next(7)), "02 00 45 72 61 73 45");
     EXPECT_EQ(line.next(261).size(), 261u);
@@ -587,8 +721,8 @@ TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOt
     sim::SimOptions mute;
     mute.noDownloadAnswer = true;
     VirtualModule silent(mute);
-    Velno velno({"--timeout", "500", "--port", a.port(), "--port", b.port(), "--port", c.port(),
-                 "--port", silent.port(), "download", images.path()});
+    Velno velno({"--language", "ko", "--timeout", "500", "--port", a.port(), "--port", b.port(),
+                 "--port", c.port(), "--port", silent.port(), "download", images.path()});
     EXPECT_EQ(velno.finish(), 1) << velno.err;
     EXPECT_TRUE(a.flashHolds(images.rom));
     EXPECT_TRUE(b.flashHolds(images.rom));
@@ -681,7 +815,8 @@ TEST(VelnoFiles, WhatIsNoRegularFileOfBoundedSizeIsRefusedAtOnce) {
              "(1048576 bytes)\n"},
         {{"run", "/dev/zero"}, "velno: /dev/zero: is a device, not a regular file\n"},
         {{"run", qfifo}, "velno: " + fifo + ": is a FIFO, not a regular file\n"},
-        {{"download", qfifo}, "velno: download: 파일 오픈 에러 :" + fifo + "\n"},
+        {{"--language", "ko", "download", qfifo},
+         "velno: download: 파일 오픈 에러 :" + fifo + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,0 +1,17 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>Fixture</name>
+    <message>
+        <source>Translated</source>
+        <translation>번역됨</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page(s)</source>
+        <translation>
+            <numerusform>%n 페이지</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
