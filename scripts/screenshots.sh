@@ -41,7 +41,10 @@ set -euo pipefail
 pid=$!
 trap "kill $pid 2>/dev/null || true" EXIT
 window=$(xdotool search --sync --onlyvisible --name "VELNO Mostrel" | head -1)
-xdotool search --sync --onlyvisible --name "Module screen" >/dev/null
+# The Module screen window by its title in the panel'"'"'s language.
+screen_title="Module screen"
+case "${language:-${LC_ALL:-${LANG:-}}}" in ko*) screen_title="모듈 화면" ;; esac
+xdotool search --sync --onlyvisible --name "$screen_title" >/dev/null
 sleep 1
 shot() { sleep 0.6; import -window root "$out/$1.png"; echo "$out/$1.png"; }
 key() { xdotool key --window "$window" "$@"; }
