@@ -49,6 +49,8 @@ LanguageOption takeLanguageOption(QStringList& arguments) {
     static const QString kOption = QStringLiteral("--language");
     for (qsizetype i = 0; i < arguments.size();) {
         const QString& arg = arguments[i];
+        if (arg == QLatin1String("--"))
+            break; // what follows is not an option
         QString value;
         qsizetype taken = 0;
         if (arg == kOption) {

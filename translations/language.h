@@ -29,7 +29,8 @@ struct LanguageOption {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Takes --language and its value out of `arguments`, leaving the rest in their order.
+// Takes --language and its value out of `arguments`, leaving the rest in their order; nothing
+// after "--".
 LanguageOption takeLanguageOption(QStringList& arguments);
 
 // The program's texts in `language` from now on: the translation is loaded from the program's

@@ -213,7 +213,13 @@ TEST(FlashDownload, SizesItRefusesSendNothing) {
         run.start();
         EXPECT_TRUE(run.panel.wire.empty());
         EXPECT_TRUE(run.panel.discardsAt.empty());
-        EXPECT_EQ(run.panel.messages, (std::vector<UserMessage>{{c.text, "Error !"}}));
+        UserMessage message{c.text, "Error !",
+                            c.outcome == Outcome::NoImages ? MessageKind::NoImages
+                                                           : MessageKind::TooLarge};
+        // The size refused, for a front end to name it.
+        if (c.outcome == Outcome::TooLarge)
+            message.size = c.total;
+        EXPECT_EQ(run.panel.messages, std::vector<UserMessage>{message});
         EXPECT_EQ(run.panel.finished, std::vector<Outcome>{c.outcome});
         EXPECT_EQ(run.download.deadline(), std::nullopt);
     }
@@ -238,7 +244,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.waitUntil(1ms);
          },
          Outcome::NoAnswer,
-         {kNoAnswer, "Error !"},
+         {kNoAnswer, "Error !", MessageKind::NoAnswer},
          kRequest},
         {"a wrong acknowledgement",
          [](Session& r) {
@@ -246,7 +252,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.reply({'J', 'K'});
          },
          Outcome::OldModule,
-         {kOldModule, "Error !"},
+         {kOldModule, "Error !", MessageKind::OldModule},
          kRequest},
         {"silence after the erase",
          [](Session& r) {
@@ -256,7 +262,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.waitUntil(1ms);
          },
          Outcome::CommunicationError,
-         {kCommError, "ERROR !"},
+         {kCommError, "ERROR !", MessageKind::CommunicationError},
          exchange(rom, hex("4C 00"), 0)},
         {"silence before a middle page",
          [](Session& r) {
@@ -266,7 +272,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.waitUntil(1ms);
          },
          Outcome::CommunicationError,
-         {kCommError, "ERROR !"},
+         {kCommError, "ERROR !", MessageKind::CommunicationError},
          exchange(rom, hex("4C 00"), 30)},
         {"a ready byte that comes too late",
          [](Session& r) {
@@ -274,7 +280,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.reply({0x00}, 2000ms);
          },
          Outcome::CommunicationError,
-         {kCommError, "ERROR !"},
+         {kCommError, "ERROR !", MessageKind::CommunicationError},
          exchange(rom, hex("4C 00"), 30)},
         {"the port vanishes between pages",
          [](Session& r) {
@@ -283,7 +289,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.panel.apply(r.download.onLinkLost());
          },
          Outcome::LinkLost,
-         {kCommError, "ERROR !"},
+         {kCommError, "ERROR !", MessageKind::LinkLost},
          exchange(rom, hex("4C 00"), 30)},
         {"the port vanishes before the acknowledgement",
          [](Session& r) {
@@ -291,7 +297,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.panel.apply(r.download.onLinkLost());
          },
          Outcome::LinkLost,
-         {kCommError, "ERROR !"},
+         {kCommError, "ERROR !", MessageKind::LinkLost},
          kRequest},
         {"the port vanishes during the last wait",
          [](Session& r) {
@@ -299,7 +305,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.panel.apply(r.download.onLinkLost());
          },
          Outcome::LinkLost,
-         {kCommError, "ERROR !"},
+         {kCommError, "ERROR !", MessageKind::LinkLost},
          exchange(rom, hex("4C 00"), 76)},
     };
     for (const Case& c : cases) {
@@ -366,11 +372,12 @@ TEST(FlashDownload, CancelStopsBetweenPagesAndSaysWhatWasSent) {
     run.acknowledgeAndSend(3);
     run.panel.apply(run.download.cancel());
     EXPECT_EQ(run.panel.finished, std::vector<Outcome>{Outcome::Cancelled});
-    EXPECT_EQ(run.panel.messages,
-              (std::vector<UserMessage>{
-                  {"다운로드를 취소하였습니다. 전체 76 페이지 중 3 페이지를 보냈습니다. 모듈의 "
-                   "플래시 메모리에 있는 이미지는 완전하지 않습니다.",
-                   "Error !"}}));
+    UserMessage cancelled{"다운로드를 취소하였습니다. 전체 76 페이지 중 3 페이지를 보냈습니다. "
+                          "모듈의 플래시 메모리에 있는 이미지는 완전하지 않습니다.",
+                          "Error !", MessageKind::Cancelled};
+    cancelled.pagesSent = 3;
+    cancelled.pageCount = 76;
+    EXPECT_EQ(run.panel.messages, std::vector<UserMessage>{cancelled});
     EXPECT_EQ(run.panel.bar, 0);
     run.reply({0x00});
     EXPECT_EQ(run.panel.wire, exchange(rom, hex("4C 00"), 3));
@@ -385,6 +392,7 @@ TEST(FlashDownload, CancelStopsBetweenPagesAndSaysWhatWasSent) {
     ASSERT_EQ(early.panel.messages.size(), 1u);
     EXPECT_EQ(early.panel.messages[0].text,
               "다운로드를 취소하였습니다. 모듈에는 다운로드 요청만 보냈습니다.");
+    EXPECT_EQ(early.panel.messages[0].kind, MessageKind::CancelledBeforeErase);
 
     // After the last page there is nothing left to stop: the download completes.
     Session late(romOf(300), 300);
@@ -405,15 +413,18 @@ TEST(LoadRomForDownload, MissingOrUnreadableFilesGiveTheDownloadsMessages) {
     fixture::TempDir dir;
     const auto missing = loadRomForDownload(dir / "BmpImage.Rom");
     ASSERT_TRUE(std::holds_alternative<UserMessage>(missing));
-    EXPECT_EQ(
-        std::get<UserMessage>(missing),
-        (UserMessage{"파일을 찾을 수 없습니다. : " + (dir / "BmpImage.Rom").string(), "Error !"}));
+    UserMessage notFound{"파일을 찾을 수 없습니다. : " + (dir / "BmpImage.Rom").string(), "Error !",
+                         MessageKind::RomNotFound};
+    notFound.path = (dir / "BmpImage.Rom").string();
+    EXPECT_EQ(std::get<UserMessage>(missing), notFound);
 
     std::filesystem::create_directory(dir / "BmpImage.Rom");
     const auto folder = loadRomForDownload(dir / "BmpImage.Rom");
     ASSERT_TRUE(std::holds_alternative<UserMessage>(folder));
-    EXPECT_EQ(std::get<UserMessage>(folder),
-              (UserMessage{"파일 오픈 에러 :" + (dir / "BmpImage.Rom").string(), "Error !"}));
+    UserMessage unreadable{"파일 오픈 에러 :" + (dir / "BmpImage.Rom").string(), "Error !",
+                           MessageKind::RomOpenError};
+    unreadable.path = (dir / "BmpImage.Rom").string();
+    EXPECT_EQ(std::get<UserMessage>(folder), unreadable);
 
     const Bytes rom = romOf(1000);
     fixture::writeFile(dir / "R.Rom", rom);
