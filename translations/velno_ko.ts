@@ -407,7 +407,7 @@ Commands:
     </message>
     <message>
         <source>{command} takes {what}</source>
-        <translation>{command}은(는) {what}을(를) 받습니다</translation>
+        <translation>{command} 사용법: {what}</translation>
     </message>
     <message>
         <source>no argument</source>
