@@ -8,6 +8,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velno {
 
@@ -19,6 +21,21 @@ struct TrafficRow {
     Bytes bytes;
     std::string name;
     std::string detail;
+    // Where a sent row's first byte stands in all the bytes sent since the log was made.
+    std::uint64_t sentOffset = 0;
+};
+
+// Sent bytes [begin, end), counted as TrafficRow::sentOffset.
+struct SentSpan {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+};
+
+// Sent rows as one stretch of bytes, with the spans of it that the operator typed as raw bytes
+// (counted from the stretch's start).
+struct SentTraffic {
+    Bytes bytes;
+    std::vector<std::pair<size_t, size_t>> raw;
 };
 
 // The monitor's record of the line: every write decoded into its commands, every read grouped
@@ -33,10 +50,15 @@ public:
     explicit TrafficLog(size_t capacity = 20000,
                         std::chrono::milliseconds groupPause = std::chrono::milliseconds(20));
 
-    void addSent(const Bytes& bytes, Clock::time_point now);
+    // `raw`: the operator typed these bytes ("Send bytes"); a saved script sends them as they
+    // stand.
+    void addSent(const Bytes& bytes, Clock::time_point now, bool raw = false);
     void addReceived(const Bytes& bytes, Clock::time_point now);
     // Closes what a pause has ended: the received group, text written without an end.
     void tick(Clock::time_point now);
+    // Closes the received group and the text written so far without waiting for a pause: what
+    // is saved now holds every byte that went out.
+    void closeOpenRows();
 
     size_t size() const { return rows_.size(); }
     const TrafficRow& row(size_t index) const { return rows_[index]; }
@@ -57,10 +79,14 @@ public:
     static std::string rowCArray(const TrafficRow& row);
     static std::string timeText(Clock::time_point time);
     std::string allText() const;
+    // The bytes of the sent rows among `rows` (indexes, in order), and which of them were raw.
+    SentTraffic sentTraffic(const std::vector<size_t>& rows) const;
 
 private:
     void push(TrafficRow row);
     void closeReceived();
+    void flushSentText();
+    void forgetRawBefore();
 
     size_t capacity_;
     std::chrono::milliseconds groupPause_;
@@ -73,6 +99,9 @@ private:
     Clock::time_point lastReceived_{};
     Clock::time_point frameStart_{};
     Clock::time_point lastSent_{};
+    std::uint64_t sentTotal_ = 0;   // bytes sent since the log was made
+    std::uint64_t frameOffset_ = 0; // of the frame the decoder holds open
+    std::deque<SentSpan> raw_;      // of the rows the log holds, oldest first
 };
 
 } // namespace velno

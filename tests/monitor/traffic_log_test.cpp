@@ -21,6 +21,30 @@ TEST(TrafficLog, WritesAreDecodedIntoCommands) {
     EXPECT_EQ(TrafficLog::rowCArray(log.row(1)), "{0x1B, 0x42, 0x4C, 0x01}");
 }
 
+TEST(TrafficLog, SentRowsKeepWhichOfTheirBytesWereTypedRaw) {
+    TrafficLog log(100, 20ms);
+    log.addSent({0x1B, 0x43, 0x4C, 0x00}, t0);             // a button
+    log.addSent({0x1B, 0x43}, t0 + 1ms, true);             // typed: half a packet ...
+    log.addSent({0x4C, 0x01, 0x1B, 0x49, 0x44}, t0 + 2ms); // ... which the panel's bytes end
+    log.addReceived({0x41, 0x42, 0x43}, t0 + 3ms);
+    log.addSent({0x41, 0x42}, t0 + 4ms, true); // typed text ...
+    log.addSent({0x43}, t0 + 5ms, true);       // ... and typed again: two sends
+    log.tick(t0 + 100ms);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log.row(1).name, "Clear Screen"); // the raw bytes are decoded like any other
+
+    const SentTraffic all = log.sentTraffic({0, 1, 2, 3, 4});
+    EXPECT_EQ(toHex(all.bytes), "1B 43 4C 00 1B 43 4C 01 1B 49 44 41 42 43");
+    using Span = std::pair<size_t, size_t>;
+    EXPECT_EQ(all.raw, (std::vector<Span>{{4, 6}, {11, 13}, {13, 14}}));
+    // Rows chosen alone: the spans count from the first byte given back.
+    const SentTraffic some = log.sentTraffic({1, 4});
+    EXPECT_EQ(toHex(some.bytes), "1B 43 4C 01 41 42 43");
+    EXPECT_EQ(some.raw, (std::vector<Span>{{0, 2}, {4, 6}, {6, 7}}));
+    log.clear();
+    EXPECT_TRUE(log.sentTraffic({0}).bytes.empty());
+}
+
 TEST(TrafficLog, ReadsAreGroupedAtPausesAndStampedWithTheirFirstByte) {
     TrafficLog log(100, 20ms);
     log.addSent({0x1B, 0x49, 0x44}, t0);
