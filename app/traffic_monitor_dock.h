@@ -11,11 +11,15 @@
 #include <optional>
 #include <string>
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace velno {
 
+class LineOwner;
 class SerialLink;
 
 // The rows of the traffic log as a table: time, direction, command, fields, bytes.
@@ -44,7 +48,8 @@ private:
 };
 
 // A dockable pane that lists every write and read of the link, decoded. Hidden until shown from
-// the View menu; it only watches the link and never sends.
+// the View menu. It watches the link; the only bytes it sends are those the operator types in
+// its "Send bytes" line, through the line owner like every other send.
 class TrafficMonitorDock : public QDockWidget {
     Q_OBJECT
 
@@ -56,6 +61,18 @@ public:
     // Received bytes the link dropped because nobody read them, since the monitor was made.
     quint64 bytesDropped() const { return bytesDropped_; }
     QTableView* table() const { return table_; }
+
+    // The line owner that "Send bytes" hands its bytes to; without one the line only tells why
+    // nothing was sent.
+    void setLineOwner(LineOwner* owner);
+    // Reads `entry` (hex or text, see script/byte_entry.h) and sends its bytes. Nothing is sent
+    // when the entry is malformed (the line says at which column), while a job runs or when the
+    // port refuses; false then, with the reason in sendProblem() and on the status line.
+    bool sendBytes(const QString& entry);
+    QString sendProblem() const;
+    // The entries sent, the latest first.
+    QStringList sendHistory() const;
+    void setSendHistory(const QStringList& entries);
 
     // Copies the selected rows (or the last row) to the clipboard.
     void copyHex();
@@ -79,8 +96,13 @@ public:
     QByteArray columnsState() const;
     bool restoreColumns(const QByteArray& state);
 
+signals:
+    // What the monitor has done or refused, for the status line ("Script saved to …").
+    void message(const QString& text);
+
 private:
     void onTick();
+    void tellSendProblem(const QString& text);
     // Command and Fields take the width of what they show until the operator sets it. Each row
     // is measured once, the newest first, a bounded number a tick.
     void fitColumnsToContent();
@@ -89,11 +111,20 @@ private:
     QList<int> selectedRows() const;
     // The bytes sent in the selected rows (all rows when none is selected), in order.
     Bytes selectedSentBytes();
+    SentTraffic selectedSent();
+    static constexpr int kSendHistoryLength = 20;
 
     TrafficLog log_;
     TrafficTableModel* model_;
     QTableView* table_;
     QLabel* dropped_;
+    QComboBox* sendEntry_;
+    QPushButton* sendButton_;
+    QLabel* sendProblem_;
+    QToolButton* more_;
+    LineOwner* owner_ = nullptr;
+    SerialLink& link_;
+    bool sendingRaw_ = false; // the link's writes now are the operator's raw bytes
     quint64 bytesDropped_ = 0;
     QTimer tick_;
     // The rows measured for the columns' width, counted as the log's added(): [from, to).
