@@ -79,6 +79,10 @@ TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
         {{"--timeout", "50", "send", "ID"}, "1B 49 44"},
         // The longest bound allowed, and its erase bound five times as long.
         {{"--timeout", "3600000", "send", "CL", "0"}, "1B 43 4C 00"},
+        // Bytes as they stand: hex in words or in one, or text with escapes.
+        {{"send-bytes", "1B", "43", "4C", "00"}, "1B 43 4C 00"},
+        {{"send-bytes", "1b434c02"}, "1B 43 4C 02"},
+        {{"send-bytes", "\"AT\\r\\n\\x1B\""}, "41 54 0D 0A 1B"},
     };
     for (const auto& c : cases) {
         FakeModule line;
@@ -131,6 +135,11 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
         {{"demo", "spiral"},
          "velno: demo: expected text1, text2, text3, line, box, circle or ellipse (or the "
          "button's caption), got 'spiral'\n"},
+        {{"send-bytes", "1B", "4"},
+         "velno: send-bytes: '1B 4': column 4: '4' has an odd number of hex digits; a byte takes "
+         "two (for text, put it in double quotes)\n"},
+        {{"send-bytes", "\"A\\xZ1\""},
+         "velno: send-bytes: '\"A\\xZ1\"': column 3: expected two hex digits after \\x\n"},
     };
     for (const auto& c : cases) {
         FakeModule line;
