@@ -73,8 +73,13 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
             return row.direction == TrafficDirection::Sent ? QStringLiteral("→")
                                                            : QStringLiteral("←");
         case CommandColumn:
+            if (row.download)
+                return (isExpanded(index.row()) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) +
+                       TrafficMonitorDock::tr("Download");
             return fromStd(row.name);
         case FieldsColumn:
+            if (row.download)
+                return fromStd(row.download->text());
             return fromStd(row.detail);
         case BytesColumn: {
             // Long rows (pages, files) show their start; the copy takes every byte.
@@ -93,9 +98,12 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
                        ? TrafficMonitorDock::tr("Sent to the module")
                        : TrafficMonitorDock::tr("Received from the module");
         case CommandColumn:
+            if (row.download)
+                return TrafficMonitorDock::tr("A flash download: double-click it or press Enter "
+                                              "to show or hide its rows");
             return fromStd(row.name);
         case FieldsColumn:
-            return fromStd(row.detail);
+            return fromStd(row.download ? row.download->text() : row.detail);
         case BytesColumn: {
             // Every byte the row holds, wrapped sixteen to a line.
             QString text;
@@ -146,6 +154,42 @@ std::optional<size_t> TrafficTableModel::logRow(int row) const {
     return static_cast<size_t>(std::uint64_t(row) - gone);
 }
 
+bool TrafficTableModel::isDownloadHead(int row) const {
+    const std::optional<size_t> shown = logRow(row);
+    return shown && log_.row(*shown).download.has_value();
+}
+
+std::optional<int> TrafficTableModel::downloadHeadOf(int row) const {
+    const std::optional<size_t> shown = logRow(row);
+    if (!shown || !log_.row(*shown).downloadHead)
+        return std::nullopt;
+    const std::uint64_t head = *log_.row(*shown).downloadHead;
+    const std::uint64_t here = log_.added() - log_.size() + *shown;
+    if (head > here || here - head > std::uint64_t(row))
+        return std::nullopt;
+    const int headRow = row - static_cast<int>(here - head);
+    if (!isDownloadHead(headRow))
+        return std::nullopt;
+    return headRow;
+}
+
+bool TrafficTableModel::isExpanded(int headRow) const {
+    const std::optional<size_t> shown = logRow(headRow);
+    return shown && expanded_.count(log_.added() - log_.size() + *shown) > 0;
+}
+
+void TrafficTableModel::setExpanded(int headRow, bool expanded) {
+    const std::optional<size_t> shown = logRow(headRow);
+    if (!shown)
+        return;
+    const std::uint64_t head = log_.added() - log_.size() + *shown;
+    if (expanded)
+        expanded_.insert(head);
+    else
+        expanded_.erase(head);
+    emit dataChanged(index(headRow, CommandColumn), index(headRow, CommandColumn));
+}
+
 void TrafficTableModel::refresh() {
     if (log_.revision() == shownRevision_)
         return;
@@ -167,6 +211,17 @@ void TrafficTableModel::refresh() {
         shownRows_ = size;
         endInsertRows();
     }
+    // The download that went on since: its head sums up one row more.
+    if (const auto head = log_.lastDownloadChanged()) {
+        const std::uint64_t oldest = log_.added() - log_.size();
+        if (*head >= oldest && *head - oldest < std::uint64_t(shownRows_)) {
+            const int row = static_cast<int>(*head - oldest);
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        }
+    }
+    // Heads the log no longer holds are forgotten.
+    const std::uint64_t oldest = log_.added() - log_.size();
+    expanded_.erase(expanded_.begin(), expanded_.lower_bound(oldest));
 }
 
 TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
@@ -264,6 +319,21 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
             columnsSetByHand_ = true;
     });
     layout->addWidget(table_);
+    // A download's rows stay behind its head row until it is opened.
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    const std::optional<int> head = model_->downloadHeadOf(row);
+                    table_->setRowHidden(row, head && !model_->isExpanded(*head));
+                }
+            });
+    // Double-click or Enter on the head opens or closes it.
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        if (!model_->isDownloadHead(index.row()))
+            return;
+        model_->setExpanded(index.row(), !model_->isExpanded(index.row()));
+        showDownloadRows(index.row());
+    });
 
     // Raw bytes: hex or text with escapes, the recent entries in the list.
     auto* sendRow = new QHBoxLayout;
@@ -419,6 +489,32 @@ void TrafficMonitorDock::onTick() {
     dropped_->setText(dropped.join(QStringLiteral(", ")));
 }
 
+void TrafficMonitorDock::showDownloadRows(int headRow) {
+    const bool open = model_->isExpanded(headRow);
+    for (int row = headRow + 1; row < model_->rowCount(); ++row) {
+        if (model_->downloadHeadOf(row) != headRow)
+            break;
+        table_->setRowHidden(row, !open);
+    }
+}
+
+std::vector<size_t> TrafficMonitorDock::withClosedDownloads(const QList<int>& rows) const {
+    std::vector<size_t> out;
+    for (int row : rows) {
+        if (!out.empty() && out.back() >= static_cast<size_t>(row))
+            continue; // already taken with its download
+        out.push_back(static_cast<size_t>(row));
+        if (!model_->isDownloadHead(row) || model_->isExpanded(row))
+            continue;
+        for (int member = row + 1; member < model_->rowCount(); ++member) {
+            if (model_->downloadHeadOf(member) != row)
+                break;
+            out.push_back(static_cast<size_t>(member));
+        }
+    }
+    return out;
+}
+
 QList<int> TrafficMonitorDock::selectedRows() const {
     // The rows as the log holds them now: the ones it dropped leave the selection.
     model_->refresh();
@@ -428,7 +524,11 @@ QList<int> TrafficMonitorDock::selectedRows() const {
     std::sort(rows.begin(), rows.end());
     if (rows.isEmpty() && log_.size() > 0)
         rows.append(static_cast<int>(log_.size()) - 1);
-    return rows;
+    // A closed download chosen by its head row brings all its rows.
+    QList<int> all;
+    for (size_t row : withClosedDownloads(rows))
+        all.append(static_cast<int>(row));
+    return all;
 }
 
 void TrafficMonitorDock::saveSentAs(const QString& title, const QString& suggested,
@@ -490,10 +590,11 @@ bool TrafficMonitorDock::saveAsC(const QString& path, int* leftOut) {
 SentTraffic TrafficMonitorDock::selectedSent() {
     log_.closeOpenRows();
     model_->refresh();
-    std::vector<size_t> rows;
+    QList<int> chosen;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-        rows.push_back(static_cast<size_t>(index.row()));
-    std::sort(rows.begin(), rows.end());
+        chosen.append(index.row());
+    std::sort(chosen.begin(), chosen.end());
+    std::vector<size_t> rows = withClosedDownloads(chosen);
     if (rows.empty())
         for (size_t row = 0; row < log_.size(); ++row)
             rows.push_back(row);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class QComboBox;
@@ -37,6 +38,14 @@ public:
     // and draws only what changed.
     void refresh();
 
+    // A flash download shows as one row, its head, that opens to its rows and closes again.
+    bool isDownloadHead(int row) const;
+    // The head row of the download `row` belongs to; none for other rows and when the log no
+    // longer holds the head.
+    std::optional<int> downloadHeadOf(int row) const;
+    bool isExpanded(int headRow) const;
+    void setExpanded(int headRow, bool expanded);
+
 private:
     // The log's index of a row shown; none when the log has dropped it since it was shown.
     std::optional<size_t> logRow(int row) const;
@@ -45,6 +54,7 @@ private:
     std::uint64_t shownRevision_ = 0;
     std::uint64_t shownAdded_ = 0; // the log's added() when last shown
     int shownRows_ = 0;
+    std::set<std::uint64_t> expanded_; // heads of the downloads shown open, as added() counts
 };
 
 // A dockable pane that lists every write and read of the link, decoded. Hidden until shown from
@@ -109,6 +119,10 @@ private:
     // Widens Command and Fields to the rows [from, to), counted as the log's added().
     void widenColumnsFor(std::uint64_t from, std::uint64_t to);
     QList<int> selectedRows() const;
+    // The rows of `rows` and those of every closed download among them, in order.
+    std::vector<size_t> withClosedDownloads(const QList<int>& rows) const;
+    // Hides or shows the rows of the download whose head is `headRow`, as it is open.
+    void showDownloadRows(int headRow);
     // The bytes sent in the selected rows (all rows when none is selected), in order.
     Bytes selectedSentBytes();
     SentTraffic selectedSent();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace velno {
@@ -9,7 +10,82 @@ namespace velno {
 TrafficLog::TrafficLog(size_t capacity, std::chrono::milliseconds groupPause)
     : capacity_(capacity == 0 ? 1 : capacity), groupPause_(groupPause) {}
 
+std::string DownloadSummary::text() const {
+    std::string out = "request";
+    if (acknowledged)
+        out += ", acknowledged";
+    if (pageCount >= 0)
+        out += ", " + std::to_string(pageCount) + " pages";
+    if (erased)
+        out += ", erased";
+    if (pagesSent > 0)
+        out += ", page " + std::to_string(pagesSent) + " of " +
+               std::to_string(std::max(pageCount, 0)) + " sent";
+    if (pagesWritten > 0)
+        out += ", " + std::to_string(pagesWritten) + " written";
+    if (!outcome.empty())
+        out += ", " + outcome;
+    return out;
+}
+
+void TrafficLog::noteDownload(TrafficRow& row) {
+    const bool sent = row.direction == TrafficDirection::Sent;
+    if (sent && row.name == "Download request") {
+        row.download = DownloadSummary{};
+        openDownload_ = added_;
+        lastDownloadChanged_ = added_;
+        return;
+    }
+    if (!openDownload_)
+        return;
+    // The download's own words and pages, and every answer while it runs; any other command
+    // ends it.
+    static const char* const kSteps[] = {"Page count", "Erase", "Page", "Write",
+                                         "(download abandoned)"};
+    bool member = !sent;
+    for (const char* step : kSteps)
+        member = member || row.name == step;
+    const std::uint64_t head = *openDownload_;
+    const std::uint64_t oldest = added_ - rows_.size();
+    DownloadSummary* summary =
+        head >= oldest ? &*rows_[static_cast<size_t>(head - oldest)].download : nullptr;
+    lastDownloadChanged_ = head;
+    if (!member) {
+        if (summary && summary->outcome.empty())
+            summary->outcome = "ended early";
+        openDownload_.reset();
+        return;
+    }
+    row.downloadHead = head;
+    if (!summary)
+        return;
+    bool ended = false;
+    if (row.name == "Acknowledge") {
+        summary->acknowledged = true;
+    } else if (row.name == "Old module") {
+        summary->outcome = "old module";
+        ended = true;
+    } else if (row.name == "Page count") {
+        summary->pageCount = std::atoi(row.detail.c_str());
+    } else if (row.name == "Erase") {
+        summary->erased = true;
+    } else if (row.name == "Page") {
+        ++summary->pagesSent;
+    } else if (row.name == "Write") {
+        ++summary->pagesWritten;
+    } else if (row.name == "Ready" && row.detail == "after the last page") {
+        summary->outcome = "done";
+        ended = true;
+    } else if (row.name == "(download abandoned)") {
+        summary->outcome = "abandoned";
+        ended = true;
+    }
+    if (ended)
+        openDownload_.reset();
+}
+
 void TrafficLog::push(TrafficRow row) {
+    noteDownload(row);
     if (rows_.size() >= capacity_) {
         rows_.pop_front();
         ++dropped_;
@@ -55,8 +131,14 @@ void TrafficLog::addSent(const Bytes& bytes, Clock::time_point now, bool raw) {
     sentTotal_ += bytes.size();
     for (DecodedFrame& frame : decoder_.decodeSent(bytes)) {
         const std::uint64_t length = frame.length;
-        push({start, TrafficDirection::Sent, std::move(frame.bytes), std::move(frame.name),
-              std::move(frame.detail), offset});
+        push({start,
+              TrafficDirection::Sent,
+              std::move(frame.bytes),
+              std::move(frame.name),
+              std::move(frame.detail),
+              offset,
+              {},
+              {}});
         start = now;
         offset += length;
     }
@@ -75,7 +157,7 @@ void TrafficLog::addReceived(const Bytes& bytes, Clock::time_point now) {
         if (receiving_ && receiving_->bytes.size() >= kMaxRowBytes)
             closeReceived();
         if (!receiving_)
-            receiving_ = TrafficRow{now, TrafficDirection::Received, {}, {}, {}, 0};
+            receiving_ = TrafficRow{now, TrafficDirection::Received, {}, {}, {}, 0, {}, {}};
         receiving_->bytes.push_back(byte);
     }
     lastReceived_ = now;
@@ -84,8 +166,14 @@ void TrafficLog::addReceived(const Bytes& bytes, Clock::time_point now) {
 void TrafficLog::flushSentText() {
     if (auto text = decoder_.flushSent()) {
         const std::uint64_t length = text->length;
-        push({frameStart_, TrafficDirection::Sent, std::move(text->bytes), std::move(text->name),
-              std::move(text->detail), frameOffset_});
+        push({frameStart_,
+              TrafficDirection::Sent,
+              std::move(text->bytes),
+              std::move(text->name),
+              std::move(text->detail),
+              frameOffset_,
+              {},
+              {}});
         frameOffset_ += length;
     }
 }

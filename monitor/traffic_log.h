@@ -15,6 +15,18 @@ namespace velno {
 
 enum class TrafficDirection { Sent, Received };
 
+// A flash download told in one line: how far each of its steps went.
+struct DownloadSummary {
+    bool acknowledged = false;
+    int pageCount = -1; // none told yet
+    bool erased = false;
+    int pagesSent = 0;
+    int pagesWritten = 0;
+    std::string outcome; // empty while it runs
+    // "request, acknowledged, 12 pages, erased, page 5 of 12 sent, 4 written"
+    std::string text() const;
+};
+
 struct TrafficRow {
     std::chrono::system_clock::time_point time; // of the row's first byte
     TrafficDirection direction = TrafficDirection::Sent;
@@ -23,6 +35,10 @@ struct TrafficRow {
     std::string detail;
     // Where a sent row's first byte stands in all the bytes sent since the log was made.
     std::uint64_t sentOffset = 0;
+    // A flash download's rows: its request (the head) holds the summary of them all, and each
+    // row after it names the head, counted as TrafficLog::added() counts rows.
+    std::optional<DownloadSummary> download;
+    std::optional<std::uint64_t> downloadHead;
 };
 
 // Sent bytes [begin, end), counted as TrafficRow::sentOffset.
@@ -68,6 +84,8 @@ public:
     // `index` is the (added() - size() + index)th, counted from 0, whatever the ring dropped.
     std::uint64_t added() const { return added_; }
     size_t capacity() const { return capacity_; }
+    // The head of the download whose summary changed last, counted as added().
+    std::optional<std::uint64_t> lastDownloadChanged() const { return lastDownloadChanged_; }
     // Grows with every change, so a view can tell whether to refresh.
     std::uint64_t revision() const { return revision_; }
     void clear();
@@ -87,6 +105,8 @@ private:
     void closeReceived();
     void flushSentText();
     void forgetRawBefore();
+    // Ties a row to the flash download it belongs to, and sums it up on the download's head.
+    void noteDownload(TrafficRow& row);
 
     size_t capacity_;
     std::chrono::milliseconds groupPause_;
@@ -99,9 +119,11 @@ private:
     Clock::time_point lastReceived_{};
     Clock::time_point frameStart_{};
     Clock::time_point lastSent_{};
-    std::uint64_t sentTotal_ = 0;   // bytes sent since the log was made
-    std::uint64_t frameOffset_ = 0; // of the frame the decoder holds open
-    std::deque<SentSpan> raw_;      // of the rows the log holds, oldest first
+    std::uint64_t sentTotal_ = 0;               // bytes sent since the log was made
+    std::uint64_t frameOffset_ = 0;             // of the frame the decoder holds open
+    std::deque<SentSpan> raw_;                  // of the rows the log holds, oldest first
+    std::optional<std::uint64_t> openDownload_; // the head of the download going on
+    std::optional<std::uint64_t> lastDownloadChanged_;
 };
 
 } // namespace velno

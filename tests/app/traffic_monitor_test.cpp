@@ -305,6 +305,61 @@ private slots:
         QTRY_COMPARE(table->model()->rowCount(), 0);
     }
 
+    void aDownloadIsOneRowThatOpensToItsRows() {
+        dock()->show();
+        using velno::testing::hex;
+        const auto exchange = [&](const Bytes& sent, const Bytes& answer, size_t rows) {
+            if (!sent.empty())
+                QVERIFY(p->link.write(sent));
+            if (!answer.empty())
+                module->send(answer);
+            QTRY_COMPARE(dock()->log().size(), rows);
+        };
+        Bytes page(256, 0x11);
+        const Bytes write = hex("57 72 69 74 45");
+        page.insert(page.end(), write.begin(), write.end());
+        exchange(hex("1B 45 56 61 70 7A 65 61 74 64"), hex("4B"), 2);
+        exchange(hex("02 00 45 72 61 73 45"), hex("06"), 5);
+        exchange(page, hex("06"), 8);
+        exchange(page, hex("06"), 11);
+        exchange(hex("1B 43 4C 00"), {}, 12);
+
+        QTableView* table = dock()->table();
+        const auto shownRows = [table] {
+            int shown = 0;
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                shown += table->isRowHidden(row) ? 0 : 1;
+            return shown;
+        };
+        QTRY_COMPARE(table->model()->rowCount(), 12);
+        QCOMPARE(shownRows(), 2); // the download and Clear Screen
+        const QModelIndex head = table->model()->index(0, 2);
+        QCOMPARE(head.data().toString(), QStringLiteral("▸ Download"));
+        QCOMPARE(table->model()->index(0, 3).data().toString(),
+                 QStringLiteral("request, acknowledged, 2 pages, erased, page 2 of 2 sent, 2 "
+                                "written, done"));
+        // Opened by a double-click: every page; closed again by Enter.
+        const QRect cell = table->visualRect(head);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(shownRows(), 12);
+        QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("▾ Download"));
+        QCOMPARE(table->model()->index(8, 3).data().toString(), QStringLiteral("page 2 of 2"));
+        table->setCurrentIndex(head);
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_COMPARE(shownRows(), 2);
+
+        // The saved log keeps the rows themselves.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        QVERIFY(dock()->saveLog(path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(saved.readAll());
+        QCOMPARE(text.count(QStringLiteral("  -> Page  page ")), 2);
+        QCOMPARE(text.count(QStringLiteral("\n")), 12);
+    }
+
     void measuresTheRoundTrip() {
         QSignalSpy messages(portMenu(), &velno::PortMenu::message);
         QVERIFY(portMenu()->measureRoundTrip());
