@@ -323,8 +323,10 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
     connect(model_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {
                 for (int row = first; row <= last; ++row) {
-                    const std::optional<int> head = model_->downloadHeadOf(row);
-                    table_->setRowHidden(row, head && !model_->isExpanded(*head));
+                    // A new row is shown; only a closed download's are hidden.
+                    if (const std::optional<int> head = model_->downloadHeadOf(row);
+                        head && !model_->isExpanded(*head))
+                        table_->setRowHidden(row, true);
                 }
             });
     // Double-click or Enter on the head opens or closes it.
