@@ -39,9 +39,9 @@ namespace {
 
 enum Column { TimeColumn, DirectionColumn, CommandColumn, FieldsColumn, BytesColumn, ColumnCount };
 
-// How wide Command and Fields may grow by themselves, in average characters.
-constexpr int kWidestCommandChars = 16;
-constexpr int kWidestFieldsChars = 28;
+// The room Command and Fields leave to Bytes when they grow by themselves, in average
+// characters: the first four bytes.
+constexpr int kBytesRoomChars = 12;
 
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -704,10 +704,14 @@ void TrafficMonitorDock::widenColumnsFor(std::uint64_t from, std::uint64_t to) {
                 table_->sizeHintForIndex(model_->index(static_cast<int>(row - first), column))
                         .width() +
                     grid);
-        // Never so wide that Bytes leaves the dock's width: a longer text ends in "…" and is
+        // Never so wide that Bytes leaves the table's width: a longer text ends in "…" and is
         // whole in its tooltip.
-        const int widest = table_->fontMetrics().averageCharWidth() *
-                           (column == CommandColumn ? kWidestCommandChars : kWidestFieldsChars);
+        int others = 0;
+        for (int other = 0; other < BytesColumn; ++other)
+            if (other != column)
+                others += table_->columnWidth(other);
+        const int widest = table_->viewport()->width() - others -
+                           table_->fontMetrics().averageCharWidth() * kBytesRoomChars;
         content = std::min(content, widest);
         // Wider only: a column does not jump narrower as rows scroll by.
         if (content > table_->columnWidth(column))

@@ -265,11 +265,12 @@ TEST(VelnoMessages, RawBytesAreShownEscapedAndBadPortsAreNamed) {
         {{"run", q(path("nul.velno"))},
          2,
          path("nul.velno") + ":2:1: expected a command (two code letters or a button caption) "
-                             "or wait, baud, download, print-bmp; got '\\x00'\n"},
+                             "or wait, baud, download, print-bmp, bytes; got '\\x00'\n"},
         {{"run", q(path("bytes.velno"))},
          2,
-         path("bytes.velno") + ":2:1: expected a command (two code letters or a button caption) "
-                               "or wait, baud, download, print-bmp; got '\\xFF\\xFE\\x1B[2J'\n"},
+         path("bytes.velno") +
+             ":2:1: expected a command (two code letters or a button caption) "
+             "or wait, baud, download, print-bmp, bytes; got '\\xFF\\xFE\\x1B[2J'\n"},
         {{"--port", port, "send", "\x1b[2J\x07"},
          2,
          "velno: send: unknown command '\\x1B[2J\\x07': expected two code letters"},
