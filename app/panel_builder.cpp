@@ -93,7 +93,10 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
                      &MainWindow::showMessage);
     QObject::connect(panel.portMenu, &PortMenu::message, &window, &MainWindow::showMessage);
     panel.monitor = new TrafficMonitorDock(link);
+    panel.monitor->setLineOwner(&line);
     window.setTrafficMonitor(panel.monitor);
+    QObject::connect(panel.monitor, &TrafficMonitorDock::message, &window,
+                     &MainWindow::showMessage);
     panel.scripts = std::make_unique<ScriptRunController>(line, window.centralWidget());
     window.menuBar()->insertMenu(window.viewMenu()->menuAction(), panel.scripts->menu());
     QObject::connect(panel.scripts.get(), &ScriptRunController::message, &window,

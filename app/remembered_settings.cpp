@@ -15,6 +15,7 @@ const QString kFolderKey = QStringLiteral("bmp/folder");
 const QString kMonitorVisibleKey = QStringLiteral("monitor/visible");
 const QString kMonitorColumnsKey = QStringLiteral("monitor/columns");
 const QString kLanguageKey = QStringLiteral("view/language");
+const QString kMonitorSendHistoryKey = QStringLiteral("monitor/sendBytesHistory");
 const QString kPanelWindow = QStringLiteral("panel");
 const QString kModuleScreenWindow = QStringLiteral("moduleScreen");
 
@@ -81,6 +82,7 @@ bool RememberedSettings::restorePanel(const PanelParts& parts) const {
         parts.bmpPage->setFolder(folder);
     if (parts.monitor) {
         parts.monitor->restoreColumns(monitorColumns());
+        parts.monitor->setSendHistory(settings_.value(kMonitorSendHistoryKey).toStringList());
         parts.monitor->setVisible(monitorVisible());
     }
     return parts.window && restoreGeometry(kPanelWindow, parts.window);
@@ -102,6 +104,7 @@ void RememberedSettings::rememberPanel(const PanelParts& parts) {
         // Whether the operator left it shown, even when the window is already closed.
         settings_.setValue(kMonitorVisibleKey, !parts.monitor->isHidden());
         settings_.setValue(kMonitorColumnsKey, parts.monitor->columnsState());
+        settings_.setValue(kMonitorSendHistoryKey, parts.monitor->sendHistory());
     }
     settings_.sync();
 }

@@ -1,18 +1,27 @@
 #include "app/traffic_monitor_dock.h"
 
 #include "images/safe_file_writer.h"
+#include "script/byte_entry.h"
 #include "script/c_export.h"
 #include "script/command_script.h"
 #include "script/script_writer.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
@@ -29,6 +38,10 @@ namespace velno {
 namespace {
 
 enum Column { TimeColumn, DirectionColumn, CommandColumn, FieldsColumn, BytesColumn, ColumnCount };
+
+// The room Command and Fields leave to Bytes when they grow by themselves, in average
+// characters: the first four bytes.
+constexpr int kBytesRoomChars = 12;
 
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -57,11 +70,16 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
         case TimeColumn:
             return fromStd(TrafficLog::timeText(row.time));
         case DirectionColumn:
-            return row.direction == TrafficDirection::Sent ? QStringLiteral("→ module")
-                                                           : QStringLiteral("← module");
+            return row.direction == TrafficDirection::Sent ? QStringLiteral("→")
+                                                           : QStringLiteral("←");
         case CommandColumn:
+            if (row.download)
+                return (isExpanded(index.row()) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) +
+                       TrafficMonitorDock::tr("Download");
             return fromStd(row.name);
         case FieldsColumn:
+            if (row.download)
+                return fromStd(row.download->text());
             return fromStd(row.detail);
         case BytesColumn: {
             // Long rows (pages, files) show their start; the copy takes every byte.
@@ -73,6 +91,35 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
         }
         }
     }
+    if (role == Qt::ToolTipRole) {
+        switch (index.column()) {
+        case DirectionColumn:
+            return row.direction == TrafficDirection::Sent
+                       ? TrafficMonitorDock::tr("Sent to the module")
+                       : TrafficMonitorDock::tr("Received from the module");
+        case CommandColumn:
+            if (row.download)
+                return TrafficMonitorDock::tr("A flash download: double-click it or press Enter "
+                                              "to show or hide its rows");
+            return fromStd(row.name);
+        case FieldsColumn:
+            return fromStd(row.download ? row.download->text() : row.detail);
+        case BytesColumn: {
+            // Every byte the row holds, wrapped sixteen to a line.
+            QString text;
+            for (size_t at = 0; at < row.bytes.size(); at += 16) {
+                const auto end =
+                    row.bytes.begin() + static_cast<long>(std::min(row.bytes.size(), at + 16));
+                if (at > 0)
+                    text += QLatin1Char('\n');
+                text += fromStd(toHex(Bytes(row.bytes.begin() + static_cast<long>(at), end)));
+            }
+            return text;
+        }
+        default:
+            return {};
+        }
+    }
     if (role == Qt::ForegroundRole && row.direction == TrafficDirection::Received)
         return QColor(0x0B, 0x5C, 0x2E);
     return {};
@@ -81,8 +128,20 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
 QVariant TrafficTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const kHeaders[] = {"Time", "Direction", "Command", "Fields", "Bytes"};
-    return QString::fromLatin1(kHeaders[section]);
+    switch (section) {
+    case TimeColumn:
+        return TrafficMonitorDock::tr("Time");
+    case DirectionColumn:
+        return QString(); // the arrows say it; the tooltip names it
+    case CommandColumn:
+        return TrafficMonitorDock::tr("Command");
+    case FieldsColumn:
+        return TrafficMonitorDock::tr("Fields");
+    case BytesColumn:
+        return TrafficMonitorDock::tr("Bytes");
+    default:
+        return {};
+    }
 }
 
 std::optional<size_t> TrafficTableModel::logRow(int row) const {
@@ -93,6 +152,42 @@ std::optional<size_t> TrafficTableModel::logRow(int row) const {
     if (row < 0 || row >= shownRows_ || std::uint64_t(row) < gone)
         return std::nullopt;
     return static_cast<size_t>(std::uint64_t(row) - gone);
+}
+
+bool TrafficTableModel::isDownloadHead(int row) const {
+    const std::optional<size_t> shown = logRow(row);
+    return shown && log_.row(*shown).download.has_value();
+}
+
+std::optional<int> TrafficTableModel::downloadHeadOf(int row) const {
+    const std::optional<size_t> shown = logRow(row);
+    if (!shown || !log_.row(*shown).downloadHead)
+        return std::nullopt;
+    const std::uint64_t head = *log_.row(*shown).downloadHead;
+    const std::uint64_t here = log_.added() - log_.size() + *shown;
+    if (head > here || here - head > std::uint64_t(row))
+        return std::nullopt;
+    const int headRow = row - static_cast<int>(here - head);
+    if (!isDownloadHead(headRow))
+        return std::nullopt;
+    return headRow;
+}
+
+bool TrafficTableModel::isExpanded(int headRow) const {
+    const std::optional<size_t> shown = logRow(headRow);
+    return shown && expanded_.count(log_.added() - log_.size() + *shown) > 0;
+}
+
+void TrafficTableModel::setExpanded(int headRow, bool expanded) {
+    const std::optional<size_t> shown = logRow(headRow);
+    if (!shown)
+        return;
+    const std::uint64_t head = log_.added() - log_.size() + *shown;
+    if (expanded)
+        expanded_.insert(head);
+    else
+        expanded_.erase(head);
+    emit dataChanged(index(headRow, CommandColumn), index(headRow, CommandColumn));
 }
 
 void TrafficTableModel::refresh() {
@@ -116,25 +211,44 @@ void TrafficTableModel::refresh() {
         shownRows_ = size;
         endInsertRows();
     }
+    // The download that went on since: its head sums up one row more.
+    if (const auto head = log_.lastDownloadChanged()) {
+        const std::uint64_t oldest = log_.added() - log_.size();
+        if (*head >= oldest && *head - oldest < std::uint64_t(shownRows_)) {
+            const int row = static_cast<int>(*head - oldest);
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        }
+    }
+    // Heads the log no longer holds are forgotten.
+    const std::uint64_t oldest = log_.added() - log_.size();
+    expanded_.erase(expanded_.begin(), expanded_.lower_bound(oldest));
 }
 
 TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
-    : QDockWidget(tr("Traffic monitor"), parent) {
+    : QDockWidget(tr("Traffic monitor"), parent), link_(link) {
     setObjectName(QStringLiteral("trafficMonitor"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
 
+    // Clear comes first and the rarer actions sit in "More": at the width the dock has beside
+    // the panel no button hides behind the toolbar's overflow.
     auto* tools = new QToolBar(body);
+    tools->setObjectName(QStringLiteral("trafficTools"));
+    tools->addAction(tr("Clear"), this, &TrafficMonitorDock::clear)
+        ->setObjectName(QStringLiteral("trafficClear"));
     tools->addAction(tr("Copy hex"), this, &TrafficMonitorDock::copyHex);
-    tools->addAction(tr("Copy C array"), this, &TrafficMonitorDock::copyCArray);
     tools->addAction(tr("Save log…"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, tr("Save traffic log"),
                                                           QStringLiteral("velno-traffic.txt"),
                                                           tr("Text files (*.txt)"));
-        if (!path.isEmpty() && !saveLog(path))
+        if (path.isEmpty())
+            return;
+        if (!saveLog(path))
             QMessageBox::warning(this, tr("Traffic monitor"),
                                  tr("Could not write %1: %2").arg(path, lastSaveError_));
+        else
+            emit message(tr("Traffic log saved to %1").arg(QDir::toNativeSeparators(path)));
     });
     tools->addAction(tr("Save as script…"), this, [this] {
         saveSentAs(tr("Save as script"), QStringLiteral("velno-session.velno"),
@@ -142,13 +256,15 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
                    QT_TR_N_NOOP("%n flash download(s) could not be written as commands; the "
                                 "script names each in a comment."));
     });
-    tools->addAction(tr("Save as C…"), this, [this] {
+    auto* moreMenu = new QMenu(body);
+    moreMenu->addAction(tr("Copy C array"), this, &TrafficMonitorDock::copyCArray);
+    moreMenu->addAction(tr("Save as C…"), this, [this] {
         saveSentAs(tr("Save as C"), QStringLiteral("velno_session.c"), tr("C files (*.c)"),
                    &TrafficMonitorDock::saveAsC,
                    QT_TR_N_NOOP("%n flash download(s) could not be written as calls; the file "
                                 "names each in a comment."));
     });
-    QAction* capture = tools->addAction(tr("Capture raw…"));
+    QAction* capture = moreMenu->addAction(tr("Capture raw…"));
     capture->setCheckable(true);
     connect(capture, &QAction::toggled, this, [this, capture](bool on) {
         if (!on) {
@@ -162,7 +278,12 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
             capture->setChecked(false);
         }
     });
-    tools->addAction(tr("Clear"), this, &TrafficMonitorDock::clear);
+    more_ = new QToolButton(tools);
+    more_->setObjectName(QStringLiteral("trafficMore"));
+    more_->setText(tr("More"));
+    more_->setMenu(moreMenu);
+    more_->setPopupMode(QToolButton::InstantPopup);
+    tools->addWidget(more_);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // Buttons that look like buttons, not words in a row.
     for (QAction* action : tools->actions())
@@ -189,14 +310,65 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
         return metrics.horizontalAdvance(sample) + padding;
     };
     table_->setColumnWidth(TimeColumn, widthFor(QStringLiteral("00:00:00.000")));
-    table_->setColumnWidth(DirectionColumn, widthFor(QStringLiteral("← module")));
+    table_->setColumnWidth(DirectionColumn, widthFor(QStringLiteral("←")));
     table_->setColumnWidth(CommandColumn, widthFor(QStringLiteral("Read Buffer Free")));
     table_->setColumnWidth(FieldsColumn, widthFor(QStringLiteral("X1=90 Y1=40 X2=290")));
-    connect(header, &QHeaderView::sectionResized, this, [this] {
-        if (!fittingColumns_)
+    // Bytes, the last column, follows the dock's width: a resized dock is no column set by hand.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (!fittingColumns_ && column != BytesColumn)
             columnsSetByHand_ = true;
     });
     layout->addWidget(table_);
+    // A download's rows stay behind its head row until it is opened.
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    // A new row is shown; only a closed download's are hidden.
+                    if (const std::optional<int> head = model_->downloadHeadOf(row);
+                        head && !model_->isExpanded(*head))
+                        table_->setRowHidden(row, true);
+                }
+            });
+    // Double-click or Enter on the head opens or closes it.
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        if (!model_->isDownloadHead(index.row()))
+            return;
+        model_->setExpanded(index.row(), !model_->isExpanded(index.row()));
+        showDownloadRows(index.row());
+    });
+
+    // Raw bytes: hex or text with escapes, the recent entries in the list.
+    auto* sendRow = new QHBoxLayout;
+    auto* sendLabel = new QLabel(tr("Send bytes"), body);
+    sendEntry_ = new QComboBox(body);
+    sendEntry_->setObjectName(QStringLiteral("sendBytesEntry"));
+    sendEntry_->setEditable(true);
+    sendEntry_->setInsertPolicy(QComboBox::NoInsert);
+    sendEntry_->setMaxCount(kSendHistoryLength);
+    sendEntry_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    sendEntry_->setMinimumContentsLength(12);
+    sendEntry_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sendEntry_->lineEdit()->setPlaceholderText(tr("1B 43 4C 00  or  \"AT\\r\\n\""));
+    sendEntry_->setToolTip(
+        tr("Hex bytes (1B 43 4C 00), or text in double quotes with \\xHH, \\r, \\n and \\t for "
+           "bytes and control characters. Sent as typed, through the same line as every "
+           "command."));
+    sendLabel->setBuddy(sendEntry_);
+    sendButton_ = new QPushButton(tr("Send"), body);
+    sendButton_->setObjectName(QStringLiteral("sendBytesButton"));
+    sendButton_->setAutoDefault(false);
+    const auto sendTyped = [this] { sendBytes(sendEntry_->currentText()); };
+    connect(sendButton_, &QPushButton::clicked, this, sendTyped);
+    connect(sendEntry_->lineEdit(), &QLineEdit::returnPressed, this, sendTyped);
+    sendRow->addWidget(sendLabel);
+    sendRow->addWidget(sendEntry_, 1);
+    sendRow->addWidget(sendButton_);
+    layout->addLayout(sendRow);
+    sendProblem_ = new QLabel(body);
+    sendProblem_->setObjectName(QStringLiteral("sendBytesProblem"));
+    sendProblem_->setWordWrap(true);
+    sendProblem_->hide();
+    layout->addWidget(sendProblem_);
 
     dropped_ = new QLabel(body);
     dropped_->setObjectName(QStringLiteral("trafficDropped"));
@@ -205,7 +377,7 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
 
     const auto now = [] { return TrafficLog::Clock::now(); };
     connect(&link, &SerialLink::bytesSent, this, [this, now](const Bytes& bytes) {
-        log_.addSent(bytes, now());
+        log_.addSent(bytes, now(), sendingRaw_);
         if (captureSent_.isOpen())
             captureSent_.write(reinterpret_cast<const char*>(bytes.data()),
                                static_cast<qint64>(bytes.size()));
@@ -227,6 +399,80 @@ TrafficMonitorDock::~TrafficMonitorDock() {
     captureRaw(QString());
 }
 
+void TrafficMonitorDock::setLineOwner(LineOwner* owner) {
+    if (owner_)
+        owner_->disconnect(this);
+    owner_ = owner;
+    sendButton_->setEnabled(!owner_ || !owner_->busy());
+    // As the pages' buttons do: no sending while a job has the line.
+    if (owner_)
+        connect(owner_, &LineOwner::busyChanged, this,
+                [this](bool busy) { sendButton_->setEnabled(!busy); });
+}
+
+void TrafficMonitorDock::tellSendProblem(const QString& text) {
+    sendProblem_->setText(text);
+    sendProblem_->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        emit message(text);
+}
+
+QString TrafficMonitorDock::sendProblem() const {
+    return sendProblem_->text();
+}
+
+bool TrafficMonitorDock::sendBytes(const QString& entry) {
+    const QByteArray utf8 = entry.toUtf8();
+    const ByteEntry parsed =
+        parseByteEntry(std::string_view(utf8.constData(), size_t(utf8.size())));
+    if (!parsed.ok()) {
+        tellSendProblem(tr("Nothing sent: column %1: %2")
+                            .arg(parsed.error->column)
+                            .arg(QString::fromStdString(parsed.error->message)));
+        sendEntry_->lineEdit()->setFocus();
+        sendEntry_->lineEdit()->setCursorPosition(parsed.error->column - 1);
+        return false;
+    }
+    if (!owner_) {
+        tellSendProblem(tr("Nothing sent: the panel has no line to send on"));
+        return false;
+    }
+    const bool busy = owner_->busy();
+    sendingRaw_ = true;
+    const bool sent = owner_->send(parsed.bytes);
+    sendingRaw_ = false;
+    if (!sent) {
+        tellSendProblem(busy ? tr("Nothing sent, %1").arg(owner_->busyText())
+                             : tr("Nothing sent: %1").arg(link_.statusText()));
+        return false;
+    }
+    tellSendProblem(QString());
+    emit message(tr("Sent %n byte(s)", nullptr, static_cast<int>(parsed.bytes.size())));
+    // The latest entry first, once.
+    const QString typed = entry;
+    const int already = sendEntry_->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (already >= 0)
+        sendEntry_->removeItem(already);
+    sendEntry_->insertItem(0, typed);
+    sendEntry_->setCurrentIndex(0);
+    return true;
+}
+
+QStringList TrafficMonitorDock::sendHistory() const {
+    QStringList entries;
+    for (int i = 0; i < sendEntry_->count(); ++i)
+        entries << sendEntry_->itemText(i);
+    return entries;
+}
+
+void TrafficMonitorDock::setSendHistory(const QStringList& entries) {
+    sendEntry_->clear();
+    for (const QString& entry : entries.mid(0, kSendHistoryLength))
+        if (!entry.isEmpty())
+            sendEntry_->addItem(entry);
+    sendEntry_->setEditText(QString());
+}
+
 void TrafficMonitorDock::onTick() {
     log_.tick(TrafficLog::Clock::now());
     if (!isVisible())
@@ -245,6 +491,32 @@ void TrafficMonitorDock::onTick() {
     dropped_->setText(dropped.join(QStringLiteral(", ")));
 }
 
+void TrafficMonitorDock::showDownloadRows(int headRow) {
+    const bool open = model_->isExpanded(headRow);
+    for (int row = headRow + 1; row < model_->rowCount(); ++row) {
+        if (model_->downloadHeadOf(row) != headRow)
+            break;
+        table_->setRowHidden(row, !open);
+    }
+}
+
+std::vector<size_t> TrafficMonitorDock::withClosedDownloads(const QList<int>& rows) const {
+    std::vector<size_t> out;
+    for (int row : rows) {
+        if (!out.empty() && out.back() >= static_cast<size_t>(row))
+            continue; // already taken with its download
+        out.push_back(static_cast<size_t>(row));
+        if (!model_->isDownloadHead(row) || model_->isExpanded(row))
+            continue;
+        for (int member = row + 1; member < model_->rowCount(); ++member) {
+            if (model_->downloadHeadOf(member) != row)
+                break;
+            out.push_back(static_cast<size_t>(member));
+        }
+    }
+    return out;
+}
+
 QList<int> TrafficMonitorDock::selectedRows() const {
     // The rows as the log holds them now: the ones it dropped leave the selection.
     model_->refresh();
@@ -254,7 +526,11 @@ QList<int> TrafficMonitorDock::selectedRows() const {
     std::sort(rows.begin(), rows.end());
     if (rows.isEmpty() && log_.size() > 0)
         rows.append(static_cast<int>(log_.size()) - 1);
-    return rows;
+    // A closed download chosen by its head row brings all its rows.
+    QList<int> all;
+    for (size_t row : withClosedDownloads(rows))
+        all.append(static_cast<int>(row));
+    return all;
 }
 
 void TrafficMonitorDock::saveSentAs(const QString& title, const QString& suggested,
@@ -265,15 +541,28 @@ void TrafficMonitorDock::saveSentAs(const QString& title, const QString& suggest
     if (path.isEmpty())
         return;
     int leftOut = 0;
-    if (!(this->*save)(path, &leftOut))
+    if (!(this->*save)(path, &leftOut)) {
         QMessageBox::warning(this, tr("Traffic monitor"),
                              tr("Could not write %1: %2").arg(path, lastSaveError_));
-    else if (leftOut > 0)
+        return;
+    }
+    emit message(tr("Saved to %1").arg(QDir::toNativeSeparators(path)));
+    if (leftOut > 0)
         QMessageBox::information(this, tr("Traffic monitor"), tr(leftOutText, nullptr, leftOut));
 }
 
 bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
-    const WrittenScript script = writeCommandScript(selectedSentBytes());
+    const SentTraffic sent = selectedSent();
+    std::vector<ByteSpan> raw;
+    for (const auto& [begin, end] : sent.raw)
+        raw.push_back({begin, end});
+    // Which program wrote it, when, and from which port: replay may need the same module.
+    const QString header =
+        QStringLiteral("Saved by the traffic monitor of velno-panel %1 on %2\nPort: %3")
+            .arg(QCoreApplication::applicationVersion(),
+                 QDateTime::currentDateTime().toString(Qt::ISODate),
+                 link_.portName().isEmpty() ? QStringLiteral("(none)") : link_.portName());
+    const WrittenScript script = writeCommandScript(sent.bytes, raw, header.toStdString());
     if (leftOut)
         *leftOut = script.leftOut;
     return writeSaved(path, script.text);
@@ -300,23 +589,22 @@ bool TrafficMonitorDock::saveAsC(const QString& path, int* leftOut) {
     return writeSaved(path, exported.text);
 }
 
-Bytes TrafficMonitorDock::selectedSentBytes() {
-    log_.tick(TrafficLog::Clock::now());
+SentTraffic TrafficMonitorDock::selectedSent() {
+    log_.closeOpenRows();
     model_->refresh();
-    QList<int> rows;
+    QList<int> chosen;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty())
-        for (int row = 0; row < static_cast<int>(log_.size()); ++row)
-            rows.append(row);
-    Bytes sent;
-    for (int row : rows) {
-        const TrafficRow& r = log_.row(static_cast<size_t>(row));
-        if (r.direction == TrafficDirection::Sent)
-            sent.insert(sent.end(), r.bytes.begin(), r.bytes.end());
-    }
-    return sent;
+        chosen.append(index.row());
+    std::sort(chosen.begin(), chosen.end());
+    std::vector<size_t> rows = withClosedDownloads(chosen);
+    if (rows.empty())
+        for (size_t row = 0; row < log_.size(); ++row)
+            rows.push_back(row);
+    return log_.sentTraffic(rows);
+}
+
+Bytes TrafficMonitorDock::selectedSentBytes() {
+    return selectedSent().bytes;
 }
 
 void TrafficMonitorDock::copyHex() {
@@ -334,7 +622,7 @@ void TrafficMonitorDock::copyCArray() {
 }
 
 bool TrafficMonitorDock::saveLog(const QString& path) {
-    log_.tick(TrafficLog::Clock::now());
+    log_.closeOpenRows();
     return writeSaved(path, log_.allText());
 }
 
@@ -416,6 +704,15 @@ void TrafficMonitorDock::widenColumnsFor(std::uint64_t from, std::uint64_t to) {
                 table_->sizeHintForIndex(model_->index(static_cast<int>(row - first), column))
                         .width() +
                     grid);
+        // Never so wide that Bytes leaves the table's width: a longer text ends in "…" and is
+        // whole in its tooltip.
+        int others = 0;
+        for (int other = 0; other < BytesColumn; ++other)
+            if (other != column)
+                others += table_->columnWidth(other);
+        const int widest = table_->viewport()->width() - others -
+                           table_->fontMetrics().averageCharWidth() * kBytesRoomChars;
+        content = std::min(content, widest);
         // Wider only: a column does not jump narrower as rows scroll by.
         if (content > table_->columnWidth(column))
             table_->setColumnWidth(column, content);

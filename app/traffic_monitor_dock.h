@@ -9,13 +9,18 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace velno {
 
+class LineOwner;
 class SerialLink;
 
 // The rows of the traffic log as a table: time, direction, command, fields, bytes.
@@ -33,6 +38,14 @@ public:
     // and draws only what changed.
     void refresh();
 
+    // A flash download shows as one row, its head, that opens to its rows and closes again.
+    bool isDownloadHead(int row) const;
+    // The head row of the download `row` belongs to; none for other rows and when the log no
+    // longer holds the head.
+    std::optional<int> downloadHeadOf(int row) const;
+    bool isExpanded(int headRow) const;
+    void setExpanded(int headRow, bool expanded);
+
 private:
     // The log's index of a row shown; none when the log has dropped it since it was shown.
     std::optional<size_t> logRow(int row) const;
@@ -41,10 +54,12 @@ private:
     std::uint64_t shownRevision_ = 0;
     std::uint64_t shownAdded_ = 0; // the log's added() when last shown
     int shownRows_ = 0;
+    std::set<std::uint64_t> expanded_; // heads of the downloads shown open, as added() counts
 };
 
 // A dockable pane that lists every write and read of the link, decoded. Hidden until shown from
-// the View menu; it only watches the link and never sends.
+// the View menu. It watches the link; the only bytes it sends are those the operator types in
+// its "Send bytes" line, through the line owner like every other send.
 class TrafficMonitorDock : public QDockWidget {
     Q_OBJECT
 
@@ -56,6 +71,18 @@ public:
     // Received bytes the link dropped because nobody read them, since the monitor was made.
     quint64 bytesDropped() const { return bytesDropped_; }
     QTableView* table() const { return table_; }
+
+    // The line owner that "Send bytes" hands its bytes to; without one the line only tells why
+    // nothing was sent.
+    void setLineOwner(LineOwner* owner);
+    // Reads `entry` (hex or text, see script/byte_entry.h) and sends its bytes. Nothing is sent
+    // when the entry is malformed (the line says at which column), while a job runs or when the
+    // port refuses; false then, with the reason in sendProblem() and on the status line.
+    bool sendBytes(const QString& entry);
+    QString sendProblem() const;
+    // The entries sent, the latest first.
+    QStringList sendHistory() const;
+    void setSendHistory(const QStringList& entries);
 
     // Copies the selected rows (or the last row) to the clipboard.
     void copyHex();
@@ -79,21 +106,39 @@ public:
     QByteArray columnsState() const;
     bool restoreColumns(const QByteArray& state);
 
+signals:
+    // What the monitor has done or refused, for the status line ("Script saved to …").
+    void message(const QString& text);
+
 private:
     void onTick();
+    void tellSendProblem(const QString& text);
     // Command and Fields take the width of what they show until the operator sets it. Each row
     // is measured once, the newest first, a bounded number a tick.
     void fitColumnsToContent();
     // Widens Command and Fields to the rows [from, to), counted as the log's added().
     void widenColumnsFor(std::uint64_t from, std::uint64_t to);
     QList<int> selectedRows() const;
+    // The rows of `rows` and those of every closed download among them, in order.
+    std::vector<size_t> withClosedDownloads(const QList<int>& rows) const;
+    // Hides or shows the rows of the download whose head is `headRow`, as it is open.
+    void showDownloadRows(int headRow);
     // The bytes sent in the selected rows (all rows when none is selected), in order.
     Bytes selectedSentBytes();
+    SentTraffic selectedSent();
+    static constexpr int kSendHistoryLength = 20;
 
     TrafficLog log_;
     TrafficTableModel* model_;
     QTableView* table_;
     QLabel* dropped_;
+    QComboBox* sendEntry_;
+    QPushButton* sendButton_;
+    QLabel* sendProblem_;
+    QToolButton* more_;
+    LineOwner* owner_ = nullptr;
+    SerialLink& link_;
+    bool sendingRaw_ = false; // the link's writes now are the operator's raw bytes
     quint64 bytesDropped_ = 0;
     QTimer tick_;
     // The rows measured for the columns' width, counted as the log's added(): [from, to).

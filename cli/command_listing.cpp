@@ -72,7 +72,7 @@ std::string commandListing() {
         out += commandRow(entry) + "\n";
     out += "\nvelno send NAME ARG... sends one: NAME is the code or the caption, in any case.\n"
            "A byte and a flag take one byte on the line, a word, a signed offset and a contrast\n"
-           "two, low byte first.\n";
+           "two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.\n";
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "images/image_rom_files.h"
 #include "protocol/field_value.h"
 #include "protocol/line_settings.h"
+#include "script/byte_entry.h"
 #include "script/command_script.h"
 #include "script/script_steps.h"
 #include "serial/line_clock.h"
@@ -106,6 +107,17 @@ const CommandHelp kCommands[] = {
          "The text of PRINT, GPRINT and DPRINT takes the escapes \\r \\n \\t \\\\ and \\xHH.\n"),
      QT_TRANSLATE_NOOP(
          "velno", "  --port NAME   may be given several times: the command goes to every port\n")},
+    {"send-bytes", "velno send-bytes BYTES... [--port NAME]...",
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Sends bytes as they stand, whatever command they make, as the traffic monitor's\n"
+         "\"Send bytes\" line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or\n"
+         "1B434C00), or text in double quotes with the escapes \\xHH \\r \\n \\t \\\\ and \\\"\n"
+         "(velno send-bytes '\"AT\\r\\n\"'); text outside ASCII goes out in code page 949. The\n"
+         "words are joined by one blank. A malformed entry (an odd number of hex digits, \\x\n"
+         "without two hex digits) is named with its column and nothing is sent.\n"),
+     QT_TRANSLATE_NOOP("velno",
+                       "  --port NAME   may be given several times: the bytes go to every port\n")},
     {"commands", "velno commands",
      QT_TRANSLATE_NOOP(
          "velno",
@@ -161,8 +173,9 @@ const CommandHelp kCommands[] = {
          "Runs a command script: one command a line, by code letters or caption with its\n"
          "arguments as for send, strings in double quotes (escapes \\\" \\\\ \\r \\n \\t \\xHH),\n"
          "# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y\n"
-         "LAYER (relative paths from the script's folder). The whole script is read first: an\n"
-         "error names FILE:LINE:COLUMN and what was expected, and nothing is sent. SCRIPT must be\n"
+         "LAYER (relative paths from the script's folder), bytes 1B 43 4C 00 (read as send-bytes\n"
+         "reads its words). The whole script is read first: an error names FILE:LINE:COLUMN and\n"
+         "what was expected, and nothing is sent. SCRIPT must be\n"
          "a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they\n"
          "are, at most 1 MiB each. With - the script is read from standard input (relative paths\n"
          "from the current folder). Ctrl-C stops it after the step on the line and exits with "
@@ -196,27 +209,29 @@ const CommandHelp* findCommand(const QString& name) {
 
 std::string generalHelp() {
     std::string out = said(QT_TRANSLATE_NOOP(
-        "velno", "Usage: velno [OPTIONS] COMMAND [ARGUMENTS]\n"
-                 "\n"
-                 "Drives the VELNO serial graphic LCD module without the panel's window.\n"
-                 "\n"
-                 "Commands:\n"
-                 "  send NAME [ARG...]     send one command of the panel\n"
-                 "  commands               list the commands send takes, with their arguments\n"
-                 "  id                     ask for the module's identification (GetID)\n"
-                 "  free                   ask for the free space of its receive buffer\n"
-                 "  baud RATE              tell the module a new rate, then switch the PC side\n"
-                 "  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)\n"
-                 "  download DIR|FILE.Rom  build the image ROM and flash it\n"
-                 "  run SCRIPT|-           run a command script (-: from standard input)\n"
-                 "  demo NAME              run one of the seven demonstrations\n"
-                 "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
-                 "\n"));
+        "velno",
+        "Usage: velno [OPTIONS] COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Drives the VELNO serial graphic LCD module without the panel's window.\n"
+        "\n"
+        "Commands:\n"
+        "  send NAME [ARG...]     send one command of the panel\n"
+        "  send-bytes BYTES...    send bytes as they stand: hex (1B 43 4C 00) or \"text\"\n"
+        "  commands               list the commands send takes, with their arguments\n"
+        "  id                     ask for the module's identification (GetID)\n"
+        "  free                   ask for the free space of its receive buffer\n"
+        "  baud RATE              tell the module a new rate, then switch the PC side\n"
+        "  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)\n"
+        "  download DIR|FILE.Rom  build the image ROM and flash it\n"
+        "  run SCRIPT|-           run a command script (-: from standard input)\n"
+        "  demo NAME              run one of the seven demonstrations\n"
+        "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
+        "\n"));
     out += said(kCommonOptions);
     out += languageOptionHelp().toStdString();
     out += said(QT_TRANSLATE_NOOP(
         "velno", "  --version     the program's version\n"
-                 "  --port may be given several times for send, run and download.\n"
+                 "  --port may be given several times for send, send-bytes, run and download.\n"
                  "  velno COMMAND --help describes one command, velno send NAME --help one "
                  "command\n"
                  "  of the module.\n\n"));
@@ -579,9 +594,10 @@ int runVelno(const QStringList& args) {
                           {{"option", fieldOptions.begin()->first.toStdString()}}));
     if (raw && name != "print-bmp")
         return usage(said(QT_TRANSLATE_NOOP("velno", "--raw belongs to print-bmp")));
-    if (ports.size() > 1 && name != "send" && name != "run" && name != "download")
-        return usage(
-            said(QT_TRANSLATE_NOOP("velno", "only send, run and download take several --port")));
+    if (ports.size() > 1 && name != "send" && name != "send-bytes" && name != "run" &&
+        name != "download")
+        return usage(said(QT_TRANSLATE_NOOP(
+            "velno", "only send, send-bytes, run and download take several --port")));
     if (ports.isEmpty())
         ports << SerialLink::defaultPortName();
 
@@ -603,6 +619,17 @@ int runVelno(const QStringList& args) {
             return kUsage;
         }
         steps.emplace_back(*parsed.send);
+    } else if (name == "send-bytes") {
+        if (plain.isEmpty())
+            return usage(said(QT_TRANSLATE_NOOP("velno", "send-bytes takes the bytes to send")));
+        const std::string entry = plain.join(QLatin1Char(' ')).toStdString();
+        const ByteEntry parsed = parseByteEntry(entry);
+        if (!parsed.ok()) {
+            std::cerr << "velno: send-bytes: '" << escapedFileName(entry) << "': column "
+                      << parsed.error->column << ": " << parsed.error->message << "\n";
+            return kUsage;
+        }
+        steps.emplace_back(ScriptBytes{parsed.bytes});
     } else if (name == "id" || name == "free") {
         if (!takes(0, QT_TRANSLATE_NOOP("velno", "no argument")))
             return kUsage;

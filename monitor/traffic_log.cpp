@@ -1,6 +1,8 @@
 #include "monitor/traffic_log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace velno {
@@ -8,10 +10,86 @@ namespace velno {
 TrafficLog::TrafficLog(size_t capacity, std::chrono::milliseconds groupPause)
     : capacity_(capacity == 0 ? 1 : capacity), groupPause_(groupPause) {}
 
+std::string DownloadSummary::text() const {
+    std::string out = "request";
+    if (acknowledged)
+        out += ", acknowledged";
+    if (pageCount >= 0)
+        out += ", " + std::to_string(pageCount) + " pages";
+    if (erased)
+        out += ", erased";
+    if (pagesSent > 0)
+        out += ", page " + std::to_string(pagesSent) + " of " +
+               std::to_string(std::max(pageCount, 0)) + " sent";
+    if (pagesWritten > 0)
+        out += ", " + std::to_string(pagesWritten) + " written";
+    if (!outcome.empty())
+        out += ", " + outcome;
+    return out;
+}
+
+void TrafficLog::noteDownload(TrafficRow& row) {
+    const bool sent = row.direction == TrafficDirection::Sent;
+    if (sent && row.name == "Download request") {
+        row.download = DownloadSummary{};
+        openDownload_ = added_;
+        lastDownloadChanged_ = added_;
+        return;
+    }
+    if (!openDownload_)
+        return;
+    // The download's own words and pages, and every answer while it runs; any other command
+    // ends it.
+    static const char* const kSteps[] = {"Page count", "Erase", "Page", "Write",
+                                         "(download abandoned)"};
+    bool member = !sent;
+    for (const char* step : kSteps)
+        member = member || row.name == step;
+    const std::uint64_t head = *openDownload_;
+    const std::uint64_t oldest = added_ - rows_.size();
+    DownloadSummary* summary =
+        head >= oldest ? &*rows_[static_cast<size_t>(head - oldest)].download : nullptr;
+    lastDownloadChanged_ = head;
+    if (!member) {
+        if (summary && summary->outcome.empty())
+            summary->outcome = "ended early";
+        openDownload_.reset();
+        return;
+    }
+    row.downloadHead = head;
+    if (!summary)
+        return;
+    bool ended = false;
+    if (row.name == "Acknowledge") {
+        summary->acknowledged = true;
+    } else if (row.name == "Old module") {
+        summary->outcome = "old module";
+        ended = true;
+    } else if (row.name == "Page count") {
+        summary->pageCount = std::atoi(row.detail.c_str());
+    } else if (row.name == "Erase") {
+        summary->erased = true;
+    } else if (row.name == "Page") {
+        ++summary->pagesSent;
+    } else if (row.name == "Write") {
+        ++summary->pagesWritten;
+    } else if (row.name == "Ready" && row.detail == "after the last page") {
+        summary->outcome = "done";
+        ended = true;
+    } else if (row.name == "(download abandoned)") {
+        summary->outcome = "abandoned";
+        ended = true;
+    }
+    if (ended)
+        openDownload_.reset();
+}
+
 void TrafficLog::push(TrafficRow row) {
+    noteDownload(row);
     if (rows_.size() >= capacity_) {
         rows_.pop_front();
         ++dropped_;
+        forgetRawBefore();
     }
     rows_.push_back(std::move(row));
     ++added_;
@@ -29,53 +107,126 @@ void TrafficLog::closeReceived() {
     push(std::move(row));
 }
 
-void TrafficLog::addSent(const Bytes& bytes, Clock::time_point now) {
+void TrafficLog::forgetRawBefore() {
+    // Spans wholly before the oldest sent row the log holds can no longer be asked for.
+    std::uint64_t oldest = sentTotal_;
+    for (const TrafficRow& row : rows_)
+        if (row.direction == TrafficDirection::Sent) {
+            oldest = row.sentOffset;
+            break;
+        }
+    while (!raw_.empty() && raw_.front().end <= oldest)
+        raw_.pop_front();
+}
+
+void TrafficLog::addSent(const Bytes& bytes, Clock::time_point now, bool raw) {
     // An answer always comes before the next command in the log, and it is read in the light of
     // the query that went before it.
     closeReceived();
+    if (raw && !bytes.empty())
+        raw_.push_back({sentTotal_, sentTotal_ + bytes.size()});
     // A frame already open began earlier; every other frame begins with these bytes.
     Clock::time_point start = decoder_.midFrame() ? frameStart_ : now;
+    std::uint64_t offset = decoder_.midFrame() ? frameOffset_ : sentTotal_;
+    sentTotal_ += bytes.size();
     for (DecodedFrame& frame : decoder_.decodeSent(bytes)) {
-        push({start, TrafficDirection::Sent, std::move(frame.bytes), std::move(frame.name),
-              std::move(frame.detail)});
+        const std::uint64_t length = frame.length;
+        push({start,
+              TrafficDirection::Sent,
+              std::move(frame.bytes),
+              std::move(frame.name),
+              std::move(frame.detail),
+              offset,
+              {},
+              {}});
         start = now;
+        offset += length;
     }
     frameStart_ = start;
+    frameOffset_ = offset;
     lastSent_ = now;
 }
 
 void TrafficLog::addReceived(const Bytes& bytes, Clock::time_point now) {
     if (bytes.empty())
         return;
-    if (auto text = decoder_.flushSent())
-        push({frameStart_, TrafficDirection::Sent, std::move(text->bytes), std::move(text->name),
-              std::move(text->detail)});
+    flushSentText();
     if (receiving_ && now - lastReceived_ > groupPause_)
         closeReceived();
     for (std::uint8_t byte : bytes) {
         if (receiving_ && receiving_->bytes.size() >= kMaxRowBytes)
             closeReceived();
         if (!receiving_)
-            receiving_ = TrafficRow{now, TrafficDirection::Received, {}, {}, {}};
+            receiving_ = TrafficRow{now, TrafficDirection::Received, {}, {}, {}, 0, {}, {}};
         receiving_->bytes.push_back(byte);
     }
     lastReceived_ = now;
 }
 
+void TrafficLog::flushSentText() {
+    if (auto text = decoder_.flushSent()) {
+        const std::uint64_t length = text->length;
+        push({frameStart_,
+              TrafficDirection::Sent,
+              std::move(text->bytes),
+              std::move(text->name),
+              std::move(text->detail),
+              frameOffset_,
+              {},
+              {}});
+        frameOffset_ += length;
+    }
+}
+
 void TrafficLog::tick(Clock::time_point now) {
     if (receiving_ && now - lastReceived_ > groupPause_)
         closeReceived();
-    if (now - lastSent_ > groupPause_) {
-        if (auto text = decoder_.flushSent())
-            push({frameStart_, TrafficDirection::Sent, std::move(text->bytes),
-                  std::move(text->name), std::move(text->detail)});
-    }
+    if (now - lastSent_ > groupPause_)
+        flushSentText();
+}
+
+void TrafficLog::closeOpenRows() {
+    closeReceived();
+    flushSentText();
 }
 
 void TrafficLog::clear() {
     rows_.clear();
     dropped_ = 0;
+    forgetRawBefore();
     ++revision_;
+}
+
+SentTraffic TrafficLog::sentTraffic(const std::vector<size_t>& rows) const {
+    SentTraffic out;
+    // The span last given back, so that one cut by a row's end goes on as one span; two sends
+    // typed one after the other stay two.
+    std::optional<size_t> lastSpan;
+    for (size_t index : rows) {
+        if (index >= rows_.size() || rows_[index].direction != TrafficDirection::Sent)
+            continue;
+        const TrafficRow& row = rows_[index];
+        const size_t at = out.bytes.size();
+        out.bytes.insert(out.bytes.end(), row.bytes.begin(), row.bytes.end());
+        // The raw spans that fall in this row, as bytes of `out`.
+        const std::uint64_t begin = row.sentOffset;
+        const std::uint64_t end = begin + row.bytes.size();
+        for (size_t k = 0; k < raw_.size(); ++k) {
+            const SentSpan& span = raw_[k];
+            const std::uint64_t from = std::max(span.begin, begin);
+            const std::uint64_t to = std::min(span.end, end);
+            if (from >= to)
+                continue;
+            const size_t first = at + static_cast<size_t>(from - begin);
+            const size_t last = at + static_cast<size_t>(to - begin);
+            if (lastSpan == k && !out.raw.empty() && out.raw.back().second == first)
+                out.raw.back().second = last;
+            else
+                out.raw.emplace_back(first, last);
+            lastSpan = k;
+        }
+    }
+    return out;
 }
 
 std::string TrafficLog::timeText(Clock::time_point time) {

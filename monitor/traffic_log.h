@@ -8,10 +8,24 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velno {
 
 enum class TrafficDirection { Sent, Received };
+
+// A flash download told in one line: how far each of its steps went.
+struct DownloadSummary {
+    bool acknowledged = false;
+    int pageCount = -1; // none told yet
+    bool erased = false;
+    int pagesSent = 0;
+    int pagesWritten = 0;
+    std::string outcome; // empty while it runs
+    // "request, acknowledged, 12 pages, erased, page 5 of 12 sent, 4 written"
+    std::string text() const;
+};
 
 struct TrafficRow {
     std::chrono::system_clock::time_point time; // of the row's first byte
@@ -19,6 +33,25 @@ struct TrafficRow {
     Bytes bytes;
     std::string name;
     std::string detail;
+    // Where a sent row's first byte stands in all the bytes sent since the log was made.
+    std::uint64_t sentOffset = 0;
+    // A flash download's rows: its request (the head) holds the summary of them all, and each
+    // row after it names the head, counted as TrafficLog::added() counts rows.
+    std::optional<DownloadSummary> download;
+    std::optional<std::uint64_t> downloadHead;
+};
+
+// Sent bytes [begin, end), counted as TrafficRow::sentOffset.
+struct SentSpan {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+};
+
+// Sent rows as one stretch of bytes, with the spans of it that the operator typed as raw bytes
+// (counted from the stretch's start).
+struct SentTraffic {
+    Bytes bytes;
+    std::vector<std::pair<size_t, size_t>> raw;
 };
 
 // The monitor's record of the line: every write decoded into its commands, every read grouped
@@ -33,10 +66,15 @@ public:
     explicit TrafficLog(size_t capacity = 20000,
                         std::chrono::milliseconds groupPause = std::chrono::milliseconds(20));
 
-    void addSent(const Bytes& bytes, Clock::time_point now);
+    // `raw`: the operator typed these bytes ("Send bytes"); a saved script sends them as they
+    // stand.
+    void addSent(const Bytes& bytes, Clock::time_point now, bool raw = false);
     void addReceived(const Bytes& bytes, Clock::time_point now);
     // Closes what a pause has ended: the received group, text written without an end.
     void tick(Clock::time_point now);
+    // Closes the received group and the text written so far without waiting for a pause: what
+    // is saved now holds every byte that went out.
+    void closeOpenRows();
 
     size_t size() const { return rows_.size(); }
     const TrafficRow& row(size_t index) const { return rows_[index]; }
@@ -46,6 +84,8 @@ public:
     // `index` is the (added() - size() + index)th, counted from 0, whatever the ring dropped.
     std::uint64_t added() const { return added_; }
     size_t capacity() const { return capacity_; }
+    // The head of the download whose summary changed last, counted as added().
+    std::optional<std::uint64_t> lastDownloadChanged() const { return lastDownloadChanged_; }
     // Grows with every change, so a view can tell whether to refresh.
     std::uint64_t revision() const { return revision_; }
     void clear();
@@ -57,10 +97,16 @@ public:
     static std::string rowCArray(const TrafficRow& row);
     static std::string timeText(Clock::time_point time);
     std::string allText() const;
+    // The bytes of the sent rows among `rows` (indexes, in order), and which of them were raw.
+    SentTraffic sentTraffic(const std::vector<size_t>& rows) const;
 
 private:
     void push(TrafficRow row);
     void closeReceived();
+    void flushSentText();
+    void forgetRawBefore();
+    // Ties a row to the flash download it belongs to, and sums it up on the download's head.
+    void noteDownload(TrafficRow& row);
 
     size_t capacity_;
     std::chrono::milliseconds groupPause_;
@@ -73,6 +119,11 @@ private:
     Clock::time_point lastReceived_{};
     Clock::time_point frameStart_{};
     Clock::time_point lastSent_{};
+    std::uint64_t sentTotal_ = 0;               // bytes sent since the log was made
+    std::uint64_t frameOffset_ = 0;             // of the frame the decoder holds open
+    std::deque<SentSpan> raw_;                  // of the rows the log holds, oldest first
+    std::optional<std::uint64_t> openDownload_; // the head of the download going on
+    std::optional<std::uint64_t> lastDownloadChanged_;
 };
 
 } // namespace velno

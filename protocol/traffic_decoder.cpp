@@ -42,7 +42,7 @@ void TrafficDecoder::finishFrame(std::vector<DecodedFrame>& out, std::string nam
                                  std::string detail, std::optional<CommandId> command) {
     if (frameLength_ > frame_.size())
         detail += (detail.empty() ? "" : ", ") + std::to_string(frameLength_) + " bytes in all";
-    out.push_back({std::move(frame_), std::move(name), std::move(detail), command});
+    out.push_back({std::move(frame_), std::move(name), std::move(detail), command, frameLength_});
     frame_.clear();
     frameLength_ = 0;
 }
@@ -130,6 +130,13 @@ void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
                       std::to_string(readArgument(arg.kind, args.data() + at));
             at += static_cast<size_t>(argWidth(arg.kind));
         }
+        if (entry->id == CommandId::BaudRate) {
+            // The rate itself, as the operator chose it; an option the module lacks by its number.
+            const int option = args[0];
+            detail = option < static_cast<int>(module::kBaudRates.size())
+                         ? std::to_string(module::kBaudRates[size_t(option)]) + " baud"
+                         : "Rate=" + std::to_string(option) + ", no such rate";
+        }
         if (entry->id == CommandId::GetId)
             query_ = Query::Identification;
         else if (entry->id == CommandId::ReadBufferFree)
@@ -183,7 +190,7 @@ void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
 }
 
 DecodedFrame TrafficDecoder::decodeReceived(std::span<const std::uint8_t> bytes) {
-    DecodedFrame frame{Bytes(bytes.begin(), bytes.end()), "Reply", "", std::nullopt};
+    DecodedFrame frame{Bytes(bytes.begin(), bytes.end()), "Reply", "", std::nullopt, bytes.size()};
     const Query query = query_;
     query_ = Query::None;
     switch (query) {

@@ -19,6 +19,7 @@ struct DecodedFrame {
     std::string name;
     std::string detail;
     std::optional<CommandId> command; // none for replies and unknown bytes
+    size_t length = 0; // the frame's bytes on the line, also those beyond kMaxFrameBytes
 };
 
 // Shows the panel's traffic in the monitor: the stream the panel writes, framed by the same

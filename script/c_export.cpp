@@ -258,6 +258,8 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
                 call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
                 break;
             }
+        } else if (const auto* raw = std::get_if<ScriptBytes>(&step.action)) {
+            call("velno_write_bytes(dev, " + bytesArgs(raw->bytes, where) + ")");
         } else if (const auto* wait = std::get_if<ScriptWait>(&step.action)) {
             body << "    velno_wait(dev, " << wait->duration.count() << "u);\n";
         } else if (const auto* baud = std::get_if<ScriptBaud>(&step.action)) {

@@ -4,6 +4,7 @@
 #include "protocol/command_encoder.h"
 #include "protocol/field_value.h"
 #include "protocol/text_codec.h"
+#include "script/byte_entry.h"
 
 #include <algorithm>
 #include <array>
@@ -443,6 +444,22 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         }
         return ScriptDownload{std::string(rest[0].text)};
     }
+    if (word == "bytes") {
+        if (rest.empty())
+            return LineError{endColumn, "bytes: expected hex such as 1B 43 4C 00, or text such as "
+                                        "\"AT\\r\\n\""};
+        // The entry runs from the first word after "bytes" to the end of the last one, as the
+        // line holds it.
+        const Token& last = rest.back();
+        const char* begin = rest[0].text.data() - (rest[0].quoted ? 1 : 0);
+        const char* end = last.text.data() + last.text.size() + (last.quoted ? 1 : 0);
+        const ByteEntry entry =
+            parseByteEntry(std::string_view(begin, static_cast<size_t>(end - begin)));
+        if (!entry.ok())
+            return LineError{rest[0].column + entry.error->column - 1,
+                             "bytes: " + entry.error->message};
+        return ScriptBytes{entry.bytes};
+    }
     if (word == "print-bmp") {
         if (rest.empty())
             return LineError{endColumn, "print-bmp: expected FILE X Y LAYER"};
@@ -474,7 +491,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
     if (!entry)
         return LineError{first.column,
                          "expected a command (two code letters or a button caption) or wait, "
-                         "baud, download, print-bmp; got '" +
+                         "baud, download, print-bmp, bytes; got '" +
                              escapedFileName(first.text) + "'"};
     auto built = buildCommand(*entry, first.column, tokens.subspan(nameTokens), endColumn, false);
     if (auto* error = std::get_if<LineError>(&built))

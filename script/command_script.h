@@ -26,6 +26,8 @@ namespace velno {
 //   baud 115200                   tell the module the rate, then switch the PC side
 //   download images               build the folder's image ROM (or take a .Rom file), flash it
 //   print-bmp logo.bmp 10 20 2    BMP Direct Print of a file at X, Y on a layer
+//   bytes 1B 43 4C 00             these bytes as they stand (hex, or text as "Send bytes" reads
+//                                 it: see byte_entry.h)
 //
 // Numbers follow the panel's field rules. Strings are in double quotes; inside them \" is a
 // quote, \\ a backslash, \r \n \t the control characters and \xHH the byte HH unchanged (what
@@ -49,6 +51,10 @@ struct ScriptBaud {
 struct ScriptDownload {
     std::string path; // a folder to build, or a built .Rom file
 };
+// Bytes sent exactly as given, whatever command they make.
+struct ScriptBytes {
+    Bytes bytes;
+};
 struct ScriptPrintBmp {
     std::string path;
     std::uint16_t x = 0;
@@ -57,7 +63,7 @@ struct ScriptPrintBmp {
 };
 
 using ScriptAction =
-    std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptDownload, ScriptPrintBmp>;
+    std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptDownload, ScriptPrintBmp, ScriptBytes>;
 
 struct ScriptStep {
     int line = 0; // 1-based

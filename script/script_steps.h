@@ -43,7 +43,8 @@ struct DirectPrint {
 struct Demo {
     DemoKind kind;
 };
-using Action = std::variant<ScriptSend, ScriptWait, ScriptBaud, Download, DirectPrint, Ask, Demo>;
+using Action =
+    std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptBytes, Download, DirectPrint, Ask, Demo>;
 
 struct Step {
     Step(Action a, int l = 0) : action(std::move(a)), line(l) {}

@@ -3,6 +3,7 @@
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"
 #include "protocol/text_codec.h"
+#include "script/command_script.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,11 +59,12 @@ size_t directPrintLength(const Bytes& bytes, size_t at) {
     return 8 + size;
 }
 
+// Writes one stretch of the panel's own traffic; a command cut at its end goes out as text.
 class Writer {
 public:
-    explicit Writer(const Bytes& sent) : sent_(sent) {}
+    Writer(const Bytes& sent, WrittenScript& out) : sent_(sent), out_(out) {}
 
-    WrittenScript run() {
+    void run() {
         size_t pos = 0;
         while (pos < sent_.size()) {
             const size_t used = writeCommandAt(pos);
@@ -73,7 +75,6 @@ public:
             text_.push_back(sent_[pos++]);
         }
         flushText();
-        return std::move(out_);
     }
 
 private:
@@ -103,15 +104,24 @@ private:
             const auto length = static_cast<size_t>(entry->length);
             if (pos + length > sent_.size())
                 return 0;
-            std::string text(entry->code);
+            if (entry->id == CommandId::BaudRate) {
+                // Both sides change on replay: the step tells the module, then switches the PC.
+                const int option = sent_[pos + 3];
+                const std::span<const int> rates = baudOptions();
+                if (option < static_cast<int>(rates.size()) && rates[size_t(option)] > 0) {
+                    line("baud " + std::to_string(rates[size_t(option)]));
+                    return length;
+                }
+            }
+            std::string arguments;
             size_t at = pos + 3;
             for (const Argument& arg : entry->arguments()) {
-                text += ' ' + std::to_string(readArgument(arg.kind, &sent_[at]));
+                arguments += ' ' + std::to_string(readArgument(arg.kind, &sent_[at]));
                 at += static_cast<size_t>(argWidth(arg.kind));
             }
-            if (!reproduces(text, pos, length))
+            if (!reproduces(*entry, pos, length))
                 return 0;
-            line(text);
+            line(std::string(entry->caption) + arguments);
             return length;
         }
         case Framing::StringCommand: {
@@ -120,7 +130,7 @@ private:
                 ++end;
             if (end == sent_.size())
                 return 0;
-            line(std::string(entry->code) + ' ' +
+            line(std::string(entry->caption) + ' ' +
                  scriptString(Bytes(sent_.begin() + static_cast<long>(pos) + 3,
                                     sent_.begin() + static_cast<long>(end))));
             return end + 1 - pos;
@@ -147,8 +157,8 @@ private:
 
     // Whether the packet line gives back exactly the bytes at `pos`: a packet whose bytes lie
     // outside what its fields can give is left to PRINT.
-    bool reproduces(const std::string& text, size_t pos, size_t length) const {
-        const CommandEntry* entry = findCommandByCode(text[0], text[1]);
+    bool reproduces(const CommandEntry& packet, size_t pos, size_t length) const {
+        const CommandEntry* entry = &packet;
         std::vector<int> values;
         size_t at = pos + 3;
         for (const Argument& arg : entry->arguments()) {
@@ -177,7 +187,7 @@ private:
 
     const Bytes& sent_;
     Bytes text_; // plain text not written yet
-    WrittenScript out_;
+    WrittenScript& out_;
 };
 
 } // namespace
@@ -217,8 +227,38 @@ std::string scriptString(const Bytes& bytes) {
 }
 
 WrittenScript writeCommandScript(const Bytes& sent) {
-    WrittenScript script = Writer(sent).run();
-    return script;
+    return writeCommandScript(sent, {}, {});
+}
+
+WrittenScript writeCommandScript(const Bytes& sent, std::span<const ByteSpan> raw,
+                                 std::string_view header) {
+    WrittenScript out;
+    while (!header.empty()) {
+        const size_t end = std::min(header.find('\n'), header.size());
+        out.text += "# " + std::string(header.substr(0, end)) + '\n';
+        header.remove_prefix(std::min(end + 1, header.size()));
+    }
+    const auto stretch = [&](size_t from, size_t to) {
+        if (from < to)
+            Writer(
+                Bytes(sent.begin() + static_cast<long>(from), sent.begin() + static_cast<long>(to)),
+                out)
+                .run();
+    };
+    size_t pos = 0;
+    for (const ByteSpan& span : raw) {
+        // Spans in order, inside the traffic, not overlapping; any other is not raw.
+        if (span.begin < pos || span.end > sent.size() || span.begin >= span.end)
+            continue;
+        stretch(pos, span.begin);
+        out.text += "bytes " +
+                    toHex(Bytes(sent.begin() + static_cast<long>(span.begin),
+                                sent.begin() + static_cast<long>(span.end))) +
+                    '\n';
+        pos = span.end;
+    }
+    stretch(pos, sent.size());
+    return out;
 }
 
 } // namespace velno

@@ -2,7 +2,9 @@
 
 #include "protocol/bytes.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace velno {
 
@@ -13,12 +15,24 @@ struct WrittenScript {
     int leftOut = 0;
 };
 
+// Bytes of the sent traffic, [begin, end), counted from the start of what is written.
+struct ByteSpan {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
 // The bytes the panel sent, as a command script that sends them again byte for byte: packets
-// of the command index by their code letters and arguments, GPRINT and DPRINT with their text,
+// of the command index by their captions (as the traffic monitor names them) and arguments, a
+// change of rate ("RS" with a rate the PC side can take) as a `baud` step, so that the PC follows
+// the module on replay, GPRINT and DPRINT with their text,
 // the back-space byte by its caption, and every other byte as PRINT text (bytes the code page
 // does not read as a character as \xHH), a BMP Direct Print with its file included. A flash
 // download becomes a comment that says how to replay it.
+// The spans in `raw` were typed by the operator as bytes and are written as `bytes` steps, as
+// they stand. `header` lines come first, each as a comment.
 WrittenScript writeCommandScript(const Bytes& sent);
+WrittenScript writeCommandScript(const Bytes& sent, std::span<const ByteSpan> raw,
+                                 std::string_view header = {});
 
 // A string literal of the script for these bytes: the text in quotes, with escapes.
 std::string scriptString(const Bytes& bytes);

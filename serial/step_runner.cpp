@@ -205,7 +205,7 @@ bool StepRunner::run(const Step& step) {
     return std::visit(
         [&](const auto& a) -> bool {
             using T = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<T, ScriptSend>) {
+            if constexpr (std::is_same_v<T, ScriptSend> || std::is_same_v<T, ScriptBytes>) {
                 return send(a.bytes);
             } else if constexpr (std::is_same_v<T, ScriptWait>) {
                 // Measured on the owner's clock, as its deadlines are.

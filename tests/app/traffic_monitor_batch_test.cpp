@@ -122,6 +122,9 @@ private slots:
         written(line(0x300));
         for (int n = 0; n < 300; ++n)
             written(kClearScreen);
+        // Wide enough that Fields may take its widest row and leave Bytes its room.
+        dock->setFloating(true);
+        dock->resize(1000, 400);
         dock->show();
         QTRY_COMPARE(model()->rowCount(), 601);
         QCOMPARE(cell(300, kFieldsColumn), QStringLiteral("X1=0 Y1=3 X2=300 Y2=200"));

@@ -1,20 +1,28 @@
 #include "app/port_menu.h"
 #include "app/traffic_monitor_dock.h"
+#include "serial/baud_change_job.h"
+#include "serial/flash_download_job.h"
 #include "serial/query_job.h"
 #include "tests/app/pages_fixture.h"
+#include "tests/support/hex.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 #include <thread>
@@ -172,6 +180,184 @@ private slots:
                         ->findChild<QLabel*>(QStringLiteral("trafficDropped"))
                         ->text()
                         .startsWith(QStringLiteral("1000 bytes dropped")));
+    }
+
+    // Types an entry in "Send bytes" and clicks Send, as the operator does.
+    void typeAndSend(const QString& entry) {
+        auto* combo = dock()->findChild<QComboBox*>(QStringLiteral("sendBytesEntry"));
+        QVERIFY(combo);
+        combo->setEditText(entry);
+        QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("sendBytesButton")),
+                          Qt::LeftButton);
+    }
+
+    void sendsTypedBytesAsTheyStand() {
+        dock()->show();
+        const struct {
+            QString entry;
+            const char* wire;
+            const char* shown; // the row the monitor decodes from them
+        } cases[] = {
+            {QStringLiteral("1B 43 4C 00"), "1B 43 4C 00", "Clear Screen"},
+            {QStringLiteral("1b424c01"), "1B 42 4C 01", "Backlight"},
+            // Text, then the back-space byte: two rows, the last one Back Space.
+            {QStringLiteral("\"AT\\r\\n\\x08\""), "41 54 0D 0A 08", "Back Space"},
+        };
+        for (const auto& c : cases) {
+            typeAndSend(c.entry);
+            const Bytes want = velno::testing::hex(c.wire);
+            QCOMPARE(toHex(module->next(want.size())), std::string(c.wire));
+            QVERIFY2(p->status().startsWith(QStringLiteral("Sent %1 byte").arg(want.size())),
+                     qPrintable(p->status()));
+            QCOMPARE(dock()->sendHistory().value(0), c.entry);
+            QTRY_VERIFY(dock()->log().size() > 0 &&
+                        dock()->log().row(dock()->log().size() - 1).name.starts_with(c.shown));
+        }
+        QCOMPARE(dock()->sendHistory().size(), 3);
+        // Sent again: one entry in the history, now the first.
+        typeAndSend(QStringLiteral("1B 43 4C 00"));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
+        QCOMPARE(dock()->sendHistory().size(), 3);
+        QCOMPARE(dock()->sendHistory().value(0), QStringLiteral("1B 43 4C 00"));
+    }
+
+    void aMalformedEntrySendsNothingAndSaysWhere() {
+        dock()->show();
+        const struct {
+            QString entry;
+            QString where;
+        } cases[] = {
+            {QStringLiteral("1B 43 4C 0"), QStringLiteral("column 10")},
+            {QStringLiteral("\"AB\\xZ1\""), QStringLiteral("column 4")},
+        };
+        for (const auto& c : cases) {
+            typeAndSend(c.entry);
+            QVERIFY2(dock()->sendProblem().contains(c.where), qPrintable(dock()->sendProblem()));
+            QVERIFY2(p->status().contains(c.where), qPrintable(p->status()));
+            QVERIFY(dock()->sendHistory().isEmpty());
+        }
+        QCOMPARE(sent(), QString());
+        // A good entry afterwards clears the complaint.
+        typeAndSend(QStringLiteral("08"));
+        QCOMPARE(toHex(module->next(1)), std::string("08"));
+        QCOMPARE(dock()->sendProblem(), QString());
+    }
+
+    void typedBytesAreRefusedWhileADownloadRuns() {
+        dock()->show();
+        Bytes rom(300, 0x5A);
+        QVERIFY(p->line.start(new velno::FlashDownloadJob(rom, 300)).running());
+        // The request goes out; the module has not answered it.
+        QCOMPARE(toHex(module->next(10)), std::string("1B 45 56 61 70 7A 65 61 74 64"));
+        auto* button = dock()->findChild<QPushButton*>(QStringLiteral("sendBytesButton"));
+        QTRY_VERIFY(!button->isEnabled());
+        QVERIFY(!dock()->sendBytes(QStringLiteral("1B 43 4C 00")));
+        QVERIFY2(dock()->sendProblem().contains(QStringLiteral("busy")),
+                 qPrintable(dock()->sendProblem()));
+        QCOMPARE(sent(), QString());
+        p->line.cancel();
+        QTRY_VERIFY(!p->line.busy() && button->isEnabled());
+        module->drain(std::chrono::milliseconds(30));
+        QVERIFY(dock()->sendBytes(QStringLiteral("1B 43 4C 00")));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
+    }
+
+    void aRateChangeShowsItsRate() {
+        dock()->show();
+        p->line.start(new velno::BaudChangeJob(5, QStringLiteral("38400,N,8,1")));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 52 53 05"));
+        QTRY_VERIFY(dock()->log().size() == 1);
+        QTRY_COMPARE(dock()->table()->model()->index(0, 3).data().toString(),
+                     QStringLiteral("38400 baud"));
+    }
+
+    void bytesAndClearAreInSightAtTheDocksWidth() {
+        dock()->setFloating(true);
+        dock()->resize(500, 400);
+        dock()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dock()));
+        // Long commands and fields: Command and Fields grow, but never push Bytes out.
+        QTableView* table = dock()->table();
+        const int fieldsAtFirst = table->columnWidth(3);
+        p->line.send(velno::testing::hex("1B 50 55 2C 01 C8 00 2C 01 C8 00 02")); // LOGICAL PUSH
+        p->line.send(velno::testing::hex("1B 42 46 2C 01 C8 00 2C 01 C8 00 02")); // BOX FILL
+        QTRY_COMPARE(dock()->log().size(), size_t{2});
+        QTRY_COMPARE(table->model()->rowCount(), 2);
+        QTRY_VERIFY2(
+            table->columnWidth(3) > fieldsAtFirst, // fitted to the longer fields
+            qPrintable(QStringLiteral("%1 %2").arg(table->columnWidth(3)).arg(fieldsAtFirst)));
+        const int bytesLeft = table->horizontalHeader()->sectionViewportPosition(4);
+        const int viewport = table->viewport()->width();
+        const int aByte = table->fontMetrics().horizontalAdvance(QStringLiteral("1B 50 55 "));
+        QVERIFY2(bytesLeft + aByte < viewport,
+                 qPrintable(QStringLiteral("Bytes at %1 of %2").arg(bytesLeft).arg(viewport)));
+        // The whole bytes in the tooltip.
+        QCOMPARE(table->model()->index(0, 4).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("1B 50 55 2C 01 C8 00 2C 01 C8 00 02"));
+        // Clear is a button on the toolbar, not behind its overflow.
+        auto* tools = dock()->findChild<QToolBar*>(QStringLiteral("trafficTools"));
+        QAction* clear = dock()->findChild<QAction*>(QStringLiteral("trafficClear"));
+        QVERIFY(tools && clear);
+        QWidget* button = tools->widgetForAction(clear);
+        QVERIFY(button && button->isVisible());
+        QVERIFY(tools->rect().contains(button->geometry()));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(table->model()->rowCount(), 0);
+    }
+
+    void aDownloadIsOneRowThatOpensToItsRows() {
+        dock()->show();
+        using velno::testing::hex;
+        const auto exchange = [&](const Bytes& sent, const Bytes& answer, size_t rows) {
+            if (!sent.empty())
+                QVERIFY(p->link.write(sent));
+            if (!answer.empty())
+                module->send(answer);
+            QTRY_COMPARE(dock()->log().size(), rows);
+        };
+        Bytes page(256, 0x11);
+        const Bytes write = hex("57 72 69 74 45");
+        page.insert(page.end(), write.begin(), write.end());
+        exchange(hex("1B 45 56 61 70 7A 65 61 74 64"), hex("4B"), 2);
+        exchange(hex("02 00 45 72 61 73 45"), hex("06"), 5);
+        exchange(page, hex("06"), 8);
+        exchange(page, hex("06"), 11);
+        exchange(hex("1B 43 4C 00"), {}, 12);
+
+        QTableView* table = dock()->table();
+        const auto shownRows = [table] {
+            int shown = 0;
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                shown += table->isRowHidden(row) ? 0 : 1;
+            return shown;
+        };
+        QTRY_COMPARE(table->model()->rowCount(), 12);
+        QCOMPARE(shownRows(), 2); // the download and Clear Screen
+        const QModelIndex head = table->model()->index(0, 2);
+        QCOMPARE(head.data().toString(), QStringLiteral("▸ Download"));
+        QCOMPARE(table->model()->index(0, 3).data().toString(),
+                 QStringLiteral("request, acknowledged, 2 pages, erased, page 2 of 2 sent, 2 "
+                                "written, done"));
+        // Opened by a double-click: every page; closed again by Enter.
+        const QRect cell = table->visualRect(head);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(shownRows(), 12);
+        QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("▾ Download"));
+        QCOMPARE(table->model()->index(8, 3).data().toString(), QStringLiteral("page 2 of 2"));
+        table->setCurrentIndex(head);
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_COMPARE(shownRows(), 2);
+
+        // The saved log keeps the rows themselves.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        QVERIFY(dock()->saveLog(path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(saved.readAll());
+        QCOMPARE(text.count(QStringLiteral("  -> Page  page ")), 2);
+        QCOMPARE(text.count(QStringLiteral("\n")), 12);
     }
 
     void measuresTheRoundTrip() {

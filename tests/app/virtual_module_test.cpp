@@ -3,19 +3,27 @@
 #include "app/demo_runner.h"
 #include "app/graphic_page.h"
 #include "app/text_page.h"
+#include "app/traffic_monitor_dock.h"
 #include "demos/demo_run.h"
 #include "demos/panel_random.h"
+#include "script/script_steps.h"
+#include "serial/baud_change_job.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
+#include "serial/step_runner.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "sim/qt_glyph_source.h"
+#include "sim/screen_image.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <sstream>
 
 using velno::DemoKind;
 using velno::sim::ModuleModel;
@@ -95,6 +103,61 @@ private slots:
         }
         QCOMPARE(lines, 201);
         QVERIFY(model->layer(2).count() > 5000);
+    }
+
+    void aSessionSavedAsAScriptDrawsTheSameScreenOnAFreshModule() {
+        velno::TrafficMonitorDock monitor(*link);
+        monitor.setLineOwner(line.get());
+        velno::GraphicPage page(*line);
+        click(&page, "Command17"); // LINE 30,10 - 300,200
+        QTRY_VERIFY(graphicPixel(300, 200));
+        // The rate changes half-way: the module first, then the PC side.
+        line->start(new velno::BaudChangeJob(5, QStringLiteral("38400,N,8,1")));
+        QTRY_VERIFY(!line->busy() && model->baudRate() == 38400);
+        QCOMPARE(link->lineSettings().baud, 38400);
+        click(&page, "Command25"); // BOX 90,40 - 290,180
+        QTRY_VERIFY(graphicPixel(290, 180));
+        // Typed by the operator: CIRCLE FILL at 60,200 radius 20, then text.
+        QVERIFY(monitor.sendBytes(QStringLiteral("1B 43 46 3C 00 C8 00 14 00")));
+        QTRY_VERIFY(graphicPixel(60, 200));
+        QVERIFY(monitor.sendBytes(QStringLiteral("\"VELNO\\r\\n\"")));
+        QTRY_VERIFY(model->layer(1).count() > 0); // the text layer
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("session.velno"));
+        QVERIFY(monitor.saveAsScript(path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString script = QString::fromUtf8(saved.readAll());
+        QVERIFY2(script.startsWith(QStringLiteral("# Saved by the traffic monitor")),
+                 qPrintable(script));
+        QVERIFY2(script.contains(QStringLiteral("\n# Port: %1\n").arg(host->portName())),
+                 qPrintable(script));
+        QVERIFY2(script.contains(QStringLiteral("\nbaud 38400\n")), qPrintable(script));
+        QVERIFY2(script.contains(QStringLiteral("\nbytes 1B 43 46 3C 00 C8 00 14 00\n")),
+                 qPrintable(script));
+        QVERIFY2(script.contains(QStringLiteral("\nbytes 56 45 4C 4E 4F 0D 0A\n")),
+                 qPrintable(script));
+        QVERIFY2(script.contains(QStringLiteral("\nLINE 30 10 300 200\n")), qPrintable(script));
+
+        // A fresh module at the start-up rate, the script run on it as velno run does.
+        ModuleModel fresh(glyphs.get());
+        velno::sim::PtyModuleHost freshHost(fresh, velno::sim::SimOptions{});
+        QVERIFY(freshHost.createPty());
+        std::ostringstream out, err;
+        auto steps = velno::prepareScript(path.toStdString(), out, err);
+        QVERIFY2(steps, err.str().c_str());
+        velno::StepRunner runner(
+            velno::StepRunnerSettings{freshHost.portName(), 19200, std::chrono::milliseconds(2000)},
+            std::move(*steps));
+        runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(runner.finished(), 20000);
+        QCOMPARE(runner.outcome(), velno::job::Outcome::Done);
+        QCOMPARE(runner.lineSettings().baud, 38400); // the PC side followed
+        QCOMPARE(fresh.baudRate(), std::optional<int>(38400));
+        const QImage recorded = velno::sim::screenshotImage(*model);
+        QTRY_COMPARE(velno::sim::screenshotImage(fresh), recorded);
+        QVERIFY(recorded != velno::sim::screenshotImage(ModuleModel(glyphs.get())));
     }
 
     void textDemoOneShowsHangul() {

@@ -86,6 +86,10 @@ TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
         {{"--timeout", "50", "send", "ID"}, "1B 49 44"},
         // The longest bound allowed, and its erase bound five times as long.
         {{"--timeout", "3600000", "send", "CL", "0"}, "1B 43 4C 00"},
+        // Bytes as they stand: hex in words or in one, or text with escapes.
+        {{"send-bytes", "1B", "43", "4C", "00"}, "1B 43 4C 00"},
+        {{"send-bytes", "1b434c02"}, "1B 43 4C 02"},
+        {{"send-bytes", "\"AT\\r\\n\\x1B\""}, "41 54 0D 0A 1B"},
     };
     for (const auto& c : cases) {
         FakeModule line;
@@ -139,6 +143,11 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
         {{"demo", "spiral"},
          "velno: demo: expected text1, text2, text3, line, box, circle or ellipse (or the "
          "button's caption), got 'spiral'\n"},
+        {{"send-bytes", "1B", "4"},
+         "velno: send-bytes: '1B 4': column 4: '4' has an odd number of hex digits; a byte takes "
+         "two (for text, put it in double quotes)\n"},
+        {{"send-bytes", "\"A\\xZ1\""},
+         "velno: send-bytes: '\"A\\xZ1\"': column 3: expected two hex digits after \\x\n"},
     };
     for (const auto& c : cases) {
         FakeModule line;
@@ -264,11 +273,12 @@ TEST(VelnoMessages, RawBytesAreShownEscapedAndBadPortsAreNamed) {
         {{"run", q(path("nul.velno"))},
          2,
          path("nul.velno") + ":2:1: expected a command (two code letters or a button caption) "
-                             "or wait, baud, download, print-bmp; got '\\x00'\n"},
+                             "or wait, baud, download, print-bmp, bytes; got '\\x00'\n"},
         {{"run", q(path("bytes.velno"))},
          2,
-         path("bytes.velno") + ":2:1: expected a command (two code letters or a button caption) "
-                               "or wait, baud, download, print-bmp; got '\\xFF\\xFE\\x1B[2J'\n"},
+         path("bytes.velno") +
+             ":2:1: expected a command (two code letters or a button caption) "
+             "or wait, baud, download, print-bmp, bytes; got '\\xFF\\xFE\\x1B[2J'\n"},
         {{"--port", port, "send", "\x1b[2J\x07"},
          2,
          "velno: send: unknown command '\\x1B[2J\\x07': expected two code letters"},

@@ -29,7 +29,8 @@ TEST(CExport, EveryStepBecomesItsCall) {
                                  "PRINT \"\\xC7\\xD1\"\n"
                                  "Back Space\n"
                                  "print-bmp logo.bmp 10 20 2\n"
-                                 "download images\n",
+                                 "download images\n"
+                                 "bytes 1B 43 4C 00\n",
                                  {[](const std::string& path, std::string&) {
                                       EXPECT_EQ(path, "images");
                                       return std::optional<EmbeddedRom>(EmbeddedRom{
@@ -60,6 +61,8 @@ TEST(CExport, EveryStepBecomesItsCall) {
              "static const uint8_t show_data4[6] = {\n    0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFF,\n};",
              "s = velno_download(dev, show_data4, sizeof show_data4);",
              "/* show.velno:12 */",
+             "static const uint8_t show_data5[4] = {\n    0x1B, 0x43, 0x4C, 0x00,\n};",
+             "s = velno_write_bytes(dev, show_data5, sizeof show_data5);",
          })
         EXPECT_NE(c.text.find(expected), std::string::npos) << expected << "\n" << c.text;
 }

@@ -21,6 +21,75 @@ TEST(TrafficLog, WritesAreDecodedIntoCommands) {
     EXPECT_EQ(TrafficLog::rowCArray(log.row(1)), "{0x1B, 0x42, 0x4C, 0x01}");
 }
 
+TEST(TrafficLog, SentRowsKeepWhichOfTheirBytesWereTypedRaw) {
+    TrafficLog log(100, 20ms);
+    log.addSent({0x1B, 0x43, 0x4C, 0x00}, t0);             // a button
+    log.addSent({0x1B, 0x43}, t0 + 1ms, true);             // typed: half a packet ...
+    log.addSent({0x4C, 0x01, 0x1B, 0x49, 0x44}, t0 + 2ms); // ... which the panel's bytes end
+    log.addReceived({0x41, 0x42, 0x43}, t0 + 3ms);
+    log.addSent({0x41, 0x42}, t0 + 4ms, true); // typed text ...
+    log.addSent({0x43}, t0 + 5ms, true);       // ... and typed again: two sends
+    log.tick(t0 + 100ms);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log.row(1).name, "Clear Screen"); // the raw bytes are decoded like any other
+
+    const SentTraffic all = log.sentTraffic({0, 1, 2, 3, 4});
+    EXPECT_EQ(toHex(all.bytes), "1B 43 4C 00 1B 43 4C 01 1B 49 44 41 42 43");
+    using Span = std::pair<size_t, size_t>;
+    EXPECT_EQ(all.raw, (std::vector<Span>{{4, 6}, {11, 13}, {13, 14}}));
+    // Rows chosen alone: the spans count from the first byte given back.
+    const SentTraffic some = log.sentTraffic({1, 4});
+    EXPECT_EQ(toHex(some.bytes), "1B 43 4C 01 41 42 43");
+    EXPECT_EQ(some.raw, (std::vector<Span>{{0, 2}, {4, 6}, {6, 7}}));
+    log.clear();
+    EXPECT_TRUE(log.sentTraffic({0}).bytes.empty());
+}
+
+// A two-page download as the panel and the module exchange it.
+void download(TrafficLog& log, Clock::time_point& t, int pages, bool last) {
+    const auto sent = [&](Bytes bytes) { log.addSent(bytes, t += 1ms); };
+    const auto received = [&](Bytes bytes) {
+        log.addReceived(bytes, t += 1ms);
+        log.tick(t += 50ms);
+    };
+    sent({0x1B, 0x45, 0x56, 0x61, 0x70, 0x7A, 0x65, 0x61, 0x74, 0x64});
+    received({0x4B});
+    sent({0x02, 0x00, 0x45, 0x72, 0x61, 0x73, 0x45});
+    for (int page = 0; page < pages; ++page) {
+        received({0x06});
+        Bytes burst(256, 0x11);
+        for (char c : std::string("WritE"))
+            burst.push_back(static_cast<std::uint8_t>(c));
+        sent(burst);
+    }
+    if (last)
+        received({0x06});
+}
+
+TEST(TrafficLog, AFlashDownloadIsSummedUpOnItsRequestRowAndKeepsEveryRow) {
+    TrafficLog log(100, 20ms);
+    Clock::time_point t = t0;
+    download(log, t, 2, true);
+    log.addSent({0x1B, 0x43, 0x4C, 0x00}, t += 1ms);
+    // Request, K, count, erase, (ready, page, write) twice, ready, Clear Screen: every row kept.
+    ASSERT_EQ(log.size(), 12u);
+    ASSERT_TRUE(log.row(0).download.has_value());
+    EXPECT_EQ(log.row(0).download->text(),
+              "request, acknowledged, 2 pages, erased, page 2 of 2 sent, 2 written, done");
+    for (size_t i = 1; i < 11; ++i)
+        EXPECT_EQ(log.row(i).downloadHead, std::optional<std::uint64_t>(0)) << i;
+    EXPECT_FALSE(log.row(11).downloadHead.has_value()); // the download had ended
+    EXPECT_NE(log.allText().find("Page  page 2 of 2"), std::string::npos) << log.allText();
+
+    // One that stops after its first page: the next command ends it.
+    download(log, t, 1, false);
+    log.addSent({0x1B, 0x43, 0x4C, 0x00}, t += 1ms);
+    ASSERT_TRUE(log.row(12).download.has_value());
+    EXPECT_EQ(log.row(12).download->text(),
+              "request, acknowledged, 2 pages, erased, page 1 of 2 sent, 1 written, ended early");
+    EXPECT_EQ(log.lastDownloadChanged(), std::optional<std::uint64_t>(12));
+}
+
 TEST(TrafficLog, ReadsAreGroupedAtPausesAndStampedWithTheirFirstByte) {
     TrafficLog log(100, 20ms);
     log.addSent({0x1B, 0x49, 0x44}, t0);

@@ -34,7 +34,7 @@ const PacketCase kPackets[] = {
     {"1B 4F 4D 00", "Overlay", "Mode=0"},
     {"1B 57 4D 01", "Write Mode", "Mode=1"},
     {"1B 52 46", "Read Buffer Free", ""},
-    {"1B 52 53 08", "RS232 BaudRate", "Rate=8"},
+    {"1B 52 53 08", "RS232 BaudRate", "115200 baud"},
     {"1B 53 43 01", "Color", "Color=1"},
     {"1B 44 53 01 00", "Linebold", "Style=1 Shape=0"},
     {"1B 4C 53 00", "Line sytle", "Dot space=0"},

@@ -62,10 +62,12 @@ TEST(CommandScript, ReadsItsOwnStepsAndSkipsBlankAndCommentLines) {
                                                    "baud 115200\n"
                                                    "download \"my images\"\n"
                                                    "download /tmp/BmpImage.Rom\n"
-                                                   "print-bmp logo.bmp 10 300 2\n",
+                                                   "print-bmp logo.bmp 10 300 2\n"
+                                                   "bytes 1B 43 4C 00 # raw\n"
+                                                   "BYTES \"AT\\r\" \n",
                                                    "s.velno");
     ASSERT_TRUE(script.ok()) << script.error->text();
-    ASSERT_EQ(script.steps.size(), 6u);
+    ASSERT_EQ(script.steps.size(), 8u);
     EXPECT_EQ(script.steps[0].line, 3);
     EXPECT_EQ(std::get<ScriptWait>(script.steps[0].action).duration.count(), 250);
     EXPECT_EQ(std::get<ScriptWait>(script.steps[1].action).duration.count(), 2000);
@@ -80,6 +82,8 @@ TEST(CommandScript, ReadsItsOwnStepsAndSkipsBlankAndCommentLines) {
     EXPECT_EQ(print.y, 300);
     EXPECT_EQ(print.layer, 2);
     EXPECT_EQ(script.steps[5].line, 8);
+    EXPECT_EQ(toHex(std::get<ScriptBytes>(script.steps[6].action).bytes), "1B 43 4C 00");
+    EXPECT_EQ(toHex(std::get<ScriptBytes>(script.steps[7].action).bytes), "41 54 0D");
 }
 
 struct ErrorCase {
@@ -103,7 +107,13 @@ TEST(CommandScript, AnErrorNamesItsPlaceAndWhatWasExpectedAndNothingIsKept) {
         {"ID 1", 1, 4, "GetID takes no argument; expected the end of the line"},
         {"FOO 1", 1, 1,
          "expected a command (two code letters or a button caption) or wait, baud, "
-         "download, print-bmp; got 'FOO'"},
+         "download, print-bmp, bytes; got 'FOO'"},
+        // The column of a fault in the bytes counts from the line's start.
+        {"bytes 1B 4C 4", 1, 13,
+         "bytes: '4' has an odd number of hex digits; a byte takes two (for text, put it in "
+         "double quotes)"},
+        {"  bytes \"A\\xZ1\"", 1, 11, "bytes: expected two hex digits after \\x"},
+        {"bytes", 1, 6, "bytes: expected hex such as 1B 43 4C 00, or text such as \"AT\\r\\n\""},
         {"  PRINT \"abc", 1, 9, "expected the closing \" of the string that begins here"},
         {"GPRINT abc", 1, 8, "GPRINT: expected the text in double quotes"},
         {"PRINT", 1, 6, "Print on Text layer (PRINT): expected the text in double quotes"},

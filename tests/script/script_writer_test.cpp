@@ -1,3 +1,5 @@
+#include "protocol/command_encoder.h"
+#include "protocol/field_value.h"
 #include "script/command_script.h"
 #include "script/script_writer.h"
 #include "tests/support/hex.h"
@@ -21,9 +23,17 @@ Bytes replayed(const std::string& text) {
     const ParsedScript script = parseCommandScript(text, "saved.velno");
     EXPECT_TRUE(script.ok()) << (script.error ? script.error->text() : "") << "\n" << text;
     Bytes out;
-    for (const ScriptStep& step : script.steps)
+    for (const ScriptStep& step : script.steps) {
         if (const auto* send = std::get_if<ScriptSend>(&step.action))
             out.insert(out.end(), send->bytes.begin(), send->bytes.end());
+        if (const auto* raw = std::get_if<ScriptBytes>(&step.action))
+            out.insert(out.end(), raw->bytes.begin(), raw->bytes.end());
+        if (const auto* baud = std::get_if<ScriptBaud>(&step.action)) {
+            // What the step tells the module before the PC side switches: ESC "RS" option.
+            const Bytes rs = {0x1B, 0x52, 0x53, static_cast<std::uint8_t>(baud->option)};
+            out.insert(out.end(), rs.begin(), rs.end());
+        }
+    }
     return out;
 }
 
@@ -39,15 +49,59 @@ TEST(ScriptWriter, WritesEachCommandAsTheLineThatSendsIt) {
         hex("1B 49 44"),                               // GetID
     });
     const WrittenScript script = writeCommandScript(sent);
-    EXPECT_EQ(script.text, "CL 0\n"
-                           "LI 30 10 300 200\n"
-                           "OF -1 4\n"
+    // The names the traffic monitor shows.
+    EXPECT_EQ(script.text, "Clear Screen 0\n"
+                           "LINE 30 10 300 200\n"
+                           "Offset -1 4\n"
                            "PRINT \"TARVIMO\\r\\n한\\\"\\\\\"\n"
                            "Back Space\n"
-                           "PR \"a\"\n"
-                           "ID\n");
+                           "GPRINT \"a\"\n"
+                           "GetID\n");
     EXPECT_EQ(script.leftOut, 0);
     EXPECT_EQ(toHex(replayed(script.text)), toHex(sent));
+}
+
+TEST(ScriptWriter, EveryPacketOfTheIndexIsWrittenByCaptionAndReadBack) {
+    // Each packet command with its arguments at their least: the caption and its arguments read
+    // back to the same bytes, whatever words the caption has.
+    Bytes sent;
+    for (const CommandEntry& entry : commandIndex()) {
+        if (entry.framing != Framing::Packet || entry.id == CommandId::BaudRate)
+            continue;
+        std::vector<int> values;
+        for (const Argument& arg : entry.arguments())
+            values.push_back(validRange(arg.kind).min);
+        const EncodeResult packet = encodePacket(entry.id, values);
+        ASSERT_TRUE(packet.ok()) << entry.caption;
+        sent.insert(sent.end(), packet.packet.begin(), packet.packet.end());
+    }
+    const WrittenScript script = writeCommandScript(sent);
+    EXPECT_EQ(script.text.find("\""), std::string::npos) << script.text; // no PRINT fallback
+    EXPECT_EQ(toHex(replayed(script.text)), toHex(sent));
+}
+
+TEST(ScriptWriter, ABaudChangeIsABaudStepRawBytesABytesStepAndTheHeaderComments) {
+    const Bytes sent = join({
+        hex("1B 43 4C 00"),    // Clear Screen
+        hex("1B 52 53 05"),    // the rate to 38400: both sides switch on replay
+        hex("1B 43 4C 00 41"), // typed as raw bytes: kept as they stand, not as Clear Screen
+        hex("1B 52 53 07"),    // 76800: the PC cannot follow, so only the module is told
+        hex("1B 52 53 08"),    // typed: a raw rate change switches the module alone
+    });
+    const ByteSpan raw[] = {{8, 13}, {17, 21}};
+    const WrittenScript script =
+        writeCommandScript(sent, raw, "Saved by velno-panel 1.2.3\nPort: /dev/ttyUSB0");
+    EXPECT_EQ(script.text, "# Saved by velno-panel 1.2.3\n"
+                           "# Port: /dev/ttyUSB0\n"
+                           "Clear Screen 0\n"
+                           "baud 38400\n"
+                           "bytes 1B 43 4C 00 41\n"
+                           "RS232 BaudRate 7\n"
+                           "bytes 1B 52 53 08\n");
+    EXPECT_EQ(toHex(replayed(script.text)), toHex(sent));
+    // A span that does not fit the traffic is no span: the bytes are written as commands.
+    const ByteSpan outside[] = {{19, 40}};
+    EXPECT_EQ(toHex(replayed(writeCommandScript(sent, outside).text)), toHex(sent));
 }
 
 TEST(ScriptWriter, AnyTrafficComesBackByteForByteAndADownloadIsLeftOutWithAComment) {
