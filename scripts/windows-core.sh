@@ -42,8 +42,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
   [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine could not create $WINEPREFIX" >&2; exit 1; }
 fi
-wineserver -p
+wineserver -p 2>/dev/null || true # (already running from an earlier start: kept)
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Wine's own background programs start with the first program that runs and would inherit its
+# output; started here, they do not hold the pipe through which CTest reads a test's output.
+wine64 wineboot >/dev/null 2>&1 || true
 
 # GoogleTest for Windows, once per build tree.
 gtest_prefix=$build/googletest-install
