@@ -149,7 +149,12 @@ std::variant<BoundedFile, FileReadFailure> BoundedFile::open(const fs::path& pat
         return failure(FileRefusal::CannotOpen, ec.message());
     if (size > limit.maxBytes)
         return tooLarge(std::to_string(size) + " bytes", size, limit);
-    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+#if defined(_WIN32)
+    // The wide-character call: a name outside the ANSI code page stays as it is.
+    std::FILE* f = ::_wfopen(path.c_str(), L"rb");
+#else
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+#endif
     if (!f)
         return failure(FileRefusal::CannotOpen, std::strerror(errno));
     BoundedFile file(-1, size);

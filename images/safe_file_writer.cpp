@@ -1,5 +1,6 @@
 #include "images/safe_file_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,10 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #endif
 
 namespace velno {
@@ -40,10 +45,49 @@ FileWriteCalls FileWriteCalls::system() {
                 return ::fsync(fd);
 #endif
             }};
+#elif defined(_WIN32)
+    return {[](int fd, const std::uint8_t* data, std::size_t size) {
+                // _write takes an unsigned int count; the loop in writeNewFile() writes the rest.
+                const auto chunk = unsigned(std::min<std::size_t>(size, 1u << 30));
+                return long(::_write(fd, data, chunk));
+            },
+            [](int fd) { return ::_commit(fd); }};
 #else
     return {};
 #endif
 }
+
+namespace {
+
+// A new file at `path`, opened for writing; -1 with errno set when anything is at the name.
+// O_EXCL with O_CREAT fails on anything at the name, a symbolic link included, so the bytes can
+// only ever land in a file made here.
+int openNewFile(const fs::path& path) {
+#if defined(__unix__) || defined(__APPLE__)
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+#elif defined(_WIN32)
+    // The wide-character call: a name outside the ANSI code page stays as it is.
+    return ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+#else
+    (void)path;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+int closeFile(int fd) {
+#if defined(_WIN32)
+    return ::_close(fd);
+#elif defined(__unix__) || defined(__APPLE__)
+    return ::close(fd);
+#else
+    (void)fd;
+    return -1;
+#endif
+}
+
+} // namespace
 
 fs::path uniqueTempName(const fs::path& target) {
     // Unpredictable, so that no one can plant something at the name in advance; writeNew()
@@ -61,15 +105,16 @@ fs::path uniqueTempName(const fs::path& target) {
     }
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(value));
-    return target.parent_path() / ("." + target.filename().string() + "." + suffix + kTempSuffix);
+    // Put together as a path, so that the name keeps its own characters on every system.
+    fs::path name(".");
+    name += target.filename();
+    name += std::string(".") + suffix + kTempSuffix;
+    return target.parent_path() / name;
 }
 
 std::optional<std::string> writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes,
                                         const FileWriteCalls& calls) {
-#if defined(__unix__) || defined(__APPLE__)
-    // O_EXCL with O_CREAT fails on anything at the name, a symbolic link included, so the bytes
-    // can only ever land in a file made here.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = openNewFile(path);
     if (fd < 0)
         return systemError("cannot create " + path.string(), errno);
     std::optional<std::string> error;
@@ -92,21 +137,8 @@ std::optional<std::string> writeNewFile(const fs::path& path, std::span<const st
     // only when the data reach it is heard here, while the old file is still in place.
     if (!error && calls.sync(fd) != 0)
         error = systemError("cannot write " + path.string(), errno);
-    if (::close(fd) != 0 && !error)
+    if (closeFile(fd) != 0 && !error)
         error = systemError("cannot write " + path.string(), errno);
-#else
-    // "x": fails when the name exists.
-    std::FILE* file = std::fopen(path.string().c_str(), "wbx");
-    if (!file)
-        return systemError("cannot create " + path.string(), errno);
-    std::optional<std::string> error;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        error = systemError("cannot write " + path.string(), errno);
-    if (!error && std::fflush(file) != 0)
-        error = systemError("cannot write " + path.string(), errno);
-    if (std::fclose(file) != 0 && !error)
-        error = systemError("cannot write " + path.string(), errno);
-#endif
     if (error) {
         std::error_code ec;
         fs::remove(path, ec);
@@ -227,7 +259,10 @@ StreamFile createStreamFile(const fs::path& target) {
     }
     stream.fd = fd;
 #else
-    stream.result = {FileWriteFailure::Failed, "cannot write " + target.string()};
+    // Windows renames no file that is open, so the new file could not take the name.
+    stream.result = {FileWriteFailure::Failed,
+                     "cannot write " + target.string() +
+                         ": a file written as it goes is not supported on this system"};
 #endif
     return stream;
 }

@@ -232,7 +232,11 @@ SentTraffic TrafficLog::sentTraffic(const std::vector<size_t>& rows) const {
 std::string TrafficLog::timeText(Clock::time_point time) {
     const std::time_t seconds = Clock::to_time_t(time);
     std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &seconds); // the thread-safe call there, its arguments the other way round
+#else
     localtime_r(&seconds, &local);
+#endif
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()) % 1000;
     char buffer[32];

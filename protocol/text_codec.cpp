@@ -1,39 +1,12 @@
 #include "protocol/text_codec.h"
 
-#include <iconv.h>
+#include "protocol/cp949_converter.h"
 
-#include <cerrno>
+#include <algorithm>
 
 namespace velno {
 
 namespace {
-
-// A converter for the lifetime of one call; iconv descriptors are not thread-safe to share.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (valid())
-            iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
-
-    // Converts one unit; returns false when the input at `in` cannot be converted.
-    bool step(char*& in, size_t& inLeft, std::string& out) {
-        char buffer[64];
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<size_t>(outPtr - buffer));
-        return rc != static_cast<size_t>(-1) || errno == E2BIG;
-    }
-
-private:
-    iconv_t cd_;
-};
 
 // Length of the UTF-8 sequence that starts with `lead`, 1 for a stray byte.
 size_t utf8Length(unsigned char lead) {
@@ -52,7 +25,7 @@ size_t utf8Length(unsigned char lead) {
 
 EncodedText encodeCp949(std::string_view utf8) {
     EncodedText result;
-    Converter converter("CP949", "UTF-8");
+    Cp949Converter converter(Cp949Converter::Direction::FromUtf8);
     if (!converter.valid()) {
         // No converter on this system: ASCII still goes through unchanged.
         for (unsigned char c : utf8) {
@@ -76,16 +49,11 @@ EncodedText encodeCp949(std::string_view utf8) {
         }
         // Convert one character at a time so that one bad character costs one '?'.
         const size_t length = std::min(utf8Length(lead), utf8.size() - pos);
-        std::string unit(utf8.substr(pos, length));
-        char* in = unit.data();
-        size_t inLeft = unit.size();
-        std::string converted;
-        if (converter.step(in, inLeft, converted) && inLeft == 0) {
-            out += converted;
+        if (const auto converted = converter.convert(utf8.substr(pos, length))) {
+            out += *converted;
         } else {
             out.push_back('?');
             ++result.unmappable;
-            converter.reset();
         }
         pos += length;
     }
@@ -95,7 +63,7 @@ EncodedText encodeCp949(std::string_view utf8) {
 
 std::string decodeCp949(const Bytes& bytes) {
     std::string out;
-    Converter converter("UTF-8", "CP949");
+    Cp949Converter converter(Cp949Converter::Direction::ToUtf8);
     size_t pos = 0;
     while (pos < bytes.size()) {
         const std::uint8_t lead = bytes[pos];
@@ -108,16 +76,11 @@ std::string decodeCp949(const Bytes& bytes) {
             continue;
         }
         const size_t length = pos + 1 < bytes.size() ? 2 : 1;
-        std::string unit(bytes.begin() + static_cast<long>(pos),
-                         bytes.begin() + static_cast<long>(pos + length));
-        char* in = unit.data();
-        size_t inLeft = unit.size();
-        std::string converted;
-        if (converter.step(in, inLeft, converted) && inLeft == 0) {
-            out += converted;
+        const std::string_view unit(reinterpret_cast<const char*>(bytes.data()) + pos, length);
+        if (const auto converted = converter.convert(unit)) {
+            out += *converted;
             pos += length;
         } else {
-            converter.reset();
             out += "\xEF\xBF\xBD";
             ++pos;
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 
 namespace velno {
 
@@ -380,7 +381,8 @@ std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
         ++digits;
     if (digits == 0 || digits > 9)
         return std::nullopt;
-    long value = 0;
+    // Nine digits of seconds are 10^12 ms: past a 32-bit long, which is what long is on Windows.
+    std::int64_t value = 0;
     for (size_t i = 0; i < digits; ++i)
         value = value * 10 + (text[i] - '0');
     const std::string unit = lower(text.substr(digits));

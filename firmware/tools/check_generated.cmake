@@ -1,9 +1,10 @@
 # Regenerates the command functions into a scratch folder and compares them with the files kept
 # in firmware/: a change of the command index that was not regenerated fails here.
 #   cmake -DCODEGEN=velno_codegen -DSOURCE_DIR=firmware -DSCRATCH=dir -P check_generated.cmake
+# RUNNER, when given, starts the generator (Wine for a generator built for Windows).
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
-execute_process(COMMAND ${CODEGEN} ${SCRATCH} RESULT_VARIABLE rc)
+execute_process(COMMAND ${RUNNER} ${CODEGEN} ${SCRATCH} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "velno_codegen failed: ${rc}")
 endif()

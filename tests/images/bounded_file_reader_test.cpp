@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -39,6 +40,9 @@ TEST(BoundedFileReader, OnlyARegularFileWithinItsLimitIsRead) {
         const char* reason;                 // what the reason says
     };
     const Case cases[] = {
+#if !defined(_WIN32)
+        // FIFOs, /dev/zero and symbolic links (a privilege there) are not for Windows; these
+        // rows run on POSIX systems.
         {"a FIFO without a writer (returns at once)",
          [](const TempDir& d) {
              EXPECT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
@@ -47,11 +51,13 @@ TEST(BoundedFileReader, OnlyARegularFileWithinItsLimitIsRead) {
          kScriptFile, FileRefusal::NotRegular, "is a FIFO, not a regular file"},
         {"/dev/zero", [](const TempDir&) { return fs::path("/dev/zero"); }, kScriptFile,
          FileRefusal::NotRegular, "is a device, not a regular file"},
+#endif
         {"a sparse file of 2 GiB", [](const TempDir& d) { return sparse(d, 2ull << 30); },
          kScriptFile, FileRefusal::TooLarge,
          "is 2147483648 bytes; a script may have at most 16 MiB (16777216 bytes)"},
         {"a folder", [](const TempDir& d) { return d.path(); }, kScriptFile, FileRefusal::Folder,
          "is a folder"},
+#if !defined(_WIN32)
         {"a link to a regular file",
          [](const TempDir& d) {
              writeFile(d / "real", {1, 2, 3});
@@ -59,6 +65,7 @@ TEST(BoundedFileReader, OnlyARegularFileWithinItsLimitIsRead) {
              return d / "link";
          },
          kScriptFile, FileRefusal::Link, "is a symbolic link, which is not followed"},
+#endif
         {"no file", [](const TempDir& d) { return d / "none"; }, kScriptFile, FileRefusal::NoFile,
          "no such file"},
         {"a file of exactly the limit",
@@ -120,6 +127,9 @@ TEST(BoundedFileReader, AnOpenFileIsReadInPiecesAndHandedOverFromItsStart) {
     EXPECT_EQ(file.size(), bytes.size());
     EXPECT_EQ(std::get<Bytes>(file.read(10)), fixture::slice(bytes, 0, 10));
     EXPECT_EQ(std::get<Bytes>(file.read(1u << 20)), fixture::slice(bytes, 10, bytes.size()));
+#if defined(_WIN32)
+    GTEST_SKIP() << "read in pieces; a descriptor is handed over on POSIX systems only";
+#endif
     const int fd = file.release();
     ASSERT_GE(fd, 0);
     std::uint8_t first[3] = {};

@@ -51,6 +51,9 @@ TEST(DirectPrint, AFileThatCannotBeOpenedIsReportedAfterTheHeader) {
 // A FIFO, a device or a file over the limit is refused before anything is sent: no header, no
 // byte of the file, and a message that names the file and the reason.
 TEST(DirectPrint, WhatIsNoRegularFileOfBoundedSizeIsRefusedAtOnce) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX";
+#else
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     fixture::writeFile(dir / "huge", {});
@@ -73,6 +76,7 @@ TEST(DirectPrint, WhatIsNoRegularFileOfBoundedSizeIsRefusedAtOnce) {
         EXPECT_TRUE(print.file.empty());
         EXPECT_FALSE(print.message.has_value());
     }
+#endif
 }
 
 // The file still goes out exactly as it is; what is not a one-bit BMP is named for the caller

@@ -32,6 +32,10 @@ std::vector<std::string> tempFilesIn(const fs::path& dir) {
 }
 
 TEST(ListImageFolder, RegularVisibleFilesSortedByName) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "names a file with a line break and puts a symbolic link in the folder, which "
+                    "Windows does not allow (links need a privilege)";
+#else
     TempDir dir;
     for (const char* name : {"b.bmp", "A.BMP", "C.txt", "a.BMP", ".hidden.bmp",
                              ".BmpImage.Rom.0123456789abcdef.tmp", "\xC3\xA9\n.bmp"})
@@ -47,6 +51,7 @@ TEST(ListImageFolder, RegularVisibleFilesSortedByName) {
     const FolderListing missing = listImageFolder(dir / "missing");
     EXPECT_FALSE(missing.ok());
     EXPECT_TRUE(missing.names.empty());
+#endif
 }
 
 TEST(BuildImageRomInFolder, WritesTheFileAndRebuildsItIdentically) {
@@ -134,6 +139,9 @@ TEST(BuildImageRomInFolder, AFileThatCannotBeWrittenKeepsTheOldOne) {
 // itself: the target of a link is never touched, and "BmpImage.Rom" ends up a regular file
 // holding the new ROM, or the build fails with its message and the old one stays.
 TEST(BuildImageRomInFolder, NeverWritesThroughALinkOrIntoSomethingPlanted) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "plants symbolic links, which need a privilege on Windows";
+#else
     const auto plantLink = [](const fs::path& at, const fs::path& victim) {
         fs::create_symlink(victim, at);
     };
@@ -233,6 +241,7 @@ TEST(BuildImageRomInFolder, NeverWritesThroughALinkOrIntoSomethingPlanted) {
             EXPECT_EQ(readFile(dir / "BmpImage.Rom"), kOldRom);
         }
     }
+#endif
 }
 
 TEST(BuildImageRomInFolder, AFolderThatIsAFileIsReported) {
@@ -270,6 +279,9 @@ TEST(WriteImageRom, AStoppedBuildWritesNothing) {
 // file that cannot be opened; nothing blocks and the old image ROM stays. The swap is made by a
 // hook that runs between the listing and the file's opening.
 TEST(BuildImageRomInFolder, AFileSwappedAfterTheListingEndsTheBuildWithAMessage) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "swaps a file for a FIFO or a symbolic link, which are POSIX";
+#else
     const struct {
         const char* what;
         std::function<void(const fs::path&)> swap;
@@ -307,6 +319,7 @@ TEST(BuildImageRomInFolder, AFileSwappedAfterTheListingEndsTheBuildWithAMessage)
         EXPECT_EQ(readFile(dir / "BmpImage.Rom"), kOldRom);
         EXPECT_EQ(tempFilesIn(dir.path()), std::vector<std::string>{});
     }
+#endif
 }
 
 } // namespace

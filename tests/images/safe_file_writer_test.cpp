@@ -5,10 +5,12 @@
 #include "tests/images/bmp_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -62,6 +64,7 @@ FileReplaceSteps failingCalls(int writeErrno, int syncErrno) {
     return steps;
 }
 
+#if !defined(_WIN32)
 // Runs the write as a user without the power to write anywhere (root may write into a
 // read-only folder); the result's kind comes back as the child's exit status.
 FileWriteFailure writeAsUnprivileged(const std::function<FileWriteResult()>& write) {
@@ -94,6 +97,7 @@ FileWriteResult writeWithFileSizeLimit(const fs::path& target, ExistingTarget ex
     std::signal(SIGXFSZ, oldHandler);
     return result;
 }
+#endif
 
 TEST(SafeFileWriter, WhateverHasTheNameNothingOutsideChangesAndNoTemporaryStays) {
     struct Case {
@@ -107,15 +111,17 @@ TEST(SafeFileWriter, WhateverHasTheNameNothingOutsideChangesAndNoTemporaryStays)
     };
     const auto nothing = [](const fs::path&, const fs::path&) {};
     const auto oldFile = [](const fs::path& t, const fs::path&) { writeFile(t, kOld); };
-    const auto link = [](const fs::path& t, const fs::path& v) { fs::create_symlink(v, t); };
-    const auto dangling = [](const fs::path& t, const fs::path& v) {
+    [[maybe_unused]] const auto link = [](const fs::path& t, const fs::path& v) {
+        fs::create_symlink(v, t);
+    };
+    [[maybe_unused]] const auto dangling = [](const fs::path& t, const fs::path& v) {
         fs::create_symlink(v.parent_path() / "created", t);
     };
     const auto folder = [](const fs::path& t, const fs::path&) {
         fs::create_directory(t);
         writeFile(t / "inside", kOld);
     };
-    const auto readOnlyFolder = [](const fs::path& t, const fs::path&) {
+    [[maybe_unused]] const auto readOnlyFolder = [](const fs::path& t, const fs::path&) {
         writeFile(t, kOld);
         fs::permissions(t.parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
                                              fs::perms::group_read | fs::perms::group_exec |
@@ -126,12 +132,14 @@ TEST(SafeFileWriter, WhateverHasTheNameNothingOutsideChangesAndNoTemporaryStays)
             return writeFileSafely(t, kNew, e, steps).failure;
         };
     };
+#if !defined(_WIN32)
     const auto unprivileged = [](const fs::path& t, ExistingTarget e) {
         return writeAsUnprivileged([&] { return writeFileSafely(t, kNew, e); });
     };
     const auto fileSizeLimit = [](const fs::path& t, ExistingTarget e) {
         return writeWithFileSizeLimit(t, e).failure;
     };
+#endif
     using E = ExistingTarget;
     using F = FileWriteFailure;
     const Case cases[] = {
@@ -139,19 +147,27 @@ TEST(SafeFileWriter, WhateverHasTheNameNothingOutsideChangesAndNoTemporaryStays)
         {"nothing at the name, replacing", nothing, E::Replace, F::None, {}},
         {"a regular file, kept", oldFile, E::Keep, F::Exists, {}},
         {"a regular file, replaced", oldFile, E::Replace, F::None, {}},
+#if !defined(_WIN32)
+        // Symbolic links need a privilege on Windows; read-only folders, dropping privileges
+        // and the file size limit are POSIX ones. These rows run on POSIX systems.
         {"a link to a file outside, kept", link, E::Keep, F::Exists, {}},
         {"a link to a file outside, replaced as a name", link, E::Replace, F::None, {}},
         {"a dangling link, kept", dangling, E::Keep, F::Exists, {}},
         {"a dangling link, replaced as a name", dangling, E::Replace, F::None, {}},
+#endif
         {"a folder, kept", folder, E::Keep, F::IsFolder, {}},
         {"a folder, never replaced", folder, E::Replace, F::IsFolder, {}},
+#if !defined(_WIN32)
         {"a read-only folder", readOnlyFolder, E::Replace, F::Failed, unprivileged},
+#endif
         {"a full disk", oldFile, E::Replace, F::Failed, withSteps(failingCalls(ENOSPC, 0))},
         {"a full disk, nothing there before", nothing, E::Keep, F::Failed,
          withSteps(failingCalls(ENOSPC, 0))},
         {"a device that fails the flush", oldFile, E::Replace, F::Failed,
          withSteps(failingCalls(0, EIO))},
+#if !defined(_WIN32)
         {"the file size limit of the system", oldFile, E::Replace, F::Failed, fileSizeLimit},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,8 +216,10 @@ TEST(SafeFileWriter, AFailureSaysWhatFailedAndNamesTheFile) {
     EXPECT_NE(full.message.find("No space left on device"), std::string::npos) << full.message;
     EXPECT_NE(full.message.find(dir.path().string()), std::string::npos) << full.message;
 
+#if !defined(_WIN32)
     const FileWriteResult limited = writeWithFileSizeLimit(target, ExistingTarget::Replace);
     EXPECT_NE(limited.message.find("File too large"), std::string::npos) << limited.message;
+#endif
 
     const FileWriteResult kept = writeFileSafely(target, kNew, ExistingTarget::Keep);
     EXPECT_EQ(kept.message, target.string() + " already exists; it is not replaced");
@@ -215,6 +233,9 @@ TEST(SafeFileWriter, AFailureSaysWhatFailedAndNamesTheFile) {
 // Something put at the name between the look and the rename is neither replaced nor written
 // through when the caller keeps what is there.
 TEST(SafeFileWriter, ANameTakenAfterTheLookIsStillKept) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "puts a symbolic link at the name, which needs a privilege on Windows";
+#endif
     TempDir dir;
     TempDir elsewhere;
     writeFile(elsewhere / "victim", kVictim);
@@ -234,6 +255,10 @@ TEST(SafeFileWriter, ANameTakenAfterTheLookIsStillKept) {
 // A file written as it goes takes the name the same way: a link there is replaced, not followed,
 // and a folder is left alone.
 TEST(SafeFileWriter, AStreamedFileReplacesALinkAndLeavesAFolder) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a file written as it goes is not supported on Windows, and the test puts a "
+                    "symbolic link at the name";
+#endif
     TempDir dir;
     TempDir elsewhere;
     writeFile(elsewhere / "victim", kVictim);

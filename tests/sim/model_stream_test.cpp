@@ -5,7 +5,17 @@
 #include "sim_test_support.h"
 
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// The process's peak working set.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <random>
 
@@ -175,9 +185,15 @@ TEST(ModelStream, CommandLogNamesEveryCommandOnce) {
 }
 
 long peakKilobytes() {
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 TEST(ModelStream, TenMegabytesOfRandomBytesNeitherCrashNorGrowMemory) {
