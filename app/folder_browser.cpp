@@ -3,6 +3,7 @@
 #include "app/background_pool.h"
 #include "app/twips.h"
 #include "images/file_name_order.h"
+#include "images/image_rom.h"
 #include "images/image_rom_files.h"
 
 #include <QComboBox>
@@ -239,8 +240,15 @@ void FolderBrowser::recheck() {
         rechecking_ = false;
         FolderListed listed = watcher->future().takeResult();
         // A folder chosen or read since has its own listing.
+        // The image ROM that a download's build writes into the folder is its own doing: the
+        // pictures that build shows stay.
+        const auto withoutRom = [](std::vector<std::string> names) {
+            std::erase(names, std::string(kRomFileName));
+            return names;
+        };
         if (generation == generation_ && !reading_ &&
-            (listed.scan.files != names_ || listed.scan.subfolders != subfolders_)) {
+            (withoutRom(listed.scan.files) != withoutRom(names_) ||
+             listed.scan.subfolders != subfolders_)) {
             ++generation_;
             reading_ = true;
             listedElsewhere_ = false;

@@ -108,12 +108,10 @@ int main(int argc, char* argv[]) {
     parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
     window.show();
-    if (!panelPlaced) {
-        // The first run: the window as large as its docks ask, with room for the monitor beside
-        // the module's screen, in the middle of the screen.
-        window.fitToDocks(true);
-        window.centreOnScreen();
-    }
+    // The first run: the window as large as its docks ask, with room for the monitor beside the
+    // module's screen, in the middle of the screen.
+    if (!panelPlaced)
+        window.arrangeFirstRun();
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&remembered, &parts] { remembered.rememberPanel(parts); });

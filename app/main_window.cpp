@@ -281,11 +281,7 @@ void MainWindow::fitToDocks(bool roomForMonitor) {
     if (!here)
         return;
     const QRect free = here->availableGeometry();
-    // The frame the window manager puts around the window; before it is known, about what
-    // common ones draw.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isNull() && !(windowFlags() & Qt::FramelessWindowHint))
-        frame = QSize(8, 32);
+    const QSize frame = frameExtent();
     int dockWidth = 0;
     bool monitorDocked = false;
     if (roomForMonitor && monitor_ && !monitor_->isFloating()) {
@@ -323,14 +319,60 @@ void MainWindow::placeOnScreen() {
     }
 }
 
+std::optional<QSize> MainWindow::knownFrame() const {
+    // While the window manager takes the window in, the frame may for a moment be reported
+    // smaller than the window.
+    const QSize frame = frameGeometry().size() - size();
+    constexpr int kLargestFrame = 200;
+    if (frame.width() < 0 || frame.height() < 0 || frame.width() > kLargestFrame ||
+        frame.height() > kLargestFrame || (frame.isNull() && !isFrameless()))
+        return std::nullopt;
+    return frame;
+}
+
+bool MainWindow::isFrameless() const {
+    return (windowFlags() & Qt::FramelessWindowHint) != 0;
+}
+
+QSize MainWindow::frameExtent() const {
+    // Before the frame is known: about what common window managers draw.
+    return knownFrame().value_or(QSize(8, 32));
+}
+
 void MainWindow::centreOnScreen() {
     const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!here)
         return;
     const QRect area = here->availableGeometry();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = size() + frameExtent();
     move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
          area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+void MainWindow::arrangeFirstRun() {
+    fitToDocks(true);
+    centreOnScreen();
+    awaitingFrame_ = !knownFrame().has_value();
+}
+
+void MainWindow::frameMayBeKnown() {
+    if (!awaitingFrame_ || !knownFrame())
+        return;
+    awaitingFrame_ = false;
+    QTimer::singleShot(0, this, [this] {
+        fitToDocks(true);
+        centreOnScreen();
+    });
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    frameMayBeKnown();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    frameMayBeKnown();
 }
 
 } // namespace velno

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class QDockWidget;
 class QLabel;
@@ -50,6 +51,10 @@ public:
     void placeOnScreen();
     // Centres the window as it is on its screen.
     void centreOnScreen();
+    // The first run's arrangement: fitToDocks(true) and centreOnScreen(), now and once more
+    // when the window manager has put its frame around the window (its size is not known
+    // before).
+    void arrangeFirstRun();
 
     // The Port menu, built by the caller with the link.
     void setPortMenu(QMenu* menu);
@@ -73,6 +78,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildBranding();
@@ -94,6 +101,14 @@ private:
     QDockWidget* moduleScreen_ = nullptr;
     QHash<QDockWidget*, int> wantedWidths_;
     bool shownOnce_ = false;
+    bool awaitingFrame_ = false; // the first run's arrangement waits for the window's frame
+    // Arranges the first run again once the frame is known.
+    void frameMayBeKnown();
+    // The size the window manager's frame adds to the window, once it is known.
+    std::optional<QSize> knownFrame() const;
+    // The frame's size, or what common window managers draw before it is known.
+    QSize frameExtent() const;
+    bool isFrameless() const;
     std::array<QWidget*, kPageCount> pages_{};
 };
 

@@ -80,11 +80,10 @@ private slots:
         QVERIFY(
             link.open(host.portName(), QString::fromLatin1(velno::module::kStartupLineSettings)));
         window.show();
+        window.arrangeFirstRun();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The window manager has put its frame around the window.
         QTRY_VERIFY(window.frameGeometry().size() != window.size());
-        window.fitToDocks(true);
-        window.centreOnScreen();
         QCOMPARE(moduleScreen->scale(), 1);
 
         // Traffic for the monitor: more rows than it needs to show.
