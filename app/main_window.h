@@ -91,6 +91,13 @@ private:
     // stays in the middle of it.
     void updateDockRoom();
     QList<QDockWidget*> dockedBeside() const;
+    // Arranges the first run again once the frame is known.
+    void frameMayBeKnown();
+    // The size the window manager's frame adds to the window, once it is known.
+    std::optional<QSize> knownFrame() const;
+    // The frame's size, or what common window managers draw before it is known.
+    QSize frameExtent() const;
+    bool isFrameless() const;
 
     QWidget* area_;    // the central widget: the designed panel in its middle
     QWidget* central_; // the designed panel
@@ -102,13 +109,6 @@ private:
     QHash<QDockWidget*, int> wantedWidths_;
     bool shownOnce_ = false;
     bool awaitingFrame_ = false; // the first run's arrangement waits for the window's frame
-    // Arranges the first run again once the frame is known.
-    void frameMayBeKnown();
-    // The size the window manager's frame adds to the window, once it is known.
-    std::optional<QSize> knownFrame() const;
-    // The frame's size, or what common window managers draw before it is known.
-    QSize frameExtent() const;
-    bool isFrameless() const;
     std::array<QWidget*, kPageCount> pages_{};
 };
 
