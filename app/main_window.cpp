@@ -7,7 +7,6 @@
 
 #include <QDockWidget>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -55,11 +54,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     area_ = new QWidget(this);
     area_->setObjectName(QStringLiteral("panelArea"));
-    auto* centre = new QGridLayout(area_);
-    centre->setContentsMargins(0, 0, 0, 0);
     central_ = new QWidget(area_);
     central_->setObjectName(QStringLiteral("client"));
-    centre->addWidget(central_, 0, 0, Qt::AlignCenter);
+    area_->installEventFilter(this);
     setCentralWidget(area_);
 
     // The tab strip: its body is a frame the pages lie over, not a parent of them.
@@ -84,9 +81,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     buildBranding();
     // The designed area keeps its size: a dock makes the window larger, not the fixed layout
-    // smaller; a larger window gives the room to the docks, or leaves the panel in its middle.
-    central_->setFixedSize(twipsToPixels(kWindowWidthTwips, logicalDpiX()),
-                           twipsToPixels(8775 + 120, logicalDpiY()));
+    // smaller; a larger window gives the room to the docks, or leaves the panel in its middle
+    // (placeDesignedArea()).
+    central_->setMinimumSize(twipsToPixels(kWindowWidthTwips, logicalDpiX()),
+                             twipsToPixels(8775 + 120, logicalDpiY()));
+    central_->setMaximumWidth(central_->minimumWidth());
+    area_->setMinimumSize(central_->minimumSize());
     viewMenu_ = menuBar()->addMenu(tr("&View"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
 
@@ -259,6 +259,22 @@ QList<QDockWidget*> MainWindow::dockedBeside() const {
 
 void MainWindow::updateDockRoom() {
     area_->setMaximumWidth(dockedBeside().isEmpty() ? QWIDGETSIZE_MAX : central_->width());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::Resize)
+        placeDesignedArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::placeDesignedArea() {
+    // At the designed size the panel fills the room below the menu bar, as designed; in a
+    // larger window it keeps that size in the middle.
+    const int width = central_->minimumWidth();
+    const int height = std::clamp(area_->height(), central_->minimumHeight(),
+                                  twipsToPixels(kWindowHeightTwips, logicalDpiY()));
+    central_->setGeometry(std::max(0, (area_->width() - width) / 2),
+                          std::max(0, (area_->height() - height) / 2), width, height);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -77,6 +77,7 @@ public:
     void fitToDocks(bool roomForMonitor = false);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +91,8 @@ private:
     // Docks beside the panel take the room a larger window gives; without them the panel
     // stays in the middle of it.
     void updateDockRoom();
+    // Puts the designed panel in the central widget: see eventFilter().
+    void placeDesignedArea();
     QList<QDockWidget*> dockedBeside() const;
     // Arranges the first run again once the frame is known.
     void frameMayBeKnown();
