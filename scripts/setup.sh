@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-nanum fonts-dejavu-extra xvfb xauth xdotool openbox
+  fonts-nanum fonts-dejavu-extra xvfb xauth xdotool openbox x11-utils
   clang libclang-rt-14-dev ccache
   gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
 )

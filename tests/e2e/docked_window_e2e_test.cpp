@@ -17,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -46,6 +47,14 @@ int rowsShown(const QTableView* table) {
     return shown;
 }
 
+// A window manager has announced itself on the display (the test starts alongside it).
+bool windowManagerRunning() {
+    QProcess xprop;
+    xprop.start(QStringLiteral(XPROP_PATH),
+                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id #");
+}
+
 QAction* viewAction(velno::MainWindow& window, const QString& text) {
     for (QAction* action : window.viewMenu()->actions())
         if (action->text() == text)
@@ -63,6 +72,7 @@ private slots:
         const QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         QCOMPARE(screen->geometry().size(), QSize(1366, 768));
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
 
         // The program as main() builds it with --simulator.
         velno::sim::QtGlyphSource glyphs;
