@@ -91,6 +91,12 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
             &BmpPage::importPictures);
     thumbnails_->setConvertOffer(
         [this](const QString& name) { return isConvertibleBmp(QDir(folder()).filePath(name)); });
+    // A picture clicked is the one "BMP Print" prints; double-clicked, it is printed.
+    connect(thumbnails_, &ImageThumbnails::imageClicked, this, &BmpPage::chooseImage);
+    connect(thumbnails_, &ImageThumbnails::imageDoubleClicked, this, [this](int number) {
+        chooseImage(number);
+        printButton_->click();
+    });
     connect(thumbnails_, &ImageThumbnails::convertRequested, this,
             [this](const QString& name) { importPictures({QDir(folder()).filePath(name)}); });
 
@@ -242,6 +248,10 @@ void BmpPage::sendDirectPrint(DirectPrint print) {
     });
     print_ = job;
     line().start(job);
+}
+
+void BmpPage::chooseImage(int number) {
+    printNumber_->setText(QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')));
 }
 
 void BmpPage::bmpPrint() {

@@ -88,6 +88,8 @@ private:
     void directPrintRead(DirectPrint print);
     void sendDirectPrint(DirectPrint print);
     void bmpPrint();
+    // Puts the image's number in "Number", as the field shows numbers.
+    void chooseImage(int number);
     void present(const UserMessage& message);
     // The pictures of the download's build, in place of the preview.
     void showBuildPictures(ThumbnailSheet sheet);

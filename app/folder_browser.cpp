@@ -3,11 +3,13 @@
 #include "app/background_pool.h"
 #include "app/twips.h"
 #include "images/file_name_order.h"
+#include "images/image_rom.h"
 #include "images/image_rom_files.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -76,6 +78,19 @@ FolderScan FolderBrowser::scanFolder(const QString& folder) {
 
 FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent), scanner_(&scanFolder) {
     setObjectName(QStringLiteral("folderBrowser"));
+
+    // Files added to the folder or taken from it show within a second.
+    constexpr int kQuietMs = 200;
+    constexpr int kLongestMs = 800;
+    watcher_ = new QFileSystemWatcher(this);
+    quietTimer_ = new QTimer(this);
+    quietTimer_->setSingleShot(true);
+    longestTimer_ = new QTimer(this);
+    longestTimer_->setSingleShot(true);
+    setWatchDelays(kQuietMs, kLongestMs);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderBrowser::folderChanged);
+    connect(quietTimer_, &QTimer::timeout, this, &FolderBrowser::recheck);
+    connect(longestTimer_, &QTimer::timeout, this, &FolderBrowser::recheck);
 
     drives_ = new QComboBox(this);
     drives_->setObjectName(QStringLiteral("Drive1"));
@@ -171,6 +186,7 @@ bool FolderBrowser::setFolder(const QString& path) {
     folderOnDrive_.insert(rootOf(folder_), folder_);
     selectDriveOf(folder_);
     showChain();
+    watchFolder();
     startScan();
     return true;
 }
@@ -178,6 +194,74 @@ bool FolderBrowser::setFolder(const QString& path) {
 void FolderBrowser::rescan() {
     if (!folder_.isEmpty())
         startScan();
+}
+
+void FolderBrowser::setWatchDelays(int quietMs, int longestMs) {
+    quietTimer_->setInterval(quietMs);
+    longestTimer_->setInterval(longestMs);
+}
+
+void FolderBrowser::watchFolder() {
+    if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
+        watcher_->removePaths(watched);
+    quietTimer_->stop();
+    longestTimer_->stop();
+    if (!folder_.isEmpty())
+        watcher_->addPath(QDir::fromNativeSeparators(folder_));
+}
+
+void FolderBrowser::folderChanged() {
+    // A folder that changes all the time is read again at most once per longest delay.
+    quietTimer_->start();
+    if (!longestTimer_->isActive())
+        longestTimer_->start();
+}
+
+void FolderBrowser::recheck() {
+    quietTimer_->stop();
+    longestTimer_->stop();
+    if (folder_.isEmpty())
+        return;
+    // A read of the folder under way may have missed the change: it starts over.
+    if (reading_) {
+        startScan();
+        return;
+    }
+    // One recheck at a time; a change meanwhile asks for one more when it ends.
+    if (rechecking_) {
+        recheckAgain_ = true;
+        return;
+    }
+    rechecking_ = true;
+    const quint64 generation = generation_;
+    auto* watcher = new QFutureWatcher<FolderListed>(this);
+    connect(watcher, &QFutureWatcher<FolderListed>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        rechecking_ = false;
+        FolderListed listed = watcher->future().takeResult();
+        // A folder chosen or read since has its own listing.
+        // The image ROM that a download's build writes into the folder is its own doing: the
+        // pictures that build shows stay.
+        const auto withoutRom = [](std::vector<std::string> names) {
+            std::erase(names, std::string(kRomFileName));
+            return names;
+        };
+        if (generation == generation_ && !reading_ &&
+            (withoutRom(listed.scan.files) != withoutRom(names_) ||
+             listed.scan.subfolders != subfolders_)) {
+            ++generation_;
+            reading_ = true;
+            listedElsewhere_ = false;
+            showScan(std::move(listed));
+        }
+        if (std::exchange(recheckAgain_, false))
+            recheck();
+    });
+    watcher->setFuture(QtConcurrent::run(&backgroundPool(), [scanner = scanner_, folder = folder_] {
+        FolderListed listed{scanner(folder), {}};
+        listed.shown = escapedNames(listed.scan.files);
+        return listed;
+    }));
 }
 
 void FolderBrowser::showChain() {
@@ -229,6 +313,7 @@ void FolderBrowser::startScan() {
 }
 
 void FolderBrowser::showScan(FolderListed listed) {
+    subfolders_ = listed.scan.subfolders;
     while (folders_->count() > chainLength_)
         delete folders_->takeItem(chainLength_);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QFileSystemWatcher;
 class QListWidget;
 class QTimer;
 
@@ -64,6 +65,11 @@ public:
     bool setFolder(const QString& path);
     // Reads the chosen folder's files again.
     void rescan();
+    // Reads the chosen folder again away from the lists, and shows it only when its files or
+    // folders are not the ones listed: what a change in the folder does, once the folder has
+    // been quiet for `quietMs` or at the latest `longestMs` after the first change of a burst.
+    void recheck();
+    void setWatchDelays(int quietMs, int longestMs);
 
     // True from a folder change until its files are listed.
     bool reading() const { return reading_; }
@@ -105,11 +111,20 @@ private:
     void showFiles(std::vector<std::string> names, QStringList shown, bool whole);
     // Adds up to `limit` more names; the last one in ends the read.
     void fillBatch(int limit);
+    // Follows the chosen folder's changes.
+    void watchFolder();
+    void folderChanged();
 
     QComboBox* drives_ = nullptr;
     QListWidget* folders_ = nullptr;
     QListWidget* files_ = nullptr;
     QTimer* fillTimer_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* quietTimer_ = nullptr;   // restarted by each change
+    QTimer* longestTimer_ = nullptr; // started by the first change of a burst
+    bool rechecking_ = false;        // a recheck's read is running
+    bool recheckAgain_ = false;      // the folder changed while it ran
+    QStringList subfolders_;         // the chosen folder's folders as last listed
     Scanner scanner_;
     // The files of the list by their real bytes, in list order; while the list is being filled,
     // `shown` holds their escaped names and `added_` counts the ones in the list.

@@ -147,6 +147,20 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     tabs_->tabBar()->setElideMode(Qt::ElideMiddle);
     tabs_->tabBar()->setExpanding(false);
 
+    const auto numberOf = [](const QListWidgetItem* item) {
+        bool ok = false;
+        const int number = item->text().toInt(&ok);
+        return ok ? number : -1;
+    };
+    connect(images_, &QListWidget::itemClicked, this, [this, numberOf](QListWidgetItem* item) {
+        if (const int number = numberOf(item); number >= 0)
+            emit imageClicked(number);
+    });
+    connect(images_, &QListWidget::itemDoubleClicked, this,
+            [this, numberOf](QListWidgetItem* item) {
+                if (const int number = numberOf(item); number >= 0)
+                    emit imageDoubleClicked(number);
+            });
     for (QListWidget* list : {images_, passedOver_}) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QListWidget::customContextMenuRequested, this, [this, list](QPoint at) {
@@ -227,11 +241,18 @@ ImageThumbnails::Room ImageThumbnails::room() const {
     const int listHeight = height() - tabs_->tabBar()->sizeHint().height() -
                            total_->sizeHint().height() - layout()->spacing() -
                            2 * images_->frameWidth();
-    return {QSize(kMaxThumbWidth,
-                  std::max(16, listHeight - textHeight - 4 * kSpacing - 4 -
-                                   images_->horizontalScrollBar()->sizeHint().height())),
-            images_->fontMetrics().horizontalAdvance(QStringLiteral("000")),
-            images_->fontMetrics().horizontalAdvance(QLatin1Char('0'))};
+    // As many cells as kShownAtOnce side by side: each picture within its share of the width,
+    // less its frame, the spacing either side and the cell's margins.
+    const int listWidth = width() - layout()->contentsMargins().left() -
+                          layout()->contentsMargins().right() - 4 - 2 * images_->frameWidth();
+    constexpr int kCellOverhead = 2 + 2 * kSpacing + 8;
+    const int pictureWidth =
+        std::clamp(listWidth / kShownAtOnce - kCellOverhead, 16, int(kMaxThumbWidth));
+    return {
+        QSize(pictureWidth, std::max(16, listHeight - textHeight - 4 * kSpacing - 4 -
+                                             images_->horizontalScrollBar()->sizeHint().height())),
+        images_->fontMetrics().horizontalAdvance(QStringLiteral("000")),
+        images_->fontMetrics().horizontalAdvance(QLatin1Char('0'))};
 }
 
 ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool written,

@@ -63,6 +63,8 @@ public:
     // The widest a picture is shown; a wider folder's pictures are all reduced alike.
     static constexpr int kMaxThumbWidth = 160;
     static constexpr int kSpacing = 2;
+    // Pictures of one size side by side that the list shows whole without scrolling.
+    static constexpr int kShownAtOnce = 6;
 
     // What sizes a sheet: the room a picture has, the narrowest an icon is and the width of a
     // digit (so that the numbers fit below their pictures). Measured on the GUI thread, where
@@ -106,6 +108,9 @@ signals:
     void convertRequested(const QString& name);
     // Every entry of the sheet last shown is in its list.
     void filled();
+    // The picture numbered `number` was clicked, or double-clicked.
+    void imageClicked(int number);
+    void imageDoubleClicked(int number);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,11 +4,11 @@
 #include "app/command_line.h"
 #include "app/language_menu.h"
 #include "app/main_window.h"
+#include "app/module_screen_dock.h"
 #include "app/panel_builder.h"
 #include "app/port_menu.h"
 #include "app/remembered_settings.h"
 #include "app/script_run_controller.h"
-#include "app/window_placement.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
@@ -21,7 +21,6 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <cstdio>
 #include <memory>
@@ -55,7 +54,6 @@ int main(int argc, char* argv[]) {
     // --- The built-in virtual module: a pseudo-terminal whose far end is the module's model. ---
     std::unique_ptr<velno::sim::QtGlyphSource> glyphs;
     std::unique_ptr<velno::sim::ModuleModel> module;
-    std::unique_ptr<velno::sim::ModuleScreenWindow> moduleScreen;
     QString portName = remembered.startPort(options);
     QString virtualPort; // the virtual module's pseudo-terminal, when it runs
 #ifdef VELNO_HAVE_PTY    // the host needs pseudo-terminals
@@ -73,12 +71,6 @@ int main(int argc, char* argv[]) {
         }
         portName = moduleHost->portName();
         virtualPort = portName;
-        moduleScreen = std::make_unique<velno::sim::ModuleScreenWindow>(*module);
-        // A companion of the panel: the program ends with the panel's window, not with the
-        // last of the two.
-        moduleScreen->setAttribute(Qt::WA_QuitOnClose, false);
-        QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
-                         moduleScreen.get(), &velno::sim::ModuleScreenWindow::refresh);
     }
 #endif
 
@@ -93,9 +85,16 @@ int main(int argc, char* argv[]) {
     if (!virtualPort.isEmpty())
         panel.portMenu->setVirtualModulePort(virtualPort);
     velno::addLanguageMenu(window.viewMenu(), remembered);
-    if (moduleScreen)
-        window.addWindowToggle(moduleScreen.get(), QObject::tr("Module screen"),
-                               QKeySequence(Qt::CTRL | Qt::Key_D));
+    // The virtual module's screen, docked beside the panel above the traffic monitor.
+    velno::ModuleScreenDock* moduleScreen = nullptr;
+#ifdef VELNO_HAVE_PTY
+    if (module) {
+        moduleScreen = new velno::ModuleScreenDock(*module);
+        window.setModuleScreen(moduleScreen);
+        QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
+                         moduleScreen->view(), &velno::sim::ModuleScreenWindow::refresh);
+    }
+#endif
 
     // The load step: open the port before the window is first shown. Nothing is sent. The line
     // starts at the module's power-up settings whatever it was at last time.
@@ -108,36 +107,14 @@ int main(int argc, char* argv[]) {
     parts.link = &link;
     parts.bmpPage = panel.bmp;
     parts.monitor = panel.monitor;
-    parts.moduleScreen = moduleScreen.get();
+    parts.moduleScreen = moduleScreen;
     parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
     window.show();
-    if (moduleScreen) {
-        // Beside the panel where the screen has room for both, at a smaller scale if that makes
-        // room; otherwise covering as little of the panel as it can. A place remembered from
-        // the last run wins.
-        const QRect free = window.screen()->availableGeometry();
-        constexpr int kGap = 8;
-        const auto place = [&] {
-            return velno::placeSideBySide(free, window.frameGeometry().size(),
-                                          moduleScreen->frameGeometry().size(), kGap);
-        };
-        moduleScreen->show();
-        velno::SideBySide sides = place();
-        if (sides.overlap) {
-            moduleScreen->setScale(1);
-            sides = place();
-        }
-        if (!remembered.restoreGeometry(QStringLiteral("moduleScreen"), moduleScreen.get())) {
-            if (!panelPlaced)
-                window.move(sides.panel);
-            moduleScreen->move(sides.companion);
-        }
-        moduleScreen->show();
-        // The operator works in the panel.
-        window.raise();
-        window.activateWindow();
-    }
+    // The first run: the window as large as its docks ask, with room for the monitor beside the
+    // module's screen, in the middle of the screen.
+    if (!panelPlaced)
+        window.arrangeFirstRun();
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&remembered, &parts] { remembered.rememberPanel(parts); });

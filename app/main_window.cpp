@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/module_screen_dock.h"
 #include "app/page_base.h"
 #include "app/screen_panel.h"
 #include "app/twips.h"
@@ -51,9 +52,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("VELNO Mostrel"));
     setWindowIcon(QIcon(QStringLiteral(":/velno-panel.png")));
 
-    central_ = new QWidget(this);
+    area_ = new QWidget(this);
+    area_->setObjectName(QStringLiteral("panelArea"));
+    central_ = new QWidget(area_);
     central_->setObjectName(QStringLiteral("client"));
-    setCentralWidget(central_);
+    area_->installEventFilter(this);
+    setCentralWidget(area_);
 
     // The tab strip: its body is a frame the pages lie over, not a parent of them.
     auto* strip = new QFrame(central_);
@@ -76,12 +80,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     }
 
     buildBranding();
-    // The designed area keeps its size: a docked monitor makes the window larger, not the
-    // fixed layout smaller.
+    // The designed area keeps its size: a dock makes the window larger, not the fixed layout
+    // smaller; a larger window gives the room to the docks, or leaves the panel in its middle
+    // (placeDesignedArea()).
     central_->setMinimumSize(twipsToPixels(kWindowWidthTwips, logicalDpiX()),
                              twipsToPixels(8775 + 120, logicalDpiY()));
-    // Nor does it grow: a wider window gives the room to the traffic monitor.
     central_->setMaximumWidth(central_->minimumWidth());
+    area_->setMinimumSize(central_->minimumSize());
     viewMenu_ = menuBar()->addMenu(tr("&View"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
 
@@ -192,72 +197,129 @@ void MainWindow::setPortMenu(QMenu* menu) {
 }
 
 MainWindow::~MainWindow() {
-    if (monitor_)
-        monitor_->toggleViewAction()->disconnect(this);
+    for (QDockWidget* dock : wantedWidths_.keys()) {
+        dock->toggleViewAction()->disconnect(this);
+        dock->disconnect(this);
+    }
 }
 
 void MainWindow::setTrafficMonitor(QDockWidget* monitor) {
     monitor_ = monitor;
-    monitor->setParent(this);
-    // Beside the designed area: below it, a laptop screen would leave the monitor two rows.
-    monitor->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    addDockWidget(Qt::RightDockWidgetArea, monitor);
-    monitor->hide();
-    QAction* toggle = monitor->toggleViewAction();
-    toggle->setText(tr("Traffic monitor"));
-    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    viewMenu_->addAction(toggle);
-    connect(toggle, &QAction::toggled, this, [this](bool shown) { fitToMonitor(shown); });
-}
-
-void MainWindow::fitToMonitor(bool shown) {
-    if (!monitor_ || monitor_->isFloating() || isMaximized() || isFullScreen())
-        return;
-    const int designed = twipsToPixels(kWindowWidthTwips, logicalDpiX());
-    if (!shown) {
-        // Once the layout has let the dock go: until then it still holds the window wide.
-        QTimer::singleShot(0, this, [this, designed] {
-            if (monitor_->isVisible() || isMaximized() || isFullScreen())
-                return;
-            layout()->activate();
-            resize(std::max(designed, minimumSizeHint().width()), height());
-        });
-        return;
-    }
-    // The monitor's own room: its columns at their starting widths, as far as the screen has
-    // room beside the designed area.
+    // The columns at their starting widths.
     constexpr int kMonitorWidth = 560;
-    const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect free = here ? here->availableGeometry() : QRect(0, 0, designed + kMonitorWidth, 0);
-    const int frame = frameGeometry().width() - width();
-    const int width = std::min(designed + kMonitorWidth, free.width() - frame);
-    resize(std::max(width, this->width()), height());
-    // Keep the whole window on the screen.
-    const QRect outer = frameGeometry();
-    if (outer.right() > free.right())
-        move(std::max(free.left(), x() - (outer.right() - free.right())), y());
+    addDock(monitor, tr("Traffic monitor"), QKeySequence(Qt::CTRL | Qt::Key_M), kMonitorWidth);
+    monitor->hide();
+    if (moduleScreen_)
+        splitDockWidget(moduleScreen_, monitor_, Qt::Vertical);
 }
 
-void MainWindow::addWindowToggle(QWidget* window, const QString& text,
-                                 const QKeySequence& shortcut) {
-    QAction* toggle = viewMenu_->addAction(text);
-    toggle->setCheckable(true);
-    toggle->setChecked(window->isVisible());
+void MainWindow::setModuleScreen(ModuleScreenDock* screen) {
+    moduleScreen_ = screen;
+    addDock(screen, tr("Module screen"), QKeySequence(Qt::CTRL | Qt::Key_D), 0);
+    viewMenu_->addMenu(screen->sizeMenu());
+    // A larger picture asks for a larger window, once the dock has taken its new size.
+    connect(screen, &ModuleScreenDock::scaleChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { fitToDocks(false); }); });
+    // The screen above, the monitor below it.
+    if (monitor_)
+        splitDockWidget(moduleScreen_, monitor_, Qt::Vertical);
+}
+
+void MainWindow::addDock(QDockWidget* dock, const QString& text, const QKeySequence& shortcut,
+                         int wantedWidth) {
+    dock->setParent(this);
+    // Beside the designed area: below it, a laptop screen would leave a dock two rows.
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    wantedWidths_.insert(dock, wantedWidth);
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setText(text);
     toggle->setShortcut(shortcut);
-    connect(toggle, &QAction::triggered, window, [window](bool shown) {
-        window->setVisible(shown);
-        if (shown)
-            window->raise();
-    });
-    windowToggles_.insert(window, toggle);
-    window->installEventFilter(this);
+    viewMenu_->addAction(toggle);
+    // Once the dock has been shown or hidden, and the layout has taken it in or let it go.
+    const auto settle = [this] {
+        QTimer::singleShot(0, this, [this] {
+            updateDockRoom();
+            fitToDocks(false);
+        });
+    };
+    connect(toggle, &QAction::toggled, this, settle);
+    connect(dock, &QDockWidget::topLevelChanged, this, settle);
+    connect(dock, &QDockWidget::dockLocationChanged, this, &MainWindow::updateDockRoom);
+    updateDockRoom();
+}
+
+QList<QDockWidget*> MainWindow::dockedBeside() const {
+    QList<QDockWidget*> docked;
+    for (QDockWidget* dock : wantedWidths_.keys())
+        if (!dock->isHidden() && !dock->isFloating())
+            docked.append(dock);
+    return docked;
+}
+
+void MainWindow::updateDockRoom() {
+    area_->setMaximumWidth(dockedBeside().isEmpty() ? QWIDGETSIZE_MAX : central_->width());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-        if (QAction* toggle = windowToggles_.value(watched))
-            toggle->setChecked(event->type() == QEvent::Show);
+    if (watched == area_ && event->type() == QEvent::Resize)
+        placeDesignedArea();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::placeDesignedArea() {
+    // At the designed size the panel fills the room below the menu bar, as designed; in a
+    // larger window it keeps that size in the middle.
+    const int width = central_->minimumWidth();
+    const int height = std::clamp(area_->height(), central_->minimumHeight(),
+                                  twipsToPixels(kWindowHeightTwips, logicalDpiY()));
+    central_->setGeometry(std::max(0, (area_->width() - width) / 2),
+                          std::max(0, (area_->height() - height) / 2), width, height);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    shownOnce_ = true;
+    updateDockRoom();
+}
+
+void MainWindow::fitToDocks(bool roomForMonitor) {
+    if (!shownOnce_ || isMaximized() || isFullScreen())
+        return;
+    QList<QDockWidget*> docked = dockedBeside();
+    const int designed = twipsToPixels(kWindowWidthTwips, logicalDpiX());
+    layout()->activate();
+    if (docked.isEmpty()) {
+        resize(std::max(designed, minimumSizeHint().width()), height());
+        return;
+    }
+    const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!here)
+        return;
+    const QRect free = here->availableGeometry();
+    const QSize frame = frameExtent();
+    int dockWidth = 0;
+    bool monitorDocked = false;
+    if (roomForMonitor && monitor_ && !monitor_->isFloating()) {
+        docked.append(monitor_);
+    }
+    for (QDockWidget* dock : docked) {
+        const int wanted = wantedWidths_.value(dock);
+        dockWidth = std::max(dockWidth, wanted > 0 ? wanted : dock->sizeHint().width());
+        monitorDocked = monitorDocked || dock == monitor_;
+    }
+    constexpr int kSeparator = 6;
+    const int wantedWidth = designed + kSeparator + dockWidth;
+    const int wantedHeight =
+        monitorDocked ? free.height() - frame.height() : std::max(height(), sizeHint().height());
+    resize(std::min(std::max(width(), wantedWidth), free.width() - frame.width()),
+           std::min(std::max(height(), wantedHeight), free.height() - frame.height()));
+    // Keep the whole window on the screen.
+    const QRect outer(frameGeometry().topLeft(), size() + frame);
+    const int dx = std::max(0, outer.right() - free.right());
+    const int dy = std::max(0, outer.bottom() - free.bottom());
+    if (dx > 0 || dy > 0)
+        move(std::max(free.left(), x() - dx), std::max(free.top(), y() - dy));
 }
 
 void MainWindow::placeOnScreen() {
@@ -271,6 +333,62 @@ void MainWindow::placeOnScreen() {
         move(area.left() + (area.width() - size.width()) / 2,
              area.top() + (area.height() - size.height()) / 2);
     }
+}
+
+std::optional<QSize> MainWindow::knownFrame() const {
+    // While the window manager takes the window in, the frame may for a moment be reported
+    // smaller than the window.
+    const QSize frame = frameGeometry().size() - size();
+    constexpr int kLargestFrame = 200;
+    if (frame.width() < 0 || frame.height() < 0 || frame.width() > kLargestFrame ||
+        frame.height() > kLargestFrame || (frame.isNull() && !isFrameless()))
+        return std::nullopt;
+    return frame;
+}
+
+bool MainWindow::isFrameless() const {
+    return (windowFlags() & Qt::FramelessWindowHint) != 0;
+}
+
+QSize MainWindow::frameExtent() const {
+    // Before the frame is known: about what common window managers draw.
+    return knownFrame().value_or(QSize(8, 32));
+}
+
+void MainWindow::centreOnScreen() {
+    const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!here)
+        return;
+    const QRect area = here->availableGeometry();
+    const QSize outer = size() + frameExtent();
+    move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+         area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+void MainWindow::arrangeFirstRun() {
+    fitToDocks(true);
+    centreOnScreen();
+    awaitingFrame_ = !knownFrame().has_value();
+}
+
+void MainWindow::frameMayBeKnown() {
+    if (!awaitingFrame_ || !knownFrame())
+        return;
+    awaitingFrame_ = false;
+    QTimer::singleShot(0, this, [this] {
+        fitToDocks(true);
+        centreOnScreen();
+    });
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    frameMayBeKnown();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    frameMayBeKnown();
 }
 
 } // namespace velno

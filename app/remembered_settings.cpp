@@ -1,10 +1,11 @@
 #include "app/remembered_settings.h"
 
 #include "app/bmp_page.h"
+#include "app/module_screen_dock.h"
 #include "app/traffic_monitor_dock.h"
 #include "serial/serial_link.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 namespace velno {
 
@@ -17,7 +18,10 @@ const QString kMonitorColumnsKey = QStringLiteral("monitor/columns");
 const QString kLanguageKey = QStringLiteral("view/language");
 const QString kMonitorSendHistoryKey = QStringLiteral("monitor/sendBytesHistory");
 const QString kPanelWindow = QStringLiteral("panel");
-const QString kModuleScreenWindow = QStringLiteral("moduleScreen");
+const QString kPanelDocks = QStringLiteral("windows/panelDocks");
+const QString kModuleScreenScale = QStringLiteral("moduleScreen/scale");
+// Bumped when the docks change so much that an older arrangement would no longer fit.
+constexpr int kDocksVersion = 1;
 
 QString geometryKey(const QString& key) {
     return QStringLiteral("windows/%1").arg(key);
@@ -85,7 +89,15 @@ bool RememberedSettings::restorePanel(const PanelParts& parts) const {
         parts.monitor->setSendHistory(settings_.value(kMonitorSendHistoryKey).toStringList());
         parts.monitor->setVisible(monitorVisible());
     }
-    return parts.window && restoreGeometry(kPanelWindow, parts.window);
+    if (parts.moduleScreen)
+        parts.moduleScreen->setScaleChoice(
+            settings_.value(kModuleScreenScale, ModuleScreenDock::kFitScreen).toInt());
+    if (!parts.window)
+        return false;
+    const bool placed = restoreGeometry(kPanelWindow, parts.window);
+    if (const QByteArray docks = settings_.value(kPanelDocks).toByteArray(); !docks.isEmpty())
+        parts.window->restoreState(docks, kDocksVersion);
+    return placed;
 }
 
 void RememberedSettings::rememberPanel(const PanelParts& parts) {
@@ -96,10 +108,12 @@ void RememberedSettings::rememberPanel(const PanelParts& parts) {
     }
     if (parts.bmpPage)
         settings_.setValue(kFolderKey, parts.bmpPage->folder());
-    if (parts.window)
+    if (parts.window) {
         settings_.setValue(geometryKey(kPanelWindow), parts.window->saveGeometry());
+        settings_.setValue(kPanelDocks, parts.window->saveState(kDocksVersion));
+    }
     if (parts.moduleScreen)
-        settings_.setValue(geometryKey(kModuleScreenWindow), parts.moduleScreen->saveGeometry());
+        settings_.setValue(kModuleScreenScale, parts.moduleScreen->scaleChoice());
     if (parts.monitor) {
         // Whether the operator left it shown, even when the window is already closed.
         settings_.setValue(kMonitorVisibleKey, !parts.monitor->isHidden());

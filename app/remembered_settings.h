@@ -7,27 +7,30 @@
 #include <QSettings>
 #include <QString>
 
+class QMainWindow;
 class QWidget;
 
 namespace velno {
 
 class BmpPage;
+class ModuleScreenDock;
 class SerialLink;
 class TrafficMonitorDock;
 
 // The parts of a running panel whose state is remembered.
 struct PanelParts {
-    QWidget* window = nullptr;
+    QMainWindow* window = nullptr;
     SerialLink* link = nullptr;
     BmpPage* bmpPage = nullptr;
     TrafficMonitorDock* monitor = nullptr;
-    QWidget* moduleScreen = nullptr; // absent without the virtual module
-    QString virtualPort;             // the virtual module's port, which lives for one run only
+    ModuleScreenDock* moduleScreen = nullptr; // absent without the virtual module
+    QString virtualPort; // the virtual module's port, which lives for one run only
 };
 
 // What the panel remembers from one run to the next, where the platform keeps programs'
-// settings: the last port chosen, the BMP page's folder, where the windows were and how large,
-// and the traffic monitor's visibility and column widths. The line's settings are not among
+// settings: the last port chosen, the BMP page's folder, where the window was and how large,
+// where its docks were and which were shown, the module screen's size and the traffic monitor's
+// column widths. The line's settings are not among
 // them: the panel always starts at 19200,N,8,1, as the module does after power-up.
 class RememberedSettings {
 public:
@@ -59,8 +62,9 @@ public:
     // alone, when nothing is remembered for `key`.
     bool restoreGeometry(const QString& key, QWidget* window) const;
 
-    // Brings back the BMP page's folder (where it still exists), the monitor's columns and
-    // visibility and the window's place; true when the window's place was remembered.
+    // Brings back the BMP page's folder (where it still exists), the monitor's columns, the
+    // module screen's size, the window's place and its docks' places and visibility; true when
+    // the window's place was remembered.
     bool restorePanel(const PanelParts& parts) const;
     // Keeps what the panel shows now, for the next run.
     void rememberPanel(const PanelParts& parts);

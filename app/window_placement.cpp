@@ -1,36 +1,20 @@
 #include "app/window_placement.h"
 
-#include <algorithm>
-
 namespace velno {
 
-namespace {
-
-// The top that keeps a window of `height` within `area`, as near `wanted` as it can.
-int fitTop(const QRect& area, int height, int wanted) {
-    return std::max(area.top(), std::min(wanted, area.top() + area.height() - height));
-}
-
-} // namespace
-
-SideBySide placeSideBySide(const QRect& area, const QSize& panel, const QSize& companion, int gap) {
-    SideBySide result{};
-    const int panelTop =
-        fitTop(area, panel.height(), area.top() + (area.height() - panel.height()) / 2);
-    const int companionTop = fitTop(area, companion.height(), panelTop);
-    const int together = panel.width() + gap + companion.width();
-    if (together <= area.width()) {
-        const int left = area.left() + (area.width() - together) / 2;
-        result.panel = QPoint(left, panelTop);
-        result.companion = QPoint(left + panel.width() + gap, companionTop);
-        result.overlap = false;
-        return result;
+int fittingModuleScale(const QRect& area, const QSize& panel) {
+    constexpr int kScreenWidth = 320;
+    constexpr int kScreenHeight = 240;
+    // The window's frame and menu and status lines, which the docks do not get.
+    constexpr int kWindowFrame = 64;
+    for (int scale = DockRoom::kLargestScale; scale > 1; --scale) {
+        const int width = panel.width() + kScreenWidth * scale + DockRoom::kModuleExtraWidth;
+        const int height = kScreenHeight * scale + DockRoom::kModuleExtraHeight +
+                           DockRoom::kMonitorMinimumHeight + kWindowFrame;
+        if (width <= area.width() && height <= area.height())
+            return scale;
     }
-    result.panel = QPoint(area.left(), panelTop);
-    result.companion =
-        QPoint(std::max(area.left(), area.left() + area.width() - companion.width()), companionTop);
-    result.overlap = true;
-    return result;
+    return 1;
 }
 
 } // namespace velno

@@ -1,22 +1,23 @@
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 namespace velno {
 
-// Where the panel and a second window of the session (the module's screen) go on a screen.
-struct SideBySide {
-    QPoint panel;     // top-left of the panel's frame
-    QPoint companion; // top-left of the second window's frame
-    bool overlap;     // the second window covers part of the panel: the screen is too narrow
+// How the docks beside the designed panel share a screen.
+struct DockRoom {
+    // The module's screen is 320 × 240 pixels; its dock adds the view choice and the status
+    // lines below the picture and a margin around it.
+    static constexpr int kModuleExtraWidth = 24;
+    static constexpr int kModuleExtraHeight = 96;
+    // What the traffic monitor needs at the least: its buttons, its header and twelve rows.
+    static constexpr int kMonitorMinimumHeight = 330;
+    static constexpr int kLargestScale = 3;
 };
 
-// Both windows in `area`, the second one right of the panel with `gap` between them, the pair
-// centred. Where the screen is too narrow for both, the panel keeps to the left edge and the
-// second window to the right one, covering as little of the panel as the screen allows. Each
-// keeps its size; neither leaves `area` unless it is larger than it.
-SideBySide placeSideBySide(const QRect& area, const QSize& panel, const QSize& companion, int gap);
+// The largest scale (1, 2 or 3) at which the module's screen fits beside a panel of `panel`
+// size in `area`, with room for the traffic monitor below it. 1 when even that does not fit.
+int fittingModuleScale(const QRect& area, const QSize& panel);
 
 } // namespace velno

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-nanum fonts-dejavu-extra xvfb xauth xdotool
+  fonts-nanum fonts-dejavu-extra xvfb xauth xdotool openbox x11-utils
   clang libclang-rt-14-dev ccache
   gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
 )

@@ -688,6 +688,103 @@ private slots:
         QVERIFY(p->find<QLabel>("lblImageTotal")->text().startsWith("288 of 102400 bytes"));
     }
 
+    // Files added to the open folder or taken from it show in the list and the thumbnails
+    // without the folder being chosen again.
+    void listAndThumbnailsFollowTheFolder() {
+        writeImages(dir->path(), "a", 2);
+        QVERIFY(openFolder(dir->path()));
+        QCOMPARE(thumbnails()->imageCount(), 2);
+
+        writeFile(*dir / "b.bmp", velno::fixture::makeBmp({16, 8, 1, 5}));
+        QTRY_COMPARE(listTexts("File1"), QStringList({"a00.bmp", "a01.bmp", "b.bmp"}));
+        QTRY_VERIFY(p->page->folderShown());
+        QCOMPARE(thumbnails()->imageCount(), 3);
+
+        fs::remove(*dir / "a00.bmp");
+        QTRY_COMPARE(listTexts("File1"), QStringList({"a01.bmp", "b.bmp"}));
+        QTRY_VERIFY(p->page->folderShown() && thumbnails()->imageCount() == 2);
+        QCOMPARE(p->find<QListWidget>("lstImages")->item(1)->text(), QString("1"));
+        QVERIFY(p->find<QListWidget>("lstImages")->item(1)->toolTip().contains("b.bmp"));
+
+        // A folder made inside shows among the folders.
+        fs::create_directory(*dir / "sub");
+        QTRY_VERIFY(listTexts("Dir1").contains("sub"));
+    }
+
+    // A folder written to all the time is still read again now and then: the list does not
+    // wait for a quiet moment that never comes.
+    void aFolderThatKeepsChangingIsStillFollowed() {
+        browser()->setWatchDelays(100, 300);
+        QVERIFY(openFolder(dir->path()));
+        int written = 0;
+        QTimer writer;
+        writer.setInterval(5); // well within the quiet delay: the folder is never quiet
+        connect(&writer, &QTimer::timeout, this, [&] {
+            writeFile(*dir /
+                          QStringLiteral("f%1.txt").arg(written, 4, 10, QChar('0')).toStdString(),
+                      Bytes{'x'});
+            ++written;
+        });
+        writer.start();
+        // Listed while the writes go on.
+        QTRY_VERIFY_WITH_TIMEOUT(listTexts("File1").size() >= 3 && !browser()->reading(), 10000);
+        QVERIFY(writer.isActive());
+        writer.stop();
+        const int all = written;
+        QTRY_COMPARE_WITH_TIMEOUT(listTexts("File1").size(), all, 10000);
+    }
+
+    // A click on a thumbnail puts its number in "Number"; a double click prints it with BMP
+    // Print, the packet the button sends.
+    void clickingAThumbnailChoosesItAndADoubleClickPrintsIt() {
+        writeImages(dir->path(), "a", 3);
+        QVERIFY(openFolder(dir->path()));
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 3);
+        const auto centre = [&](int row) {
+            return images->visualItemRect(images->item(row)).center();
+        };
+        QTest::mouseClick(images->viewport(), Qt::LeftButton, {}, centre(2));
+        QCOMPARE(p->find<QLineEdit>("Text74")->text(), QString("002"));
+        QCOMPARE(hex(peer->quietFor(80)), QString());
+
+        // A double click as the mouse makes it: press, release, then the second press.
+        QTest::mouseClick(images->viewport(), Qt::LeftButton, {}, centre(1));
+        QTest::mouseDClick(images->viewport(), Qt::LeftButton, {}, centre(1));
+        QTest::mouseRelease(images->viewport(), Qt::LeftButton, {}, centre(1));
+        QCOMPARE(p->find<QLineEdit>("Text74")->text(), QString("001"));
+        QVERIFY(peer->waitFor(9));
+        QCOMPARE(hex(peer->received()), QString("1B 42 50 32 00 32 00 01 02"));
+        // The same as the button with that number.
+        p->click("Command39");
+        QVERIFY(peer->waitFor(18));
+        QCOMPARE(hex(peer->received()),
+                 QString("1B 42 50 32 00 32 00 01 02 1B 42 50 32 00 32 00 01 02"));
+    }
+
+    // Six screen-sized pictures side by side, whole, without scrolling.
+    void sixScreenSizedThumbnailsShowAtOnce() {
+        for (int i = 0; i < 7; ++i)
+            writeFile(*dir / QStringLiteral("s%1.bmp").arg(i).toStdString(),
+                      bmptest::screenBmp(std::uint8_t(i)));
+        QVERIFY(openFolder(dir->path()));
+        auto* images = p->find<QListWidget>("lstImages");
+        QCOMPARE(images->count(), 7);
+        const QRect shown = images->viewport()->rect();
+        for (int row = 0; row < velno::ImageThumbnails::kShownAtOnce; ++row) {
+            const QRect cell = images->visualItemRect(images->item(row));
+            QVERIFY2(shown.contains(cell),
+                     qPrintable(QStringLiteral("image %1 at %2,%3 %4 wide in %5")
+                                    .arg(row)
+                                    .arg(cell.x())
+                                    .arg(cell.y())
+                                    .arg(cell.width())
+                                    .arg(shown.width())));
+        }
+        // Still a picture, not a dot: 320 × 240 shown at least 32 pixels wide.
+        QVERIFY(images->iconSize().width() >= 32);
+    }
+
     // The list shows names escaped and in their fixed order; the build still reads each file
     // by its real name, so every image is found.
     void namesWithControlCharactersOrLettersOutsideAsciiAreListedAndBuilt() {

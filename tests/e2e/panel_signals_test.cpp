@@ -129,9 +129,11 @@ TEST_P(PanelSignalsTest, EndsAsExitDoesAndKeepsThePortAndTheFolder) {
               QDir::cleanPath(pictures));
     EXPECT_FALSE(after.value(QStringLiteral("windows/panel")).toByteArray().isEmpty());
     if (c.simulator) {
-        // The virtual module's port lives for one run; its window's place is kept.
+        // The virtual module's port lives for one run; its screen's dock place and size are
+        // kept.
         EXPECT_FALSE(after.contains(QStringLiteral("line/port")));
-        EXPECT_FALSE(after.value(QStringLiteral("windows/moduleScreen")).toByteArray().isEmpty());
+        EXPECT_FALSE(after.value(QStringLiteral("windows/panelDocks")).toByteArray().isEmpty());
+        EXPECT_TRUE(after.contains(QStringLiteral("moduleScreen/scale")));
         return;
     }
     EXPECT_EQ(after.value(QStringLiteral("line/port")).toString(), port);

@@ -1,0 +1,92 @@
+#include "app/module_screen_dock.h"
+
+#include "app/twips.h"
+#include "app/window_placement.h"
+#include "sim/module_screen_window.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace velno {
+
+namespace {
+
+// The designed panel with its menu and status lines, at this DPI.
+QSize designedPanel(const QWidget* widget) {
+    constexpr int kPanelWidthTwips = 13140;
+    constexpr int kPanelHeightTwips = 9300;
+    constexpr int kMenuAndStatus = 44;
+    return {twipsToPixels(kPanelWidthTwips, widget->logicalDpiX()),
+            twipsToPixels(kPanelHeightTwips, widget->logicalDpiY()) + kMenuAndStatus};
+}
+
+} // namespace
+
+ModuleScreenDock::ModuleScreenDock(const sim::ModuleModel& model, QWidget* parent)
+    : QDockWidget(tr("Module screen"), parent) {
+    setObjectName(QStringLiteral("moduleScreen"));
+    // The picture keeps its size in the middle of whatever room the dock is given.
+    auto* body = new QWidget(this);
+    auto* layout = new QGridLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new sim::ModuleScreenWindow(model, body);
+    view_->layout()->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(view_, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    setWidget(body);
+    // No taller than the picture and its lines: the room below is the monitor's.
+    body->setMaximumHeight(view_->sizeHint().height());
+    view_->installEventFilter(this);
+
+    sizeMenu_ = new QMenu(tr("Module screen size"), this);
+    sizeMenu_->setObjectName(QStringLiteral("moduleScreenSize"));
+    sizes_ = new QActionGroup(this);
+    const auto add = [this](const QString& text, int choice) {
+        QAction* action = sizeMenu_->addAction(text);
+        action->setCheckable(true);
+        action->setData(choice);
+        sizes_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice] { setScaleChoice(choice); });
+    };
+    add(tr("Fit the screen"), kFitScreen);
+    for (int scale = 1; scale <= DockRoom::kLargestScale; ++scale)
+        add(tr("%1×").arg(scale), scale);
+    setScaleChoice(kFitScreen);
+}
+
+bool ModuleScreenDock::eventFilter(QObject* watched, QEvent* event) {
+    // The view sizes itself to the picture and its status lines.
+    if (watched == view_ && event->type() == QEvent::Resize)
+        widget()->setMaximumHeight(view_->height());
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void ModuleScreenDock::setScaleChoice(int choice) {
+    choice_ = std::clamp(choice, kFitScreen, int(DockRoom::kLargestScale));
+    for (QAction* action : sizes_->actions())
+        action->setChecked(action->data().toInt() == choice_);
+    fitScale();
+}
+
+int ModuleScreenDock::scale() const {
+    return view_->scale();
+}
+
+void ModuleScreenDock::fitScale() {
+    int wanted = choice_;
+    if (wanted == kFitScreen) {
+        const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
+        wanted = here ? fittingModuleScale(here->availableGeometry(), designedPanel(this)) : 1;
+    }
+    if (wanted == view_->scale())
+        return;
+    view_->setScale(wanted);
+    emit scaleChanged(wanted);
+}
+
+} // namespace velno
