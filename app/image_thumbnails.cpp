@@ -302,15 +302,15 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
     sheet.emptyNote = build.files.empty() ? tr("No BMP files in this folder")
                                           : tr("No BMP images here: see the files passed over");
 
-    QString total = tr("%1 of %2 bytes").arg(build.RomTotalSize).arg(kMaxDownloadSize);
+    QString total = tr("%1 of %2 bytes").arg(build.RomTotalSize).arg(module::kMaxRomSize);
     if (!build.readyForDownload())
         total += written ? tr(": not written") : tr(": cannot be built");
-    else if (build.RomTotalSize > kMaxDownloadSize)
+    else if (build.RomTotalSize > module::kMaxRomSize)
         total += tr(": too large to download");
     else if (!written)
         total += tr(" (not yet built)");
     sheet.total = total;
-    sheet.totalIsBad = !build.readyForDownload() || build.RomTotalSize > kMaxDownloadSize;
+    sheet.totalIsBad = !build.readyForDownload() || build.RomTotalSize > module::kMaxRomSize;
     return sheet;
 }
 

@@ -5,12 +5,14 @@
 #include "cli/export_c.h"
 #include "cli/serial_device_check.h"
 #include "images/direct_print.h"
+#include "images/download_pace.h"
 #include "images/file_name_order.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "protocol/field_value.h"
 #include "protocol/line_settings.h"
+#include "protocol/module_interface.h"
 #include "script/command_script.h"
 #include "script/script_steps.h"
 #include "serial/line_clock.h"
@@ -18,7 +20,6 @@
 #include "serial/termination_signals.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,8 +90,7 @@ const CommandHelp kCommands[] = {
      ""},
     {"baud", "velno baud RATE",
      "Tells the module to change its rate (ESC \"RS\" with the rate's option number), then\n"
-     "switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,\n"
-     "28800, 38400, 57600 or 115200.\n",
+     "switches the PC side, as the System page does.\nRATE is one of {rates}.\n",
      ""},
     {"print-bmp", "velno print-bmp FILE [--x N] [--y N] [--layer N] [--raw]",
      "BMP Direct Print: sends ESC \"BD\", X, Y and the layer, then every byte of FILE.\n"
@@ -105,10 +105,10 @@ const CommandHelp kCommands[] = {
     {"download", "velno download DIR|FILE.Rom [--port NAME]...",
      "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
      "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
-     "progress bar (pages, percent, the rate once measured, the time left at the line's\n"
-     "rate), anything else gets plain progress lines. The outcome is told in the panel's words. "
-     "Ctrl-C stops it between two\n"
-     "pages and tells how many reached the module.\n",
+     "progress bar (pages, percent, the rate once measured, the time left at that rate,\n"
+     "before it at the line's), anything else gets plain progress lines. The outcome is told\n"
+     "in the panel's words. Ctrl-C stops it between two pages and tells how many reached the\n"
+     "module.\n",
      "  --port NAME   may be given several times: every module is flashed at once, and one\n"
      "                line per port sums up the outcome\n"},
     {"run", "velno run SCRIPT|- [--port NAME]...",
@@ -168,7 +168,11 @@ std::string generalHelp() {
 }
 
 std::string commandHelp(const CommandHelp& c) {
-    std::string out = std::string("Usage: ") + c.usage + "\n\n" + c.text + "\n";
+    std::string text = c.text;
+    // The rates that can be chosen are named where they are kept.
+    if (const auto at = text.find("{rates}"); at != std::string::npos)
+        text.replace(at, 7, module::selectableBaudRatesText());
+    std::string out = std::string("Usage: ") + c.usage + "\n\n" + text + "\n";
     if (*c.options)
         out += std::string("Options of ") + c.name + ":\n" + c.options;
     out += kCommonOptions;
@@ -217,31 +221,21 @@ public:
 
     // `pages` have been handed to the line, each sample when the module took the page before.
     void update(const QString& port, int pages, int pageCount, const LineSettings& line) {
-        auto& state = ports_[port.toStdString()];
         if (pageCount <= 0)
             return;
-        constexpr int kPageBytes = 256 + 5;
-        // The rate is measured from the first page handed out, once another has followed: the
-        // time before it is the erase's, and a single sample measures nothing.
-        if (pages > 0 && !state.clock.isValid()) {
-            state.clock.start();
-            state.firstPages = pages;
-        }
-        const int percent = pages * 100 / pageCount;
+        auto& state = ports_.try_emplace(port.toStdString(), pageCount).first->second;
+        state.pace.update(pages, DownloadPace::Clock::now());
+        const int percent = state.pace.percent();
         std::string rate;
-        if (state.clock.isValid() && pages > state.firstPages) {
-            const double seconds = std::max(0.001, state.clock.elapsed() / 1000.0);
+        if (const auto bytesPerSecond = state.pace.bytesPerSecond()) {
             char text[32];
-            std::snprintf(text, sizeof text, "  %.1f kB/s",
-                          (pages - state.firstPages) * kPageBytes / seconds / 1000.0);
+            std::snprintf(text, sizeof text, "  %.1f kB/s", *bytesPerSecond / 1000.0);
             rate = text;
         }
-        // What is left takes the line this long at its own rate and framing.
-        const auto left = lineTime(std::uint64_t(pageCount - pages) * kPageBytes, line);
+        const auto left = state.pace.left(line);
         char figures[128];
         std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%%s  %s left", pages, pageCount,
-                      percent, rate.c_str(),
-                      duration(std::chrono::duration<double>(left).count()).c_str());
+                      percent, rate.c_str(), duration(left.count()).c_str());
         if (bar_) {
             constexpr int kWidth = 30;
             const int filled = pages * kWidth / pageCount;
@@ -272,8 +266,8 @@ public:
 
 private:
     struct State {
-        QElapsedTimer clock; // from the first page handed out
-        int firstPages = 0;
+        explicit State(int pageCount) : pace(pageCount) {}
+        DownloadPace pace;
         int lastTenth = -1;
         int lastPages = 0;
         bool barShown = false;
@@ -533,11 +527,10 @@ int runVelno(const QStringList& args) {
         if (!takes(1, "one rate"))
             return kUsage;
         const auto rate = positive(plain[0]);
-        const auto option = rate ? baudOptionOf(*rate) : std::nullopt;
+        const auto option = rate ? module::baudOptionOf(*rate) : std::nullopt;
         if (!option) {
-            std::cerr << "velno: baud: expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, "
-                         "57600 or 115200, got "
-                      << quoted(plain[0]) << "\n";
+            std::cerr << "velno: baud: expected a rate: " << module::selectableBaudRatesText()
+                      << ", got " << quoted(plain[0]) << "\n";
             return kUsage;
         }
         steps.emplace_back(ScriptBaud{*rate, *option});

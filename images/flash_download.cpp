@@ -35,11 +35,11 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
         end(out, Outcome::NoImages, UserMessage{kNoImagesText, kErrorTitle});
         return out;
     }
-    if (romTotalSize_ > kMaxDownloadSize) {
+    if (romTotalSize_ > module::kMaxRomSize) {
         end(out, Outcome::TooLarge, UserMessage{kTooLargeText, kErrorTitle});
         return out;
     }
-    pageCount_ = romTotalSize_ / kPageSize + 1;
+    pageCount_ = module::flashPageCount(romTotalSize_);
     barMaximum_ = romTotalSize_ / 4;
     out.push_back(DiscardInput{});
     out.push_back(Write{cmd::downloadRequest()});
@@ -184,7 +184,7 @@ std::variant<Bytes, UserMessage> loadRomForDownload(const std::filesystem::path&
     if (!std::filesystem::exists(path, ec))
         return UserMessage{kRomNotFoundText + path.string(), kErrorTitle};
     // The largest download sends 401 pages; nothing past them is ever needed.
-    const std::size_t limit = std::size_t(kMaxDownloadSize / kPageSize + 1) * kPageSize;
+    const std::size_t limit = std::size_t(module::flashPageCount(module::kMaxRomSize)) * kPageSize;
     FileHeadResult head = readFileHead(path, limit);
     if (std::holds_alternative<CannotOpen>(head))
         return UserMessage{kRomOpenErrorText + path.string(), kErrorTitle};

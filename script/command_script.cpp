@@ -3,6 +3,7 @@
 #include "images/file_name_order.h"
 #include "protocol/command_encoder.h"
 #include "protocol/field_value.h"
+#include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
 
 #include <algorithm>
@@ -13,9 +14,13 @@ namespace velno {
 
 namespace {
 
-// Option order of the PC-side rate; 76800 and 230400 are shown by the panel but cannot be chosen.
-constexpr std::array<int, 10> kBaudOptions = {2400,  4800,  9600, 19200,  28800,
-                                              38400, 57600, 0,    115200, 0};
+// The module's rates in option order, 0 where the PC side cannot be switched to one.
+constexpr auto kBaudOptions = [] {
+    std::array<int, module::kBaudRates.size()> options{};
+    for (std::size_t i = 0; i < options.size(); ++i)
+        options[i] = module::baudOptionSelectable(int(i)) ? module::kBaudRates[i] : 0;
+    return options;
+}();
 
 struct Token {
     std::string_view text; // a quoted token: what stands between the quotes, escapes unread
@@ -414,7 +419,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         return ScriptWait{*duration};
     }
     if (word == "baud") {
-        const std::string rates = "2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200";
+        const std::string rates = module::selectableBaudRatesText();
         if (rest.empty())
             return LineError{endColumn, "baud: expected a rate: " + rates};
         std::optional<int> option;
@@ -423,7 +428,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         if (!rest[0].quoted && !text.empty() &&
             std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
             text.size() <= 7)
-            option = baudOptionOf(std::stoi(text));
+            option = module::baudOptionOf(std::stoi(text));
         if (!option)
             return LineError{rest[0].column, "baud: expected a rate: " + rates + ", got '" +
                                                  escapedFileName(text) + "'"};
@@ -570,13 +575,6 @@ const CommandEntry* findCommandByName(std::string_view name) {
 
 std::span<const int> baudOptions() {
     return kBaudOptions;
-}
-
-std::optional<int> baudOptionOf(int rate) {
-    for (size_t i = 0; i < kBaudOptions.size(); ++i)
-        if (rate > 0 && kBaudOptions[i] == rate)
-            return static_cast<int>(i);
-    return std::nullopt;
 }
 
 } // namespace velno

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/module_interface.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -11,17 +13,15 @@ namespace velno {
 // seconds for an answer or a ready byte, ten after "ErasE" while the flash is erased. Tests and
 // tools may give shorter ones.
 struct LineBounds {
-    std::chrono::milliseconds reply{2000};
-    std::chrono::milliseconds erase{10000};
+    std::chrono::milliseconds reply = module::kReplyBound;
+    std::chrono::milliseconds erase = module::kEraseBound;
 
-    // The longest reply bound a caller may choose (velno --timeout): an hour. Erasing the flash
-    // may take five times as long as an answer.
+    // The longest reply bound a caller may choose (velno --timeout): an hour.
     static constexpr std::chrono::milliseconds kLongestReply{std::chrono::hours(1)};
-    static constexpr int kEraseFactor = 5;
     // The bounds for a chosen reply bound, `reply` clamped to 1 ms .. kLongestReply.
     static constexpr LineBounds forReply(std::chrono::milliseconds reply) {
         const auto r = std::clamp(reply, std::chrono::milliseconds(1), kLongestReply);
-        return LineBounds{r, r * kEraseFactor};
+        return LineBounds{r, r * module::kEraseFactor};
     }
 
     bool operator==(const LineBounds&) const = default;

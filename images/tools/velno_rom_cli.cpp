@@ -58,7 +58,7 @@ constexpr const char* kUsage =
     "      This text.\n";
 
 // The largest file list and extract read. An image ROM the module takes is at most
-// kMaxDownloadSize + 4 bytes; a build of a larger folder may be looked at too, up to this.
+// module::kMaxRomSize + 4 bytes; a build of a larger folder may be looked at too, up to this.
 constexpr std::uint64_t kMaxRomFileSize = 1u << 20;
 
 // Reads an image ROM file whole, refusing anything that is not a regular file or is larger
@@ -74,7 +74,7 @@ std::optional<Bytes> readRomFile(const fs::path& path, std::ostream& err) {
         err << "velno-rom: " << shown << ": "
             << (failed.size != 0 ? std::to_string(failed.size) + " bytes"
                                  : "more than " + std::to_string(kMaxRomFileSize) + " bytes")
-            << "; an image ROM file is at most " << kMaxDownloadSize + kRomEndMarkerLength
+            << "; an image ROM file is at most " << module::kMaxRomSize + kRomEndMarkerLength
             << " bytes, and files over " << kMaxRomFileSize << " bytes are not read\n";
         break;
     case FileRefusal::Folder:
@@ -143,9 +143,9 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
             out << escapedFileName(file.name) << " Add..\n";
     const std::size_t total = result.status.rfind("Total Size : ");
     printLines(result.status.substr(total), out);
-    if (result.RomTotalSize > kMaxDownloadSize)
+    if (result.RomTotalSize > module::kMaxRomSize)
         err << "velno-rom: the records take " << result.RomTotalSize
-            << " bytes; the module's flash takes at most " << kMaxDownloadSize
+            << " bytes; the module's flash takes at most " << module::kMaxRomSize
             << ", so the panel will not download this file\n";
     return 0;
 }
