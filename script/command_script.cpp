@@ -5,6 +5,7 @@
 #include "protocol/field_value.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
+#include "protocol/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -56,25 +57,8 @@ int columnAt(std::string_view line, size_t offset) {
 
 // Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
 size_t utf8Length(std::string_view text) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = b(0);
-    size_t length = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (text.size() < length)
-        return 0;
-    for (size_t i = 1; i < length; ++i)
-        if ((b(i) & 0xC0) != 0x80)
-            return 0;
-    return length;
+    char32_t codePoint = 0;
+    return readUtf8(text, codePoint);
 }
 
 // Columns of byte offsets met in increasing order, counted on from the last one asked for, so
