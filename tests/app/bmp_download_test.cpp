@@ -5,6 +5,7 @@
 #include "images/flash_download.h"
 #include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
+#include "tests/support/download_messages.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -26,6 +27,7 @@ using bmptest::qpath;
 using velno::fixture::TempDir;
 using velno::fixture::writeFile;
 using velno::testing::FakeModule;
+namespace download_messages = velno::testing::download_messages;
 namespace fs = std::filesystem;
 
 Q_DECLARE_METATYPE(velno::testing::FakeModule::Download)
@@ -255,21 +257,12 @@ private slots:
         FakeModule::Download none;
         none.ack = {};
         QTest::newRow("no answer to the request")
-            << none
-            << QString::fromUtf8("RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
-                                 "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
-                                 "바랍니다.")
-            << "Error !" << -1;
+            << none << QString::fromUtf8(download_messages::kNoAnswer) << "Error !" << -1;
         FakeModule::Download wrong;
         wrong.ack = {0x4E};
         QTest::newRow("wrong acknowledgement")
-            << wrong
-            << QString::fromUtf8("이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 "
-                                 "문의하시기 바랍니다.")
-            << "Error !" << -1;
-        const QString communication = QString::fromUtf8(
-            "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 "
-            "보십시요. ");
+            << wrong << QString::fromUtf8(download_messages::kOldModule) << "Error !" << -1;
+        const QString communication = QString::fromUtf8(download_messages::kCommunication);
         FakeModule::Download silent;
         silent.silentBefore = 3;
         QTest::newRow("silence before a middle page") << silent << communication << "ERROR !" << 3;

@@ -9,6 +9,7 @@
 #include "sim/pty_module_host.h"
 #include "tests/app/bmp_page_fixture.h"
 #include "tests/app/pages_fixture.h"
+#include "tests/support/download_messages.h"
 
 #include <QElapsedTimer>
 
@@ -27,13 +28,9 @@ using velno::sim::SimOptions;
 
 namespace {
 
-const char* const kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
-                              "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
-                              "바랍니다.";
-const char* const kOldModule =
-    "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
-const char* const kCommunication = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 "
-                                   "통신설정 상태를 점검해 보십시요. ";
+using velno::testing::download_messages::kCommunication;
+using velno::testing::download_messages::kNoAnswer;
+using velno::testing::download_messages::kOldModule;
 
 // The folder holds one 320 x 240 image: a record of 8 + 9600 bytes, so RomTotalSize 9608 and
 // 38 pages. On the line the request, page count and "ErasE" are bytes 0..16, and page k with

@@ -6,6 +6,7 @@
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "tests/images/bmp_fixture.h"
+#include "tests/support/download_messages.h"
 #include "tests/support/fake_module.h"
 #include "tests/support/hex.h"
 
@@ -26,13 +27,9 @@ using fixture::TempDir;
 using testing::FakeModule;
 using namespace std::chrono_literals;
 
-const char* const kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
-                              "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
-                              "바랍니다.";
-const char* const kOldModule =
-    "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
-const char* const kCommunication = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 "
-                                   "통신설정 상태를 점검해 보십시요. ";
+using velno::testing::download_messages::kCommunication;
+using velno::testing::download_messages::kNoAnswer;
+using velno::testing::download_messages::kOldModule;
 
 using testing::hex;
 
