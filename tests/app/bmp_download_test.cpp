@@ -295,7 +295,8 @@ private slots:
             // The port is closed and the panel does not hang; it reported the loss once.
             QVERIFY(peer->vanished());
             QVERIFY(!p->link.isOpen());
-            QTest::qWait(100);
+            // A closed port reports nothing more; what the loss left queued is handled now.
+            QCoreApplication::processEvents();
             QCOMPARE(p->messages.size(), std::size_t{1});
             return;
         }
@@ -320,7 +321,8 @@ private slots:
         ticker.start(10);
         p->click("Command38");
         QVERIFY(QTest::qWaitFor([&] { return peer->holding(); }, 5000));
-        QTest::qWait(100);
+        const int ticksAtHolding = ticks;
+        QTRY_VERIFY(ticks >= ticksAtHolding + 5);
 
         // Mid-download: the window handles events, only Cancel and Exit can be used.
         QVERIFY(p->page->downloadRunning());

@@ -149,7 +149,8 @@ private slots:
         // reaches nothing.
         QVERIFY(!p->link.isOpen());
         module->send({0x41, 0x42, 0x43});
-        QTest::qWait(50);
+        // No port is open to read it; whatever the close left queued is handled now.
+        QCoreApplication::processEvents();
         QCOMPARE(idLabel()->text(), QString());
         QVERIFY(p->line.ReplyData().empty());
     }
