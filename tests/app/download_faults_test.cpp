@@ -10,6 +10,7 @@
 #include "tests/app/bmp_page_fixture.h"
 #include "tests/app/pages_fixture.h"
 #include "tests/support/download_messages.h"
+#include "tests/support/ui_names.h"
 
 #include <QElapsedTimer>
 
@@ -143,27 +144,28 @@ const char* const kNoAnswerMark = "\u00D7";
 // clang-format off
 const QueryFault kQueryFaults[] = {
     {"GetID, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; }, {},
-     "Command47", "S", nullptr, 0},
+     ui::getIdButton, "S", nullptr, 0},
     {"GetID, stale bytes before the query", [](SimOptions&) {}, Bytes{0x58, 0x59},
-     "Command47", "Y", nullptr, 0},
+     ui::getIdButton, "Y", nullptr, 0},
     {"GetID, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     "Command47", kNoAnswerMark, "GetID: the module did not answer within 0.8 s", kBoundMs},
+     ui::getIdButton, kNoAnswerMark, "GetID: the module did not answer within 0.8 s", kBoundMs},
     {"GetID, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
-     "Command47", kNoAnswerMark, "GetID: no answer, the port failed", 0, true},
+     ui::getIdButton, kNoAnswerMark, "GetID: no answer, the port failed", 0, true},
     {"Read Buffer Free, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; },
-     {}, "Command48", " 1024", nullptr, 0},
+     {}, ui::readBufferFreeButton, " 1024", nullptr, 0},
     // Taken for the answer, these would show 1541.
     {"Read Buffer Free, stale bytes before the query", [](SimOptions&) {}, Bytes{0x05, 0x06},
-     "Command48", " 1024", nullptr, 0},
+     ui::readBufferFreeButton, " 1024", nullptr, 0},
     {"Read Buffer Free, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     "Command48", "0", "Read Buffer Free: the module did not answer", kBoundMs},
+     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", kBoundMs},
     {"Read Buffer Free, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
-     "Command48", "0", "Read Buffer Free: the module did not answer", 0, true},
+     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", 0, true},
 };
 // clang-format on
 
 // The sending controls of the window: the BMP page's buttons and the screen panel's.
-const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
+const char* const kSenders[] = {ui::directPrintButton, ui::downloadButton, ui::bmpPrintButton,
+                                ui::clearScreenButton, ui::backlightCheck};
 
 } // namespace
 
@@ -212,7 +214,7 @@ private slots:
             QTRY_COMPARE(p.link.bytesWaiting(), qint64(fault.staleInput.size()));
         }
         clock.start();
-        p.click("Command38");
+        p.click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); },
                                 int(fault.boundMs + kMarginMs + 1000)));
 
@@ -265,7 +267,7 @@ private slots:
         // "BMP Print" goes out and is understood.
         const std::uint64_t beforePrint = host.bytesReceived();
         commands.clear();
-        p.click("Command39");
+        p.click(ui::bmpPrintButton);
         QTRY_COMPARE(host.bytesReceived(), beforePrint + 9);
         QTRY_VERIFY(std::find(commands.begin(), commands.end(), "BP 50 50 0 2") != commands.end());
 
@@ -274,7 +276,7 @@ private slots:
         p.messages.clear();
         outcome.reset();
         clock.restart();
-        p.click("Command38");
+        p.click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 15000));
         QCOMPARE(*outcome, Outcome::Done);
         QVERIFY(p.messages.empty());
@@ -288,11 +290,11 @@ private slots:
                             flash.begin() + kPages * 256, [](std::uint8_t b) { return b == 0; }));
 
         // "BMP Print" 0 draws the image.
-        p.click("Command3"); // Clear Screen, all layers
-        p.setText("Text72", "0");
-        p.setText("Text73", "0");
-        p.setText("Text74", "0");
-        p.click("Command39");
+        p.click(ui::clearScreenButton); // Clear Screen, all layers
+        p.setText(ui::bmpPrintX, "0");
+        p.setText(ui::bmpPrintY, "0");
+        p.setText(ui::bmpPrintNumber, "0");
+        p.click(ui::bmpPrintButton);
         int dark = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
@@ -312,8 +314,8 @@ private slots:
     void queryFaultEndsWithinItsWaitAndTheNextQueryIsAnswered() {
         QFETCH(int, row);
         const QueryFault& fault = kQueryFaults[row];
-        const bool getId = QByteArray(fault.button) == "Command47";
-        const QString label = getId ? "Label55" : "Label56";
+        const bool getId = QByteArray(fault.button) == ui::getIdButton;
+        const QString label = getId ? ui::idLabel : ui::freeBufferLabel;
 
         SimOptions options;
         fault.set(options);
@@ -366,7 +368,7 @@ private slots:
         QCOMPARE(host.bytesReceived(), std::uint64_t(fault.lineLost ? 0 : 3));
 
         // The next query gets its answer.
-        p.click(QStringLiteral("Command3")); // the screen panel's Clear Screen: the window is live
+        p.click(ui::clearScreenButton); // the screen panel's Clear Screen: the window is live
         QTRY_COMPARE(host.bytesReceived(), std::uint64_t(fault.lineLost ? 4 : 7));
         statuses.clear();
         p.find<QLabel>(label)->clear();
