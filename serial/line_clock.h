@@ -28,9 +28,9 @@ struct LineBounds {
 };
 
 // The time the line owner's deadlines are measured on. The plain clock is the steady clock; a
-// test moves a FakeLineClock by hand, and every deadline that the move reaches is met at once.
-// A deadline further away than this is set this far: beyond any bound, and far from the end of
-// the clock's range, so that "now plus a bound" never overflows.
+// test moves a fake one (testing/fake_line_clock.h) by hand, and every deadline that the move
+// reaches is met at once. A deadline further away than this is set this far: beyond any bound, and
+// far from the end of the clock's range, so that "now plus a bound" never overflows.
 inline constexpr std::chrono::hours kFarthestDeadline{24 * 365 * 10};
 
 class LineClock : public QObject {
@@ -46,23 +46,6 @@ public:
 signals:
     // The clock jumped forward (a fake clock only); deadlines are looked at again.
     void advanced();
-};
-
-class FakeLineClock : public LineClock {
-    Q_OBJECT
-
-public:
-    explicit FakeLineClock(QObject* parent = nullptr) : LineClock(parent) {}
-
-    TimePoint now() const override { return now_; }
-    void advance(std::chrono::nanoseconds by) {
-        now_ += std::chrono::duration_cast<TimePoint::duration>(by);
-        emit advanced();
-    }
-
-private:
-    // Far from zero, so that "now minus a bound" never comes before the epoch.
-    TimePoint now_ = TimePoint{} + std::chrono::hours(1);
 };
 
 } // namespace velno

@@ -5,8 +5,8 @@
 #include "images/flash_download.h"
 #include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
-#include "tests/support/download_messages.h"
-#include "tests/support/ui_names.h"
+#include "testing/download_messages.h"
+#include "testing/ui_names.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>

@@ -4,7 +4,7 @@
 #include "demos/panel_random.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/fake_module.h"
+#include "testing/fake_module.h"
 
 #include <QCheckBox>
 #include <QPushButton>

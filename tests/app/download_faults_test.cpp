@@ -9,8 +9,8 @@
 #include "sim/pty_module_host.h"
 #include "tests/app/bmp_page_fixture.h"
 #include "tests/app/pages_fixture.h"
-#include "tests/support/download_messages.h"
-#include "tests/support/ui_names.h"
+#include "testing/download_messages.h"
+#include "testing/ui_names.h"
 
 #include <QElapsedTimer>
 

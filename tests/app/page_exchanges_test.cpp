@@ -3,8 +3,9 @@
 // on a fake clock: a wait runs out when the test moves the clock past its bound.
 #include "app/script_run_controller.h"
 #include "serial/baud_change_job.h"
+#include "testing/fake_line_clock.h"
+#include "testing/ui_names.h"
 #include "tests/app/pages_fixture.h"
-#include "tests/support/ui_names.h"
 
 #include <QFile>
 #include <QLabel>

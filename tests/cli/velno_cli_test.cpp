@@ -5,10 +5,10 @@
 #include "script/script_writer.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
-#include "tests/images/bmp_fixture.h"
-#include "tests/support/download_messages.h"
-#include "tests/support/fake_module.h"
-#include "tests/support/hex.h"
+#include "testing/bmp_fixture.h"
+#include "testing/download_messages.h"
+#include "testing/fake_module.h"
+#include "testing/hex.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

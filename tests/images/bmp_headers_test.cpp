@@ -1,6 +1,6 @@
 #include "images/bmp_headers.h"
 #include "protocol/bytes.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "images/flash_download.h"
-#include "tests/images/bmp_fixture.h"
-#include "tests/support/download_messages.h"
+#include "testing/bmp_fixture.h"
+#include "testing/download_messages.h"
 
 #include <gtest/gtest.h>
 

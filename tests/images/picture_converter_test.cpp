@@ -6,7 +6,7 @@
 #include "images/picture_converter.h"
 #include "images/tools/convert_command.h"
 #include "images/tools/velno_rom_cli.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <QDir>
 #include <QFile>

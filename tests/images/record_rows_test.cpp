@@ -1,7 +1,7 @@
 // A record's pixels as picture rows, top first: the thumbnails and velno-rom extract read them.
 #include "images/image_rom_chain.h"
 #include "protocol/bytes.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "script/command_script.h"
 #include "script/script_writer.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 
