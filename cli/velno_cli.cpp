@@ -32,6 +32,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace velno {
 
@@ -50,7 +52,8 @@ const char* const kCommonOptions =
     "  --baud RATE   the PC side's starting rate (default 19200), 8 data bits, no parity, 1 stop\n"
     "                bit\n"
     "  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default\n"
-    "                2000, as in the panel; erasing the flash may take five times as long\n"
+    "                {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times\n"
+    "                as long\n"
     "  -h, --help    this text\n";
 
 const char* const kExitCodes = "Exit status:\n"
@@ -140,6 +143,21 @@ const CommandHelp* findCommand(const QString& name) {
     return nullptr;
 }
 
+// The help with the module's facts filled in where they are kept: {rates}, {reply-ms} and
+// {erase-factor}.
+std::string withFacts(std::string text) {
+    const std::pair<std::string_view, std::string> facts[] = {
+        {"{rates}", module::selectableBaudRatesText()},
+        {"{reply-ms}", std::to_string(module::kReplyBound.count())},
+        {"{erase-factor}", std::to_string(module::kEraseFactor)},
+    };
+    for (const auto& [mark, value] : facts)
+        for (auto at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
 std::string generalHelp() {
     std::string out =
         "Usage: velno [OPTIONS] COMMAND [ARGUMENTS]\n"
@@ -164,21 +182,17 @@ std::string generalHelp() {
            "  velno COMMAND --help describes one command, velno send NAME --help one command\n"
            "  of the module.\n\n";
     out += kExitCodes;
-    return out;
+    return withFacts(std::move(out));
 }
 
 std::string commandHelp(const CommandHelp& c) {
-    std::string text = c.text;
-    // The rates that can be chosen are named where they are kept.
-    if (const auto at = text.find("{rates}"); at != std::string::npos)
-        text.replace(at, 7, module::selectableBaudRatesText());
-    std::string out = std::string("Usage: ") + c.usage + "\n\n" + text + "\n";
+    std::string out = std::string("Usage: ") + c.usage + "\n\n" + c.text + "\n";
     if (*c.options)
         out += std::string("Options of ") + c.name + ":\n" + c.options;
     out += kCommonOptions;
     out += "\n";
     out += kExitCodes;
-    return out;
+    return withFacts(std::move(out));
 }
 
 // A value from outside quoted in a message: on one line, every control byte escaped.
