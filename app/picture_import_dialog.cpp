@@ -3,10 +3,10 @@
 #include "images/bmp_headers.h"
 #include "images/image_rom.h"
 #include "images/mono_bmp.h"
+#include "lcd/lcd_canvas.h"
+#include "lcd/screen_image.h"
 #include "sim/flash_store.h"
-#include "sim/lcd_canvas.h"
 #include "sim/module_model.h"
-#include "sim/screen_image.h"
 
 #include <QCheckBox>
 #include <QComboBox>
