@@ -7,10 +7,10 @@
 #include "images/flash_download.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
-#include "tests/app/bmp_page_fixture.h"
-#include "tests/app/pages_fixture.h"
 #include "testing/download_messages.h"
 #include "testing/ui_names.h"
+#include "tests/app/bmp_page_fixture.h"
+#include "tests/app/pages_fixture.h"
 
 #include <QElapsedTimer>
 
@@ -247,7 +247,8 @@ private slots:
             QCOMPARE(p.link.bytesWaiting(), qint64{1});
         if (fault.lineLost) {
             QVERIFY(!p.link.isOpen());
-            QTest::qWait(100);
+            // A closed port writes nothing more; the host reads what is left in the line now.
+            QCoreApplication::processEvents();
             QCOMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
         }
         // Clearing the fault lets a module that had stopped reading take what waited in the
@@ -259,7 +260,8 @@ private slots:
             QVERIFY(p.link.open(host.portName()));
         } else {
             QTRY_COMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
-            QTest::qWait(100);
+            // The panel is idle: one more turn of the event loop brings nothing further.
+            QCoreApplication::processEvents();
             QCOMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
         }
         QCOMPARE(p.messages.size(), std::size_t(fault.text ? 1 : 0));
@@ -354,8 +356,9 @@ private slots:
 
         // Nothing but the query went out; a module that had stopped reading takes it once the
         // fault is cleared, and its late answer waits in the input.
-        QTest::qWait(100);
         const std::uint64_t taken = fault.lineLost ? 1 : options.stopReadingAfter == 0 ? 0 : 3;
+        QTRY_COMPARE(host.bytesReceived(), taken);
+        QCoreApplication::processEvents();
         QCOMPARE(host.bytesReceived(), taken);
         host.setOptions(SimOptions{});
         if (fault.lineLost) {
