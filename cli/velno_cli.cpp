@@ -108,10 +108,10 @@ const CommandHelp kCommands[] = {
     {"download", "velno download DIR|FILE.Rom [--port NAME]...",
      "Builds DIR's \"BmpImage.Rom\" as the BMP page does (the same lines as velno-rom build)\n"
      "or takes a built file, then downloads it into the module's flash. A terminal shows a\n"
-     "progress bar (pages, percent, the rate once measured, the time left at that rate,\n"
-     "before it at the line's), anything else gets plain progress lines. The outcome is told\n"
-     "in the panel's words. Ctrl-C stops it between two pages and tells how many reached the\n"
-     "module.\n",
+     "progress bar (pages, percent, the rate once measured, the time left at the line's\n"
+     "rate), anything else gets plain progress lines. The outcome is told in the panel's words. "
+     "Ctrl-C stops it between two\n"
+     "pages and tells how many reached the module.\n",
      "  --port NAME   may be given several times: every module is flashed at once, and one\n"
      "                line per port sums up the outcome\n"},
     {"run", "velno run SCRIPT|- [--port NAME]...",

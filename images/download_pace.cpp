@@ -27,8 +27,6 @@ std::optional<double> DownloadPace::bytesPerSecond() const {
 
 std::chrono::duration<double> DownloadPace::left(const LineSettings& line) const {
     const std::uint64_t bytes = std::uint64_t(std::max(0, pageCount_ - pages_)) * kPageLineBytes;
-    if (const auto rate = bytesPerSecond())
-        return std::chrono::duration<double>(double(bytes) / *rate);
     return lineTime(bytes, line);
 }
 

@@ -31,8 +31,8 @@ public:
     int percent() const;
     // The bytes a second the pages have left at since the first sample, once measured.
     std::optional<double> bytesPerSecond() const;
-    // What the pages still to go take: at the measured rate once there is one, before that at
-    // the line's own rate and framing.
+    // What the pages still to go take on the line at its own rate and framing: a figure that
+    // does not jump with the module's pauses.
     std::chrono::duration<double> left(const LineSettings& line) const;
 
 private:

@@ -8,7 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(DownloadPace, BeforeASecondPageTheLineRateGivesTheTimeLeft) {
+TEST(DownloadPace, TheLineRateGivesTheTimeLeftAndOneSampleNoRate) {
     DownloadPace pace(11);
     const auto t0 = DownloadPace::Clock::time_point{} + 100s;
     pace.update(0, t0);
@@ -20,7 +20,7 @@ TEST(DownloadPace, BeforeASecondPageTheLineRateGivesTheTimeLeft) {
     EXPECT_DOUBLE_EQ(pace.left(LineSettings{.baud = 2400}).count(), 10.875);
 }
 
-TEST(DownloadPace, OnceMeasuredTheRateGivesTheTimeLeft) {
+TEST(DownloadPace, TheRateIsMeasuredFromTheFirstPageOn) {
     DownloadPace pace(10);
     const auto t0 = DownloadPace::Clock::time_point{} + 100s;
     pace.update(2, t0);
@@ -28,7 +28,8 @@ TEST(DownloadPace, OnceMeasuredTheRateGivesTheTimeLeft) {
     ASSERT_TRUE(pace.bytesPerSecond());
     EXPECT_DOUBLE_EQ(*pace.bytesPerSecond(), 522.0);
     EXPECT_EQ(pace.percent(), 40);
-    EXPECT_DOUBLE_EQ(pace.left(LineSettings{.baud = 115200}).count(), 3.0);
+    // Six pages of 261 bytes at 2610 baud, 10 bits a byte: 6 s, whatever the rate measured.
+    EXPECT_DOUBLE_EQ(pace.left(LineSettings{.baud = 2610}).count(), 6.0);
     pace.update(10, t0 + 4s);
     EXPECT_EQ(pace.percent(), 100);
     EXPECT_DOUBLE_EQ(pace.left(LineSettings{}).count(), 0.0);
