@@ -79,7 +79,7 @@ DownloadBuild makeDownloadBuild(const QString& folderPath,
     // The file is read back before the module is asked for anything: a file that went missing
     // must not leave the module with an erased flash.
     if (out.build.readyForDownload() && out.build.RomTotalSize > 0 &&
-        out.build.RomTotalSize <= kMaxDownloadSize)
+        out.build.RomTotalSize <= module::kMaxRomSize)
         out.rom = loadRomForDownload(dir / kRomFileName);
     return out;
 }
@@ -271,7 +271,7 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
     connect(job, &LineJob::progress, this, [this](int maximum, int value) {
         downloadBar_->setMaximum(std::max(1, maximum));
         downloadBar_->setValue(value);
-        showPageProgress(maximum, value);
+        showPageProgress(value);
     });
     connect(job, &LineJob::statusAppended, this, [this](const QString& text) {
         downloadStatus_->setText(downloadStatus_->text() + text);
@@ -280,7 +280,8 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
     download_ = job;
     downloadPending_ = true;
     pagesSent_ = 0;
-    downloadClock_.invalidate();
+    pageCount_ = module::flashPageCount(build.RomTotalSize);
+    pace_.reset();
     progressText_->setText(tr("Waiting for the module…"));
     // A download refused, or ended at its start (no images, too large), leaves the controls as
     // they are; its end comes to downloadEnded() all the same.
@@ -332,24 +333,23 @@ UserMessage BmpDownloadFrame::placed(UserMessage message) const {
     return message;
 }
 
-void BmpDownloadFrame::showPageProgress(int maximum, int value) {
-    // The bar counts the ROM's bytes in fours; the module takes them in pages, one more than
-    // the whole pages the ROM fills. Each step after the first is one page written.
+void BmpDownloadFrame::showPageProgress(int value) {
+    // Each step of the bar after the first is one page written.
     if (value == 0) {
         // The bar set at the erase starts the count; its going back at the end changes nothing.
-        if (downloadClock_.isValid())
+        if (pace_)
             return;
-        downloadClock_.start();
+        pace_.emplace(pageCount_);
     } else {
         ++pagesSent_;
+        if (!pace_)
+            pace_.emplace(pageCount_);
     }
-    pageCount_ = maximum * 4 / module::kFlashPageSize + 1;
-    const int percent = pageCount_ > 0 ? 100 * pagesSent_ / pageCount_ : 0;
-    QString text = tr("page %1 of %2, %3%").arg(pagesSent_).arg(pageCount_).arg(percent);
-    if (pagesSent_ > 0 && downloadClock_.isValid()) {
-        const qint64 left =
-            downloadClock_.elapsed() * (pageCount_ - pagesSent_) / pagesSent_ / 1000 + 1;
-        text += tr(", about %1 s left").arg(left);
+    pace_->update(pagesSent_, DownloadPace::Clock::now());
+    QString text = tr("page %1 of %2, %3%").arg(pagesSent_).arg(pageCount_).arg(pace_->percent());
+    if (pagesSent_ > 0) {
+        const auto left = pace_->left(line_.link().lineSettings());
+        text += tr(", about %1 s left").arg(qint64(left.count()) + 1);
     }
     progressText_->setText(text);
 }

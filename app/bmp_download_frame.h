@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/image_thumbnails.h"
+#include "images/download_pace.h"
 #include "images/flash_download.h"
 #include "images/mono_bmp.h"
 #include "images/user_message.h"
 #include "serial/flash_download_job.h"
 
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPointer>
 #include <QString>
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -93,7 +94,7 @@ private:
     void startJob(const ImageRomBuild& build, Bytes rom);
     void downloadEnded(FlashDownloadJob* job);
     // "page k of N", percent and time left beside the bar; the outcome once it has ended.
-    void showPageProgress(int maximum, int value);
+    void showPageProgress(int value);
     void showOutcome(download::Outcome outcome);
 
     LineOwner& line_;
@@ -107,7 +108,7 @@ private:
     QProgressBar* flashUsage_ = nullptr; // the ROM's share of the module's flash
     int pagesSent_ = 0;
     int pageCount_ = 0;
-    QElapsedTimer downloadClock_;
+    std::optional<DownloadPace> pace_; // from the erase on
 
     QPointer<FlashDownloadJob> download_;
     bool downloadPending_ = false; // its end is still to come to downloadEnded()

@@ -74,26 +74,16 @@ protected:
 QImage recordImage(std::span<const std::uint8_t> record) {
     if (record.size() < std::size_t(kRecordHeaderLength))
         return {};
-    const int width = int(readLe16(record.data() + 4));
-    const auto storedHeight = std::uint16_t(readLe16(record.data() + 6));
-    const bool topDown = (storedHeight & 0x8000) != 0;
-    const int rows = topDown ? 0x10000 - storedHeight : storedHeight;
-    const std::span<const std::uint8_t> pixels = record.subspan(std::size_t(kRecordHeaderLength));
-    const std::size_t stride = (std::size_t(width) + 31) / 32 * 4;
-    if (width == 0 || rows == 0)
+    const auto width = std::uint16_t(readLe16(record.data() + 4));
+    const auto height = std::int16_t(readLe16(record.data() + 6));
+    const RecordRows rows =
+        recordRows(record.subspan(std::size_t(kRecordHeaderLength)), width, height);
+    if (rows.rows.empty())
         return {};
-    const int shown = int(std::min<std::size_t>(std::size_t(rows), pixels.size() / stride));
-    if (shown == 0)
-        return {};
-    QImage image(width, shown, QImage::Format_Mono);
+    QImage image(width, int(rows.rows.size()), QImage::Format_Mono);
     image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    const std::size_t rowBytes = (std::size_t(width) + 7) / 8;
-    for (int r = 0; r < shown; ++r) {
-        // Bottom-up rows: the first stored row is the picture's last. A picture whose pixel
-        // bytes end early loses its top rows, as the module leaves them out.
-        const int y = topDown ? r : shown - 1 - r;
-        std::memcpy(image.scanLine(y), pixels.data() + std::size_t(r) * stride, rowBytes);
-    }
+    for (std::size_t y = 0; y < rows.rows.size(); ++y)
+        std::memcpy(image.scanLine(int(y)), rows.rows[y].data(), rows.rowBytes);
     return image;
 }
 
@@ -323,15 +313,15 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
     sheet.emptyNote = build.files.empty() ? tr("No BMP files in this folder")
                                           : tr("No BMP images here: see the files passed over");
 
-    QString total = tr("%1 of %2 bytes").arg(build.RomTotalSize).arg(kMaxDownloadSize);
+    QString total = tr("%1 of %2 bytes").arg(build.RomTotalSize).arg(module::kMaxRomSize);
     if (!build.readyForDownload())
         total += written ? tr(": not written") : tr(": cannot be built");
-    else if (build.RomTotalSize > kMaxDownloadSize)
+    else if (build.RomTotalSize > module::kMaxRomSize)
         total += tr(": too large to download");
     else if (!written)
         total += tr(" (not yet built)");
     sheet.total = total;
-    sheet.totalIsBad = !build.readyForDownload() || build.RomTotalSize > kMaxDownloadSize;
+    sheet.totalIsBad = !build.readyForDownload() || build.RomTotalSize > module::kMaxRomSize;
     return sheet;
 }
 

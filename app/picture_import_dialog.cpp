@@ -3,10 +3,10 @@
 #include "images/bmp_headers.h"
 #include "images/image_rom.h"
 #include "images/mono_bmp.h"
+#include "lcd/lcd_canvas.h"
+#include "lcd/screen_image.h"
 #include "sim/flash_store.h"
-#include "sim/lcd_canvas.h"
 #include "sim/module_model.h"
-#include "sim/screen_image.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,10 +85,11 @@ bool isConvertibleBmp(const QString& path) {
     if (!file)
         return false;
     const Bytes& head = file->bytes;
-    // "BM", then the bit count at bytes 28 and 29 of the information header; a one-bit picture
-    // whose colour table names white first is converted too, since BMP Print shows it inverted.
-    return head.size() >= 30 && head[0] == 'B' && head[1] == 'M' &&
-           ((head[28] | head[29] << 8) != 1 || bmpWhiteIsZero(head));
+    // "BM", then the bit count of the information header; a one-bit picture whose colour table
+    // names white first is converted too, since BMP Print shows it inverted.
+    const auto fields = readBmpInfoFields(head);
+    return readBmpFileHeader(head) && fields && fields->bitCount &&
+           (*fields->bitCount != 1 || bmpWhiteIsZero(head));
 }
 
 bool isPictureFileName(const QString& path) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "images/picture_converter.h"
+#include "picture/picture_converter.h"
 #include "protocol/bytes.h"
 
 #include <QDialog>

@@ -26,11 +26,6 @@ constexpr int kButtonHeight = 375;
 constexpr int kFieldWidth = 495;
 constexpr int kFieldHeight = 270;
 
-// Options 7 (76800) and 9 (230400) are shown but cannot be chosen.
-bool rateSelectable(int index) {
-    return index != 7 && index != 9;
-}
-
 QString rateCaption(int index) {
     return QString::number(module::kBaudRates[static_cast<size_t>(index)]);
 }
@@ -88,7 +83,7 @@ SystemPage::SystemPage(LineOwner& line, QWidget* parent) : PageBase(line, parent
         auto* option = new QRadioButton(rateCaption(i), frame);
         option->setObjectName(QStringLiteral("optBaud%1").arg(i));
         placeTwips(option, i < 5 ? 360 : 1920, 360 + 420 * (i % 5), 1335, 375);
-        option->setEnabled(rateSelectable(i));
+        option->setEnabled(module::baudOptionSelectable(i));
         rates_->addButton(option, i);
         // An option the operator checks by mouse, keyboard or an assistive tool's toggle
         // (which does not click); the option the page checks again itself is not a choice.

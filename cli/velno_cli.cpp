@@ -5,12 +5,14 @@
 #include "cli/export_c.h"
 #include "cli/serial_device_check.h"
 #include "images/direct_print.h"
+#include "images/download_pace.h"
 #include "images/file_name_order.h"
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "protocol/field_value.h"
 #include "protocol/line_settings.h"
+#include "protocol/module_interface.h"
 #include "script/byte_entry.h"
 #include "script/command_script.h"
 #include "script/script_steps.h"
@@ -20,7 +22,6 @@
 #include "translations/language.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace velno {
@@ -77,7 +79,8 @@ const char* const kCommonOptions = QT_TRANSLATE_NOOP(
     "  --baud RATE   the PC side's starting rate (default 19200), 8 data bits, no parity, 1 stop\n"
     "                bit\n"
     "  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default\n"
-    "                2000, as in the panel; erasing the flash may take five times as long\n"
+    "                {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times\n"
+    "                as long\n"
     "  -h, --help    this text\n");
 
 const char* const kExitCodes =
@@ -138,8 +141,7 @@ const CommandHelp kCommands[] = {
      QT_TRANSLATE_NOOP(
          "velno",
          "Tells the module to change its rate (ESC \"RS\" with the rate's option number), then\n"
-         "switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,\n"
-         "28800, 38400, 57600 or 115200.\n"),
+         "switches the PC side, as the System page does.\nRATE is one of {rates}.\n"),
      ""},
     {"print-bmp", "velno print-bmp FILE [--x N] [--y N] [--layer N] [--raw]",
      QT_TRANSLATE_NOOP(
@@ -207,6 +209,21 @@ const CommandHelp* findCommand(const QString& name) {
     return nullptr;
 }
 
+// The help with the module's facts filled in where they are kept: {rates}, {reply-ms} and
+// {erase-factor}.
+std::string withFacts(std::string text) {
+    const std::pair<std::string_view, std::string> facts[] = {
+        {"{rates}", module::selectableBaudRatesText()},
+        {"{reply-ms}", std::to_string(module::kReplyBound.count())},
+        {"{erase-factor}", std::to_string(module::kEraseFactor)},
+    };
+    for (const auto& [mark, value] : facts)
+        for (auto at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
 std::string generalHelp() {
     std::string out = said(QT_TRANSLATE_NOOP(
         "velno",
@@ -236,7 +253,7 @@ std::string generalHelp() {
                  "command\n"
                  "  of the module.\n\n"));
     out += said(kExitCodes);
-    return out;
+    return withFacts(std::move(out));
 }
 
 std::string commandHelp(const CommandHelp& c) {
@@ -249,7 +266,7 @@ std::string commandHelp(const CommandHelp& c) {
     out += languageOptionHelp().toStdString();
     out += "\n";
     out += said(kExitCodes);
-    return out;
+    return withFacts(std::move(out));
 }
 
 // A value from outside quoted in a message: on one line, every control byte escaped.
@@ -293,31 +310,21 @@ public:
 
     // `pages` have been handed to the line, each sample when the module took the page before.
     void update(const QString& port, int pages, int pageCount, const LineSettings& line) {
-        auto& state = ports_[port.toStdString()];
         if (pageCount <= 0)
             return;
-        constexpr int kPageBytes = 256 + 5;
-        // The rate is measured from the first page handed out, once another has followed: the
-        // time before it is the erase's, and a single sample measures nothing.
-        if (pages > 0 && !state.clock.isValid()) {
-            state.clock.start();
-            state.firstPages = pages;
-        }
-        const int percent = pages * 100 / pageCount;
+        auto& state = ports_.try_emplace(port.toStdString(), pageCount).first->second;
+        state.pace.update(pages, DownloadPace::Clock::now());
+        const int percent = state.pace.percent();
         std::string rate;
-        if (state.clock.isValid() && pages > state.firstPages) {
-            const double seconds = std::max(0.001, state.clock.elapsed() / 1000.0);
+        if (const auto bytesPerSecond = state.pace.bytesPerSecond()) {
             char text[32];
-            std::snprintf(text, sizeof text, "  %.1f kB/s",
-                          (pages - state.firstPages) * kPageBytes / seconds / 1000.0);
+            std::snprintf(text, sizeof text, "  %.1f kB/s", *bytesPerSecond / 1000.0);
             rate = text;
         }
-        // What is left takes the line this long at its own rate and framing.
-        const auto left = lineTime(std::uint64_t(pageCount - pages) * kPageBytes, line);
+        const auto left = state.pace.left(line);
         char figures[128];
         std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%%s  %s left", pages, pageCount,
-                      percent, rate.c_str(),
-                      duration(std::chrono::duration<double>(left).count()).c_str());
+                      percent, rate.c_str(), duration(left.count()).c_str());
         if (bar_) {
             constexpr int kWidth = 30;
             const int filled = pages * kWidth / pageCount;
@@ -348,8 +355,8 @@ public:
 
 private:
     struct State {
-        QElapsedTimer clock; // from the first page handed out
-        int firstPages = 0;
+        explicit State(int pageCount) : pace(pageCount) {}
+        DownloadPace pace;
         int lastTenth = -1;
         int lastPages = 0;
         bool barShown = false;
@@ -638,13 +645,12 @@ int runVelno(const QStringList& args) {
         if (!takes(1, QT_TRANSLATE_NOOP("velno", "one rate")))
             return kUsage;
         const auto rate = positive(plain[0]);
-        const auto option = rate ? baudOptionOf(*rate) : std::nullopt;
+        const auto option = rate ? module::baudOptionOf(*rate) : std::nullopt;
         if (!option) {
             std::cerr << "velno: baud: "
-                      << said(QT_TRANSLATE_NOOP("velno", "expected a rate: 2400, 4800, 9600, "
-                                                         "19200, 28800, 38400, 57600 or 115200, "
-                                                         "got {value}"),
-                              {{"value", quoted(plain[0])}})
+                      << said(QT_TRANSLATE_NOOP("velno", "expected a rate: {rates}, got {value}"),
+                              {{"rates", module::selectableBaudRatesText()},
+                               {"value", quoted(plain[0])}})
                       << "\n";
             return kUsage;
         }

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_check.h"
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"
-#include "tests/support/firmware_calls.h"
+#include "testing/firmware_calls.h"
 
 #include <cstddef>
 #include <cstdint>

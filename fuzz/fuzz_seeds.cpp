@@ -9,7 +9,7 @@
 #include "protocol/command_index.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
-#include "tests/images/bmp_corpus.h"
+#include "testing/bmp_corpus.h"
 
 #include <cstdio>
 #include <cstring>

@@ -18,6 +18,15 @@ std::optional<BmpFileHeader> readBmpFileHeader(std::span<const std::uint8_t> fil
     return BmpFileHeader{readLe32(&file[2]), readLe32(&file[10])};
 }
 
+std::optional<BmpInfoFields> readBmpInfoFields(std::span<const std::uint8_t> file) {
+    if (file.size() < 26)
+        return std::nullopt;
+    BmpInfoFields fields{readLe32(&file[18]), readLe32(&file[22]), std::nullopt};
+    if (file.size() >= 30)
+        fields.bitCount = static_cast<int>(readLe16(&file[28]));
+    return fields;
+}
+
 std::optional<BmpPictureHeader> readBmpPictureHeader(std::span<const std::uint8_t> file) {
     if (file.size() < kFileHeaderBytes + 4)
         return std::nullopt;

@@ -32,6 +32,17 @@ struct BmpPictureHeader {
 // Nothing for fewer bytes than the header needs or a header of another size.
 std::optional<BmpPictureHeader> readBmpPictureHeader(std::span<const std::uint8_t> file);
 
+// Width, height and bit count at the places an info header keeps them, read whatever size the
+// header declares: the image ROM takes them from there as they stand. Needs the first 26 bytes;
+// the bit count needs 30.
+struct BmpInfoFields {
+    std::uint32_t width = 0;     // bytes 18..21
+    std::uint32_t height = 0;    // bytes 22..25
+    std::optional<int> bitCount; // bytes 28..29
+};
+
+std::optional<BmpInfoFields> readBmpInfoFields(std::span<const std::uint8_t> file);
+
 // The first two entries of the colour table, each told dark (darker than mid-grey) or light.
 // Nothing when the file has no picture header or the two entries do not lie wholly in the file
 // in front of the pixel array.

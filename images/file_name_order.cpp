@@ -1,6 +1,8 @@
 #include "images/file_name_order.h"
 
 #include "images/simple_lowercase_table.h"
+#include "protocol/bytes.h"
+#include "protocol/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,65 +27,6 @@ char32_t lowerCase(char32_t c) {
     return char32_t(std::int32_t(c) + run->delta);
 }
 
-// The length of the valid UTF-8 sequence at the start of `s` and its code point; 0 when the
-// first byte does not start one.
-std::size_t decodeUtf8(std::string_view s, char32_t& out) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b0 = byte(0);
-    if (b0 < 0x80) {
-        out = b0;
-        return 1;
-    }
-    std::size_t length;
-    char32_t value;
-    char32_t least;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, value = b0 & 0x1F, least = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, value = b0 & 0x0F, least = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, value = b0 & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    out = value;
-    return length;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-void appendHexByte(std::string& out, unsigned char b) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0F];
-}
-
 } // namespace
 
 std::string fileListKey(std::string_view name) {
@@ -91,7 +34,7 @@ std::string fileListKey(std::string_view name) {
     key.reserve(name.size());
     while (!name.empty()) {
         char32_t c = 0;
-        const std::size_t length = decodeUtf8(name, c);
+        const std::size_t length = readUtf8(name, c);
         if (length == 0) {
             // A stray byte keeps its value: 0x80 and above, after every ASCII character.
             key += name.front();
@@ -117,9 +60,9 @@ std::string escapedFileName(std::string_view name) {
     out.reserve(name.size());
     while (!name.empty()) {
         char32_t c = 0;
-        const std::size_t length = decodeUtf8(name, c);
+        const std::size_t length = readUtf8(name, c);
         if (length == 0) {
-            appendHexByte(out, static_cast<unsigned char>(name.front()));
+            out += hexEscape(static_cast<std::uint8_t>(name.front()));
             name.remove_prefix(1);
             continue;
         }
@@ -132,7 +75,7 @@ std::string escapedFileName(std::string_view name) {
         } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
             // C0 and C1 control characters and DEL, as their bytes.
             for (std::size_t i = 0; i < length; ++i)
-                appendHexByte(out, static_cast<unsigned char>(name[i]));
+                out += hexEscape(static_cast<std::uint8_t>(name[i]));
         } else {
             out.append(name.substr(0, length));
         }

@@ -35,13 +35,13 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
         end(out, Outcome::NoImages, UserMessage{kNoImagesText, kErrorTitle, MessageKind::NoImages});
         return out;
     }
-    if (romTotalSize_ > kMaxDownloadSize) {
+    if (romTotalSize_ > module::kMaxRomSize) {
         UserMessage message{kTooLargeText, kErrorTitle, MessageKind::TooLarge};
         message.size = romTotalSize_;
         end(out, Outcome::TooLarge, std::move(message));
         return out;
     }
-    pageCount_ = romTotalSize_ / kPageSize + 1;
+    pageCount_ = module::flashPageCount(romTotalSize_);
     barMaximum_ = romTotalSize_ / 4;
     out.push_back(DiscardInput{});
     out.push_back(Write{cmd::downloadRequest()});
@@ -199,7 +199,7 @@ std::variant<Bytes, UserMessage> loadRomForDownload(const std::filesystem::path&
         return message;
     }
     // The largest download sends 401 pages; nothing past them is ever needed.
-    const std::size_t limit = std::size_t(kMaxDownloadSize / kPageSize + 1) * kPageSize;
+    const std::size_t limit = std::size_t(module::flashPageCount(module::kMaxRomSize)) * kPageSize;
     FileHeadResult head = readFileHead(path, limit);
     if (std::holds_alternative<CannotOpen>(head)) {
         UserMessage message{kRomOpenErrorText + path.string(), kErrorTitle,

@@ -31,11 +31,6 @@ inline constexpr const char* kCommunicationErrorText =
     "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ";
 inline constexpr const char* kDownloadDoneText = "Download Done !";
 
-// How long the module may take to answer. Erasing the flash takes longer than writing a page.
-inline constexpr std::chrono::milliseconds kReplyWait{2000};
-inline constexpr std::chrono::milliseconds kEraseReplyWait{10000};
-
-inline constexpr std::int32_t kMaxDownloadSize = 102400;
 inline constexpr int kPageSize = module::kFlashPageSize;
 
 // What the driver of a download is asked to do, in the order given.
@@ -121,8 +116,8 @@ public:
     // `replyWait` and `eraseWait` bound the waits for an answer and for the first ready byte
     // after "ErasE".
     FlashDownload(Bytes romFile, std::int32_t romTotalSize,
-                  std::chrono::milliseconds replyWait = kReplyWait,
-                  std::chrono::milliseconds eraseWait = kEraseReplyWait);
+                  std::chrono::milliseconds replyWait = module::kReplyBound,
+                  std::chrono::milliseconds eraseWait = module::kEraseBound);
 
     // Checks the size and sends the request.
     DownloadActions start(Clock::time_point now);

@@ -11,9 +11,10 @@ namespace velno {
 
 namespace {
 
-// The bits per pixel a BMP file's header gives (bytes 28 and 29); 0 when the file is shorter.
+// The bits per pixel a BMP file's header gives; 0 when the file is shorter.
 int bitsPerPixel(const Bytes& file) {
-    return file.size() < 30 ? 0 : file[28] | file[29] << 8;
+    const auto fields = readBmpInfoFields(file);
+    return fields ? fields->bitCount.value_or(0) : 0;
 }
 
 void putLe32(Bytes& out, std::uint32_t v) {

@@ -3,6 +3,9 @@
 #include "images/image_rom.h"
 #include "protocol/bytes.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace velno {
 
 namespace {
@@ -16,6 +19,23 @@ std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
 }
 
 } // namespace
+
+RecordRows recordRows(std::span<const std::uint8_t> pixels, std::uint16_t width,
+                      std::int16_t height) {
+    RecordRows out;
+    out.rowBytes = (std::size_t(width) + 7) / 8;
+    out.stride = (std::size_t(width) + 31) / 32 * 4;
+    out.height = std::size_t(std::abs(int(height)));
+    if (width == 0 || out.height == 0)
+        return out;
+    const std::size_t shown = std::min(out.height, pixels.size() / out.stride);
+    out.rows.reserve(shown);
+    for (std::size_t y = 0; y < shown; ++y) {
+        const std::size_t stored = height > 0 ? shown - 1 - y : y;
+        out.rows.push_back(pixels.subspan(stored * out.stride, out.rowBytes));
+    }
+    return out;
+}
 
 RomChain readRomChain(std::span<const std::uint8_t> rom) {
     RomChain chain;

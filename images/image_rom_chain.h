@@ -28,4 +28,19 @@ struct RomChain {
 // end marker FF FF FF FF as the file's last four bytes.
 RomChain readRomChain(std::span<const std::uint8_t> rom);
 
+// A record's picture as one-bit rows, top row first, each (width + 7) / 8 bytes, the leftmost
+// pixel in the most significant bit. The record stores its rows padded to four bytes, bottom-up
+// for a positive height. When its pixels end before the last stored row, the rows they hold are
+// given: a bottom-up picture loses its top rows, as the module leaves them out.
+struct RecordRows {
+    std::size_t rowBytes = 0;                        // (width + 7) / 8
+    std::size_t stride = 0;                          // bytes a stored row takes
+    std::size_t height = 0;                          // rows the height declares
+    std::vector<std::span<const std::uint8_t>> rows; // fewer than `height` when pixels end early
+    bool complete() const { return rows.size() == height; }
+};
+
+RecordRows recordRows(std::span<const std::uint8_t> pixels, std::uint16_t width,
+                      std::int16_t height);
+
 } // namespace velno

@@ -11,10 +11,6 @@ namespace velno {
 
 namespace {
 
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return readLe32(&b[at]);
-}
-
 OutOfRange refuse(std::string_view name, const std::string& what) {
     return OutOfRange{std::string(name) + ": " + what};
 }
@@ -57,7 +53,8 @@ BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
     const BmpFileHeader fileHeader = *readBmpFileHeader(b);
     const std::uint32_t declaredSize = fileHeader.fileSize;
     const std::uint32_t pixelOffset = fileHeader.pixelOffset;
-    const std::uint32_t width = le32(b, 18);
+    const BmpInfoFields fields = *readBmpInfoFields(b);
+    const std::uint32_t width = fields.width;
 
     if (declaredSize > kBmpMaxFileSize)
         return refuse(name, "declared file size " + std::to_string(declaredSize) +
@@ -74,8 +71,9 @@ BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
                                 " lies beyond the end of the file");
 
     MonoBmpView bmp;
-    bmp.Width = {b[18], b[19]};
-    bmp.Height = {b[22], b[23]};
+    // The low words of width and height, as the file stores them.
+    bmp.Width = {std::uint8_t(fields.width), std::uint8_t(fields.width >> 8)};
+    bmp.Height = {std::uint8_t(fields.height), std::uint8_t(fields.height >> 8)};
     bmp.PixelLength = std::int32_t(declaredSize - pixelOffset);
     // Records are chained by their end in 16-bit words; an odd length would break the chain.
     if (bmp.PixelLength % 2 != 0)

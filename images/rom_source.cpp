@@ -27,7 +27,7 @@ RomSource loadRomSource(const std::filesystem::path& path) {
             return out;
         }
         // The download's own size checks: nothing to flash, or more than the flash takes.
-        if (build.RomTotalSize <= 0 || build.RomTotalSize > kMaxDownloadSize) {
+        if (build.RomTotalSize <= 0 || build.RomTotalSize > module::kMaxRomSize) {
             UserMessage message =
                 build.RomTotalSize <= 0
                     ? UserMessage{kNoImagesText, kErrorTitle, MessageKind::NoImages}

@@ -21,4 +21,7 @@ inline std::uint32_t readLe32(const std::uint8_t* at) {
 // "1B 43 4C 00": upper-case hex, one blank between bytes. For logs, messages and test output.
 std::string toHex(const Bytes& bytes);
 
+// "\x1B": one byte as scripts, messages and the monitor escape it, upper-case digits.
+std::string hexEscape(std::uint8_t byte);
+
 } // namespace velno

@@ -5,17 +5,6 @@
 
 namespace velno {
 
-std::string toHex(const Bytes& bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 3);
-    char buffer[4];
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(buffer, sizeof buffer, i ? " %02X" : "%02X", bytes[i]);
-        out += buffer;
-    }
-    return out;
-}
-
 void appendArgument(Bytes& out, ArgKind kind, int value) {
     switch (kind) {
     case ArgKind::Byte:

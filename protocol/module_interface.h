@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // What the panel relies on the VELNO module to be and to answer. Nothing here is tested against
 // the operator's fields: the hints show these values, the panel forwards what is typed.
@@ -28,10 +31,50 @@ inline constexpr std::uint8_t kDownloadAcknowledge = 75;
 inline constexpr int kPageReadyLength = 1;
 inline constexpr int kFlashPageSize = 256;
 inline constexpr int kMaxRomSize = 102400;
+// The pages a download of `romTotalSize` bytes sends: one more than the whole pages they fill.
+constexpr int flashPageCount(int romTotalSize) {
+    return romTotalSize / kFlashPageSize + 1;
+}
 
 // The rates of ESC "RS" n, options 0 to 9.
 inline constexpr std::array<int, 10> kBaudRates = {2400,  4800,  9600,  19200,  28800,
                                                    38400, 57600, 76800, 115200, 230400};
+
+// Options 7 (76800) and 9 (230400) are shown but cannot be chosen: the PC side is never
+// switched to them.
+constexpr bool baudOptionSelectable(int option) {
+    return option >= 0 && option < static_cast<int>(kBaudRates.size()) && option != 7 &&
+           option != 9;
+}
+
+// The option of a rate that can be chosen, or nothing.
+constexpr std::optional<int> baudOptionOf(int rate) {
+    for (int i = 0; i < static_cast<int>(kBaudRates.size()); ++i)
+        if (baudOptionSelectable(i) && kBaudRates[static_cast<std::size_t>(i)] == rate)
+            return i;
+    return std::nullopt;
+}
+
+// The rates that can be chosen as messages and help name them: "2400, 4800, ... 57600 or
+// 115200".
+inline std::string selectableBaudRatesText() {
+    std::string last;
+    std::string out;
+    for (int i = 0; i < static_cast<int>(kBaudRates.size()); ++i) {
+        if (!baudOptionSelectable(i))
+            continue;
+        if (!last.empty())
+            out += out.empty() ? last : ", " + last;
+        last = std::to_string(kBaudRates[static_cast<std::size_t>(i)]);
+    }
+    return out.empty() ? last : out + " or " + last;
+}
+
+// How long the module may take to answer or to ask for the next page, and to ask for the first
+// page after "ErasE" while it erases its flash: five times as long.
+inline constexpr std::chrono::milliseconds kReplyBound{2000};
+inline constexpr int kEraseFactor = 5;
+inline constexpr std::chrono::milliseconds kEraseBound = kReplyBound * kEraseFactor;
 
 // The line at start-up.
 inline constexpr const char* kStartupLineSettings = "19200,N,8,1";

@@ -1,6 +1,7 @@
 #include "protocol/text_codec.h"
 
 #include "protocol/cp949_converter.h"
+#include "protocol/utf8.h"
 
 #include <algorithm>
 
@@ -8,17 +9,14 @@ namespace velno {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts with `lead`, 1 for a stray byte.
-size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
+// The bytes one bad character takes: its first byte and the continuation bytes after it, at
+// most three, so that the character costs one '?' and the byte after it is read afresh.
+size_t badSequenceLength(std::string_view text) {
+    size_t length = 1;
+    while (length < 4 && length < text.size() &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
 }
 
 } // namespace
@@ -48,7 +46,14 @@ EncodedText encodeCp949(std::string_view utf8) {
             continue;
         }
         // Convert one character at a time so that one bad character costs one '?'.
-        const size_t length = std::min(utf8Length(lead), utf8.size() - pos);
+        char32_t codePoint = 0;
+        const size_t length = readUtf8(utf8.substr(pos), codePoint);
+        if (length == 0) {
+            out.push_back('?');
+            ++result.unmappable;
+            pos += badSequenceLength(utf8.substr(pos));
+            continue;
+        }
         if (const auto converted = converter.convert(utf8.substr(pos, length))) {
             out += *converted;
         } else {

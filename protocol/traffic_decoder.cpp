@@ -1,5 +1,6 @@
 #include "protocol/traffic_decoder.h"
 
+#include "protocol/bytes.h"
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
@@ -20,9 +21,7 @@ std::string quoted(const Bytes& bytes) {
         } else if (c == '\n') {
             printable += "\\n";
         } else if (u < 0x20 || u == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", u);
-            printable += buffer;
+            printable += hexEscape(u);
         } else {
             printable += c;
         }

@@ -3,7 +3,9 @@
 #include "images/file_name_order.h"
 #include "protocol/command_encoder.h"
 #include "protocol/field_value.h"
+#include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
+#include "protocol/utf8.h"
 #include "script/byte_entry.h"
 
 #include <algorithm>
@@ -15,9 +17,13 @@ namespace velno {
 
 namespace {
 
-// Option order of the PC-side rate; 76800 and 230400 are shown by the panel but cannot be chosen.
-constexpr std::array<int, 10> kBaudOptions = {2400,  4800,  9600, 19200,  28800,
-                                              38400, 57600, 0,    115200, 0};
+// The module's rates in option order, 0 where the PC side cannot be switched to one.
+constexpr auto kBaudOptions = [] {
+    std::array<int, module::kBaudRates.size()> options{};
+    for (std::size_t i = 0; i < options.size(); ++i)
+        options[i] = module::baudOptionSelectable(int(i)) ? module::kBaudRates[i] : 0;
+    return options;
+}();
 
 struct Token {
     std::string_view text; // a quoted token: what stands between the quotes, escapes unread
@@ -53,25 +59,8 @@ int columnAt(std::string_view line, size_t offset) {
 
 // Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
 size_t utf8Length(std::string_view text) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = b(0);
-    size_t length = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (text.size() < length)
-        return 0;
-    for (size_t i = 1; i < length; ++i)
-        if ((b(i) & 0xC0) != 0x80)
-            return 0;
-    return length;
+    char32_t codePoint = 0;
+    return readUtf8(text, codePoint);
 }
 
 // Columns of byte offsets met in increasing order, counted on from the last one asked for, so
@@ -417,7 +406,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         return ScriptWait{*duration};
     }
     if (word == "baud") {
-        const std::string rates = "2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200";
+        const std::string rates = module::selectableBaudRatesText();
         if (rest.empty())
             return LineError{endColumn, "baud: expected a rate: " + rates};
         std::optional<int> option;
@@ -426,7 +415,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         if (!rest[0].quoted && !text.empty() &&
             std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
             text.size() <= 7)
-            option = baudOptionOf(std::stoi(text));
+            option = module::baudOptionOf(std::stoi(text));
         if (!option)
             return LineError{rest[0].column, "baud: expected a rate: " + rates + ", got '" +
                                                  escapedFileName(text) + "'"};
@@ -589,13 +578,6 @@ const CommandEntry* findCommandByName(std::string_view name) {
 
 std::span<const int> baudOptions() {
     return kBaudOptions;
-}
-
-std::optional<int> baudOptionOf(int rate) {
-    for (size_t i = 0; i < kBaudOptions.size(); ++i)
-        if (rate > 0 && kBaudOptions[i] == rate)
-            return static_cast<int>(i);
-    return std::nullopt;
 }
 
 } // namespace velno

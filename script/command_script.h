@@ -103,9 +103,8 @@ ParsedCommand parseCommandWords(std::span<const std::string> words);
 // letters, a button caption or PRINT, in any case; nullptr if none.
 const CommandEntry* findCommandByName(std::string_view name);
 
-// The PC-side rates the panel offers, in option order; 0 where the option cannot be chosen.
+// The PC-side rates the panel offers, in option order; 0 where the option cannot be chosen
+// (module::baudOptionOf gives the option of a rate).
 std::span<const int> baudOptions();
-// The option index of a rate that can be chosen, or nothing.
-std::optional<int> baudOptionOf(int rate);
 
 } // namespace velno

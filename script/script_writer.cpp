@@ -1,5 +1,6 @@
 #include "script/script_writer.h"
 
+#include "protocol/bytes.h"
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"
 #include "protocol/text_codec.h"
@@ -20,12 +21,6 @@ bool startsWith(const Bytes& bytes, size_t at, std::string_view text) {
         if (bytes[at + i] != static_cast<std::uint8_t>(text[i]))
             return false;
     return true;
-}
-
-std::string hexEscape(std::uint8_t byte) {
-    char buffer[5];
-    std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
-    return buffer;
 }
 
 // The length of the flash download's traffic that begins with the request at `at`: the request,

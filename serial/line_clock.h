@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/module_interface.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -11,26 +13,24 @@ namespace velno {
 // seconds for an answer or a ready byte, ten after "ErasE" while the flash is erased. Tests and
 // tools may give shorter ones.
 struct LineBounds {
-    std::chrono::milliseconds reply{2000};
-    std::chrono::milliseconds erase{10000};
+    std::chrono::milliseconds reply = module::kReplyBound;
+    std::chrono::milliseconds erase = module::kEraseBound;
 
-    // The longest reply bound a caller may choose (velno --timeout): an hour. Erasing the flash
-    // may take five times as long as an answer.
+    // The longest reply bound a caller may choose (velno --timeout): an hour.
     static constexpr std::chrono::milliseconds kLongestReply{std::chrono::hours(1)};
-    static constexpr int kEraseFactor = 5;
     // The bounds for a chosen reply bound, `reply` clamped to 1 ms .. kLongestReply.
     static constexpr LineBounds forReply(std::chrono::milliseconds reply) {
         const auto r = std::clamp(reply, std::chrono::milliseconds(1), kLongestReply);
-        return LineBounds{r, r * kEraseFactor};
+        return LineBounds{r, r * module::kEraseFactor};
     }
 
     bool operator==(const LineBounds&) const = default;
 };
 
 // The time the line owner's deadlines are measured on. The plain clock is the steady clock; a
-// test moves a FakeLineClock by hand, and every deadline that the move reaches is met at once.
-// A deadline further away than this is set this far: beyond any bound, and far from the end of
-// the clock's range, so that "now plus a bound" never overflows.
+// test moves a fake one (testing/fake_line_clock.h) by hand, and every deadline that the move
+// reaches is met at once. A deadline further away than this is set this far: beyond any bound, and
+// far from the end of the clock's range, so that "now plus a bound" never overflows.
 inline constexpr std::chrono::hours kFarthestDeadline{24 * 365 * 10};
 
 class LineClock : public QObject {
@@ -46,23 +46,6 @@ public:
 signals:
     // The clock jumped forward (a fake clock only); deadlines are looked at again.
     void advanced();
-};
-
-class FakeLineClock : public LineClock {
-    Q_OBJECT
-
-public:
-    explicit FakeLineClock(QObject* parent = nullptr) : LineClock(parent) {}
-
-    TimePoint now() const override { return now_; }
-    void advance(std::chrono::nanoseconds by) {
-        now_ += std::chrono::duration_cast<TimePoint::duration>(by);
-        emit advanced();
-    }
-
-private:
-    // Far from zero, so that "now minus a bound" never comes before the epoch.
-    TimePoint now_ = TimePoint{} + std::chrono::hours(1);
 };
 
 } // namespace velno

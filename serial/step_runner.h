@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demos/panel_random.h"
+#include "protocol/module_interface.h"
 #include "script/script_steps.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
@@ -32,7 +33,7 @@ enum class Outcome {
 struct StepRunnerSettings {
     QString port;
     int baud = 19200;
-    std::chrono::milliseconds timeout{2000};
+    std::chrono::milliseconds timeout = module::kReplyBound;
 };
 
 // The steps of a command script (or of one velno command) run on one port, one after the other,

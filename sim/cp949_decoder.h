@@ -51,9 +51,4 @@ private:
     std::uint8_t lead_ = 0;
 };
 
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t codePoint);
-// The code points of a UTF-8 text; a malformed sequence gives U+FFFD.
-std::u32string decodeUtf8(std::string_view text);
-
 } // namespace velno::sim

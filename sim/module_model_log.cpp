@@ -1,6 +1,7 @@
 // The virtual module's command log: one line for every command understood.
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"
+#include "protocol/utf8.h"
 #include "sim/module_model.h"
 
 namespace velno::sim {

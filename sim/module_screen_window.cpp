@@ -1,8 +1,8 @@
 #include "sim/module_screen_window.h"
 
-#include "sim/lcd_canvas.h"
+#include "lcd/lcd_canvas.h"
+#include "lcd/screen_image.h"
 #include "sim/module_model.h"
-#include "sim/screen_image.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

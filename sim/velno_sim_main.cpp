@@ -2,11 +2,11 @@
 // screen window or headless.
 
 #include "images/safe_file_writer.h"
+#include "lcd/screen_image.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
 #include "sim/qt_glyph_source.h"
-#include "sim/screen_image.h"
 #include "sim/sim_options.h"
 #include "translations/language.h"
 

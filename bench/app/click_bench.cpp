@@ -3,7 +3,7 @@
 #include "app/screen_panel.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/line_on_pty.h"
+#include "testing/line_on_pty.h"
 
 #include <QApplication>
 #include <QPushButton>

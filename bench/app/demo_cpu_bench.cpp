@@ -7,8 +7,8 @@
 #include "demos/panel_random.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/cpu_time.h"
-#include "tests/support/line_on_pty.h"
+#include "testing/cpu_time.h"
+#include "testing/line_on_pty.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -26,7 +26,7 @@
 #include "serial/flash_download_job.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "testing/pty_pair.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

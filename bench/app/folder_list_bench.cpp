@@ -23,7 +23,7 @@
 #include "app/screen_panel.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <QApplication>
 #include <QDir>

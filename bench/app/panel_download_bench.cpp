@@ -26,7 +26,7 @@
 #include "bench/support/virtual_download.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -6,8 +6,8 @@
 // The JPEG is drawn here. Figures are medians of several runs.
 
 #include "app/picture_import_dialog.h"
-#include "images/picture_converter.h"
-#include "sim/lcd_canvas.h"
+#include "lcd/lcd_canvas.h"
+#include "picture/picture_converter.h"
 
 #include <QApplication>
 #include <QComboBox>

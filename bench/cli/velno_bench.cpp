@@ -11,8 +11,8 @@
 #include "images/image_rom_files.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
-#include "tests/images/bmp_fixture.h"
-#include "tests/support/pty_pair.h"
+#include "testing/bmp_fixture.h"
+#include "testing/pty_pair.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,8 +8,8 @@
 
 #include "firmware/velno.h"
 #include "protocol/command_encoder.h"
-#include "tests/command_rows.h"
-#include "tests/support/firmware_calls.h"
+#include "testing/command_rows.h"
+#include "testing/firmware_calls.h"
 
 #include <cstdio>
 #include <cstdlib>

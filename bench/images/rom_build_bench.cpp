@@ -3,7 +3,7 @@
 // at most twice the reading. Each figure is the best of several warm runs.
 
 #include "images/image_rom_files.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <unistd.h>
 

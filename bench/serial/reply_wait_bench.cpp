@@ -4,8 +4,8 @@
 #include "serial/line_owner.h"
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
-#include "tests/support/cpu_time.h"
-#include "tests/support/line_on_pty.h"
+#include "testing/cpu_time.h"
+#include "testing/line_on_pty.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -6,7 +6,7 @@
 #include "images/image_rom.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <QMetaObject>
 #include <QThread>

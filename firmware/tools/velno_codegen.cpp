@@ -147,8 +147,8 @@ std::string header() {
          "   Regenerate with `cmake --build build --target velno_firmware_generate`. */\n"
          "#ifndef VELNO_COMMANDS_H\n#define VELNO_COMMANDS_H\n\n";
     h << "/* How long the module may take to answer, and to erase its flash, in ms. */\n";
-    h << "#define VELNO_REPLY_WAIT_MS " << kReplyWait.count() << "u\n";
-    h << "#define VELNO_ERASE_WAIT_MS " << kEraseReplyWait.count() << "u\n";
+    h << "#define VELNO_REPLY_WAIT_MS " << module::kReplyBound.count() << "u\n";
+    h << "#define VELNO_ERASE_WAIT_MS " << module::kEraseBound.count() << "u\n";
     h << "/* Bytes of the answers to ESC \"ID\" and ESC \"RF\". */\n";
     h << "#define VELNO_ID_REPLY_LENGTH " << module::kIdReplyLength << "\n";
     h << "#define VELNO_FREE_BUFFER_REPLY_LENGTH " << module::kFreeBufferReplyLength << "\n";
@@ -156,7 +156,7 @@ std::string header() {
     h << "#define VELNO_DOWNLOAD_ACK " << int(module::kDownloadAcknowledge) << "\n";
     h << "#define VELNO_PAGE_SIZE " << module::kFlashPageSize << "\n";
     h << "/* The largest image ROM total (records without the end marker) a download takes. */\n";
-    h << "#define VELNO_MAX_ROM_TOTAL " << kMaxDownloadSize << "L\n";
+    h << "#define VELNO_MAX_ROM_TOTAL " << module::kMaxRomSize << "L\n";
     h << "/* Rate options of ESC \"RS\" n, n = 0.." << baudOptions().size() - 1 << ". */\n";
     h << "#define VELNO_BAUD_OPTIONS " << baudOptions().size() << "\n";
     // The rate packet must have left the line before the PC side changes: four bytes at the

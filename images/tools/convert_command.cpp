@@ -1,6 +1,6 @@
 #include "images/tools/convert_command.h"
 
-#include "images/picture_converter.h"
+#include "picture/picture_converter.h"
 
 #include <QDir>
 #include <QFileInfo>

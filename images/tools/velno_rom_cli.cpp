@@ -58,7 +58,7 @@ constexpr const char* kUsage =
     "      This text.\n";
 
 // The largest file list and extract read. An image ROM the module takes is at most
-// kMaxDownloadSize + 4 bytes; a build of a larger folder may be looked at too, up to this.
+// module::kMaxRomSize + 4 bytes; a build of a larger folder may be looked at too, up to this.
 constexpr std::uint64_t kMaxRomFileSize = 1u << 20;
 
 // Reads an image ROM file whole, refusing anything that is not a regular file or is larger
@@ -74,7 +74,7 @@ std::optional<Bytes> readRomFile(const fs::path& path, std::ostream& err) {
         err << "velno-rom: " << shown << ": "
             << (failed.size != 0 ? std::to_string(failed.size) + " bytes"
                                  : "more than " + std::to_string(kMaxRomFileSize) + " bytes")
-            << "; an image ROM file is at most " << kMaxDownloadSize + kRomEndMarkerLength
+            << "; an image ROM file is at most " << module::kMaxRomSize + kRomEndMarkerLength
             << " bytes, and files over " << kMaxRomFileSize << " bytes are not read\n";
         break;
     case FileRefusal::Folder:
@@ -143,9 +143,9 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
             out << escapedFileName(file.name) << " Add..\n";
     const std::size_t total = result.status.rfind("Total Size : ");
     printLines(result.status.substr(total), out);
-    if (result.RomTotalSize > kMaxDownloadSize)
+    if (result.RomTotalSize > module::kMaxRomSize)
         err << "velno-rom: the records take " << result.RomTotalSize
-            << " bytes; the module's flash takes at most " << kMaxDownloadSize
+            << " bytes; the module's flash takes at most " << module::kMaxRomSize
             << ", so the panel will not download this file\n";
     return 0;
 }
@@ -175,21 +175,20 @@ std::optional<std::string> pngRows(const Bytes& rom, const RomRecord& r, bool on
     if (r.width == 0 || r.height == 0)
         return "an image of " + std::to_string(r.width) + " x " + std::to_string(r.height) +
                " pixels has nothing to draw";
-    const std::size_t stride = (std::size_t(r.width) + 31) / 32 * 4;
-    const std::size_t used = (std::size_t(r.width) + 7) / 8;
-    const std::size_t height = std::size_t(std::abs(int(r.height)));
-    if (std::size_t(r.pixelLength) < stride * height)
+    const std::size_t at = std::min<std::size_t>(r.pixelOffset, rom.size());
+    const RecordRows picture =
+        recordRows(std::span<const std::uint8_t>(rom).subspan(
+                       at, std::min<std::size_t>(r.pixelLength, rom.size() - at)),
+                   r.width, r.height);
+    if (!picture.complete())
         return "holds " + std::to_string(r.pixelLength) + " pixel bytes, a 1-bit image of " +
-               std::to_string(r.width) + " x " + std::to_string(height) + " needs " +
-               std::to_string(stride * height);
+               std::to_string(r.width) + " x " + std::to_string(picture.height) + " needs " +
+               std::to_string(picture.stride * picture.height);
     rows.clear();
-    rows.reserve(used * height);
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::size_t stored = r.height > 0 ? height - 1 - y : y;
-        const auto* row = rom.data() + r.pixelOffset + stored * stride;
-        for (std::size_t i = 0; i < used; ++i)
-            rows.push_back(onesBlack ? std::uint8_t(~row[i]) : row[i]);
-    }
+    rows.reserve(picture.rowBytes * picture.height);
+    for (const auto row : picture.rows)
+        for (const std::uint8_t byte : row)
+            rows.push_back(onesBlack ? std::uint8_t(~byte) : byte);
     return std::nullopt;
 }
 

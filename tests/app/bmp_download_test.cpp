@@ -5,6 +5,8 @@
 #include "images/flash_download.h"
 #include "images/mono_bmp.h"
 #include "tests/app/bmp_page_fixture.h"
+#include "testing/download_messages.h"
+#include "testing/ui_names.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -26,6 +28,7 @@ using bmptest::qpath;
 using velno::fixture::TempDir;
 using velno::fixture::writeFile;
 using velno::testing::FakeModule;
+namespace download_messages = velno::testing::download_messages;
 namespace fs = std::filesystem;
 
 Q_DECLARE_METATYPE(velno::testing::FakeModule::Download)
@@ -51,7 +54,8 @@ Bytes exchange(const Bytes& rom, const char* count, int pages) {
 }
 
 // The sending controls of the window: the BMP page's buttons and the screen panel's.
-const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
+const char* const kSenders[] = {ui::directPrintButton, ui::downloadButton, ui::bmpPrintButton,
+                                ui::clearScreenButton, ui::backlightCheck};
 
 // Holds one read of the download's builds: the read of the file of this name that comes after
 // `skip` others of it waits until the test releases it; every other read goes through at once.
@@ -210,7 +214,7 @@ private slots:
         else
             useFolder({{"a.bmp", bmptest::screenBmp(1)}, {"b.bmp", bmptest::screenBmp(2)}});
         peer->answerDownload({Bytes(ack.begin(), ack.end())});
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
         QVERIFY(p->messages.empty());
 
@@ -255,21 +259,12 @@ private slots:
         FakeModule::Download none;
         none.ack = {};
         QTest::newRow("no answer to the request")
-            << none
-            << QString::fromUtf8("RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
-                                 "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
-                                 "바랍니다.")
-            << "Error !" << -1;
+            << none << QString::fromUtf8(download_messages::kNoAnswer) << "Error !" << -1;
         FakeModule::Download wrong;
         wrong.ack = {0x4E};
         QTest::newRow("wrong acknowledgement")
-            << wrong
-            << QString::fromUtf8("이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 "
-                                 "문의하시기 바랍니다.")
-            << "Error !" << -1;
-        const QString communication = QString::fromUtf8(
-            "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 "
-            "보십시요. ");
+            << wrong << QString::fromUtf8(download_messages::kOldModule) << "Error !" << -1;
+        const QString communication = QString::fromUtf8(download_messages::kCommunication);
         FakeModule::Download silent;
         silent.silentBefore = 3;
         QTest::newRow("silence before a middle page") << silent << communication << "ERROR !" << 3;
@@ -288,7 +283,7 @@ private slots:
         QFETCH(int, pagesSent);
         useFolder({{"a.bmp", bmptest::screenBmp(1)}, {"b.bmp", bmptest::screenBmp(2)}});
         peer->answerDownload(script);
-        p->click("Command38");
+        p->click(ui::downloadButton);
         // The reply waits are bounded: 2 s for the request and for a page, 10 s after the erase.
         QVERIFY(p->waitForDownloadEnd(15000));
 
@@ -302,7 +297,8 @@ private slots:
             // The port is closed and the panel does not hang; it reported the loss once.
             QVERIFY(peer->vanished());
             QVERIFY(!p->link.isOpen());
-            QTest::qWait(100);
+            // A closed port reports nothing more; what the loss left queued is handled now.
+            QCoreApplication::processEvents();
             QCOMPARE(p->messages.size(), std::size_t{1});
             return;
         }
@@ -325,9 +321,10 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(10);
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return peer->holding(); }, 5000));
-        QTest::qWait(100);
+        const int ticksAtHolding = ticks;
+        QTRY_VERIFY(ticks >= ticksAtHolding + 5);
 
         // Mid-download: the window handles events, only Cancel and Exit can be used.
         QVERIFY(p->page->downloadRunning());
@@ -335,7 +332,7 @@ private slots:
         for (const char* name : kSenders)
             QVERIFY2(!p->find(name)->isEnabled(), name);
         QVERIFY(p->find("cmdCancelDownload")->isEnabled());
-        QVERIFY(p->find("Command2")->isEnabled());
+        QVERIFY(p->find(ui::exitButton)->isEnabled());
         QVERIFY(p->bar("gagStatus")->value() > 0);
         // Beside the bar, how far it is; the focus waits on Cancel, not in a field.
         QVERIFY2(p->find<QLabel>("lblProgress")->text().startsWith("page 3 of 76, 3%, about "),
@@ -362,7 +359,7 @@ private slots:
         // The next click repeats the whole exchange from the request.
         peer->startOver(); // the line is counted anew
         peer->answerDownload({});
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
         QCOMPARE(hex(peer->received()), hex(exchange(rom, "4C 00", 76)));
         QVERIFY(p->statusText().endsWith("Download Done !"));
@@ -389,7 +386,7 @@ private slots:
         const auto roundsDone = [&] { return module.timesAnswered({FakeModule::kReady}) / 2; };
         for (int round = 0; round < kRounds && p->messages.empty(); ++round) {
             QTRY_COMPARE_WITH_TIMEOUT(roundsDone(), round, 5000);
-            p->click("Command38");
+            p->click(ui::downloadButton);
             QVERIFY(p->waitForDownloadEnd(15000));
         }
         QVERIFY(p->messages.empty());
@@ -408,15 +405,15 @@ private slots:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(10);
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return hold->waiting.load(); }, 5000));
         const int ticksAtHold = ticks;
         QVERIFY(QTest::qWaitFor([&] { return ticks >= ticksAtHold + 3; }, 5000));
 
         QVERIFY(p->page->building());
         QVERIFY(p->page->downloadRunning());
-        for (const char* name : {"Command37", "Command38", "Command39", "cmdImportPictures",
-                                 "Drive1", "Dir1", "File1"})
+        for (const char* name : {ui::directPrintButton, ui::downloadButton, ui::bmpPrintButton,
+                                 "cmdImportPictures", "Drive1", "Dir1", "File1"})
             QVERIFY2(!p->find(name)->isEnabled(), name);
         QVERIFY(p->find("cmdCancelDownload")->isEnabled());
         QCOMPARE(p->window.focusWidget(), p->find("cmdCancelDownload"));
@@ -455,7 +452,7 @@ private slots:
         const std::shared_ptr<HeldBuild> first = holdBuildAt("b.bmp");
         const std::shared_ptr<HeldBuild> second = holdBuildAt("a.bmp", 1);
         peer->answerDownload({});
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return first->waiting.load(); }, 5000));
 
         TempDir other;
@@ -472,7 +469,7 @@ private slots:
 
         // A newer Download of the folder shown now; the dropped build ends while it runs.
         const fs::path shown = cancel ? dir->path() : other.path();
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return second->waiting.load(); }, 5000));
         first->gate.release();
         QVERIFY(QTest::qWaitFor(
@@ -514,7 +511,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return p->page->folderShown(); }, 10000));
         const QStringList before = enabledStates();
         for (int press = 1; press <= 2; ++press) {
-            p->click("Command38");
+            p->click(ui::downloadButton);
             QTRY_COMPARE(p->messages.size(), std::size_t(press));
             QCOMPARE(QString::fromStdString(p->messages.back().text), text);
             QTRY_VERIFY(!p->page->downloadRunning() && !p->line.busy());
@@ -542,7 +539,7 @@ private slots:
         FakeModule::Download download;
         download.holdBefore = 0; // the module keeps the download waiting after "ErasE"
         peer->answerDownload(download);
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(peer->waitFor(FakeModule::kEraseEnd));
         QTRY_VERIFY(peer->holding());
         QVERIFY(p->page->downloadRunning());
@@ -560,7 +557,8 @@ private slots:
         closer.start(10);
         inAction = true;
         if (action == QLatin1String("Exit")) {
-            QAccessibleInterface* exit = QAccessible::queryAccessibleInterface(p->find("Command2"));
+            QAccessibleInterface* exit =
+                QAccessible::queryAccessibleInterface(p->find(ui::exitButton));
             QVERIFY(exit && exit->actionInterface());
             exit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         } else {
@@ -594,14 +592,14 @@ private slots:
         // The page sends on the port now open.
         FakeModule& now = action == QLatin1String("another port") ? other : *peer;
         now.startOver();
-        p->click("Command39");
+        p->click(ui::bmpPrintButton);
         QCOMPARE(hex(now.next(9)), QStringLiteral("1B 42 50 32 00 32 00 00 02"));
     }
 
     void closedPortEndsWithTheCommunicationMessage() {
         useFolder({{"a.bmp", velno::fixture::makeBmp({16, 16, 1, 1})}});
         p->link.close();
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd(1000));
         QCOMPARE(p->messages.size(), std::size_t{1});
         QCOMPARE(p->messages[0].title, std::string("ERROR !"));

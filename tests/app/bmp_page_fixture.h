@@ -1,7 +1,7 @@
 #pragma once
 
 // The window with the BMP page as main() builds it, on one end of a pseudo-terminal; a fake
-// module (tests/support/fake_module.h) plays the other end.
+// module (testing/fake_module.h) plays the other end.
 
 #include "app/bmp_page.h"
 #include "app/main_window.h"
@@ -12,8 +12,8 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/app/hex_text.h"
-#include "tests/images/bmp_fixture.h"
-#include "tests/support/fake_module.h"
+#include "testing/bmp_fixture.h"
+#include "testing/fake_module.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "demos/panel_random.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/fake_module.h"
+#include "testing/fake_module.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -126,7 +126,8 @@ private slots:
     void stopEndsAfterTheCurrentCycleAndTheSequenceContinues() {
         QSignalSpy finished(runner.get(), &velno::DemoRunner::finished);
         QVERIFY(runner->start(DemoKind::LineGraphic));
-        QTest::qWait(120);
+        // A few cycles in: the clear and three LINE packets have reached the module.
+        QTRY_VERIFY(module->receivedCount() >= 4 + 3 * 11);
         runner->stop();
         // The end is told from the event loop, after stop() has returned.
         QTRY_COMPARE(finished.count(), 1);
@@ -138,8 +139,9 @@ private slots:
         QVERIFY(cyclesSent < 201);
 
         // The next press draws on from the last cycle that was sent.
+        const std::size_t before = module->receivedCount();
         QVERIFY(runner->start(DemoKind::CircleGraphic));
-        QTest::qWait(60);
+        QTRY_VERIFY(module->receivedCount() >= before + 4 + 2 * 9);
         runner->stop();
         const Bytes second = module->drain(std::chrono::milliseconds(100));
         velno::PanelRandom reference;

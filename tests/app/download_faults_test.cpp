@@ -7,6 +7,8 @@
 #include "images/flash_download.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
+#include "testing/download_messages.h"
+#include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
 #include "tests/app/pages_fixture.h"
 
@@ -27,13 +29,9 @@ using velno::sim::SimOptions;
 
 namespace {
 
-const char* const kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
-                              "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
-                              "바랍니다.";
-const char* const kOldModule =
-    "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
-const char* const kCommunication = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 "
-                                   "통신설정 상태를 점검해 보십시요. ";
+using velno::testing::download_messages::kCommunication;
+using velno::testing::download_messages::kNoAnswer;
+using velno::testing::download_messages::kOldModule;
 
 // The folder holds one 320 x 240 image: a record of 8 + 9600 bytes, so RomTotalSize 9608 and
 // 38 pages. On the line the request, page count and "ErasE" are bytes 0..16, and page k with
@@ -146,27 +144,28 @@ const char* const kNoAnswerMark = "\u00D7";
 // clang-format off
 const QueryFault kQueryFaults[] = {
     {"GetID, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; }, {},
-     "Command47", "S", nullptr, 0},
+     ui::getIdButton, "S", nullptr, 0},
     {"GetID, stale bytes before the query", [](SimOptions&) {}, Bytes{0x58, 0x59},
-     "Command47", "Y", nullptr, 0},
+     ui::getIdButton, "Y", nullptr, 0},
     {"GetID, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     "Command47", kNoAnswerMark, "GetID: the module did not answer within 0.8 s", kBoundMs},
+     ui::getIdButton, kNoAnswerMark, "GetID: the module did not answer within 0.8 s", kBoundMs},
     {"GetID, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
-     "Command47", kNoAnswerMark, "GetID: no answer, the port failed", 0, true},
+     ui::getIdButton, kNoAnswerMark, "GetID: no answer, the port failed", 0, true},
     {"Read Buffer Free, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; },
-     {}, "Command48", " 1024", nullptr, 0},
+     {}, ui::readBufferFreeButton, " 1024", nullptr, 0},
     // Taken for the answer, these would show 1541.
     {"Read Buffer Free, stale bytes before the query", [](SimOptions&) {}, Bytes{0x05, 0x06},
-     "Command48", " 1024", nullptr, 0},
+     ui::readBufferFreeButton, " 1024", nullptr, 0},
     {"Read Buffer Free, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     "Command48", "0", "Read Buffer Free: the module did not answer", kBoundMs},
+     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", kBoundMs},
     {"Read Buffer Free, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
-     "Command48", "0", "Read Buffer Free: the module did not answer", 0, true},
+     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", 0, true},
 };
 // clang-format on
 
 // The sending controls of the window: the BMP page's buttons and the screen panel's.
-const char* const kSenders[] = {"Command37", "Command38", "Command39", "Command3", "Check1"};
+const char* const kSenders[] = {ui::directPrintButton, ui::downloadButton, ui::bmpPrintButton,
+                                ui::clearScreenButton, ui::backlightCheck};
 
 } // namespace
 
@@ -215,7 +214,7 @@ private slots:
             QTRY_COMPARE(p.link.bytesWaiting(), qint64(fault.staleInput.size()));
         }
         clock.start();
-        p.click("Command38");
+        p.click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); },
                                 int(fault.boundMs + kMarginMs + 1000)));
 
@@ -248,7 +247,8 @@ private slots:
             QCOMPARE(p.link.bytesWaiting(), qint64{1});
         if (fault.lineLost) {
             QVERIFY(!p.link.isOpen());
-            QTest::qWait(100);
+            // A closed port writes nothing more; the host reads what is left in the line now.
+            QCoreApplication::processEvents();
             QCOMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
         }
         // Clearing the fault lets a module that had stopped reading take what waited in the
@@ -260,7 +260,8 @@ private slots:
             QVERIFY(p.link.open(host.portName()));
         } else {
             QTRY_COMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
-            QTest::qWait(100);
+            // The panel is idle: one more turn of the event loop brings nothing further.
+            QCoreApplication::processEvents();
             QCOMPARE(host.bytesReceived(), std::uint64_t(fault.bytesReceived));
         }
         QCOMPARE(p.messages.size(), std::size_t(fault.text ? 1 : 0));
@@ -268,7 +269,7 @@ private slots:
         // "BMP Print" goes out and is understood.
         const std::uint64_t beforePrint = host.bytesReceived();
         commands.clear();
-        p.click("Command39");
+        p.click(ui::bmpPrintButton);
         QTRY_COMPARE(host.bytesReceived(), beforePrint + 9);
         QTRY_VERIFY(std::find(commands.begin(), commands.end(), "BP 50 50 0 2") != commands.end());
 
@@ -277,7 +278,7 @@ private slots:
         p.messages.clear();
         outcome.reset();
         clock.restart();
-        p.click("Command38");
+        p.click(ui::downloadButton);
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 15000));
         QCOMPARE(*outcome, Outcome::Done);
         QVERIFY(p.messages.empty());
@@ -291,11 +292,11 @@ private slots:
                             flash.begin() + kPages * 256, [](std::uint8_t b) { return b == 0; }));
 
         // "BMP Print" 0 draws the image.
-        p.click("Command3"); // Clear Screen, all layers
-        p.setText("Text72", "0");
-        p.setText("Text73", "0");
-        p.setText("Text74", "0");
-        p.click("Command39");
+        p.click(ui::clearScreenButton); // Clear Screen, all layers
+        p.setText(ui::bmpPrintX, "0");
+        p.setText(ui::bmpPrintY, "0");
+        p.setText(ui::bmpPrintNumber, "0");
+        p.click(ui::bmpPrintButton);
         int dark = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
@@ -315,8 +316,8 @@ private slots:
     void queryFaultEndsWithinItsWaitAndTheNextQueryIsAnswered() {
         QFETCH(int, row);
         const QueryFault& fault = kQueryFaults[row];
-        const bool getId = QByteArray(fault.button) == "Command47";
-        const QString label = getId ? "Label55" : "Label56";
+        const bool getId = QByteArray(fault.button) == ui::getIdButton;
+        const QString label = getId ? ui::idLabel : ui::freeBufferLabel;
 
         SimOptions options;
         fault.set(options);
@@ -355,8 +356,9 @@ private slots:
 
         // Nothing but the query went out; a module that had stopped reading takes it once the
         // fault is cleared, and its late answer waits in the input.
-        QTest::qWait(100);
         const std::uint64_t taken = fault.lineLost ? 1 : options.stopReadingAfter == 0 ? 0 : 3;
+        QTRY_COMPARE(host.bytesReceived(), taken);
+        QCoreApplication::processEvents();
         QCOMPARE(host.bytesReceived(), taken);
         host.setOptions(SimOptions{});
         if (fault.lineLost) {
@@ -369,7 +371,7 @@ private slots:
         QCOMPARE(host.bytesReceived(), std::uint64_t(fault.lineLost ? 0 : 3));
 
         // The next query gets its answer.
-        p.click(QStringLiteral("Command3")); // the screen panel's Clear Screen: the window is live
+        p.click(ui::clearScreenButton); // the screen panel's Clear Screen: the window is live
         QTRY_COMPARE(host.bytesReceived(), std::uint64_t(fault.lineLost ? 4 : 7));
         statuses.clear();
         p.find<QLabel>(label)->clear();

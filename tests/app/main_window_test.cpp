@@ -192,11 +192,12 @@ private slots:
     void farEndVanishingIsReportedOnce() {
         QSignalSpy failures(&p->link, &velno::SerialLink::portFailed);
         module->hangUp();
-        QTest::qWait(300);
-        QCOMPARE(failures.count(), 1);
+        QTRY_COMPARE(failures.count(), 1);
+        // The first report closes the port: nothing is left to report again.
+        QTRY_VERIFY(!p->link.isOpen());
         QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
         QVERIFY(p->window.statusBar()->currentMessage().contains(QStringLiteral("not open")));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QCOMPARE(failures.count(), 1);
     }
 

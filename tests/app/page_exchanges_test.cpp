@@ -3,6 +3,8 @@
 // on a fake clock: a wait runs out when the test moves the clock past its bound.
 #include "app/script_run_controller.h"
 #include "serial/baud_change_job.h"
+#include "testing/fake_line_clock.h"
+#include "testing/ui_names.h"
 #include "tests/app/pages_fixture.h"
 
 #include <QFile>
@@ -44,9 +46,9 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QLabel* idLabel() { return p->find<QLabel>(QStringLiteral("Label55")); }
-    QPushButton* getId() { return p->find<QPushButton>(QStringLiteral("Command47")); }
-    QLabel* freeLabel() { return p->find<QLabel>(QStringLiteral("Label56")); }
+    QLabel* idLabel() { return p->find<QLabel>(ui::idLabel); }
+    QPushButton* getId() { return p->find<QPushButton>(ui::getIdButton); }
+    QLabel* freeLabel() { return p->find<QLabel>(ui::freeBufferLabel); }
 
     // The module's side of Read Buffer Free: once the query is on the line, answer it.
     void answerReadBufferFree(const Bytes& answer) { module->after(kReadBufferFree, answer); }
@@ -89,7 +91,7 @@ private slots:
             module->send(before);
             QTRY_COMPARE(p->link.bytesWaiting(), qint64(before.size()));
         }
-        p->click(QStringLiteral("Command47"));
+        p->click(ui::getIdButton);
         QCOMPARE(module->next(kGetId.size()), kGetId);
         QVERIFY(!getId()->isEnabled());
         // Each piece arrives on its own before the next is sent.
@@ -111,12 +113,12 @@ private slots:
     }
 
     void unansweredGetIdRefusesOtherSendsAndEndsAtItsBound() {
-        p->click(QStringLiteral("Command47"));
+        p->click(ui::getIdButton);
         QCOMPARE(module->next(kGetId.size()), kGetId);
         // During the wait the other sending controls are off, and a send is refused with the
         // reason: nothing comes between the query and its answer.
-        QVERIFY(!p->find<QPushButton>(QStringLiteral("Command1"))->isEnabled());
-        p->click(QStringLiteral("Command1"));
+        QVERIFY(!p->find<QPushButton>(ui::fontButton)->isEnabled());
+        p->click(ui::fontButton);
         QVERIFY(!p->text->send(Bytes{0x08}));
         QCOMPARE(sent(), QString());
         QCOMPARE(p->status(), QStringLiteral("Nothing sent, busy: GetID running"));
@@ -127,7 +129,7 @@ private slots:
         advance(std::chrono::milliseconds(1));
         QCOMPARE(idLabel()->text(), velno::TextPage::noAnswerMark());
         QVERIFY(getId()->isEnabled());
-        QVERIFY(p->find<QPushButton>(QStringLiteral("Command1"))->isEnabled());
+        QVERIFY(p->find<QPushButton>(ui::fontButton)->isEnabled());
         QVERIFY2(p->status().contains(QStringLiteral("did not answer")), qPrintable(p->status()));
         QVERIFY(p->line.ReplyData().empty());
     }
@@ -139,7 +141,7 @@ private slots:
     }
     void closingTheWindowEndsTheIdWait() {
         QFETCH(int, shownPage);
-        p->click(QStringLiteral("Command47"));
+        p->click(ui::getIdButton);
         QCOMPARE(module->next(kGetId.size()), kGetId);
         p->window.showPage(shownPage);
         p->window.close();
@@ -149,13 +151,14 @@ private slots:
         // reaches nothing.
         QVERIFY(!p->link.isOpen());
         module->send({0x41, 0x42, 0x43});
-        QTest::qWait(50);
+        // No port is open to read it; whatever the close left queued is handled now.
+        QCoreApplication::processEvents();
         QCOMPARE(idLabel()->text(), QString());
         QVERIFY(p->line.ReplyData().empty());
     }
 
     void switchingTabsDoesNotEndTheIdWait() {
-        p->click(QStringLiteral("Command47"));
+        p->click(ui::getIdButton);
         QCOMPARE(module->next(kGetId.size()), kGetId);
         p->window.showPage(2);
         QVERIFY(p->text->idWaitRunning());
@@ -168,8 +171,7 @@ private slots:
         auto* page = new velno::TextPage(p->line);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
-        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("Command47")),
-                          Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>(ui::getIdButton), Qt::LeftButton);
         QCOMPARE(module->next(kGetId.size()), kGetId);
         delete page;
         module->send({0x41, 0x42, 0x43});
@@ -193,13 +195,13 @@ private slots:
         QFETCH(QString, shown);
         QCOMPARE(freeLabel()->text(), QStringLiteral("0"));
         answerReadBufferFree(answer);
-        p->click(QStringLiteral("Command48"));
+        p->click(ui::readBufferFreeButton);
         QTRY_COMPARE(freeLabel()->text(), shown);
         QCOMPARE(p->line.ReplyData(), answer);
     }
 
     void lateIdAnswerNeverBecomesTheFreeBufferValue() {
-        p->click(QStringLiteral("Command47"));
+        p->click(ui::getIdButton);
         QCOMPARE(module->next(kGetId.size()), kGetId);
         advance(kReplyBound);
         QCOMPARE(idLabel()->text(), velno::TextPage::noAnswerMark());
@@ -207,20 +209,20 @@ private slots:
         module->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(p->link.bytesWaiting(), qint64(3));
         answerReadBufferFree({0x00, 0x04});
-        p->click(QStringLiteral("Command48"));
+        p->click(ui::readBufferFreeButton);
         QTRY_COMPARE(freeLabel()->text(), QStringLiteral(" 1024"));
         QCOMPARE(p->line.ReplyData(), (Bytes{0x00, 0x04}));
     }
 
     void unansweredReadBufferFreeKeepsTheOldValue() {
         // An earlier answer of another exchange is in ReplyData.
-        p->click(QStringLiteral("Command47"));
+        p->click(ui::getIdButton);
         QCOMPARE(module->next(kGetId.size()), kGetId);
         module->send({0x41, 0x42, 0x43});
         QTRY_COMPARE(idLabel()->text(), QStringLiteral("B"));
         // Only one byte of the two comes.
         answerReadBufferFree({0x05});
-        p->click(QStringLiteral("Command48"));
+        p->click(ui::readBufferFreeButton);
         QTRY_COMPARE(p->link.bytesWaiting(), qint64(1));
         advance(kReplyBound);
         QVERIFY(!p->line.busy());
@@ -266,7 +268,7 @@ private slots:
         QVERIFY(p->find<QRadioButton>(QStringLiteral("optBaud%1").arg(index))->isChecked());
         QVERIFY2(p->status().contains(settings), qPrintable(p->status()));
         // The next command goes out at the new rate.
-        p->click(QStringLiteral("Command3"));
+        p->click(ui::clearScreenButton);
         QCOMPARE(writes.last(), QStringLiteral("1B 43 4C 00 @ ") + settings + QStringLiteral(" ") +
                                     QString::number(lineSpeed()));
         QCOMPARE(sent(), QStringLiteral("1B 43 4C 00"));
@@ -367,11 +369,11 @@ private slots:
     void exchangesWithNoPortSendNothingAndWaitForNothing() {
         p.reset();
         PagesPanel lonely(QStringLiteral("/dev/velno-missing"));
-        lonely.click(QStringLiteral("Command47"));
+        lonely.click(ui::getIdButton);
         QVERIFY(!lonely.text->idWaitRunning());
-        QVERIFY(lonely.find<QPushButton>(QStringLiteral("Command47"))->isEnabled());
-        lonely.click(QStringLiteral("Command48"));
-        QCOMPARE(lonely.find<QLabel>(QStringLiteral("Label56"))->text(), QStringLiteral("0"));
+        QVERIFY(lonely.find<QPushButton>(ui::getIdButton)->isEnabled());
+        lonely.click(ui::readBufferFreeButton);
+        QCOMPARE(lonely.find<QLabel>(ui::freeBufferLabel)->text(), QStringLiteral("0"));
         QVERIFY(lonely.status().contains(QStringLiteral("not open")));
     }
 };

@@ -13,7 +13,7 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "tests/app/hex_text.h"
-#include "tests/support/fake_module.h"
+#include "testing/fake_module.h"
 
 #include <QStatusBar>
 #include <QTest>

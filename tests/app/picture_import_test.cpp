@@ -5,10 +5,10 @@
 #include "app/image_thumbnails.h"
 #include "app/picture_import_dialog.h"
 #include "images/bmp_headers.h"
+#include "lcd/screen_image.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
-#include "sim/screen_image.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "app/traffic_monitor_dock.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "testing/pty_pair.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,8 +6,9 @@
 #include "app/traffic_monitor_dock.h"
 #include "serial/query_job.h"
 #include "serial/step_runner.h"
+#include "testing/fake_line_clock.h"
+#include "testing/hex.h"
 #include "tests/app/pages_fixture.h"
-#include "tests/support/hex.h"
 
 #include <QAction>
 #include <QApplication>

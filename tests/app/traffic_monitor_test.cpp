@@ -3,8 +3,8 @@
 #include "serial/baud_change_job.h"
 #include "serial/flash_download_job.h"
 #include "serial/query_job.h"
+#include "testing/hex.h"
 #include "tests/app/pages_fixture.h"
-#include "tests/support/hex.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,6 +6,7 @@
 #include "app/traffic_monitor_dock.h"
 #include "demos/demo_run.h"
 #include "demos/panel_random.h"
+#include "lcd/screen_image.h"
 #include "script/script_steps.h"
 #include "serial/baud_change_job.h"
 #include "serial/line_owner.h"
@@ -14,7 +15,6 @@
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "sim/qt_glyph_source.h"
-#include "sim/screen_image.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -5,9 +5,10 @@
 #include "script/script_writer.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
-#include "tests/images/bmp_fixture.h"
-#include "tests/support/fake_module.h"
-#include "tests/support/hex.h"
+#include "testing/bmp_fixture.h"
+#include "testing/download_messages.h"
+#include "testing/fake_module.h"
+#include "testing/hex.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,13 +28,9 @@ using fixture::TempDir;
 using testing::FakeModule;
 using namespace std::chrono_literals;
 
-const char* const kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
-                              "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
-                              "바랍니다.";
-const char* const kOldModule =
-    "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
-const char* const kCommunication = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 "
-                                   "통신설정 상태를 점검해 보십시요. ";
+using velno::testing::download_messages::kCommunication;
+using velno::testing::download_messages::kNoAnswer;
+using velno::testing::download_messages::kOldModule;
 
 using testing::hex;
 
@@ -177,10 +174,18 @@ TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
         ASSERT_EQ(help.finish(), 0);
         for (const char* option :
              {"--port", "--baud", "--timeout", "1 to 3600000 (an hour)", "--help", "0  done",
-              "1  the module did not answer", "2  usage", "3  the port could not be opened"})
+              "1  the module did not answer", "2  usage", "3  the port could not be opened",
+              "2000, as in the panel; erasing the flash may take 5 times"})
             EXPECT_NE(help.out.find(option), std::string::npos)
                 << command.toStdString() << " " << option;
+        EXPECT_EQ(help.out.find('{'), std::string::npos) << help.out; // every fact filled in
     }
+    Velno baud({"baud", "--help"});
+    ASSERT_EQ(baud.finish(), 0);
+    EXPECT_NE(baud.out.find("RATE is one of 2400, 4800, 9600, 19200, 28800, 38400, 57600 or "
+                            "115200.\n"),
+              std::string::npos)
+        << baud.out;
     Velno print({"print-bmp", "--help"});
     ASSERT_EQ(print.finish(), 0);
     for (const char* option : {"--x N", "--y N", "--layer N"})

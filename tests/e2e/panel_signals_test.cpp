@@ -2,7 +2,7 @@
 // ends the way its Exit does, sends nothing, and keeps what the run chose (the port and the BMP
 // folder), so that both come back on the next start. The real program on the offscreen
 // platform, with a settings place of the test's own and a pseudo-terminal for its port.
-#include "tests/support/pty_pair.h"
+#include "testing/pty_pair.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "firmware/velno.h"
 #include "images/flash_download.h"
 #include "protocol/command_index.h"
-#include "tests/command_rows.h"
-#include "tests/support/firmware_calls.h"
-#include "tests/support/hex.h"
+#include "testing/command_rows.h"
+#include "testing/firmware_calls.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "images/mono_bmp.h"
-#include "tests/images/bmp_corpus.h"
+#include "testing/bmp_corpus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "images/bmp_headers.h"
 #include "protocol/bytes.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,23 @@ using testing::hex;
 
 // File header: "BM", size 0x4E, reserved, pixel offset 0x3E.
 const std::string kFileHeader = "42 4D 4E 00 00 00 00 00 00 00 3E 00 00 00 ";
+
+// The image ROM takes width, height and bit count where an info header keeps them, whatever
+// size the header declares (a core header's bytes are read at the same places).
+TEST(BmpHeaders, InfoFieldsAreReadAtTheirPlacesWhateverTheHeader) {
+    const Bytes core = hex(kFileHeader + "0C 00 00 00 05 00 03 00 01 00 01 00 AA BB CC DD");
+    const auto fields = readBmpInfoFields(core);
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->width, 0x00030005u);
+    EXPECT_EQ(fields->height, 0x00010001u);
+    ASSERT_TRUE(fields->bitCount);
+    EXPECT_EQ(*fields->bitCount, 0xDDCC);
+    // 26 bytes give width and height, the bit count needs 30.
+    const auto shorter = readBmpInfoFields(std::span(core).first(26));
+    ASSERT_TRUE(shorter);
+    EXPECT_FALSE(shorter->bitCount);
+    EXPECT_FALSE(readBmpInfoFields(std::span(core).first(25)));
+}
 
 TEST(BmpHeaders, ReadsBothPictureHeaderKinds) {
     // An info header of 40 bytes: width 5, height -3 (top-down), one plane, one bit, no

@@ -2,7 +2,7 @@
 // kind's limit is read; anything else is refused at once, before a byte is read, naming why.
 #include "images/bounded_file_reader.h"
 #include "images/mono_bmp.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

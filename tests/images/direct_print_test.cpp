@@ -1,5 +1,5 @@
 #include "images/direct_print.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
 #include "images/flash_download.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
+#include "testing/download_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,11 @@ const Bytes kRequest = hex("1B 45 56 61 70 7A 65 61 74 64"); // ESC "EVapzeatd"
 const Bytes kErase = hex("45 72 61 73 45");                  // "ErasE"
 const Bytes kWrite = hex("57 72 69 74 45");                  // "WritE"
 
-const std::string kNoImages = "BMP파일이 없습니다.";
-const std::string kTooLarge = "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte "
-                              "까지 가능합니다. : ";
-const std::string kNoAnswer = "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 "
-                              "VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 "
-                              "바랍니다.";
-const std::string kOldModule = "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 "
-                               "문의하시기 바랍니다.";
-const std::string kCommError = "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 "
-                               "상태를 점검해 보십시요. ";
+const std::string kNoImages = testing::download_messages::kNoImages;
+const std::string kTooLarge = testing::download_messages::kTooLarge;
+const std::string kNoAnswer = testing::download_messages::kNoAnswer;
+const std::string kOldModule = testing::download_messages::kOldModule;
+const std::string kCommError = testing::download_messages::kCommunication;
 
 // An image ROM file of `total` record bytes and its end marker.
 Bytes romOf(int total) {

@@ -1,6 +1,6 @@
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <gtest/gtest.h>
 

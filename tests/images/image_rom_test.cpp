@@ -1,6 +1,6 @@
 #include "images/flash_download.h"
 #include "images/image_rom.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "images/mono_bmp.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <gtest/gtest.h>
 

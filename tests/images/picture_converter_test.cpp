@@ -3,10 +3,10 @@
 // file behind. Every fixture picture is drawn here with QImage and saved by Qt's writers.
 
 #include "images/mono_bmp.h"
-#include "images/picture_converter.h"
+#include "picture/picture_converter.h"
 #include "images/tools/convert_command.h"
 #include "images/tools/velno_rom_cli.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // however the write fails, nothing outside the folder changes, the old file stays whole on
 // failure, and no temporary file is left behind.
 #include "images/safe_file_writer.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

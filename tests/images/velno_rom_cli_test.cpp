@@ -1,5 +1,5 @@
 #include "images/tools/velno_rom_cli.h"
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "protocol/command_encoder.h"
-#include "tests/command_rows.h"
-#include "tests/support/hex.h"
+#include "testing/command_rows.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(Encoders, EveryPacketCommandHasRows) {
         bool found = false;
         for (const testing::CommandRow& row : commandRows())
             found = found || row.id == entry.id;
-        EXPECT_TRUE(found) << entry.caption << " has no row in tests/command_rows.h";
+        EXPECT_TRUE(found) << entry.caption << " has no row in testing/command_rows.h";
     }
 }
 

@@ -1,5 +1,5 @@
 #include "protocol/frame_reader.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,12 @@ TEST(TextCodec, UnmappableCharactersAreCountedAndReplaced) {
     EXPECT_EQ(toHex(text.bytes), "41 3F 42");
     const EncodedText broken = encodeCp949("A\xC3"); // truncated UTF-8
     EXPECT_EQ(broken.unmappable, 1);
+    // A character cut short costs one '?', and the byte after it is kept.
+    const EncodedText cut = encodeCp949("\xEA\xB5"
+                                        "A\xED\xA0\x80"
+                                        "B"); // then a surrogate
+    EXPECT_EQ(cut.unmappable, 2);
+    EXPECT_EQ(toHex(cut.bytes), "3F 41 3F 42");
 }
 
 TEST(TextCodec, DecodeNeverFailsOnBrokenInput) {

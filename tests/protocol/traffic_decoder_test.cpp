@@ -1,5 +1,5 @@
 #include "protocol/traffic_decoder.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 

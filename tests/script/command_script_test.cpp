@@ -1,5 +1,5 @@
 #include "script/command_script.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 

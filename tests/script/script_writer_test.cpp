@@ -2,7 +2,7 @@
 #include "protocol/field_value.h"
 #include "script/command_script.h"
 #include "script/script_writer.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,9 @@
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "serial/step_runner.h"
+#include "testing/fake_line_clock.h"
+#include "testing/hex.h"
 #include "tests/serial/serial_test_support.h"
-#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,9 @@
 #include "serial/line_owner.h"
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
+#include "testing/fake_line_clock.h"
+#include "testing/hex.h"
 #include "tests/serial/serial_test_support.h"
-#include "tests/support/hex.h"
 
 #include <QSignalSpy>
 #include <QTimer>

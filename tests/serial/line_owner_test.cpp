@@ -4,6 +4,7 @@
 #include "serial/query_job.h"
 #include "serial/serial_link.h"
 #include "serial/timer_arm.h"
+#include "testing/fake_line_clock.h"
 #include "tests/serial/serial_test_support.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 // Waiting on conditions while the event loop runs, for the serial layer's tests.
 
-#include "tests/support/fake_module.h"
+#include "testing/fake_module.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
+#include "lcd/screen_image.h"
 #include "protocol/command_encoder.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/qt_glyph_source.h"
-#include "sim/screen_image.h"
 #include "sim_test_support.h"
 
 #include <QCoreApplication>

@@ -27,6 +27,8 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
         if (timer.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The client's end is a plain descriptor that no event announces: it is polled, and
+        // this pause only spaces the polls (every wait ends on its condition).
         usleep(1000);
     }
     return true;
@@ -326,7 +328,8 @@ TEST(PtyModuleHost, AFarEndThatNeverReadsCannotMakeTheHostGrow) {
     for (int i = 0; i < 60000; ++i) // 180 kB of answers asked for, none read meanwhile
         flood.insert(flood.end(), getId.begin(), getId.end());
     client.write(flood);
-    waitUntil([] { return false; }, 300);
+    // The host takes the whole flood while nothing is read at this end.
+    ASSERT_TRUE(waitUntil([&] { return host.bytesReceived() >= flood.size(); }, 5000));
     QElapsedTimer quiet;
     quiet.start();
     size_t seen = 0;

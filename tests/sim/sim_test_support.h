@@ -2,7 +2,7 @@
 
 #include "protocol/bytes.h"
 #include "sim/module_model.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <cstdint>
 #include <string>

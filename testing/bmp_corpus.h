@@ -6,7 +6,7 @@
 // run-length encoded pictures, files cut inside their headers and absurd header fields.
 // Nothing is read from elsewhere. Used by the corpus test and as fuzzing seeds.
 
-#include "tests/images/bmp_fixture.h"
+#include "testing/bmp_fixture.h"
 
 #include <cstdint>
 #include <cstdio>

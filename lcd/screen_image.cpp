@@ -1,4 +1,4 @@
-#include "sim/screen_image.h"
+#include "lcd/screen_image.h"
 
 #include "sim/flash_store.h"
 #include "sim/module_model.h"

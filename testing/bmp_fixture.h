@@ -4,7 +4,7 @@
 // byte by byte after the published BMP layout; nothing is read from elsewhere.
 
 #include "protocol/bytes.h"
-#include "tests/support/hex.h"
+#include "testing/hex.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "sim/lcd_canvas.h"
+#include "lcd/lcd_canvas.h"
 
 #include "sim/mono_layer.h"
 

@@ -1,4 +1,4 @@
-#include "images/picture_converter.h"
+#include "picture/picture_converter.h"
 
 #include "images/bounded_file_reader.h"
 #include "images/safe_file_writer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "protocol/bytes.h"
-#include "tests/support/pty_pair.h"
+#include "testing/pty_pair.h"
 
 #include <QObject>
 #include <QString>

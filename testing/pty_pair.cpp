@@ -1,4 +1,4 @@
-#include "tests/support/pty_pair.h"
+#include "testing/pty_pair.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,7 +2,7 @@
 
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/support/pty_pair.h"
+#include "testing/pty_pair.h"
 
 #include <cstdio>
 

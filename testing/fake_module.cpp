@@ -1,4 +1,4 @@
-#include "tests/support/fake_module.h"
+#include "testing/fake_module.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
