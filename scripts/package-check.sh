@@ -6,6 +6,8 @@ rm -f velno-panel_*.deb
 cpack -G DEB
 deb=$(ls velno-panel_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '^\./usr/bin/velno(-panel|-sim|-rom)?$' | sort
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -qx './usr/share/doc/velno-panel/copyright' ||
+  { echo "the package carries no copyright file" >&2; exit 1; }
 apt-get install -y --no-install-recommends "./$deb" >/dev/null
 status=0
 for program in velno-panel velno-sim velno-rom velno; do
