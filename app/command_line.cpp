@@ -11,9 +11,16 @@ namespace {
 
 constexpr const char* kProgram = "velno-panel";
 
+// A text of the panel's command line in the operator's language.
+QString said(const char* source) {
+    return translatedText("CommandLine", source);
+}
+
 CommandLine refused(const QString& reason) {
     CommandLine line;
-    line.output = QStringLiteral("%1: %2\nTry '%1 --help'\n").arg(QLatin1String(kProgram), reason);
+    line.output = QStringLiteral("%1: %2\n").arg(QLatin1String(kProgram), reason) +
+                  said(QT_TRANSLATE_NOOP("CommandLine", "Try 'velno-panel --help'")) +
+                  QLatin1Char('\n');
     line.toStandardError = true;
     line.exitCode = 2;
     return line;
@@ -79,36 +86,42 @@ QStringList withoutQtOptions(const QStringList& arguments) {
 CommandLine readCommandLine(const QStringList& allArguments) {
     const QStringList arguments = withoutQtOptions(allArguments);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Control and test panel for the VELNO serial graphic LCD module."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and quit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and quit."));
+    parser.setApplicationDescription(said(QT_TRANSLATE_NOOP(
+        "CommandLine", "Control and test panel for the VELNO serial graphic LCD module.")));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        said(QT_TRANSLATE_NOOP("CommandLine", "Show this help and quit.")));
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        said(QT_TRANSLATE_NOOP("CommandLine", "Show the version and quit.")));
     const QCommandLineOption port(
         QStringLiteral("port"),
-        QStringLiteral("Serial port of the module (default: the last one chosen, at first %1), "
-                       "e.g. /dev/ttyUSB0.")
+        said(QT_TRANSLATE_NOOP("CommandLine",
+                               "Serial port of the module (default: the last one chosen, at "
+                               "first %1), e.g. /dev/ttyUSB0."))
             .arg(SerialLink::defaultPortName()),
         QStringLiteral("NAME"));
     const QCommandLineOption simulator(
         QStringLiteral("simulator"),
-        QStringLiteral("Connect to a built-in virtual module instead of a port, and show its "
-                       "screen. No hardware needed."));
+        said(QT_TRANSLATE_NOOP("CommandLine",
+                               "Connect to a built-in virtual module instead of a port, and show "
+                               "its screen. No hardware needed.")));
     const QCommandLineOption reset(
         QStringLiteral("reset-settings"),
-        QStringLiteral("Forget the remembered port, folder, window places and monitor layout."));
+        said(QT_TRANSLATE_NOOP("CommandLine", "Forget the remembered port, folder, window places "
+                                              "and monitor layout.")));
     const QCommandLineOption language(
         QStringLiteral("language"),
-        QStringLiteral("The language of the panel: en or ko (default: the one chosen in the View "
-                       "menu, at first the system's)."),
+        said(QT_TRANSLATE_NOOP("CommandLine",
+                               "The language of the panel: en or ko (default: the one chosen in "
+                               "the View menu, at first the system's).")),
         QStringLiteral("LANGUAGE"));
     parser.addOptions({help, version, port, simulator, reset, language});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
-            return refused(QStringLiteral("unknown option '%1'")
+            return refused(said(QT_TRANSLATE_NOOP("CommandLine", "unknown option '%1'"))
                                .arg(asTyped(arguments, unknown.constFirst())));
         return refused(parser.errorText());
     }
@@ -117,9 +130,18 @@ CommandLine readCommandLine(const QStringList& allArguments) {
         // The program by its name, however it was started.
         const QString text = parser.helpText();
         const qsizetype options = text.indexOf(QLatin1String(" [options]"));
-        line.output = options < 0 ? text
-                                  : QStringLiteral("Usage: %1").arg(QLatin1String(kProgram)) +
-                                        text.mid(options);
+        QString shown = options < 0 ? text
+                                    : QStringLiteral("Usage: %1").arg(QLatin1String(kProgram)) +
+                                          text.mid(options);
+        // Qt words its own headings in English; the panel's language has its own.
+        if (currentLanguage() != Language::English) {
+            if (shown.startsWith(QLatin1String("Usage: ")))
+                shown.replace(0, 6, said(QT_TRANSLATE_NOOP("CommandLine", "Usage:")));
+            shown.replace(QLatin1String("\nOptions:\n"),
+                          QLatin1Char('\n') + said(QT_TRANSLATE_NOOP("CommandLine", "Options:")) +
+                              QLatin1Char('\n'));
+        }
+        line.output = shown;
         return line;
     }
     if (parser.isSet(version)) {
@@ -129,21 +151,22 @@ CommandLine readCommandLine(const QStringList& allArguments) {
         return line;
     }
     if (!parser.positionalArguments().isEmpty())
-        return refused(QStringLiteral("unexpected argument '%1'")
+        return refused(said(QT_TRANSLATE_NOOP("CommandLine", "unexpected argument '%1'"))
                            .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(port) && parser.isSet(simulator))
         return refused(
-            QStringLiteral("--port and --simulator exclude each other: the virtual module has "
-                           "its own port"));
+            said(QT_TRANSLATE_NOOP("CommandLine", "--port and --simulator exclude each other: the "
+                                                  "virtual module has its own port")));
     if (parser.isSet(port) && parser.value(port).trimmed().isEmpty())
-        return refused(QStringLiteral("--port needs a port name"));
+        return refused(said(QT_TRANSLATE_NOOP("CommandLine", "--port needs a port name")));
 
     PanelOptions options;
     if (parser.isSet(language)) {
         options.language = parseLanguage(parser.value(language));
         if (!options.language)
-            return refused(QStringLiteral("--language: expected en or ko, got '%1'")
-                               .arg(parser.value(language)));
+            return refused(
+                said(QT_TRANSLATE_NOOP("CommandLine", "--language: expected en or ko, got '%1'"))
+                    .arg(parser.value(language)));
     }
     options.port = parser.value(port).trimmed();
     options.simulator = parser.isSet(simulator);

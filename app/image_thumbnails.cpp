@@ -6,6 +6,7 @@
 #include "images/image_rom_chain.h"
 #include "protocol/bytes.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
@@ -305,7 +306,7 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
                    tr("%1 bits per pixel: the module will show its bytes as pixels")
                        .arg(file.bitsPerPixel);
         else if (file.whiteIsZero)
-            tip += QLatin1Char('\n') + QString::fromUtf8(kWhiteIsZeroNote);
+            tip += QLatin1Char('\n') + QCoreApplication::translate("Images", kWhiteIsZeroNote);
         sheet.images.push_back({thumbnail(s.image, scale, icon, marked),
                                 QString::number(file.record), tip,
                                 QString::fromStdString(file.name), marked});

@@ -35,6 +35,10 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // Its help and refusals speak the language the line chooses, or the system's.
+    QStringList languageProbe = arguments;
+    velno::useLanguage(
+        velno::takeLanguageOption(languageProbe).chosen.value_or(velno::systemLanguage()));
     const velno::CommandLine commandLine = velno::readCommandLine(arguments);
     if (!commandLine.options) {
         std::fputs(commandLine.output.toLocal8Bit().constData(),

@@ -47,6 +47,35 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The download row's summary in the operator's language; the same words as
+// DownloadSummary::text() in English.
+QString downloadText(const DownloadSummary& summary) {
+    QStringList parts{TrafficMonitorDock::tr("request")};
+    if (summary.acknowledged)
+        parts << TrafficMonitorDock::tr("acknowledged");
+    if (summary.pageCount >= 0)
+        parts << TrafficMonitorDock::tr("%1 pages").arg(summary.pageCount);
+    if (summary.erased)
+        parts << TrafficMonitorDock::tr("erased");
+    if (summary.pagesSent > 0)
+        parts << TrafficMonitorDock::tr("page %1 of %2 sent")
+                     .arg(summary.pagesSent)
+                     .arg(std::max(summary.pageCount, 0));
+    if (summary.pagesWritten > 0)
+        parts << TrafficMonitorDock::tr("%1 written").arg(summary.pagesWritten);
+    if (summary.outcome == "done")
+        parts << TrafficMonitorDock::tr("done");
+    else if (summary.outcome == "abandoned")
+        parts << TrafficMonitorDock::tr("abandoned");
+    else if (summary.outcome == "ended early")
+        parts << TrafficMonitorDock::tr("ended early");
+    else if (summary.outcome == "old module")
+        parts << TrafficMonitorDock::tr("old module");
+    else if (!summary.outcome.empty())
+        parts << fromStd(summary.outcome);
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 TrafficTableModel::TrafficTableModel(const TrafficLog& log, QObject* parent)
@@ -79,7 +108,7 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
             return fromStd(row.name);
         case FieldsColumn:
             if (row.download)
-                return fromStd(row.download->text());
+                return downloadText(*row.download);
             return fromStd(row.detail);
         case BytesColumn: {
             // Long rows (pages, files) show their start; the copy takes every byte.
@@ -87,7 +116,9 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
             if (row.bytes.size() <= kShown)
                 return fromStd(TrafficLog::rowHex(row));
             const Bytes head(row.bytes.begin(), row.bytes.begin() + kShown);
-            return fromStd(toHex(head)) + QStringLiteral(" … (%1 bytes)").arg(row.bytes.size());
+            return TrafficMonitorDock::tr("%1 … (%2 bytes)")
+                .arg(fromStd(toHex(head)))
+                .arg(row.bytes.size());
         }
         }
     }
@@ -103,7 +134,7 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
                                               "to show or hide its rows");
             return fromStd(row.name);
         case FieldsColumn:
-            return fromStd(row.download ? row.download->text() : row.detail);
+            return row.download ? downloadText(*row.download) : fromStd(row.detail);
         case BytesColumn: {
             // Every byte the row holds, wrapped sixteen to a line.
             QString text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/translatable_text.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +53,8 @@ std::optional<std::array<bool, 2>> readBmpTwoColours(std::span<const std::uint8_
 // The note for a one-bit BMP whose colour-table entry 0 is light: a direct print reads the table
 // and shows the picture as it looks, the image ROM keeps only the pixel bits and the module draws
 // a 0 bit dark, so "BMP Print" shows it as a negative.
-inline constexpr const char* kWhiteIsZeroNote = "white is 0: BMP Print will show it inverted";
+inline constexpr const char* kWhiteIsZeroNote =
+    QT_TRANSLATE_NOOP("Images", "white is 0: BMP Print will show it inverted");
 
 // True for a one-bit BMP whose colour-table entry 0 is light (see kWhiteIsZeroNote).
 bool bmpWhiteIsZero(std::span<const std::uint8_t> file);

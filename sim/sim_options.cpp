@@ -1,5 +1,7 @@
 #include "sim/sim_options.h"
 
+#include "protocol/translatable_text.h"
+
 #include <charconv>
 #include <map>
 
@@ -84,31 +86,45 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
             const auto text = value();
             const auto v = text ? number(*text) : std::nullopt;
             if (!v || *v < 0 || *v > 255 || *v == 75)
-                return fail(name + " needs a byte 0..255 other than 75 ('K')");
+                return fail(
+                    coreText("velno-sim",
+                             QT_TRANSLATE_NOOP("velno-sim",
+                                               "{option} needs a byte 0..255 other than 75 ('K')"),
+                             {{"option", name}}));
             o.wrongAck = static_cast<std::uint8_t>(*v);
         } else if (const auto it = ints.find(name); it != ints.end()) {
             const auto text = value();
             const auto v = text ? number(*text) : std::nullopt;
             if (!v || *v < it->second.min || *v > it->second.max)
-                return fail(name + " needs a whole number " + std::to_string(it->second.min) +
-                            ".." + std::to_string(it->second.max));
+                return fail(coreText(
+                    "velno-sim",
+                    QT_TRANSLATE_NOOP("velno-sim", "{option} needs a whole number {min}..{max}"),
+                    {{"option", name},
+                     {"min", std::to_string(it->second.min)},
+                     {"max", std::to_string(it->second.max)}}));
             *it->second.target = static_cast<int>(*v);
         } else if (const auto t = texts.find(name); t != texts.end()) {
             const auto text = value();
             if (!text || text->empty())
-                return fail(name + " needs a path");
+                return fail(coreText("velno-sim",
+                                     QT_TRANSLATE_NOOP("velno-sim", "{option} needs a path"),
+                                     {{"option", name}}));
             *t->second = *text;
         } else {
-            return fail("unknown option " + args[i]);
+            return fail(coreText("velno-sim",
+                                 QT_TRANSLATE_NOOP("velno-sim", "unknown option {option}"),
+                                 {{"option", args[i]}}));
         }
     }
     if ((o.lateReadyPage >= 0) != (o.lateReadyMs > 0))
-        return fail("--late-ready-page and --late-ready-ms go together");
+        return fail(coreText(
+            "velno-sim",
+            QT_TRANSLATE_NOOP("velno-sim", "--late-ready-page and --late-ready-ms go together")));
     return o;
 }
 
 std::string SimOptions::helpText() {
-    return R"(Usage: velno-sim [options]
+    return coreText("velno-sim", QT_TRANSLATE_NOOP("velno-sim", R"(Usage: velno-sim [options]
 The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
 (or uses --port PATH); a panel opens that path as its serial port.
 
@@ -146,7 +162,7 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
   --stop-reading-after N   read N bytes, then stop reading the line; the far end's writes
                            back up until the module reads again
   --vanish-after N         close the line once N bytes have come in
-)";
+)"));
 }
 
 } // namespace velno::sim

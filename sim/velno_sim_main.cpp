@@ -3,6 +3,7 @@
 
 #include "images/safe_file_writer.h"
 #include "lcd/screen_image.h"
+#include "protocol/translatable_text.h"
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
@@ -32,6 +33,16 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// A text of velno-sim in the operator's language, {name}s replaced by the facts.
+std::string said(const char* source,
+                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
+    return velno::coreText("velno-sim", source, facts);
+}
+
+std::string tryHelp() {
+    return said(QT_TRANSLATE_NOOP("velno-sim", "Try 'velno-sim --help'.")) + "\n";
+}
+
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
@@ -48,7 +59,7 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     const velno::LanguageOption language = velno::takeLanguageOption(arguments);
     if (!language.ok()) {
-        std::cerr << "velno-sim: " << language.error.toStdString() << "\nTry 'velno-sim --help'.\n";
+        std::cerr << "velno-sim: " << language.error.toStdString() << "\n" << tryHelp();
         return 2;
     }
     if (language.chosen)
@@ -59,7 +70,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto parsed = SimOptions::parse(args, &error);
     if (!parsed) {
-        std::cerr << "velno-sim: " << error << "\nTry 'velno-sim --help'.\n";
+        std::cerr << "velno-sim: " << error << "\n" << tryHelp();
         return 2;
     }
     const SimOptions options = *parsed;
@@ -104,7 +115,10 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty()) {
         const velno::StreamFile stream = velno::createStreamFile(options.logFile);
         if (!stream.result.ok()) {
-            std::cerr << "velno-sim: cannot write the log: " << stream.result.message << "\n";
+            std::cerr << "velno-sim: "
+                      << said(QT_TRANSLATE_NOOP("velno-sim", "cannot write the log: {reason}"),
+                              {{"reason", stream.result.message}})
+                      << "\n";
             return 1;
         }
         logFd = stream.fd;
@@ -117,8 +131,11 @@ int main(int argc, char** argv) {
                     continue;
                 if (n <= 0) {
                     logFailed = true;
-                    std::cerr << "velno-sim: cannot write the log " << options.logFile << ": "
-                              << std::strerror(errno) << "\n";
+                    std::cerr << "velno-sim: "
+                              << said(QT_TRANSLATE_NOOP("velno-sim",
+                                                        "cannot write the log {file}: {reason}"),
+                                      {{"file", options.logFile}, {"reason", std::strerror(errno)}})
+                              << "\n";
                     break;
                 }
                 done += std::size_t(n);
@@ -152,7 +169,10 @@ int main(int argc, char** argv) {
     const int status = app.exec();
     model.flushLog();
     if (logFd >= 0 && ::close(logFd) != 0 && !logFailed) {
-        std::cerr << "velno-sim: cannot write the log " << options.logFile << "\n";
+        std::cerr << "velno-sim: "
+                  << said(QT_TRANSLATE_NOOP("velno-sim", "cannot write the log {file}"),
+                          {{"file", options.logFile}})
+                  << "\n";
         logFailed = true;
     }
     if (!options.screenshot.empty()) {
@@ -161,7 +181,9 @@ int main(int argc, char** argv) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!screenshotImage(model).save(&buffer, "PNG")) {
-            std::cerr << "velno-sim: cannot encode the screenshot\n";
+            std::cerr << "velno-sim: "
+                      << said(QT_TRANSLATE_NOOP("velno-sim", "cannot encode the screenshot"))
+                      << "\n";
             return 1;
         }
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
@@ -169,7 +191,11 @@ int main(int argc, char** argv) {
             velno::writeFileSafely(options.screenshot, std::span(bytes, std::size_t(png.size())),
                                    velno::ExistingTarget::Replace);
         if (!written.ok()) {
-            std::cerr << "velno-sim: cannot write the screenshot: " << written.message << "\n";
+            std::cerr << "velno-sim: "
+                      << said(QT_TRANSLATE_NOOP("velno-sim",
+                                                "cannot write the screenshot: {reason}"),
+                              {{"reason", written.message}})
+                      << "\n";
             return 1;
         }
     }

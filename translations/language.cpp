@@ -1,5 +1,6 @@
 #include "translations/language.h"
 
+#include "protocol/translatable_text.h"
 #include "translations/message_wording.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,9 @@ bool useLanguage(Language language) {
     }
     chosenLanguage() = language;
     useTranslatedMessages();
+    setTextTranslation([](const char* context, const char* source) {
+        return translatedText(context, source).toStdString();
+    });
     // English is the language of the sources: nothing to load.
     if (language == Language::English)
         return true;

@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Try &apos;velno-panel --help&apos;</source>
+        <translation>Try &apos;velno-panel --help&apos;</translation>
+    </message>
+    <message>
+        <source>Control and test panel for the VELNO serial graphic LCD module.</source>
+        <translation>VELNO 시리얼 그래픽 LCD 모듈의 제어 및 시험 패널입니다.</translation>
+    </message>
+    <message>
+        <source>Show this help and quit.</source>
+        <translation>이 도움말을 보이고 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>Show the version and quit.</source>
+        <translation>버전을 보이고 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>Serial port of the module (default: the last one chosen, at first %1), e.g. /dev/ttyUSB0.</source>
+        <translation>모듈의 시리얼 포트 (기본값: 마지막으로 고른 포트, 처음에는 %1), 예: /dev/ttyUSB0.</translation>
+    </message>
+    <message>
+        <source>Connect to a built-in virtual module instead of a port, and show its screen. No hardware needed.</source>
+        <translation>포트 대신 내장 가상 모듈에 연결하고 그 화면을 보입니다. 하드웨어가 필요 없습니다.</translation>
+    </message>
+    <message>
+        <source>Forget the remembered port, folder, window places and monitor layout.</source>
+        <translation>기억한 포트, 폴더, 창 위치, 모니터 배치를 지웁니다.</translation>
+    </message>
+    <message>
+        <source>The language of the panel: en or ko (default: the one chosen in the View menu, at first the system&apos;s).</source>
+        <translation>패널의 언어: en 또는 ko (기본값: 보기 메뉴에서 고른 언어, 처음에는 시스템 언어).</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>알 수 없는 옵션 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>사용법:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>옵션:</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--port and --simulator exclude each other: the virtual module has its own port</source>
+        <translation>--port와 --simulator는 함께 쓸 수 없습니다: 가상 모듈은 자기 포트를 씁니다</translation>
+    </message>
+    <message>
+        <source>--port needs a port name</source>
+        <translation>--port에는 포트 이름이 필요합니다</translation>
+    </message>
+    <message>
+        <source>--language: expected en or ko, got &apos;%1&apos;</source>
+        <translation>--language: en 또는 ko가 필요한데 &apos;%1&apos;입니다</translation>
+    </message>
+</context>
+<context>
     <name>Download</name>
     <message>
         <source>There is no BMP file in {folder}. Put the monochrome BMP pictures to download into that folder.</source>
@@ -46,6 +109,13 @@
     <message>
         <source>Cannot open {path}. Check that it exists and that you may read it, or write in its folder when it is the image ROM file.</source>
         <translation>File Open Error :{path}</translation>
+    </message>
+</context>
+<context>
+    <name>Images</name>
+    <message>
+        <source>white is 0: BMP Print will show it inverted</source>
+        <translation>흰색이 0: BMP Print에서 반전되어 보입니다</translation>
     </message>
 </context>
 <context>
@@ -242,26 +312,6 @@ pages and tells how many reached the module.
 </translation>
     </message>
     <message>
-        <source>Runs a command script: one command a line, by code letters or caption with its
-arguments as for send, strings in double quotes (escapes \&quot; \\ \r \n \t \xHH),
-# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y
-LAYER (relative paths from the script&apos;s folder). The whole script is read first: an
-error names FILE:LINE:COLUMN and what was expected, and nothing is sent. SCRIPT must be
-a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they
-are, at most 1 MiB each. With - the script is read from standard input (relative paths
-from the current folder). Ctrl-C stops it after the step on the line and exits with 130.
-</source>
-        <translation>명령 스크립트를 실행합니다: 한 줄에 명령 하나, send처럼 코드 글자나 캡션과 인수,
-큰따옴표 안의 문자열(이스케이프 \&quot; \\ \r \n \t \xHH), # 주석, 그리고 wait 250ms,
-baud 115200, download DIR, print-bmp FILE X Y LAYER 단계(상대 경로는 스크립트의
-폴더 기준). 스크립트 전체를 먼저 읽습니다: 오류는 FILE:LINE:COLUMN과 기대한 것을
-알려 주며 아무것도 보내지 않습니다. SCRIPT는 16 MiB(16777216바이트) 이하의 일반
-파일이어야 하고, print-bmp 파일은 각각 1 MiB까지 그대로 보냅니다. - 이면 표준
-입력에서 스크립트를 읽습니다(상대 경로는 현재 폴더 기준). Ctrl-C는 회선 위의 단계
-다음에 멈추고 130으로 끝납니다.
-</translation>
-    </message>
-    <message>
         <source>  --port NAME   may be given several times: the script runs on every port at once
 </source>
         <translation>  --port NAME   여러 번 줄 수 있습니다: 스크립트가 모든 포트에서 한꺼번에 실행됩니다
@@ -285,56 +335,6 @@ one of text1, text2, text3, line, box, circle, ellipse.
 </source>
         <translation>패널의 데모 하나를 패널과 같은 속도로 실행합니다. NAME은 그 캡션이나 text1, text2,
 text3, line, box, circle, ellipse 중 하나입니다.
-</translation>
-    </message>
-    <message>
-        <source>Usage: velno [OPTIONS] COMMAND [ARGUMENTS]
-
-Drives the VELNO serial graphic LCD module without the panel&apos;s window.
-
-Commands:
-  send NAME [ARG...]     send one command of the panel
-  commands               list the commands send takes, with their arguments
-  id                     ask for the module&apos;s identification (GetID)
-  free                   ask for the free space of its receive buffer
-  baud RATE              tell the module a new rate, then switch the PC side
-  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)
-  download DIR|FILE.Rom  build the image ROM and flash it
-  run SCRIPT|-           run a command script (-: from standard input)
-  demo NAME              run one of the seven demonstrations
-  export-c SCRIPT -o NAME.c  write the script as C for the firmware library
-
-</source>
-        <translation>사용법: velno [OPTIONS] COMMAND [ARGUMENTS]
-
-패널의 창 없이 VELNO 시리얼 그래픽 LCD 모듈을 다룹니다.
-
-명령:
-  send NAME [ARG...]     패널의 명령 하나를 보냅니다
-  commands               send가 받는 명령과 그 인수를 나열합니다
-  id                     모듈의 식별 정보(GetID)를 묻습니다
-  free                   수신 버퍼의 남은 공간을 묻습니다
-  baud RATE              모듈에 새 속도를 알린 뒤 PC 쪽을 바꿉니다
-  print-bmp FILE         파일의 BMP Direct Print (--x, --y, --layer)
-  download DIR|FILE.Rom  이미지 ROM을 만들어 플래시에 씁니다
-  run SCRIPT|-           명령 스크립트를 실행합니다 (-: 표준 입력에서)
-  demo NAME              일곱 데모 중 하나를 실행합니다
-  export-c SCRIPT -o NAME.c  스크립트를 펌웨어 라이브러리용 C로 씁니다
-
-</translation>
-    </message>
-    <message>
-        <source>  --version     the program&apos;s version
-  --port may be given several times for send, run and download.
-  velno COMMAND --help describes one command, velno send NAME --help one command
-  of the module.
-
-</source>
-        <translation>  --version     프로그램의 버전
-  send, run, download에는 --port를 여러 번 줄 수 있습니다.
-  velno COMMAND --help는 명령 하나를, velno send NAME --help는 모듈의 명령 하나를
-  설명합니다.
-
 </translation>
     </message>
     <message>
@@ -402,10 +402,6 @@ Commands:
         <translation>--raw는 print-bmp의 옵션입니다</translation>
     </message>
     <message>
-        <source>only send, run and download take several --port</source>
-        <translation>send, run, download만 --port를 여러 개 받습니다</translation>
-    </message>
-    <message>
         <source>{command} takes {what}</source>
         <translation>{command} 사용법: {what}</translation>
     </message>
@@ -436,6 +432,510 @@ Commands:
     <message>
         <source>expected text1, text2, text3, line, box, circle or ellipse (or the button&apos;s caption), got {value}</source>
         <translation>text1, text2, text3, line, box, circle 또는 ellipse(또는 버튼의 캡션)가 필요한데 {value}입니다</translation>
+    </message>
+    <message>
+        <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
+&quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
+1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;); text outside ASCII goes out in code page 949. The
+words are joined by one blank. A malformed entry (an odd number of hex digits, \x
+without two hex digits) is named with its column and nothing is sent.
+</source>
+        <translation>바이트를 어떤 명령이 되든 그대로 보냅니다. 통신 모니터의 &quot;Send bytes&quot; 줄과 같습니다:
+16진수는 바이트마다 두 자리 (velno send-bytes 1B 43 4C 00 또는 1B434C00), 텍스트는
+큰따옴표 안에 쓰고 이스케이프 \xHH \r \n \t \\ \&quot;를 씁니다
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;). ASCII 밖의 텍스트는 코드 페이지 949로 보냅니다.
+단어들은 공백 하나로 이어집니다. 잘못된 항목(홀수 개의 16진 숫자, 16진 숫자 두 개가
+없는 \x)은 그 열을 알려 주며 아무것도 보내지 않습니다.
+</translation>
+    </message>
+    <message>
+        <source>  --port NAME   may be given several times: the bytes go to every port
+</source>
+        <translation>  --port NAME   여러 번 줄 수 있습니다: 바이트를 모든 포트로 보냅니다
+</translation>
+    </message>
+    <message>
+        <source>Runs a command script: one command a line, by code letters or caption with its
+arguments as for send, strings in double quotes (escapes \&quot; \\ \r \n \t \xHH),
+# comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y
+LAYER (relative paths from the script&apos;s folder), bytes 1B 43 4C 00 (read as send-bytes
+reads its words). The whole script is read first: an error names FILE:LINE:COLUMN and
+what was expected, and nothing is sent. SCRIPT must be
+a regular file of at most 16 MiB (16777216 bytes); print-bmp files are sent as they
+are, at most 1 MiB each. With - the script is read from standard input (relative paths
+from the current folder). Ctrl-C stops it after the step on the line and exits with 130.
+</source>
+        <translation>명령 스크립트를 실행합니다: 한 줄에 명령 하나, send처럼 코드 글자나 캡션과 인수,
+큰따옴표 안의 문자열(이스케이프 \&quot; \\ \r \n \t \xHH), # 주석, 그리고 wait 250ms,
+baud 115200, download DIR, print-bmp FILE X Y LAYER 단계(상대 경로는 스크립트의
+폴더 기준), bytes 1B 43 4C 00 단계(send-bytes와 같이 읽음). 스크립트 전체를 먼저
+읽습니다: 오류는 FILE:LINE:COLUMN과 기대한 것을 알려 주며 아무것도 보내지 않습니다.
+SCRIPT는 16 MiB(16777216바이트) 이하의 일반 파일이어야 하고, print-bmp 파일은 각각
+1 MiB까지 그대로 보냅니다. - 이면 표준 입력에서 스크립트를 읽습니다(상대 경로는 현재
+폴더 기준). Ctrl-C는 회선 위의 단계 다음에 멈추고 130으로 끝납니다.
+</translation>
+    </message>
+    <message>
+        <source>Usage: velno [OPTIONS] COMMAND [ARGUMENTS]
+
+Drives the VELNO serial graphic LCD module without the panel&apos;s window.
+
+Commands:
+  send NAME [ARG...]     send one command of the panel
+  send-bytes BYTES...    send bytes as they stand: hex (1B 43 4C 00) or &quot;text&quot;
+  commands               list the commands send takes, with their arguments
+  id                     ask for the module&apos;s identification (GetID)
+  free                   ask for the free space of its receive buffer
+  baud RATE              tell the module a new rate, then switch the PC side
+  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)
+  download DIR|FILE.Rom  build the image ROM and flash it
+  run SCRIPT|-           run a command script (-: from standard input)
+  demo NAME              run one of the seven demonstrations
+  export-c SCRIPT -o NAME.c  write the script as C for the firmware library
+
+</source>
+        <translation>사용법: velno [OPTIONS] COMMAND [ARGUMENTS]
+
+패널의 창 없이 VELNO 시리얼 그래픽 LCD 모듈을 다룹니다.
+
+명령:
+  send NAME [ARG...]     패널의 명령 하나를 보냅니다
+  send-bytes BYTES...    바이트를 그대로 보냅니다: 16진수(1B 43 4C 00) 또는 &quot;텍스트&quot;
+  commands               send가 받는 명령과 그 인수를 나열합니다
+  id                     모듈의 식별 정보(GetID)를 묻습니다
+  free                   수신 버퍼의 남은 공간을 묻습니다
+  baud RATE              모듈에 새 속도를 알린 뒤 PC 쪽을 바꿉니다
+  print-bmp FILE         파일의 BMP Direct Print (--x, --y, --layer)
+  download DIR|FILE.Rom  이미지 ROM을 만들어 플래시에 씁니다
+  run SCRIPT|-           명령 스크립트를 실행합니다 (-: 표준 입력에서)
+  demo NAME              일곱 데모 중 하나를 실행합니다
+  export-c SCRIPT -o NAME.c  스크립트를 펌웨어 라이브러리용 C로 씁니다
+
+</translation>
+    </message>
+    <message>
+        <source>  --version     the program&apos;s version
+  --port may be given several times for send, send-bytes, run and download.
+  velno COMMAND --help describes one command, velno send NAME --help one command
+  of the module.
+
+</source>
+        <translation>  --version     프로그램의 버전
+  send, send-bytes, run, download에는 --port를 여러 번 줄 수 있습니다.
+  velno COMMAND --help는 명령 하나를, velno send NAME --help는 모듈의 명령 하나를
+  설명합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>only send, send-bytes, run and download take several --port</source>
+        <translation>send, send-bytes, run, download만 --port를 여러 개 받습니다</translation>
+    </message>
+    <message>
+        <source>send-bytes takes the bytes to send</source>
+        <translation>send-bytes에는 보낼 바이트가 필요합니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno-rom</name>
+    <message>
+        <source>Usage: velno-rom convert IN... -o DIR [options]
+
+Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel;
+2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and
+BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN&apos;s name without its
+extension. A picture that cannot be converted, or a file that cannot be written, is named
+on stderr with the reason; the others are still converted, and the exit status is 1.
+An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a
+link or a larger file is refused at once. Files are written whole through a new file
+renamed over the name, never through a link.
+
+  -o DIR              the folder the BMP files are written into (made if missing)
+  --fit               fit inside 320x240, keeping the aspect ratio (the default)
+  --own-size          keep the picture&apos;s own size when it fits inside 320x240
+  --size WxH          exactly W x H pixels (1..320 x 1..240)
+  --threshold N       grey level 0..255 from which a pixel is light (default 128)
+  --brightness N      -255..255 added to every grey level (default 0)
+  --contrast N        -100..100 percent more or less contrast (default 0)
+  --dither KIND       none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)
+  --invert            dark and light swapped
+  --background COLOUR white or black behind transparent parts (default white)
+  --force             replace BMP files (or links) that already exist; a folder is
+                      never replaced
+</source>
+        <translation>사용법: velno-rom convert IN... -o DIR [options]
+
+그림(PNG, JPEG, GIF, SVG, 그리고 픽셀당 1, 4, 8, 16, 24, 32비트 BMP; 2비트와 64비트
+BMP는 거부)을 BMP 페이지와 BmpImage.Rom이 받는 1비트 BMP 파일로 바꿉니다. 각 IN은
+DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다. 바꿀 수 없는 그림이나
+쓸 수 없는 파일은 stderr에 이유와 함께 알리고, 나머지는 그대로 바꾸며, 종료 상태는
+1입니다. IN은 256 MiB(268435456바이트) 이하의 일반 파일이어야 하며, FIFO, 장치, 링크,
+더 큰 파일은 바로 거부합니다. 파일은 새 파일에 전부 쓴 뒤 그 이름으로 바꾸며, 링크를
+통해 쓰지 않습니다.
+
+  -o DIR              BMP 파일을 쓸 폴더 (없으면 만듭니다)
+  --fit               가로세로 비율을 지키며 320x240 안에 맞춤 (기본값)
+  --own-size          320x240 안에 들면 그림 자체의 크기를 유지
+  --size WxH          정확히 W x H 픽셀 (1..320 x 1..240)
+  --threshold N       픽셀이 밝은 것으로 보는 회색 단계 0..255 (기본값 128)
+  --brightness N      모든 회색 단계에 더할 값 -255..255 (기본값 0)
+  --contrast N        대비를 -100..100 퍼센트 높이거나 낮춤 (기본값 0)
+  --dither KIND       none, floyd-steinberg, atkinson, bayer4, bayer8 (기본값 none)
+  --invert            어두운 부분과 밝은 부분을 바꿈
+  --background COLOUR 투명한 부분 뒤의 white 또는 black (기본값 white)
+  --force             이미 있는 BMP 파일(또는 링크)을 바꿈; 폴더는 절대 바꾸지
+                      않습니다
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;velno-rom convert --help&apos;.</source>
+        <translation>Try &apos;velno-rom convert --help&apos;.</translation>
+    </message>
+    <message>
+        <source>-o needs a folder</source>
+        <translation>-o에는 폴더가 필요합니다</translation>
+    </message>
+    <message>
+        <source>--size takes WxH, W 1..320 and H 1..240</source>
+        <translation>--size에는 WxH가 필요합니다 (W 1..320, H 1..240)</translation>
+    </message>
+    <message>
+        <source>{option} takes a number from {low} to {high}</source>
+        <translation>{option}에는 {low}부터 {high}까지의 숫자가 필요합니다</translation>
+    </message>
+    <message>
+        <source>--dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8</source>
+        <translation>--dither에는 none, floyd-steinberg, atkinson, bayer4, bayer8 중 하나가 필요합니다</translation>
+    </message>
+    <message>
+        <source>--background takes white or black</source>
+        <translation>--background에는 white 또는 black이 필요합니다</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;{option}&apos;</source>
+        <translation>알 수 없는 옵션 &apos;{option}&apos;</translation>
+    </message>
+    <message>
+        <source>no picture given</source>
+        <translation>그림이 주어지지 않았습니다</translation>
+    </message>
+    <message>
+        <source>no output folder given (-o DIR)</source>
+        <translation>출력 폴더가 주어지지 않았습니다 (-o DIR)</translation>
+    </message>
+    <message>
+        <source>cannot make the folder {folder}</source>
+        <translation>폴더 {folder}을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>{input}: would be written to {target}, which {first} was just converted to</source>
+        <translation>{input}: {target}에 쓰게 되는데, 방금 {first}을(를) 그 파일로 바꿨습니다</translation>
+    </message>
+    <message>
+        <source>{input}: {target} already exists (--force replaces it)</source>
+        <translation>{input}: {target}이(가) 이미 있습니다 (--force로 바꿀 수 있습니다)</translation>
+    </message>
+    <message>
+        <source>Usage: velno-rom COMMAND ...
+
+Builds, lists and extracts &quot;BmpImage.Rom&quot;, the image ROM file that the VELNO panel
+downloads into the module&apos;s flash.
+
+  velno-rom build DIR
+      Packs every BMP file of DIR, in the order of the panel&apos;s file list, into
+      DIR/BmpImage.Rom and prints the lines of the status label: &quot;NAME Add..&quot; for each
+      image, then &quot;Total Size : ...h&quot;. Files passed over are named on stderr.
+  velno-rom list FILE
+      Prints number, offset, width, height and pixel bytes of every record of FILE and
+      checks the chain (NextWordOffset of each record, the end marker FF FF FF FF as the
+      last four bytes). Exit status 1 when the chain is broken.
+  velno-rom extract FILE DIR [--ones-black]
+      Writes every record of FILE as DIR/NUMBER.png, read as a 1-bit BMP pixel array:
+      rows bottom-up for a positive height, top-down for a negative one, rows padded to
+      4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour
+      table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1
+      white. --ones-black draws bit 1 black instead.
+  velno-rom export-c DIR|FILE -o NAME.c
+      Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
+      built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
+      NAME_size, with a comment table of image numbers and file names. Flash it with the
+      firmware library&apos;s velno_download(dev, NAME, NAME_size).
+  velno-rom convert IN... -o DIR [options]
+      Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
+      &apos;velno-rom convert --help&apos;.
+  velno-rom --help
+      This text.
+</source>
+        <translation>사용법: velno-rom COMMAND ...
+
+VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &quot;BmpImage.Rom&quot;을 만들고,
+나열하고, 풀어냅니다.
+
+  velno-rom build DIR
+      DIR의 모든 BMP 파일을 패널의 파일 목록 순서로 DIR/BmpImage.Rom에 담고 상태
+      표시줄의 줄을 출력합니다: 이미지마다 &quot;NAME Add..&quot;, 그다음 &quot;Total Size : ...h&quot;.
+      건너뛴 파일은 stderr에 알립니다.
+  velno-rom list FILE
+      FILE의 모든 레코드의 번호, 오프셋, 너비, 높이, 픽셀 바이트 수를 출력하고 체인(각
+      레코드의 NextWordOffset, 마지막 네 바이트인 끝 표시 FF FF FF FF)을 확인합니다.
+      체인이 깨졌으면 종료 상태는 1입니다.
+  velno-rom extract FILE DIR [--ones-black]
+      FILE의 모든 레코드를 1비트 BMP 픽셀 배열로 읽어 DIR/NUMBER.png로 씁니다: 높이가
+      양수면 행은 아래에서 위로, 음수면 위에서 아래로, 행은 4바이트 단위로 채우고, 가장
+      왼쪽 픽셀은 최상위 비트입니다. ROM에는 색상표가 없으므로 흑백 BMP 파일의 보통
+      색상표를 가정합니다: 비트 0은 검정, 비트 1은 흰색. --ones-black은 비트 1을
+      검정으로 그립니다.
+  velno-rom export-c DIR|FILE -o NAME.c
+      DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
+      마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
+      그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
+      velno_download(dev, NAME, NAME_size)로 플래시에 씁니다.
+  velno-rom convert IN... -o DIR [options]
+      그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
+      &apos;velno-rom convert --help&apos;를 보십시오.
+  velno-rom --help
+      이 설명.
+</translation>
+    </message>
+    <message>
+        <source>{file}: {size} bytes; an image ROM file is at most {most} bytes, and files over {limit} bytes are not read</source>
+        <translation>{file}: {size}바이트; 이미지 ROM 파일은 {most}바이트 이하이며, {limit}바이트가 넘는 파일은 읽지 않습니다</translation>
+    </message>
+    <message>
+        <source>{file}: more than {limit} bytes; an image ROM file is at most {most} bytes, and files over {limit} bytes are not read</source>
+        <translation>{file}: {limit}바이트 초과; 이미지 ROM 파일은 {most}바이트 이하이며, {limit}바이트가 넘는 파일은 읽지 않습니다</translation>
+    </message>
+    <message>
+        <source>{file}: is a folder; an image ROM must be a file</source>
+        <translation>{file}: 폴더입니다; 이미지 ROM은 파일이어야 합니다</translation>
+    </message>
+    <message>
+        <source>{file}: is not a regular file (a device, a FIFO or a socket); an image ROM must be a file</source>
+        <translation>{file}: 일반 파일이 아닙니다(장치, FIFO 또는 소켓); 이미지 ROM은 파일이어야 합니다</translation>
+    </message>
+    <message>
+        <source>cannot read {file}: {reason}</source>
+        <translation>{file}을(를) 읽을 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot open {file}: {reason}</source>
+        <translation>{file}을(를) 열 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>{folder}: no such folder</source>
+        <translation>{folder}: 그런 폴더가 없습니다</translation>
+    </message>
+    <message>
+        <source>{folder}: not a folder</source>
+        <translation>{folder}: 폴더가 아닙니다</translation>
+    </message>
+    <message>
+        <source>passed over {file}: {reason}</source>
+        <translation>{file} 건너뜀: {reason}</translation>
+    </message>
+    <message>
+        <source>{file}: {bits} bits per pixel: added as it is</source>
+        <translation>{file}: 픽셀당 {bits}비트: 그대로 추가함</translation>
+    </message>
+    <message>
+        <source>{file} was not replaced</source>
+        <translation>{file}은(는) 바뀌지 않았습니다</translation>
+    </message>
+    <message>
+        <source>the records take {size} bytes; the module&apos;s flash takes at most {most}, so the panel will not download this file</source>
+        <translation>레코드가 {size}바이트를 차지합니다; 모듈의 플래시는 최대 {most}바이트이므로 패널은 이 파일을 다운로드하지 않습니다</translation>
+    </message>
+    <message>
+        <source>number  offset  width  height  pixel bytes</source>
+        <translation>  번호  오프셋   너비    높이  픽셀 바이트</translation>
+    </message>
+    <message>
+        <source>{file}: broken chain: {reason}</source>
+        <translation>{file}: 체인이 깨졌습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>end marker at byte {offset}, {count} image(s)</source>
+        <translation>끝 표시는 {offset}바이트 위치, 이미지 {count}개</translation>
+    </message>
+    <message>
+        <source>an image of {width} x {height} pixels has nothing to draw</source>
+        <translation>{width} x {height} 픽셀 이미지에는 그릴 것이 없습니다</translation>
+    </message>
+    <message>
+        <source>holds {bytes} pixel bytes, a 1-bit image of {width} x {height} needs {needed}</source>
+        <translation>픽셀 바이트가 {bytes}개인데, {width} x {height} 1비트 이미지에는 {needed}개가 필요합니다</translation>
+    </message>
+    <message>
+        <source>record {number}: {reason}</source>
+        <translation>레코드 {number}: {reason}</translation>
+    </message>
+    <message>
+        <source>Try &apos;velno-rom --help&apos;.</source>
+        <translation>Try &apos;velno-rom --help&apos;.</translation>
+    </message>
+    <message>
+        <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
+        <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>{file}: {size} bytes, {count} image(s)</source>
+        <translation>{file}: {size}바이트, 이미지 {count}개</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>명령이 주어지지 않았습니다</translation>
+    </message>
+    <message>
+        <source>build takes one folder</source>
+        <translation>build에는 폴더 하나가 필요합니다</translation>
+    </message>
+    <message>
+        <source>list takes one file</source>
+        <translation>list에는 파일 하나가 필요합니다</translation>
+    </message>
+    <message>
+        <source>extract takes one file and one folder</source>
+        <translation>extract에는 파일 하나와 폴더 하나가 필요합니다</translation>
+    </message>
+    <message>
+        <source>export-c takes a folder or file, -o and the C file to write</source>
+        <translation>export-c에는 폴더나 파일, -o, 그리고 쓸 C 파일이 필요합니다</translation>
+    </message>
+    <message>
+        <source>convert is not part of this build (it needs Qt)</source>
+        <translation>convert는 이 빌드에 없습니다 (Qt가 필요합니다)</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;{command}&apos;</source>
+        <translation>알 수 없는 명령 &apos;{command}&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>velno-sim</name>
+    <message>
+        <source>{option} needs a byte 0..255 other than 75 (&apos;K&apos;)</source>
+        <translation>{option}에는 75(&apos;K&apos;)가 아닌 0..255 바이트가 필요합니다</translation>
+    </message>
+    <message>
+        <source>{option} needs a whole number {min}..{max}</source>
+        <translation>{option}에는 {min}..{max} 정수가 필요합니다</translation>
+    </message>
+    <message>
+        <source>{option} needs a path</source>
+        <translation>{option}에는 경로가 필요합니다</translation>
+    </message>
+    <message>
+        <source>unknown option {option}</source>
+        <translation>알 수 없는 옵션 {option}</translation>
+    </message>
+    <message>
+        <source>--late-ready-page and --late-ready-ms go together</source>
+        <translation>--late-ready-page와 --late-ready-ms는 함께 써야 합니다</translation>
+    </message>
+    <message>
+        <source>Usage: velno-sim [options]
+The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
+(or uses --port PATH); a panel opens that path as its serial port.
+
+  --port PATH              use this line instead of a new pseudo-terminal
+  --headless               no screen window; serve one client after another until
+                           stopped (SIGINT, SIGTERM)
+  --once                   end when the first client closes the line
+  --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
+  --log FILE               write every command understood, one a line
+  --help                   show this text
+
+Timing:
+  --baud N                 pace the line at N baud, 10 bits a byte (0: unpaced, the default);
+                           ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate
+  --reply-latency MS       delay before every answer
+  --erase-time MS          time from &quot;ErasE&quot; to its ready byte
+  --page-time MS           time from a page&apos;s &quot;WritE&quot; to its ready byte
+  --download-timeout MS    give up a download that stays quiet this long (default 3000),
+                           counted from the last byte received or sent; not while a
+                           ready byte is held back (--late-ready-ms)
+
+Faults (pages count from 0; the ready byte for page N is the one that releases it):
+  --no-download-answer     never answer the download request
+  --wrong-ack BYTE         answer the download request with BYTE instead of &apos;K&apos;
+  --silent-before-page N   send no ready byte for page N
+  --late-ready-page N      delay the ready byte for page N ...
+  --late-ready-ms MS       ... by MS milliseconds
+  --vanish-at-page N       close the line instead of sending the ready byte for page N
+  --garbage N              send N unasked random bytes after every answer
+  --duplicate-ready-page N send the ready byte for page N twice, the copy 30 ms later
+                           in a write of its own
+
+Faults at a byte of the line (bytes count from 0 since the line was opened):
+  --drop-byte N            lose byte N before the module sees it
+  --stop-reading-after N   read N bytes, then stop reading the line; the far end&apos;s writes
+                           back up until the module reads again
+  --vanish-after N         close the line once N bytes have come in
+</source>
+        <translation>사용법: velno-sim [options]
+가상 VELNO 모듈입니다. 의사 터미널을 열고 그 경로를 첫 줄에 출력합니다
+(또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.
+
+  --port PATH              새 의사 터미널 대신 이 회선을 씀
+  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM) 클라이언트를
+                           차례로 받음
+  --once                   첫 클라이언트가 회선을 닫으면 끝냄
+  --screenshot FILE        끝날 때 화면을 320 x 240 PNG로 씀 (켜진 픽셀은 검정)
+  --log FILE               알아들은 명령을 한 줄에 하나씩 씀
+  --help                   이 설명을 보임
+
+타이밍:
+  --baud N                 회선을 N 보로 맞춤, 바이트당 10비트 (0: 맞추지 않음, 기본값);
+                           패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈
+  --reply-latency MS       모든 응답 전의 지연
+  --erase-time MS          &quot;ErasE&quot;에서 그 준비 바이트까지의 시간
+  --page-time MS           페이지의 &quot;WritE&quot;에서 그 준비 바이트까지의 시간
+  --download-timeout MS    이 시간 동안 조용한 다운로드를 포기함 (기본값 3000),
+                           마지막으로 받거나 보낸 바이트부터 셈; 준비 바이트를
+                           붙잡고 있는 동안(--late-ready-ms)은 제외
+
+고장 (페이지는 0부터 셈; 페이지 N의 준비 바이트는 그 페이지를 내보내게 하는 바이트):
+  --no-download-answer     다운로드 요청에 응답하지 않음
+  --wrong-ack BYTE         다운로드 요청에 &apos;K&apos; 대신 BYTE로 응답함
+  --silent-before-page N   페이지 N의 준비 바이트를 보내지 않음
+  --late-ready-page N      페이지 N의 준비 바이트를 늦춤 ...
+  --late-ready-ms MS       ... MS 밀리초만큼
+  --vanish-at-page N       페이지 N의 준비 바이트 대신 회선을 닫음
+  --garbage N              모든 응답 뒤에 요청하지 않은 임의 바이트 N개를 보냄
+  --duplicate-ready-page N 페이지 N의 준비 바이트를 두 번 보냄, 복사본은 30 ms 뒤에
+                           따로 씀
+
+회선의 바이트에서 나는 고장 (바이트는 회선을 연 뒤 0부터 셈):
+  --drop-byte N            바이트 N을 모듈이 보기 전에 잃음
+  --stop-reading-after N   N바이트를 읽고 회선 읽기를 멈춤; 상대편이 쓴 것은 모듈이
+                           다시 읽을 때까지 쌓임
+  --vanish-after N         N바이트가 들어오면 회선을 닫음
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;velno-sim --help&apos;.</source>
+        <translation>Try &apos;velno-sim --help&apos;.</translation>
+    </message>
+    <message>
+        <source>cannot write the log: {reason}</source>
+        <translation>기록을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}: {reason}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot encode the screenshot</source>
+        <translation>스크린샷을 인코딩할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write the screenshot: {reason}</source>
+        <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
     </message>
 </context>
 <context>
@@ -1219,6 +1719,132 @@ Replace it?</source>
     <message>
         <source>%1 older rows dropped</source>
         <translation>오래된 행 %1개 버림</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>Sent to the module</source>
+        <translation>모듈로 보냄</translation>
+    </message>
+    <message>
+        <source>Received from the module</source>
+        <translation>모듈에서 받음</translation>
+    </message>
+    <message>
+        <source>A flash download: double-click it or press Enter to show or hide its rows</source>
+        <translation>플래시 다운로드: 두 번 클릭하거나 Enter를 눌러 그 행들을 펼치거나 접습니다</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>시간</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>명령</translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation>필드</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>바이트</translation>
+    </message>
+    <message>
+        <source>Traffic log saved to %1</source>
+        <translation>통신 기록을 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
+        <source>Send bytes</source>
+        <translation>바이트 보내기</translation>
+    </message>
+    <message>
+        <source>1B 43 4C 00  or  &quot;AT\r\n&quot;</source>
+        <translation>1B 43 4C 00  또는  &quot;AT\r\n&quot;</translation>
+    </message>
+    <message>
+        <source>Hex bytes (1B 43 4C 00), or text in double quotes with \xHH, \r, \n and \t for bytes and control characters. Sent as typed, through the same line as every command.</source>
+        <translation>16진 바이트(1B 43 4C 00), 또는 큰따옴표 안의 텍스트(바이트와 제어 문자는 \xHH, \r, \n, \t). 입력한 그대로, 모든 명령과 같은 회선으로 보냅니다.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>보내기</translation>
+    </message>
+    <message>
+        <source>Nothing sent: column %1: %2</source>
+        <translation>보낸 것이 없습니다: %1열: %2</translation>
+    </message>
+    <message>
+        <source>Nothing sent: the panel has no line to send on</source>
+        <translation>보낸 것이 없습니다: 패널에 보낼 회선이 없습니다</translation>
+    </message>
+    <message>
+        <source>Nothing sent, %1</source>
+        <translation>보낸 것이 없습니다, %1</translation>
+    </message>
+    <message>
+        <source>Nothing sent: %1</source>
+        <translation>보낸 것이 없습니다: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sent %n byte(s)</source>
+        <translation>
+            <numerusform>%n바이트 보냄</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>%1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>request</source>
+        <translation>요청</translation>
+    </message>
+    <message>
+        <source>acknowledged</source>
+        <translation>확인됨</translation>
+    </message>
+    <message>
+        <source>%1 pages</source>
+        <translation>%1페이지</translation>
+    </message>
+    <message>
+        <source>erased</source>
+        <translation>지움</translation>
+    </message>
+    <message>
+        <source>page %1 of %2 sent</source>
+        <translation>%2페이지 중 %1페이지 보냄</translation>
+    </message>
+    <message>
+        <source>%1 written</source>
+        <translation>%1페이지 씀</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>abandoned</source>
+        <translation>포기됨</translation>
+    </message>
+    <message>
+        <source>ended early</source>
+        <translation>일찍 끝남</translation>
+    </message>
+    <message>
+        <source>old module</source>
+        <translation>구형 모듈</translation>
+    </message>
+    <message>
+        <source>%1 … (%2 bytes)</source>
+        <translation>%1 … (%2바이트)</translation>
     </message>
 </context>
 <context>

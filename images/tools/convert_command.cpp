@@ -1,6 +1,7 @@
 #include "images/tools/convert_command.h"
 
 #include "picture/picture_converter.h"
+#include "protocol/translatable_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,8 @@ namespace velno {
 
 namespace {
 
-constexpr const char* kConvertUsage =
+constexpr const char* kConvertUsage = QT_TRANSLATE_NOOP(
+    "velno-rom",
     "Usage: velno-rom convert IN... -o DIR [options]\n"
     "\n"
     "Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel;\n"
@@ -39,11 +41,17 @@ constexpr const char* kConvertUsage =
     "  --invert            dark and light swapped\n"
     "  --background COLOUR white or black behind transparent parts (default white)\n"
     "  --force             replace BMP files (or links) that already exist; a folder is\n"
-    "                      never replaced\n";
+    "                      never replaced\n");
+
+// A text of velno-rom in the operator's language, {name}s replaced by the facts.
+std::string said(const char* source,
+                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
+    return coreText("velno-rom", source, facts);
+}
 
 int usage(const std::string& what, std::ostream& err) {
     err << "velno-rom convert: " << what << "\n"
-        << "Try 'velno-rom convert --help'.\n";
+        << said(QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom convert --help'.")) << "\n";
     return 2;
 }
 
@@ -109,12 +117,12 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
             return std::nullopt;
         };
         if (arg == "--help" || arg == "-h") {
-            out << kConvertUsage;
+            out << said(kConvertUsage);
             return 0;
         } else if (arg == "-o" || arg == "--output") {
             outDir = value();
             if (!outDir || outDir->empty())
-                return usage("-o needs a folder", err);
+                return usage(said(QT_TRANSLATE_NOOP("velno-rom", "-o needs a folder")), err);
         } else if (arg == "--fit") {
             settings.size = PictureSize::Fit;
         } else if (arg == "--own-size") {
@@ -123,7 +131,9 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
             const auto text = value();
             const auto size = text ? sizeArgument(*text) : std::nullopt;
             if (!size)
-                return usage("--size takes WxH, W 1..320 and H 1..240", err);
+                return usage(
+                    said(QT_TRANSLATE_NOOP("velno-rom", "--size takes WxH, W 1..320 and H 1..240")),
+                    err);
             settings.size = PictureSize::Exact;
             settings.exact = *size;
         } else if (arg == "--threshold" || arg == "--brightness" || arg == "--contrast") {
@@ -132,8 +142,11 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
             const auto text = value();
             const auto n = text ? number(*text, low, high) : std::nullopt;
             if (!n)
-                return usage(arg + " takes a number from " + std::to_string(low) + " to " +
-                                 std::to_string(high),
+                return usage(said(QT_TRANSLATE_NOOP("velno-rom",
+                                                    "{option} takes a number from {low} to {high}"),
+                                  {{"option", arg},
+                                   {"low", std::to_string(low)},
+                                   {"high", std::to_string(high)}}),
                              err);
             (arg == "--threshold"    ? settings.threshold
              : arg == "--brightness" ? settings.brightness
@@ -142,8 +155,11 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
             const auto text = value();
             const auto kind = text ? ditherArgument(*text) : std::nullopt;
             if (!kind)
-                return usage("--dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8",
-                             err);
+                return usage(
+                    said(QT_TRANSLATE_NOOP(
+                        "velno-rom",
+                        "--dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8")),
+                    err);
             settings.dither = *kind;
         } else if (arg == "--invert") {
             settings.invert = true;
@@ -154,23 +170,29 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
             else if (text == "black")
                 settings.background = Background::Black;
             else
-                return usage("--background takes white or black", err);
+                return usage(
+                    said(QT_TRANSLATE_NOOP("velno-rom", "--background takes white or black")), err);
         } else if (arg == "--force") {
             force = true;
         } else if (arg.starts_with("-") && arg != "-") {
-            return usage("unknown option '" + arg + "'", err);
+            return usage(said(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
+                              {{"option", arg}}),
+                         err);
         } else {
             inputs.push_back(args[i]);
         }
     }
     if (inputs.empty())
-        return usage("no picture given", err);
+        return usage(said(QT_TRANSLATE_NOOP("velno-rom", "no picture given")), err);
     if (!outDir)
-        return usage("no output folder given (-o DIR)", err);
+        return usage(said(QT_TRANSLATE_NOOP("velno-rom", "no output folder given (-o DIR)")), err);
 
     const QString dir = QString::fromStdString(*outDir);
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
-        err << "velno-rom convert: cannot make the folder " << *outDir << "\n";
+        err << "velno-rom convert: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
+                    {{"folder", *outDir}})
+            << "\n";
         return 1;
     }
     int status = 0;
@@ -180,17 +202,24 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
         const QString name = convertedFileName(in);
         const QString target = QDir(dir).filePath(name);
         if (const auto first = written.constFind(name); first != written.constEnd()) {
-            err << "velno-rom convert: " << input << ": would be written to "
-                << target.toStdString() << ", which " << first->toStdString()
-                << " was just converted to\n";
+            err << "velno-rom convert: "
+                << said(QT_TRANSLATE_NOOP("velno-rom", "{input}: would be written to {target}, "
+                                                       "which {first} was just converted to"),
+                        {{"input", input},
+                         {"target", target.toStdString()},
+                         {"first", first->toStdString()}})
+                << "\n";
             status = 1;
             continue;
         }
         // Anything at the name counts, a link that leads nowhere included: nothing is written
         // through it.
         const auto exists = [&] {
-            err << "velno-rom convert: " << input << ": " << target.toStdString()
-                << " already exists (--force replaces it)\n";
+            err << "velno-rom convert: "
+                << said(QT_TRANSLATE_NOOP("velno-rom",
+                                          "{input}: {target} already exists (--force replaces it)"),
+                        {{"input", input}, {"target", target.toStdString()}})
+                << "\n";
             status = 1;
         };
         if (!force && convertedNameTaken(target)) {

@@ -9,6 +9,7 @@
 #include "images/image_rom_files.h"
 #include "images/rom_source.h"
 #include "images/tools/png_writer.h"
+#include "protocol/translatable_text.h"
 #include "script/c_export.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = QT_TRANSLATE_NOOP(
+    "velno-rom",
     "Usage: velno-rom COMMAND ...\n"
     "\n"
     "Builds, lists and extracts \"BmpImage.Rom\", the image ROM file that the VELNO panel\n"
@@ -55,7 +57,13 @@ constexpr const char* kUsage =
     "      Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see\n"
     "      'velno-rom convert --help'.\n"
     "  velno-rom --help\n"
-    "      This text.\n";
+    "      This text.\n");
+
+// A text of velno-rom in the operator's language, {name}s replaced by the facts.
+std::string said(const char* source,
+                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
+    return coreText("velno-rom", source, facts);
+}
 
 // The largest file list and extract read. An image ROM the module takes is at most
 // module::kMaxRomSize + 4 bytes; a build of a larger folder may be looked at too, up to this.
@@ -71,25 +79,51 @@ std::optional<Bytes> readRomFile(const fs::path& path, std::ostream& err) {
     const FileReadFailure& failed = std::get<FileReadFailure>(read);
     switch (failed.refusal) {
     case FileRefusal::TooLarge:
-        err << "velno-rom: " << shown << ": "
-            << (failed.size != 0 ? std::to_string(failed.size) + " bytes"
-                                 : "more than " + std::to_string(kMaxRomFileSize) + " bytes")
-            << "; an image ROM file is at most " << module::kMaxRomSize + kRomEndMarkerLength
-            << " bytes, and files over " << kMaxRomFileSize << " bytes are not read\n";
+        err << "velno-rom: "
+            << (failed.size != 0
+                    ? said(QT_TRANSLATE_NOOP("velno-rom",
+                                             "{file}: {size} bytes; an image ROM file is at most "
+                                             "{most} bytes, and files over {limit} bytes are not "
+                                             "read"),
+                           {{"file", shown},
+                            {"size", std::to_string(failed.size)},
+                            {"most", std::to_string(module::kMaxRomSize + kRomEndMarkerLength)},
+                            {"limit", std::to_string(kMaxRomFileSize)}})
+                    : said(QT_TRANSLATE_NOOP("velno-rom",
+                                             "{file}: more than {limit} bytes; an image ROM file "
+                                             "is at most {most} bytes, and files over {limit} "
+                                             "bytes are not read"),
+                           {{"file", shown},
+                            {"most", std::to_string(module::kMaxRomSize + kRomEndMarkerLength)},
+                            {"limit", std::to_string(kMaxRomFileSize)}}))
+            << "\n";
         break;
     case FileRefusal::Folder:
-        err << "velno-rom: " << shown << ": is a folder; an image ROM must be a file\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom",
+                                      "{file}: is a folder; an image ROM must be a file"),
+                    {{"file", shown}})
+            << "\n";
         break;
     case FileRefusal::NotRegular:
-        err << "velno-rom: " << shown
-            << ": is not a regular file (a device, a FIFO or a socket); an image ROM must be a "
-               "file\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom",
+                                      "{file}: is not a regular file (a device, a FIFO or a "
+                                      "socket); an image ROM must be a file"),
+                    {{"file", shown}})
+            << "\n";
         break;
     case FileRefusal::ReadError:
-        err << "velno-rom: cannot read " << shown << ": " << failed.reason << "\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot read {file}: {reason}"),
+                    {{"file", shown}, {"reason", failed.reason}})
+            << "\n";
         break;
     default:
-        err << "velno-rom: cannot open " << shown << ": " << failed.reason << "\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot open {file}: {reason}"),
+                    {{"file", shown}, {"reason", failed.reason}})
+            << "\n";
         break;
     }
     return std::nullopt;
@@ -109,32 +143,56 @@ void printLines(const std::string& text, std::ostream& out) {
 int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
-        err << "velno-rom: " << escapedFileName(dir.string()) << ": no such folder\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "{folder}: no such folder"),
+                    {{"folder", escapedFileName(dir.string())}})
+            << "\n";
         return 1;
     }
     if (!fs::is_directory(dir, ec)) {
-        err << "velno-rom: " << escapedFileName(dir.string()) << ": not a folder\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "{folder}: not a folder"),
+                    {{"folder", escapedFileName(dir.string())}})
+            << "\n";
         return 1;
     }
     const ImageRomBuild result = buildImageRomInFolder(dir);
     for (const FileOutcome& file : result.files) {
         if (file.kind == FileOutcomeKind::PassedOver)
-            err << "velno-rom: passed over " << escapedFileName(file.name) << ": "
-                << escapedFileName(file.reason) << "\n";
+            err << "velno-rom: "
+                << said(QT_TRANSLATE_NOOP("velno-rom", "passed over {file}: {reason}"),
+                        {{"file", escapedFileName(file.name)},
+                         {"reason", escapedFileName(file.reason)}})
+                << "\n";
         else if (file.kind == FileOutcomeKind::Added && file.bitsPerPixel != 1)
-            err << "velno-rom: " << escapedFileName(file.name) << ": " << file.bitsPerPixel
-                << " bits per pixel: added as it is\n";
+            err << "velno-rom: "
+                << said(QT_TRANSLATE_NOOP("velno-rom",
+                                          "{file}: {bits} bits per pixel: added as it is"),
+                        {{"file", escapedFileName(file.name)},
+                         {"bits", std::to_string(file.bitsPerPixel)}})
+                << "\n";
         else if (file.kind == FileOutcomeKind::Added && file.whiteIsZero)
-            err << "velno-rom: " << escapedFileName(file.name) << ": " << kWhiteIsZeroNote << "\n";
+            err << "velno-rom: " << escapedFileName(file.name) << ": "
+                << coreText("Images", kWhiteIsZeroNote) << "\n";
     }
     if (result.outcome != BuildOutcome::Complete) {
         // What the status label shows after the failure: nothing when the file could not be
         // written, the lines before the file that stopped the build otherwise.
         printLines(result.status, out);
-        err << "velno-rom: " << escapedFileName(result.message ? result.message->text : "") << "\n";
+        std::string why;
+        if (result.message) {
+            UserMessage message = *result.message;
+            if (message.folder.empty())
+                message.folder = dir.string();
+            why = wordedText(message);
+        }
+        err << "velno-rom: " << escapedFileName(why) << "\n";
         if (!result.detail.empty())
             err << "velno-rom: " << escapedFileName(result.detail) << "\n";
-        err << "velno-rom: " << kRomFileName << " was not replaced\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "{file} was not replaced"),
+                    {{"file", kRomFileName}})
+            << "\n";
         return 1;
     }
     // Every line the status label showed, also those it dropped when it was emptied.
@@ -144,9 +202,13 @@ int build(const fs::path& dir, std::ostream& out, std::ostream& err) {
     const std::size_t total = result.status.rfind("Total Size : ");
     printLines(result.status.substr(total), out);
     if (result.RomTotalSize > module::kMaxRomSize)
-        err << "velno-rom: the records take " << result.RomTotalSize
-            << " bytes; the module's flash takes at most " << module::kMaxRomSize
-            << ", so the panel will not download this file\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom",
+                                      "the records take {size} bytes; the module's flash takes "
+                                      "at most {most}, so the panel will not download this file"),
+                    {{"size", std::to_string(result.RomTotalSize)},
+                     {"most", std::to_string(module::kMaxRomSize)}})
+            << "\n";
     return 0;
 }
 
@@ -155,17 +217,23 @@ int list(const fs::path& file, std::ostream& out, std::ostream& err) {
     if (!rom)
         return 1;
     const RomChain chain = readRomChain(*rom);
-    out << "number  offset  width  height  pixel bytes\n";
+    // Right-aligned over the columns below: 6, 8, 7, 8 and 13 characters wide.
+    out << said(QT_TRANSLATE_NOOP("velno-rom", "number  offset  width  height  pixel bytes"))
+        << "\n";
     for (const RomRecord& r : chain.records)
         out << std::setw(6) << r.number << std::setw(8) << r.offset << std::setw(7) << r.width
             << std::setw(8) << r.height << std::setw(13) << r.pixelLength << "\n";
     if (!chain.ok()) {
-        err << "velno-rom: " << escapedFileName(file.string()) << ": broken chain: " << chain.error
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
+                    {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
             << "\n";
         return 1;
     }
-    out << "end marker at byte " << rom->size() - kRomEndMarkerLength << ", "
-        << chain.records.size() << " image(s)\n";
+    out << said(QT_TRANSLATE_NOOP("velno-rom", "end marker at byte {offset}, {count} image(s)"),
+                {{"offset", std::to_string(rom->size() - kRomEndMarkerLength)},
+                 {"count", std::to_string(chain.records.size())}})
+        << "\n";
     return 0;
 }
 
@@ -173,17 +241,21 @@ int list(const fs::path& file, std::ostream& out, std::ostream& err) {
 std::optional<std::string> pngRows(const Bytes& rom, const RomRecord& r, bool onesBlack,
                                    Bytes& rows) {
     if (r.width == 0 || r.height == 0)
-        return "an image of " + std::to_string(r.width) + " x " + std::to_string(r.height) +
-               " pixels has nothing to draw";
+        return said(QT_TRANSLATE_NOOP("velno-rom",
+                                      "an image of {width} x {height} pixels has nothing to draw"),
+                    {{"width", std::to_string(r.width)}, {"height", std::to_string(r.height)}});
     const std::size_t at = std::min<std::size_t>(r.pixelOffset, rom.size());
     const RecordRows picture =
         recordRows(std::span<const std::uint8_t>(rom).subspan(
                        at, std::min<std::size_t>(r.pixelLength, rom.size() - at)),
                    r.width, r.height);
     if (!picture.complete())
-        return "holds " + std::to_string(r.pixelLength) + " pixel bytes, a 1-bit image of " +
-               std::to_string(r.width) + " x " + std::to_string(picture.height) + " needs " +
-               std::to_string(picture.stride * picture.height);
+        return said(QT_TRANSLATE_NOOP("velno-rom", "holds {bytes} pixel bytes, a 1-bit image of "
+                                                   "{width} x {height} needs {needed}"),
+                    {{"bytes", std::to_string(r.pixelLength)},
+                     {"width", std::to_string(r.width)},
+                     {"height", std::to_string(picture.height)},
+                     {"needed", std::to_string(picture.stride * picture.height)}});
     rows.clear();
     rows.reserve(picture.rowBytes * picture.height);
     for (const auto row : picture.rows)
@@ -201,14 +273,20 @@ int extract(const fs::path& file, const fs::path& dir, bool onesBlack, std::ostr
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
-        err << "velno-rom: cannot make the folder " << escapedFileName(dir.string()) << "\n";
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
+                    {{"folder", escapedFileName(dir.string())}})
+            << "\n";
         return 1;
     }
     int status = 0;
     Bytes rows;
     for (const RomRecord& r : chain.records) {
         if (const auto why = pngRows(*rom, r, onesBlack, rows)) {
-            err << "velno-rom: record " << r.number << ": " << *why << "\n";
+            err << "velno-rom: "
+                << said(QT_TRANSLATE_NOOP("velno-rom", "record {number}: {reason}"),
+                        {{"number", std::to_string(r.number)}, {"reason", *why}})
+                << "\n";
             status = 1;
             continue;
         }
@@ -223,7 +301,9 @@ int extract(const fs::path& file, const fs::path& dir, bool onesBlack, std::ostr
         out << escapedFileName(target.string()) << "\n";
     }
     if (!chain.ok()) {
-        err << "velno-rom: " << escapedFileName(file.string()) << ": broken chain: " << chain.error
+        err << "velno-rom: "
+            << said(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
+                    {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
             << "\n";
         status = 1;
     }
@@ -232,16 +312,19 @@ int extract(const fs::path& file, const fs::path& dir, bool onesBlack, std::ostr
 
 int usageError(const std::string& what, std::ostream& err) {
     err << "velno-rom: " << what << "\n"
-        << "Try 'velno-rom --help'.\n";
+        << said(QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom --help'.")) << "\n";
     return 2;
 }
 
 int exportC(const fs::path& from, const fs::path& target, std::ostream& out, std::ostream& err) {
     const std::string name = target.stem().string();
     if (!isCIdentifier(name))
-        return usageError("export-c: the C file's name must make a C identifier, got '" +
-                              escapedFileName(name) + "'",
-                          err);
+        return usageError(
+            said(QT_TRANSLATE_NOOP("velno-rom",
+                                   "export-c: the C file's name must make a C identifier, got "
+                                   "'{name}'"),
+                 {{"name", escapedFileName(name)}}),
+            err);
     const RomSource source = loadRomSource(from);
     if (!source.ok()) {
         err << "velno-rom: " << escapedFileName(source.error) << "\n";
@@ -253,8 +336,11 @@ int exportC(const fs::path& from, const fs::path& target, std::ostream& out, std
         err << "velno-rom: " << escapedFileName(*error) << "\n";
         return 1;
     }
-    out << escapedFileName(target.string()) << ": " << source.rom.size() << " bytes, "
-        << source.names.size() << " image(s)\n";
+    out << said(QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
+                {{"file", escapedFileName(target.string())},
+                 {"size", std::to_string(source.rom.size())},
+                 {"count", std::to_string(source.names.size())}})
+        << "\n";
     return 0;
 }
 
@@ -263,20 +349,20 @@ int exportC(const fs::path& from, const fs::path& target, std::ostream& out, std
 int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                 const RomSubcommand& convert) {
     if (args.empty())
-        return usageError("no command given", err);
+        return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+        out << said(kUsage);
         return 0;
     }
     if (command == "build") {
         if (args.size() != 2)
-            return usageError("build takes one folder", err);
+            return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "build takes one folder")), err);
         return build(args[1], out, err);
     }
     if (command == "list") {
         if (args.size() != 2)
-            return usageError("list takes one file", err);
+            return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "list takes one file")), err);
         return list(args[1], out, err);
     }
     if (command == "extract") {
@@ -289,20 +375,28 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
                 plain.push_back(args[i]);
         }
         if (plain.size() != 2)
-            return usageError("extract takes one file and one folder", err);
+            return usageError(
+                said(QT_TRANSLATE_NOOP("velno-rom", "extract takes one file and one folder")), err);
         return extract(plain[0], plain[1], onesBlack, out, err);
     }
     if (command == "export-c") {
         if (args.size() != 4 || args[2] != "-o")
-            return usageError("export-c takes a folder or file, -o and the C file to write", err);
+            return usageError(
+                said(QT_TRANSLATE_NOOP(
+                    "velno-rom", "export-c takes a folder or file, -o and the C file to write")),
+                err);
         return exportC(args[1], args[3], out, err);
     }
     if (command == "convert") {
         if (!convert)
-            return usageError("convert is not part of this build (it needs Qt)", err);
+            return usageError(said(QT_TRANSLATE_NOOP(
+                                  "velno-rom", "convert is not part of this build (it needs Qt)")),
+                              err);
         return convert(args.subspan(1), out, err);
     }
-    return usageError("unknown command '" + command + "'", err);
+    return usageError(
+        said(QT_TRANSLATE_NOOP("velno-rom", "unknown command '{command}'"), {{"command", command}}),
+        err);
 }
 
 } // namespace velno

@@ -2,6 +2,7 @@
 
 #ifdef VELNO_ROM_CONVERT
 #include "images/tools/convert_command.h"
+#include "protocol/translatable_text.h"
 #include "translations/language.h"
 
 #include <QGuiApplication>
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     const velno::LanguageOption language = velno::takeLanguageOption(arguments);
     if (!language.ok()) {
-        std::cerr << "velno-rom: " << language.error.toStdString() << "\nTry 'velno-rom --help'.\n";
+        std::cerr << "velno-rom: " << language.error.toStdString() << "\n"
+                  << velno::coreText("velno-rom",
+                                     QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom --help'."))
+                  << "\n";
         return 2;
     }
     if (language.chosen)

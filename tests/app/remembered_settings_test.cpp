@@ -164,35 +164,58 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
+        QTest::addColumn<velno::Language>("language");
         const QString help = QStringLiteral("\nTry 'velno-panel --help'\n");
+        // Korean, as the refusal reads when the system or --language chooses it.
+        QTest::newRow("stray argument, Korean")
+            << QStringList{QStringLiteral("COM3")} << 2
+            << QStringLiteral("velno-panel: 예상하지 못한 인수 'COM3'") + help
+            << velno::Language::Korean;
+        QTest::newRow("port and simulator, Korean")
+            << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyS1"),
+                           QStringLiteral("--simulator")}
+            << 2
+            << QStringLiteral("velno-panel: --port와 --simulator는 함께 쓸 수 없습니다: 가상 "
+                              "모듈은 자기 포트를 씁니다") +
+                   help
+            << velno::Language::Korean;
         QTest::newRow("stray argument")
             << QStringList{QStringLiteral("COM3")} << 2
-            << QStringLiteral("velno-panel: unexpected argument 'COM3'") + help;
+            << QStringLiteral("velno-panel: unexpected argument 'COM3'") + help
+            << velno::Language::English;
         QTest::newRow("unknown long option")
             << QStringList{QStringLiteral("--baud"), QStringLiteral("9600")} << 2
-            << QStringLiteral("velno-panel: unknown option '--baud'") + help;
+            << QStringLiteral("velno-panel: unknown option '--baud'") + help
+            << velno::Language::English;
         QTest::newRow("unknown short option")
             << QStringList{QStringLiteral("-x")} << 2
-            << QStringLiteral("velno-panel: unknown option '-x'") + help;
+            << QStringLiteral("velno-panel: unknown option '-x'") + help
+            << velno::Language::English;
         QTest::newRow("port and simulator")
             << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyS1"),
                            QStringLiteral("--simulator")}
             << 2
             << QStringLiteral("velno-panel: --port and --simulator exclude each other: the "
                               "virtual module has its own port") +
-                   help;
+                   help
+            << velno::Language::English;
         QTest::newRow("port without a name")
             << QStringList{QStringLiteral("--port")} << 2
-            << QStringLiteral("velno-panel: Missing value after '--port'.") + help;
+            << QStringLiteral("velno-panel: Missing value after '--port'.") + help
+            << velno::Language::English;
         QTest::newRow("language neither en nor ko")
             << QStringList{QStringLiteral("--language"), QStringLiteral("de")} << 2
-            << QStringLiteral("velno-panel: --language: expected en or ko, got 'de'") + help;
+            << QStringLiteral("velno-panel: --language: expected en or ko, got 'de'") + help
+            << velno::Language::English;
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, output);
+        QFETCH(velno::Language, language);
+        velno::useLanguage(language);
         const velno::CommandLine line = velno::readCommandLine(panel + arguments);
+        velno::useLanguage(velno::Language::English);
         QVERIFY(!line.options);
         QCOMPARE(line.exitCode, exitCode);
         QVERIFY(line.toStandardError);

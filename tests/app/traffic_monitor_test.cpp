@@ -5,6 +5,7 @@
 #include "serial/query_job.h"
 #include "testing/hex.h"
 #include "tests/app/pages_fixture.h"
+#include "translations/language.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -348,6 +349,20 @@ private slots:
         table->setCurrentIndex(head);
         QTest::keyClick(table, Qt::Key_Return);
         QTRY_COMPARE(shownRows(), 2);
+
+        // Under Korean the same row and the column headers read in Korean.
+        struct EnglishAgain {
+            ~EnglishAgain() { velno::useLanguage(velno::Language::English); }
+        } englishAgain;
+        QVERIFY(velno::useLanguage(velno::Language::Korean));
+        QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("▸ 다운로드"));
+        QCOMPARE(table->model()->index(0, 3).data().toString(),
+                 QStringLiteral("요청, 확인됨, 2페이지, 지움, 2페이지 중 2페이지 보냄, 2페이지 씀, "
+                                "완료"));
+        QCOMPARE(table->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("명령"));
+        QCOMPARE(table->model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("모듈로 보냄"));
+        velno::useLanguage(velno::Language::English);
 
         // The saved log keeps the rows themselves.
         QTemporaryDir dir;
