@@ -1,18 +1,18 @@
 // Faults of the module and of the line during a flash download and the two queries, injected
-// with the virtual module's fault options over a pseudo-terminal. For every fault: the exchange
-// ends with its outcome and message within the bound of the wait that catches it, nothing
-// reaches the module after the failure, the window is usable again, and once the fault is gone
+// with the virtual module's fault options over a pseudo-terminal. The panel's deadlines run on a
+// fake clock that the test moves. For every fault: the exchange ends with its outcome and message
+// exactly when the wait that catches it runs out, and not a moment sooner; nothing reaches the
+// module after the failure, the window is usable again, and once the fault is gone
 // the next download succeeds and "BMP Print" draws the downloaded image (the next query gets its
 // answer).
 #include "images/flash_download.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "testing/download_messages.h"
+#include "testing/fake_line_clock.h"
 #include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
 #include "tests/app/pages_fixture.h"
-
-#include <QElapsedTimer>
 
 #include <functional>
 #include <optional>
@@ -40,11 +40,10 @@ constexpr int kPages = 38;
 constexpr int kPageStart2 = 17 + 2 * 261;
 constexpr int kWholeExchange = 17 + kPages * 261;
 
-// The panel's reply bound in these tests, shorter than the module's own 2 s so that no test
-// sits out the real one; the erase bound stays as it is.
-constexpr qint64 kBoundMs = 800;
-// How late an ending may come beyond the wait that ends it: room for a loaded machine.
-constexpr qint64 kMarginMs = 1500;
+// The panel's reply bound in these tests, on its fake clock; the erase bound stays as it is.
+constexpr std::chrono::milliseconds kBound{800};
+// The panel's bytes on the line when no wait is left to run out.
+constexpr int kNoWait = -1;
 // A module gives up a download whose line has been quiet this long; late-answer rows need more.
 constexpr int kModuleGivesUpMs = 1000;
 
@@ -55,8 +54,10 @@ struct Fault {
     Outcome outcome;
     const char* text; // the message box; nullptr for none ("Download Done !")
     const char* title;
-    qint64 earliestMs; // a wait that has to run out first: the ending comes no sooner
-    qint64 boundMs;    // the wait that catches the fault; the ending comes within it + margin
+    // The bytes the panel has sent when it starts the wait that the fault keeps unanswered:
+    // once they are out, the test moves the panel's clock to just short of the bound (nothing
+    // ends), then, for a failure, onto it (the failure comes). kNoWait: the clock stays.
+    int waitsAfter;
     // What the module has received, and never more, once the panel has failed (the bytes the
     // panel wrote before the failure); the whole exchange for a download that succeeds.
     int bytesReceived;
@@ -81,40 +82,41 @@ struct Fault {
 const Fault kFaults[] = {
     {"no answer to the request",
      [](SimOptions& o) { o.noDownloadAnswer = true; }, {},
-     Outcome::NoAnswer, kNoAnswer, "Error !", kBoundMs, kBoundMs, 10},
+     Outcome::NoAnswer, kNoAnswer, "Error !", 10, 10},
     {"wrong acknowledgement",
      [](SimOptions& o) { o.wrongAck = 0x4E; }, {},
-     Outcome::OldModule, kOldModule, "Error !", 0, kBoundMs, 10},
-    // The module itself waits 3 s for the next page, longer than it delays its answer.
+     Outcome::OldModule, kOldModule, "Error !", kNoWait, 10},
+    // The module itself waits 3 s for the next page, longer than it delays its answer. The
+    // panel's clock stands just short of its bound while the answer is held back.
     {"ready byte late, just inside the bound",
      [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 300; o.downloadTimeoutMs = 3000; },
-     {}, Outcome::Done, nullptr, nullptr, 300, kBoundMs, kWholeExchange},
+     {}, Outcome::Done, nullptr, nullptr, kPageStart2, kWholeExchange},
     {"ready byte late, just outside the bound",
      [](SimOptions& o) { o.lateReadyPage = 2; o.lateReadyMs = 1300; o.downloadTimeoutMs = 3000; },
-     {}, Outcome::CommunicationError, kCommunication, "ERROR !", kBoundMs, kBoundMs, kPageStart2,
+     {}, Outcome::CommunicationError, kCommunication, "ERROR !", kPageStart2, kPageStart2,
      false, true},
     {"stray bytes after every answer",
      [](SimOptions& o) { o.garbageBytes = 3; }, {},
-     Outcome::Done, nullptr, nullptr, 0, kBoundMs, kWholeExchange},
+     Outcome::Done, nullptr, nullptr, kNoWait, kWholeExchange},
     {"duplicate ready byte",
      [](SimOptions& o) { o.duplicateReadyPage = 2; }, {},
-     Outcome::Done, nullptr, nullptr, 0, kBoundMs, kWholeExchange},
+     Outcome::Done, nullptr, nullptr, kNoWait, kWholeExchange},
     // Taken for answers, these would end the download as an old module.
     {"stale bytes in the input before the download",
      [](SimOptions&) {}, Bytes{0x4E, 0x06, 0x06},
-     Outcome::Done, nullptr, nullptr, 0, kBoundMs, kWholeExchange},
+     Outcome::Done, nullptr, nullptr, kNoWait, kWholeExchange},
     {"line vanishes while the panel waits",
      [](SimOptions& o) { o.vanishAtPage = 2; }, {},
-     Outcome::LinkLost, kCommunication, "ERROR !", 0, kBoundMs, kPageStart2, true},
+     Outcome::LinkLost, kCommunication, "ERROR !", kNoWait, kPageStart2, true},
     {"line vanishes in the middle of a page",
      [](SimOptions& o) { o.vanishAfter = kPageStart2 + 128; }, {},
-     Outcome::LinkLost, kCommunication, "ERROR !", 0, kBoundMs, kPageStart2 + 128, true},
+     Outcome::LinkLost, kCommunication, "ERROR !", kNoWait, kPageStart2 + 128, true},
     {"module stops reading",
      [](SimOptions& o) { o.stopReadingAfter = kPageStart2; }, {},
-     Outcome::CommunicationError, kCommunication, "ERROR !", kBoundMs, kBoundMs, kPageStart2 + 261},
+     Outcome::CommunicationError, kCommunication, "ERROR !", kPageStart2 + 261, kPageStart2 + 261},
     {"a byte of a page is lost",
      [](SimOptions& o) { o.dropByte = kPageStart2 + 100; }, {},
-     Outcome::CommunicationError, kCommunication, "ERROR !", kBoundMs, kBoundMs, kPageStart2 + 261},
+     Outcome::CommunicationError, kCommunication, "ERROR !", kPageStart2 + 261, kPageStart2 + 261},
 };
 // clang-format on
 
@@ -125,8 +127,8 @@ bool darkInFile(const Bytes& file, int width, int height, int x, int y) {
     return (byte & (0x80 >> (x % 8))) == 0;
 }
 
-// A fault during GetID (Command47, shown in Label55) or Read Buffer Free (Command48, shown in
-// Label56). Both wait for the reply bound. GetID takes input that was waiting before it, as the
+// A fault during GetID or Read Buffer Free, each shown in its label. Both wait for the reply
+// bound. GetID takes input that was waiting before it, as the
 // module's interface has it; Read Buffer Free discards it first.
 struct QueryFault {
     const char* name;
@@ -135,7 +137,7 @@ struct QueryFault {
     const char* button;
     const char* shown;  // the label afterwards
     const char* status; // part of the page's status message; nullptr for none
-    qint64 earliestMs;
+    bool runsOut;       // the query's wait runs out: it ends when the clock reaches the bound
     bool lineLost = false;
 };
 
@@ -144,22 +146,22 @@ const char* const kNoAnswerMark = "\u00D7";
 // clang-format off
 const QueryFault kQueryFaults[] = {
     {"GetID, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; }, {},
-     ui::getIdButton, "S", nullptr, 0},
+     ui::getIdButton, "S", nullptr, false},
     {"GetID, stale bytes before the query", [](SimOptions&) {}, Bytes{0x58, 0x59},
-     ui::getIdButton, "Y", nullptr, 0},
+     ui::getIdButton, "Y", nullptr, false},
     {"GetID, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     ui::getIdButton, kNoAnswerMark, "GetID: the module did not answer within 0.8 s", kBoundMs},
+     ui::getIdButton, kNoAnswerMark, "GetID: the module did not answer within 0.8 s", true},
     {"GetID, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
-     ui::getIdButton, kNoAnswerMark, "GetID: no answer, the port failed", 0, true},
+     ui::getIdButton, kNoAnswerMark, "GetID: no answer, the port failed", false, true},
     {"Read Buffer Free, stray bytes after the answer", [](SimOptions& o) { o.garbageBytes = 2; },
-     {}, ui::readBufferFreeButton, " 1024", nullptr, 0},
+     {}, ui::readBufferFreeButton, " 1024", nullptr, false},
     // Taken for the answer, these would show 1541.
     {"Read Buffer Free, stale bytes before the query", [](SimOptions&) {}, Bytes{0x05, 0x06},
-     ui::readBufferFreeButton, " 1024", nullptr, 0},
+     ui::readBufferFreeButton, " 1024", nullptr, false},
     {"Read Buffer Free, module stops reading", [](SimOptions& o) { o.stopReadingAfter = 0; }, {},
-     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", kBoundMs},
+     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", true},
     {"Read Buffer Free, line vanishes", [](SimOptions& o) { o.vanishAfter = 1; }, {},
-     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", 0, true},
+     ui::readBufferFreeButton, "0", "Read Buffer Free: the module did not answer", false, true},
 };
 // clang-format on
 
@@ -190,22 +192,24 @@ private slots:
         model.setCommandLog([&](const std::string& line) { commands.push_back(line); });
         PtyModuleHost host(model, options);
         QVERIFY(host.createPty());
+        velno::FakeLineClock clock; // outlives the panel's line owner
         bmptest::BmpPanel p(host.portName());
         QVERIFY(p.exposed);
-        p.line.setBounds(velno::LineBounds{std::chrono::milliseconds(kBoundMs)});
+        p.line.setClock(&clock);
+        p.line.setBounds(velno::LineBounds{kBound});
+        int sent = 0;
+        connect(&p.link, &velno::SerialLink::bytesSent, this,
+                [&](const Bytes& bytes) { sent += int(bytes.size()); });
 
         TempDir dir;
         const Bytes picture = bmptest::screenBmp(std::uint8_t(row + 1));
         writeFile(dir / "picture.bmp", picture);
         QVERIFY(p.page->setFolder(qpath(dir.path())));
 
-        QElapsedTimer clock;
         std::optional<Outcome> outcome;
-        qint64 endedAtMs = -1;
         std::uint64_t receivedAtEnd = 0;
         connect(p.page, &velno::BmpPage::downloadFinished, this, [&](Outcome o) {
             outcome = o;
-            endedAtMs = clock.elapsed();
             receivedAtEnd = host.bytesReceived();
         });
 
@@ -213,16 +217,20 @@ private slots:
             host.sendUnasked(fault.staleInput);
             QTRY_COMPARE(p.link.bytesWaiting(), qint64(fault.staleInput.size()));
         }
-        clock.start();
         p.click(ui::downloadButton);
-        QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); },
-                                int(fault.boundMs + kMarginMs + 1000)));
+        if (fault.waitsAfter != kNoWait) {
+            // The panel waits for what the fault holds back: short of the bound nothing ends.
+            QTRY_COMPARE(sent, fault.waitsAfter);
+            clock.advance(kBound - std::chrono::milliseconds(1));
+            QCoreApplication::processEvents();
+            QVERIFY(!outcome.has_value());
+            if (fault.outcome != Outcome::Done)
+                clock.advance(std::chrono::milliseconds(1));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 15000);
 
-        // Its outcome and message, within its bound.
-        qInfo("%s: ended after %lld ms (bound %lld ms)", fault.name, endedAtMs, fault.boundMs);
+        // Its outcome and message.
         QCOMPARE(*outcome, fault.outcome);
-        QVERIFY2(endedAtMs >= fault.earliestMs, qPrintable(QString::number(endedAtMs)));
-        QVERIFY2(endedAtMs <= fault.boundMs + kMarginMs, qPrintable(QString::number(endedAtMs)));
         if (fault.text) {
             QCOMPARE(p.messages.size(), std::size_t{1});
             QCOMPARE(QString::fromStdString(p.messages[0].text), QString::fromUtf8(fault.text));
@@ -277,9 +285,8 @@ private slots:
         // end up to the last page's end.
         p.messages.clear();
         outcome.reset();
-        clock.restart();
         p.click(ui::downloadButton);
-        QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 15000));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 15000);
         QCOMPARE(*outcome, Outcome::Done);
         QVERIFY(p.messages.empty());
         QVERIFY(p.statusText().endsWith("Download Done !"));
@@ -324,9 +331,14 @@ private slots:
         ModuleModel model;
         PtyModuleHost host(model, options);
         QVERIFY(host.createPty());
+        velno::FakeLineClock clock; // outlives the panel's line owner
         PagesPanel p(host.portName());
         QVERIFY(p.exposed);
-        p.line.setBounds(velno::LineBounds{std::chrono::milliseconds(kBoundMs)});
+        p.line.setClock(&clock);
+        p.line.setBounds(velno::LineBounds{kBound});
+        int sent = 0;
+        connect(&p.link, &velno::SerialLink::bytesSent, this,
+                [&](const Bytes& bytes) { sent += int(bytes.size()); });
         QStringList statuses;
         for (velno::PageBase* page :
              {static_cast<velno::PageBase*>(p.text), static_cast<velno::PageBase*>(p.system)})
@@ -337,18 +349,18 @@ private slots:
             host.sendUnasked(fault.staleInput);
             QTRY_COMPARE(p.link.bytesWaiting(), qint64(fault.staleInput.size()));
         }
-        QElapsedTimer clock;
-        clock.start();
         p.click(fault.button);
-        // GetID waits in the event loop; Read Buffer Free returns from the click with its end.
-        QVERIFY(QTest::qWaitFor([&] { return p.find(fault.button)->isEnabled(); },
-                                int(kBoundMs + kMarginMs + 1000)));
-        QTRY_COMPARE_WITH_TIMEOUT(p.find<QLabel>(label)->text(), QString::fromUtf8(fault.shown),
-                                  int(kBoundMs + kMarginMs));
-        const qint64 endedAtMs = clock.elapsed();
-        qInfo("%s: ended after %lld ms (bound %lld ms)", fault.name, endedAtMs, kBoundMs);
-        QVERIFY2(endedAtMs >= fault.earliestMs, qPrintable(QString::number(endedAtMs)));
-        QVERIFY2(endedAtMs <= kBoundMs + kMarginMs, qPrintable(QString::number(endedAtMs)));
+        if (fault.runsOut) {
+            // The query is out and unanswered: short of the bound it still waits.
+            QTRY_COMPARE(sent, 3);
+            clock.advance(kBound - std::chrono::milliseconds(1));
+            QCoreApplication::processEvents();
+            QVERIFY(!p.find(fault.button)->isEnabled());
+            QVERIFY2(statuses.isEmpty(), qPrintable(statuses.join('|')));
+            clock.advance(std::chrono::milliseconds(1));
+        }
+        QTRY_VERIFY(p.find(fault.button)->isEnabled());
+        QTRY_COMPARE(p.find<QLabel>(label)->text(), QString::fromUtf8(fault.shown));
         if (fault.status)
             QCOMPARE(statuses, QStringList{QString::fromUtf8(fault.status)});
         else

@@ -89,8 +89,9 @@ private slots:
         QVERIFY(sent.open(QIODevice::ReadOnly));
         QCOMPARE(sent.readAll(), QByteArray("\x1B\x43\x4C\x00", 4));
 
+        // Whether or not a pause has closed the received byte's group yet, the saved log holds
+        // it.
         const QString logPath = dir.filePath(QStringLiteral("log.txt"));
-        QTest::qWait(60);
         QVERIFY(dock()->saveLog(logPath));
         QFile log(logPath);
         QVERIFY(log.open(QIODevice::ReadOnly));
