@@ -7,266 +7,18 @@
 #include "protocol/text_codec.h"
 #include "protocol/utf8.h"
 #include "script/byte_entry.h"
+#include "script/command_names.h"
+#include "script/script_lexer.h"
+#include "script/script_string.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdint>
 
 namespace velno {
 
+using namespace script_parse;
+
 namespace {
-
-// The module's rates in option order, 0 where the PC side cannot be switched to one.
-constexpr auto kBaudOptions = [] {
-    std::array<int, module::kBaudRates.size()> options{};
-    for (std::size_t i = 0; i < options.size(); ++i)
-        options[i] = module::baudOptionSelectable(int(i)) ? module::kBaudRates[i] : 0;
-    return options;
-}();
-
-struct Token {
-    std::string_view text; // a quoted token: what stands between the quotes, escapes unread
-    int column = 0;        // of the token's first character (of the opening quote when quoted)
-    bool quoted = false;
-};
-
-// A failure inside one line: the column and what was expected.
-struct LineError {
-    int column;
-    std::string message;
-};
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Column (1-based, in characters) of the byte at `offset`.
-int columnAt(std::string_view line, size_t offset) {
-    int column = 1;
-    for (size_t i = 0; i < offset && i < line.size(); ++i)
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
-            ++column;
-    return column;
-}
-
-// Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
-size_t utf8Length(std::string_view text) {
-    char32_t codePoint = 0;
-    return readUtf8(text, codePoint);
-}
-
-// Columns of byte offsets met in increasing order, counted on from the last one asked for, so
-// that a line is walked once however many tokens it has.
-class ColumnCounter {
-public:
-    explicit ColumnCounter(std::string_view line) : line_(line) {}
-    int at(size_t offset) {
-        if (offset < offset_) {
-            offset_ = 0;
-            column_ = 1;
-        }
-        for (; offset_ < offset && offset_ < line_.size(); ++offset_)
-            if ((static_cast<unsigned char>(line_[offset_]) & 0xC0) != 0x80)
-                ++column_;
-        return column_;
-    }
-
-private:
-    std::string_view line_;
-    size_t offset_ = 0;
-    int column_ = 1;
-};
-
-std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
-    std::vector<Token> tokens;
-    ColumnCounter counter(line);
-    size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (isBlank(c)) {
-            ++i;
-        } else if (c == '#') {
-            break;
-        } else if (c == '"') {
-            const size_t open = i++;
-            bool closed = false;
-            while (i < line.size()) {
-                if (line[i] == '\\' && i + 1 < line.size()) {
-                    i += 2;
-                } else if (line[i] == '"') {
-                    closed = true;
-                    break;
-                } else {
-                    ++i;
-                }
-            }
-            if (!closed)
-                return LineError{counter.at(open),
-                                 "expected the closing \" of the string that begins here"};
-            tokens.push_back({line.substr(open + 1, i - open - 1), counter.at(open), true});
-            ++i;
-            if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
-                return LineError{counter.at(i), "expected a blank after the string"};
-        } else {
-            const size_t start = i;
-            while (i < line.size() && !isBlank(line[i]) && line[i] != '#' && line[i] != '"')
-                ++i;
-            tokens.push_back({line.substr(start, i - start), counter.at(start), false});
-        }
-    }
-    return tokens;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The bytes of a string argument: its characters in code page 949, escapes as described in
-// the header. `column` is that of the string's first character.
-std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
-    Bytes out;
-    size_t i = 0;
-    int at = column;
-    while (i < text.size()) {
-        if (text[i] == '\\') {
-            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-            switch (next) {
-            case '"':
-            case '\\':
-                out.push_back(static_cast<std::uint8_t>(next));
-                i += 2;
-                at += 2;
-                continue;
-            case 'r':
-                out.push_back(13);
-                i += 2;
-                at += 2;
-                continue;
-            case 'n':
-                out.push_back(10);
-                i += 2;
-                at += 2;
-                continue;
-            case 't':
-                out.push_back(9);
-                i += 2;
-                at += 2;
-                continue;
-            case 'x': {
-                const int high = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
-                const int low = i + 3 < text.size() ? hexDigit(text[i + 3]) : -1;
-                if (high < 0 || low < 0)
-                    return LineError{at, "expected two hexadecimal digits after \\x"};
-                out.push_back(static_cast<std::uint8_t>(high * 16 + low));
-                i += 4;
-                at += 4;
-                continue;
-            }
-            default:
-                return LineError{at, "expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"};
-            }
-        }
-        // The run of characters up to the next escape, checked as UTF-8 and converted in one
-        // call: ASCII as it is, anything else through the code page's converter.
-        const size_t start = i;
-        const int startColumn = at;
-        bool ascii = true;
-        while (i < text.size() && text[i] != '\\') {
-            const size_t length = utf8Length(text.substr(i));
-            if (length == 0)
-                return LineError{at, "expected UTF-8 text"};
-            ascii = ascii && length == 1;
-            i += length;
-            ++at;
-        }
-        const std::string_view run = text.substr(start, i - start);
-        if (ascii) {
-            out.insert(out.end(), run.begin(), run.end());
-            continue;
-        }
-        const EncodedText encoded = encodeCp949(run);
-        if (encoded.ok()) {
-            out.insert(out.end(), encoded.bytes.begin(), encoded.bytes.end());
-            continue;
-        }
-        // Find the character the code page lacks, for its column.
-        int column = startColumn;
-        for (size_t k = 0; k < run.size(); ++column) {
-            const size_t length = utf8Length(run.substr(k));
-            if (!encodeCp949(run.substr(k, length)).ok())
-                break;
-            k += length;
-        }
-        return LineError{column, "expected a character of code page 949, or \\xHH for a byte"};
-    }
-    return out;
-}
-
-// PRINT, the word in the caption's brackets, is the name its fellows GPRINT and DPRINT suggest.
-constexpr std::string_view kPrintShortName = "PRINT";
-
-bool nameMatches(const CommandEntry& entry, const std::string& wanted) {
-    if (lower(entry.caption) == wanted)
-        return true;
-    if (entry.code.size() == 2 && lower(entry.code) == wanted)
-        return true;
-    return entry.id == CommandId::Print && lower(kPrintShortName) == wanted;
-}
-
-const CommandEntry* findByName(const std::string& wanted) {
-    for (const CommandEntry& entry : commandIndex())
-        if (nameMatches(entry, wanted))
-            return &entry;
-    return nullptr;
-}
-
-// The most words any name of a command has ("Print on Text layer (PRINT)"): a run of more
-// words names nothing, so no longer run is ever tried.
-size_t longestNameWords() {
-    static const size_t words = [] {
-        size_t most = 1;
-        for (const CommandEntry& entry : commandIndex()) {
-            const std::string_view caption = entry.caption;
-            most = std::max(
-                most, static_cast<size_t>(1 + std::count(caption.begin(), caption.end(), ' ')));
-        }
-        return most;
-    }();
-    return words;
-}
-
-// The longest run of leading tokens that names a command; 0 when none does.
-size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
-    std::string joined;
-    size_t best = 0;
-    found = nullptr;
-    for (size_t n = 1; n <= std::min(tokens.size(), longestNameWords()); ++n) {
-        if (tokens[n - 1].quoted)
-            break;
-        if (n > 1)
-            joined += ' ';
-        joined += lower(tokens[n - 1].text);
-        if (const CommandEntry* entry = findByName(joined)) {
-            found = entry;
-            best = n;
-        }
-    }
-    return best;
-}
 
 std::string argumentList(const CommandEntry& entry) {
     std::string out;
@@ -421,7 +173,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
                                                  escapedFileName(text) + "'"};
         if (auto error = tooMany(1, "baud takes one rate"))
             return *error;
-        return ScriptBaud{kBaudOptions[static_cast<size_t>(*option)], *option};
+        return ScriptBaud{baudOptions()[static_cast<size_t>(*option)], *option};
     }
     if (word == "download") {
         if (rest.empty())
@@ -570,14 +322,6 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
     if (auto* error = std::get_if<LineError>(&built))
         return {std::nullopt, error->message};
     return {std::get<ScriptSend>(std::move(built)), {}};
-}
-
-const CommandEntry* findCommandByName(std::string_view name) {
-    return findByName(lower(name));
-}
-
-std::span<const int> baudOptions() {
-    return kBaudOptions;
 }
 
 } // namespace velno

@@ -1,0 +1,71 @@
+#include "script/command_names.h"
+
+#include "script/command_script.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace velno::script_parse {
+
+namespace {
+
+// PRINT, the word in the caption's brackets, is the name its fellows GPRINT and DPRINT suggest.
+constexpr std::string_view kPrintShortName = "PRINT";
+
+bool nameMatches(const CommandEntry& entry, const std::string& wanted) {
+    if (lower(entry.caption) == wanted)
+        return true;
+    if (entry.code.size() == 2 && lower(entry.code) == wanted)
+        return true;
+    return entry.id == CommandId::Print && lower(kPrintShortName) == wanted;
+}
+
+} // namespace
+
+size_t longestNameWords() {
+    static const size_t words = [] {
+        size_t most = 1;
+        for (const CommandEntry& entry : commandIndex()) {
+            const std::string_view caption = entry.caption;
+            most = std::max(
+                most, static_cast<size_t>(1 + std::count(caption.begin(), caption.end(), ' ')));
+        }
+        return most;
+    }();
+    return words;
+}
+
+const CommandEntry* findByName(const std::string& wanted) {
+    for (const CommandEntry& entry : commandIndex())
+        if (nameMatches(entry, wanted))
+            return &entry;
+    return nullptr;
+}
+
+size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
+    std::string joined;
+    size_t best = 0;
+    found = nullptr;
+    for (size_t n = 1; n <= std::min(tokens.size(), longestNameWords()); ++n) {
+        if (tokens[n - 1].quoted)
+            break;
+        if (n > 1)
+            joined += ' ';
+        joined += lower(tokens[n - 1].text);
+        if (const CommandEntry* entry = findByName(joined)) {
+            found = entry;
+            best = n;
+        }
+    }
+    return best;
+}
+
+} // namespace velno::script_parse
+
+namespace velno {
+
+const CommandEntry* findCommandByName(std::string_view name) {
+    return script_parse::findByName(script_parse::lower(name));
+}
+
+} // namespace velno

@@ -1,0 +1,101 @@
+#include "script/script_lexer.h"
+
+#include "protocol/utf8.h"
+
+#include <cctype>
+
+namespace velno::script_parse {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Column (1-based, in characters) of the byte at `offset`.
+int columnAt(std::string_view line, size_t offset) {
+    int column = 1;
+    for (size_t i = 0; i < offset && i < line.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
+            ++column;
+    return column;
+}
+
+// Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
+size_t utf8Length(std::string_view text) {
+    char32_t codePoint = 0;
+    return readUtf8(text, codePoint);
+}
+
+namespace {
+
+// Columns of byte offsets met in increasing order, counted on from the last one asked for, so
+// that a line is walked once however many tokens it has.
+class ColumnCounter {
+public:
+    explicit ColumnCounter(std::string_view line) : line_(line) {}
+    int at(size_t offset) {
+        if (offset < offset_) {
+            offset_ = 0;
+            column_ = 1;
+        }
+        for (; offset_ < offset && offset_ < line_.size(); ++offset_)
+            if ((static_cast<unsigned char>(line_[offset_]) & 0xC0) != 0x80)
+                ++column_;
+        return column_;
+    }
+
+private:
+    std::string_view line_;
+    size_t offset_ = 0;
+    int column_ = 1;
+};
+
+} // namespace
+
+std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
+    std::vector<Token> tokens;
+    ColumnCounter counter(line);
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (isBlank(c)) {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            const size_t open = i++;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    ++i;
+                }
+            }
+            if (!closed)
+                return LineError{counter.at(open),
+                                 "expected the closing \" of the string that begins here"};
+            tokens.push_back({line.substr(open + 1, i - open - 1), counter.at(open), true});
+            ++i;
+            if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
+                return LineError{counter.at(i), "expected a blank after the string"};
+        } else {
+            const size_t start = i;
+            while (i < line.size() && !isBlank(line[i]) && line[i] != '#' && line[i] != '"')
+                ++i;
+            tokens.push_back({line.substr(start, i - start), counter.at(start), false});
+        }
+    }
+    return tokens;
+}
+
+} // namespace velno::script_parse

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The script's lexer: a line into its words and quoted strings, with the columns that error
+// messages point at.
+namespace velno::script_parse {
+
+struct Token {
+    std::string_view text; // a quoted token: what stands between the quotes, escapes unread
+    int column = 0;        // of the token's first character (of the opening quote when quoted)
+    bool quoted = false;
+};
+
+// A failure inside one line: the column and what was expected.
+struct LineError {
+    int column;
+    std::string message;
+};
+
+bool isBlank(char c);
+std::string lower(std::string_view text);
+// Column (1-based, in characters) of the byte at `offset`.
+int columnAt(std::string_view line, size_t offset);
+// Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
+size_t utf8Length(std::string_view text);
+// The tokens of one line up to its comment.
+std::variant<std::vector<Token>, LineError> tokenize(std::string_view line);
+
+} // namespace velno::script_parse

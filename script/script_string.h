@@ -1,0 +1,15 @@
+#pragma once
+
+#include "protocol/bytes.h"
+#include "script/script_lexer.h"
+
+#include <string_view>
+#include <variant>
+
+namespace velno::script_parse {
+
+// The bytes of a string argument: its characters in code page 949, escapes as described in
+// command_script.h. `column` is that of the string's first character.
+std::variant<Bytes, LineError> stringBytes(std::string_view text, int column);
+
+} // namespace velno::script_parse
