@@ -12,8 +12,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -22,7 +20,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
@@ -47,16 +44,6 @@ int startingContrast() {
     return contrast;
 }
 
-QStringList droppedPictures(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && isPictureFileName(url.toLocalFile()))
-            paths.append(url.toLocalFile());
-    return paths;
-}
-
 } // namespace
 
 QImage modulePreview(const Bytes& bmp) {
@@ -76,59 +63,6 @@ QImage modulePreview(const Bytes& bmp) {
             rom.subspan(at, std::min<std::size_t>(sim::FlashStore::kPageSize, rom.size() - at)));
     return sim::lcdStoredImage(flash, 0, 0, 0, true, startingContrast());
 }
-
-bool isConvertibleBmp(const QString& path) {
-    // Through the bounded reader: a FIFO or a device put in the folder is not waited for.
-    // The largest picture header and a two-entry colour table lie within the first 256 bytes.
-    const FileHeadResult read = readFileHead(QFile::encodeName(path).toStdString(), 256);
-    const auto* file = std::get_if<FileHead>(&read);
-    if (!file)
-        return false;
-    const Bytes& head = file->bytes;
-    // "BM", then the bit count of the information header; a one-bit picture whose colour table
-    // names white first is converted too, since BMP Print shows it inverted.
-    const auto fields = readBmpInfoFields(head);
-    return readBmpFileHeader(head) && fields && fields->bitCount &&
-           (*fields->bitCount != 1 || bmpWhiteIsZero(head));
-}
-
-bool isPictureFileName(const QString& path) {
-    static const QSet<QString> suffixes = {QStringLiteral("png"),  QStringLiteral("jpg"),
-                                           QStringLiteral("jpeg"), QStringLiteral("gif"),
-                                           QStringLiteral("bmp"),  QStringLiteral("svg")};
-    return suffixes.contains(QFileInfo(path).suffix().toLower());
-}
-
-PictureDropTarget::PictureDropTarget(QWidget* target) : QObject(target) {
-    target->setAcceptDrops(true);
-    target->installEventFilter(this);
-}
-
-bool PictureDropTarget::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedPictures(drag->mimeData()).isEmpty())
-            drag->ignore();
-        else
-            drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = droppedPictures(drop->mimeData());
-        if (paths.isEmpty())
-            return false;
-        drop->acceptProposedAction();
-        emit picturesDropped(paths);
-        return true;
-    }
-    default:
-        return QObject::eventFilter(watched, event);
-    }
-}
-
 PictureImportDialog::PictureImportDialog(const QStringList& pictures, const QString& folder,
                                          QWidget* parent)
     : QDialog(parent), folder_(folder) {

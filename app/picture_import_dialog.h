@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/picture_drop_target.h"
 #include "picture/picture_converter.h"
 #include "protocol/bytes.h"
 
@@ -31,27 +32,6 @@ class LcdCanvas;
 // image ROM builder into a flash image, and the "Module screen" window's renderer draws it. A
 // file that gives no record shows the clear display.
 QImage modulePreview(const Bytes& bmp);
-
-// A BMP file that is not one bit a pixel, or one whose colour table names white first, which
-// the converter turns into a one-bit file with black first.
-bool isConvertibleBmp(const QString& path);
-
-// Whether a file's name says it is a picture the converter reads.
-bool isPictureFileName(const QString& path);
-
-// Lets picture files be dropped on a widget: it accepts drags that carry at least one local
-// picture file and reports the dropped ones.
-class PictureDropTarget : public QObject {
-    Q_OBJECT
-public:
-    explicit PictureDropTarget(QWidget* target);
-
-signals:
-    void picturesDropped(const QStringList& paths);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
 // "Import pictures": the chosen pictures beside the result as the module will draw it, with the
 // converter's settings; every picture shares them. "Save to folder" writes each picture's BMP
