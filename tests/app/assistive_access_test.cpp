@@ -2,6 +2,7 @@
 // boxes and rate options send what a click sends, once; the page's own restoring of a rate
 // option sends nothing; every control can be reached with Tab and has a name to announce.
 #include "app/bmp_page.h"
+#include "testing/ui_names.h"
 #include "tests/app/pages_fixture.h"
 
 #include <QAbstractItemView>
@@ -44,7 +45,7 @@ private slots:
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(what, how)))
                     << control << how << bytes;
             };
-            row("Backlight", "Check1", "1B 42 4C 01");
+            row("Backlight", ui::backlightCheck, "1B 42 4C 01");
             row("Cursor", "Check5", "1B 43 53 01");
             row("9600", "optBaud2", "1B 52 53 02");
         }

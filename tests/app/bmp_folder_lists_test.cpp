@@ -1,5 +1,6 @@
 // The BMP page's folder lists and thumbnails, read in the background and followed as the
 // folder changes.
+#include "testing/ui_names.h"
 #include "tests/app/bmp_page_case.h"
 
 class BmpFolderListsTest : public QObject, public BmpPageCase {
@@ -79,7 +80,7 @@ private slots:
         velno::FolderBrowser* browser = holdReadsOf(read);
         QVERIFY(p->page->setFolder(read.held));
         peer->answerDownload({});
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
         QVERIFY2(p->statusText().startsWith("a.bmp Add..\r\nb.bmp Add..\r\n"),
                  qPrintable(p->statusText()));
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(p->page->setFolder(read.held));
         peer->answerDownload({});
         QSignalSpy ended(p->page, &velno::BmpPage::downloadFinished);
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(ended.wait(20000));
         QCOMPARE(ended.at(0).at(0).value<velno::download::Outcome>(),
                  velno::download::Outcome::Done);
@@ -154,7 +155,7 @@ private slots:
             return velno::readFileHead(path);
         });
         QVERIFY(p->page->setFolder(read.held));
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QTRY_VERIFY(buildWaits->load());
         read.gate.release();
         QTRY_VERIFY(!browser->reading());
@@ -283,7 +284,7 @@ private slots:
                 return;
             pressed = true;
             QMetaObject::invokeMethod(
-                &guard, [&] { QTest::mouseClick(p->find("Command38"), Qt::LeftButton); },
+                &guard, [&] { QTest::mouseClick(p->find(ui::downloadButton), Qt::LeftButton); },
                 Qt::QueuedConnection);
         });
         peer->answerDownload({});
@@ -390,18 +391,18 @@ private slots:
             return images->visualItemRect(images->item(row)).center();
         };
         QTest::mouseClick(images->viewport(), Qt::LeftButton, {}, centre(2));
-        QCOMPARE(p->find<QLineEdit>("Text74")->text(), QString("002"));
+        QCOMPARE(p->find<QLineEdit>(ui::bmpPrintNumber)->text(), QString("002"));
         QCOMPARE(hex(peer->quietFor(80)), QString());
 
         // A double click as the mouse makes it: press, release, then the second press.
         QTest::mouseClick(images->viewport(), Qt::LeftButton, {}, centre(1));
         QTest::mouseDClick(images->viewport(), Qt::LeftButton, {}, centre(1));
         QTest::mouseRelease(images->viewport(), Qt::LeftButton, {}, centre(1));
-        QCOMPARE(p->find<QLineEdit>("Text74")->text(), QString("001"));
+        QCOMPARE(p->find<QLineEdit>(ui::bmpPrintNumber)->text(), QString("001"));
         QVERIFY(peer->waitFor(9));
         QCOMPARE(hex(peer->received()), QString("1B 42 50 32 00 32 00 01 02"));
         // The same as the button with that number.
-        p->click("Command39");
+        p->click(ui::bmpPrintButton);
         QVERIFY(peer->waitFor(18));
         QCOMPARE(hex(peer->received()),
                  QString("1B 42 50 32 00 32 00 01 02 1B 42 50 32 00 32 00 01 02"));

@@ -3,6 +3,7 @@
 // far end of a pseudo-terminal.
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
+#include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ private slots:
         writeFile(dir / "readme.txt", Bytes{'n', 'o'});
         QVERIFY(p.page->setFolder(qpath(dir.path())));
 
-        p.click("Command38");
+        p.click(ui::downloadButton);
         QVERIFY(p.waitForDownloadEnd());
         QVERIFY(p.messages.empty());
         QVERIFY(p.statusText().endsWith("Download Done !"));
@@ -69,11 +70,11 @@ private slots:
 
         for (int n = 0; n < int(pictures.size()); ++n) {
             const Picture& picture = pictures[std::size_t(n)];
-            p.click("Command3"); // Clear Screen, page 0: all layers
-            p.setText("Text72", QString::number(picture.x));
-            p.setText("Text73", QString::number(picture.y));
-            p.setText("Text74", QString::number(n));
-            p.click("Command39");
+            p.click(ui::clearScreenButton); // Clear Screen, page 0: all layers
+            p.setText(ui::bmpPrintX, QString::number(picture.x));
+            p.setText(ui::bmpPrintY, QString::number(picture.y));
+            p.setText(ui::bmpPrintNumber, QString::number(n));
+            p.click(ui::bmpPrintButton);
             const int rows = std::abs(picture.shape.height);
             int expectedDark = 0;
             for (int y = 0; y < rows; ++y)

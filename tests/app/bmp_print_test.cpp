@@ -1,4 +1,5 @@
 // The BMP page's two print commands, clicked for real against a fake module's line.
+#include "testing/ui_names.h"
 #include "tests/app/bmp_page_case.h"
 
 class BmpPrintTest : public QObject, public BmpPageCase {
@@ -37,7 +38,7 @@ private slots:
             writeFile(path, Bytes(content.begin(), content.end()));
         p->setText("Text70", x);
         p->chosenFile = qpath(path);
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         // A file that is not a one-bit BMP goes out when the operator says so.
         if (content == "not a BMP at all")
             QVERIFY(answerDirectPrintQuestion(QMessageBox::Yes, "not a BMP file"));
@@ -57,7 +58,7 @@ private slots:
         QCOMPARE(bmp.size(), std::size_t{9662});
         writeFile(*dir / "screen.bmp", bmp);
         p->chosenFile = qpath(*dir / "screen.bmp");
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         QVERIFY(peer->waitFor(9670, 10000));
         peer->quietFor(80);
         QCOMPARE(peer->received().size(), std::size_t{9670});
@@ -73,13 +74,14 @@ private slots:
             file[i] = std::uint8_t(i * 7 + i / 256);
         writeFile(*dir / "large.bin", file);
         p->chosenFile = qpath(*dir / "large.bin");
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         QVERIFY(answerDirectPrintQuestion(QMessageBox::Yes));
 
         QTRY_VERIFY(p->page->directPrintRunning());
-        for (const char* name : {"Command37", "Command38", "Command39", "Command3"})
+        for (const char* name :
+             {ui::directPrintButton, "Command38", "Command39", ui::clearScreenButton})
             QVERIFY2(!p->find(name)->isEnabled(), name);
-        QVERIFY(p->find("Command2")->isEnabled());
+        QVERIFY(p->find(ui::exitButton)->isEnabled());
         QVERIFY(p->find("Text70")->isEnabled()); // fields can be edited meanwhile
 
         QVERIFY(peer->waitFor(8 + file.size(), 15000));
@@ -87,14 +89,15 @@ private slots:
         QVERIFY(p->link.isOpen());
         QCOMPARE(hex(peer->received()),
                  hex(cat({velno::fixture::hex("1B 42 44 00 00 00 00 02"), file})));
-        for (const char* name : {"Command37", "Command38", "Command39", "Command3"})
+        for (const char* name :
+             {ui::directPrintButton, "Command38", "Command39", ui::clearScreenButton})
             QVERIFY2(p->find(name)->isEnabled(), name);
     }
 
     void directPrintCancelOrBadFieldSendsNothing() {
         p->find<QLineEdit>("Text69")->setText("kept.bmp");
         p->chosenFile.clear(); // the operator cancels
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         QCOMPARE(p->dialogsShown, 1);
         QCOMPARE(p->find<QLineEdit>("Text69")->text(), QString("kept.bmp"));
 
@@ -102,7 +105,7 @@ private slots:
         writeFile(*dir / "a.bmp", bmptest::screenBmp(1));
         p->chosenFile = qpath(*dir / "a.bmp");
         p->setText("Text75", "256");
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         QCOMPARE(p->dialogsShown, 1);
         QVERIFY(p->window.statusBar()->currentMessage().contains("Layer"));
         QCOMPARE(hex(peer->quietFor(100)), QString());
@@ -112,7 +115,7 @@ private slots:
         const fs::path folder = *dir / "folder.bmp";
         fs::create_directory(folder);
         p->chosenFile = qpath(folder);
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         QVERIFY(peer->waitFor(8));
         QCOMPARE(hex(peer->quietFor(80)), QString());
         QCOMPARE(hex(peer->received()), QString("1B 42 44 00 00 00 00 02"));
@@ -146,7 +149,7 @@ private slots:
             fs::resize_file(path, 2ull << 30);
         }
         p->chosenFile = qpath(path);
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         // The window keeps answering while the file is looked at: a timer fires meanwhile.
         bool ticked = false;
         QTimer::singleShot(0, &p->window, [&] { ticked = true; });
@@ -156,7 +159,7 @@ private slots:
         QCOMPARE(p->messages[0].title, std::string("Error !"));
         QVERIFY(!p->page->directPrintReading());
         QCOMPARE(hex(peer->quietFor(100)), QString());
-        QVERIFY(p->find("Command37")->isEnabled());
+        QVERIFY(p->find(ui::directPrintButton)->isEnabled());
     }
 
     // A BMP that is not one bit per pixel: the page asks, naming why; No sends nothing, Yes
@@ -165,13 +168,13 @@ private slots:
         const Bytes colour = velno::fixture::makeBmp({8, 2, 24, 3});
         writeFile(*dir / "colour.bmp", colour);
         p->chosenFile = qpath(*dir / "colour.bmp");
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         QVERIFY(answerDirectPrintQuestion(QMessageBox::No,
                                           "24 bits per pixel: the module will not draw it"));
         QCOMPARE(hex(peer->quietFor(100)), QString());
         QVERIFY(p->messages.empty());
 
-        p->click("Command37");
+        p->click(ui::directPrintButton);
         QVERIFY(answerDirectPrintQuestion(QMessageBox::Yes));
         const Bytes expected = cat({velno::fixture::hex("1B 42 44 00 00 00 00 02"), colour});
         QVERIFY(peer->waitFor(expected.size(), 10000));
@@ -186,17 +189,13 @@ private slots:
         QTest::newRow("defaults") << ""
                                   << ""
                                   << "1B 42 50 32 00 32 00 00 02";
-        QTest::newRow("X 300") << "Text72"
-                               << "300"
+        QTest::newRow("X 300") << ui::bmpPrintX << "300"
                                << "1B 42 50 2C 01 32 00 00 02";
-        QTest::newRow("number 6.5 rounds to 6") << "Text74"
-                                                << "6.5"
+        QTest::newRow("number 6.5 rounds to 6") << ui::bmpPrintNumber << "6.5"
                                                 << "1B 42 50 32 00 32 00 06 02";
-        QTest::newRow("Y above a word") << "Text73"
-                                        << "32768"
+        QTest::newRow("Y above a word") << ui::bmpPrintY << "32768"
                                         << "";
-        QTest::newRow("number not a number") << "Text74"
-                                             << "ab"
+        QTest::newRow("number not a number") << ui::bmpPrintNumber << "ab"
                                              << "";
         QTest::newRow("layer empty") << "Text76"
                                      << ""
@@ -208,13 +207,13 @@ private slots:
         QFETCH(QString, sent);
         if (!field.isEmpty())
             p->setText(field.toLatin1().constData(), value);
-        p->click("Command39");
+        p->click(ui::bmpPrintButton);
         peer->quietFor(80);
         QCOMPARE(hex(peer->received()), sent);
     }
 
     void numberFieldTakesThreeCharacters() {
-        auto* number = p->find<QLineEdit>("Text74");
+        auto* number = p->find<QLineEdit>(ui::bmpPrintNumber);
         QCOMPARE(number->text(), QString("000"));
         number->clear();
         QTest::keyClicks(number, "1234");

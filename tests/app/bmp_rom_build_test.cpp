@@ -1,5 +1,6 @@
 // The image ROM build the BMP page starts: the files it takes, the totals it shows and what it
 // refuses.
+#include "testing/ui_names.h"
 #include "tests/app/bmp_page_case.h"
 
 class BmpRomBuildTest : public QObject, public BmpPageCase {
@@ -52,7 +53,7 @@ private slots:
             rowAtStart = p->find<QListWidget>("File1")->currentRow();
             romAtStart = velno::fixture::readFile(*dir / "BmpImage.Rom");
         });
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
         QCOMPARE(statusAtStart, QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
         QCOMPARE(usageAtStart, 19216);
@@ -70,7 +71,7 @@ private slots:
                       bmptest::screenBmp(std::uint8_t(i)));
         QVERIFY(openFolder(eleven.path()));
         const std::size_t sentBefore = peer->received().size();
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
         QVERIFY(p->statusText().endsWith("img20.bmp Add..\r\nTotal Size : 19CD8h"));
         QCOMPARE(p->bar("gagUsage")->value(), 19216);
@@ -84,13 +85,13 @@ private slots:
         QCOMPARE(p->messages[0].title, std::string("Error !"));
         peer->quietFor(80);
         QCOMPARE(peer->received().size(), sentBefore);
-        QVERIFY(p->find<QPushButton>("Command38")->isEnabled());
+        QVERIFY(p->find<QPushButton>(ui::downloadButton)->isEnabled());
     }
 
     void buildOfAFolderWithoutImagesSendsNothing() {
         writeFile(*dir / "readme.txt", Bytes{'r'});
         QVERIFY(openFolder(dir->path()));
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
         QCOMPARE(p->statusText(), QString("Total Size : 0h"));
         QCOMPARE(hex(velno::fixture::readFile(*dir / "BmpImage.Rom")), QString("FF FF FF FF"));
@@ -107,7 +108,7 @@ private slots:
         fs::remove(*dir / "b.bmp");
         fs::create_directory(*dir / "b.bmp");
         peer->answerDownload({});
-        p->click("Command38");
+        p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
         QCOMPARE(p->messages.size(), std::size_t{1});
         QCOMPARE(p->messages[0].text, "File Open Error :" + (dir->path() / "b.bmp").string());

@@ -1,6 +1,7 @@
 // The Text, System, Graphic and Data pages: every button's bytes with the designed defaults and
 // with edited fields, the check boxes, the three print framings, and refused fields; the status
 // line after a refusal and a success; Enter on buttons and in fields; the buttons' tooltips.
+#include "testing/ui_names.h"
 #include "tests/app/pages_fixture.h"
 
 #include <QCheckBox>
@@ -40,15 +41,15 @@ private slots:
             QTest::newRow(button) << QString::fromLatin1(button) << QString::fromLatin1(bytes);
         };
         // Text page.
-        row("Command1", "1B 46 4F 04 01");
-        row("Command4", "1B 46 53 01 00 00");
-        row("Command5", "1B 4F 46 01 00 04 00");
+        row(ui::fontButton, "1B 46 4F 04 01");
+        row(ui::fontStyleButton, "1B 46 53 01 00 00");
+        row(ui::offsetButton, "1B 4F 46 01 00 04 00");
         row("Command24", "1B 47 4C 32 00 32 00");
         row("Command8", "1B 4C 4F 05 05");
         row("Command9", "1B 43 4D 00");
         row("Command12", "08");
         row("Command6", "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A");
-        row("Command7", "1B 50 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00");
+        row(ui::gprintButton, "1B 50 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00");
         row("Command46", "1B 44 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00");
         // System page.
         row("Command10", "1B 50 4D 01 01 00");
@@ -59,7 +60,7 @@ private slots:
         row("Command14", "1B 53 43 01");
         row("Command15", "1B 44 53 01 00");
         row("Command16", "1B 4C 53 00");
-        row("Command17", "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
+        row(ui::lineButton, "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
         row("Command18", "1B 4C 54 32 00 28 00");
         row("Command19", "1B 43 49 96 00 64 00 50 00");
         row("Command20", "1B 43 46 96 00 64 00 50 00");
@@ -74,7 +75,7 @@ private slots:
         row("Command35", "1B 50 41 96 00 64 00");
         // Data page.
         row("Command28", "1B 50 55 0A 00 05 00 C8 00 5A 00 01");
-        row("Command29", "1B 50 4F 32 00 78 00 01 00");
+        row(ui::logicalPopButton, "1B 50 4F 32 00 78 00 01 00");
         row("Command30", "1B 50 50 32 00 78 00 01 00");
         row("Command31", "1B 48 55 01 00 00 00 14 00 78 00 01");
         row("Command32", "1B 48 4F 05 00 78 00 01");
@@ -97,11 +98,11 @@ private slots:
         using E = FieldEdits;
         const auto s = [](const char* text) { return QString::fromLatin1(text); };
         QTest::newRow("Offset X -1, Y 0") << E{{s("Text4"), s("-1")}, {s("Text5"), s("0")}}
-                                          << s("Command5") << s("1B 4F 46 FF FF 00 00");
+                                          << s(ui::offsetButton) << s("1B 4F 46 FF FF 00 00");
         QTest::newRow("Offset X -128")
-            << E{{s("Text4"), s("-128")}} << s("Command5") << s("1B 4F 46 80 FF 04 00");
+            << E{{s("Text4"), s("-128")}} << s(ui::offsetButton) << s("1B 4F 46 80 FF 04 00");
         QTest::newRow("Offset X 127")
-            << E{{s("Text4"), s("127")}} << s("Command5") << s("1B 4F 46 7F 00 04 00");
+            << E{{s("Text4"), s("127")}} << s(ui::offsetButton) << s("1B 4F 46 7F 00 04 00");
         QTest::newRow("LOCATE halves to even, blanks ignored")
             << E{{s("Text7"), s(" 7.5 ")}, {s("Text8"), s("6.5")}} << s("Command8")
             << s("1B 4C 4F 08 06");
@@ -110,8 +111,9 @@ private slots:
             << s("Command10") << s("1B 50 4D 03 02 00");
         QTest::newRow("Color byte 255")
             << E{{s("Text16"), s("255")}} << s("Command14") << s("1B 53 43 FF");
-        QTest::newRow("LINE X 400 is not clamped") << E{{s("Text20"), s("400")}} << s("Command17")
-                                                   << s("1B 4C 49 90 01 0A 00 2C 01 C8 00");
+        QTest::newRow("LINE X 400 is not clamped")
+            << E{{s("Text20"), s("400")}} << s(ui::lineButton)
+            << s("1B 4C 49 90 01 0A 00 2C 01 C8 00");
         QTest::newRow("PSET words 0 and 256") << E{{s("Text37"), s("0")}, {s("Text38"), s("256")}}
                                               << s("Command27") << s("1B 50 53 00 00 00 01");
         QTest::newRow("Locate words 255 and 32767")
@@ -132,7 +134,8 @@ private slots:
                  {s("Text48"), s("3")}}
             << s("Command28") << s("1B 50 55 2C 01 EF 00 3F 01 FF 7F 03");
         QTest::newRow("LOGICAL POP logic 255 is not checked against its hint")
-            << E{{s("Text52"), s("255")}} << s("Command29") << s("1B 50 4F 32 00 78 00 01 FF");
+            << E{{s("Text52"), s("255")}} << s(ui::logicalPopButton)
+            << s("1B 50 4F 32 00 78 00 01 FF");
         QTest::newRow("HIGHSPEED PUSH X 40 is not checked against its hint")
             << E{{s("Text53"), s("40")}} << s("Command31")
             << s("1B 48 55 28 00 00 00 14 00 78 00 01");
@@ -201,11 +204,11 @@ private slots:
         QTest::addColumn<QString>("bytes");
         const auto s = [](const char* text) { return QString::fromUtf8(text); };
         QTest::newRow("PRINT empty sends nothing") << QString() << s("Command6") << QString();
-        QTest::newRow("GPRINT empty") << QString() << s("Command7") << s("1B 50 52 00");
+        QTest::newRow("GPRINT empty") << QString() << s(ui::gprintButton) << s("1B 50 52 00");
         QTest::newRow("DPRINT empty") << QString() << s("Command46") << s("1B 44 52 00");
         // Two line breaks, each CR LF; a Hangul syllable in two bytes of code page 949.
         QTest::newRow("GPRINT lines and Hangul")
-            << s("가\nA\n") << s("Command7") << s("1B 50 52 B0 A1 0D 0A 41 0D 0A 00");
+            << s("가\nA\n") << s(ui::gprintButton) << s("1B 50 52 B0 A1 0D 0A 41 0D 0A 00");
         QTest::newRow("PRINT lines and Hangul")
             << s("가\nA") << s("Command6") << s("B0 A1 0D 0A 41");
     }
@@ -232,13 +235,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const auto s = [](const char* text) { return QString::fromLatin1(text); };
-        QTest::newRow("Offset X below -128") << s("Command5") << s("Text4") << s("-129")
+        QTest::newRow("Offset X below -128") << s(ui::offsetButton) << s("Text4") << s("-129")
                                              << s("X: enter a whole number from -128 to 127");
-        QTest::newRow("Font Style bold 256") << s("Command4") << s("Text10") << s("256")
+        QTest::newRow("Font Style bold 256") << s(ui::fontStyleButton) << s("Text10") << s("256")
                                              << s("Bold: enter a whole number from 0 to 255");
         QTest::newRow("Layer3 not a number") << s("Command10") << s("Text13") << s("x")
                                              << s("Layer3: enter a whole number from 0 to 255");
-        QTest::newRow("LINE X2 32768") << s("Command17") << s("Text22") << s("32768")
+        QTest::newRow("LINE X2 32768") << s(ui::lineButton) << s("Text22") << s("32768")
                                        << s("X2: enter a whole number from 0 to 32767");
         QTest::newRow("BOX FILL LOGIC empty") << s("Command26") << s("Text45") << s("")
                                               << s("LOGIC: enter a whole number from 0 to 255");
@@ -273,22 +276,23 @@ private slots:
         QTest::addColumn<QString>("status");
         const auto s = [](const char* text) { return QString::fromLatin1(text); };
         QTest::newRow("LINE Y2 refused, then sent")
-            << s("Command17") << s("Text23") << s("Y2: enter a whole number from 0 to 32767")
-            << true << s("Command17") << s("1B 4C 49 1E 00 0A 00 2C 01 C8 00") << s("LINE sent");
+            << s(ui::lineButton) << s("Text23") << s("Y2: enter a whole number from 0 to 32767")
+            << true << s(ui::lineButton) << s("1B 4C 49 1E 00 0A 00 2C 01 C8 00") << s("LINE sent");
         QTest::newRow("Font refused, Clear Screen sent")
-            << s("Command1") << s("Text1") << s("Size: enter a whole number from 0 to 255") << false
-            << s("Command3") << s("1B 43 4C 00") << s("Clear Screen sent");
+            << s(ui::fontButton) << s("Text1") << s("Size: enter a whole number from 0 to 255")
+            << false << s(ui::clearScreenButton) << s("1B 43 4C 00") << s("Clear Screen sent");
         QTest::newRow("LOGICAL POP refused, Back Space sent")
-            << s("Command29") << s("Text52") << s("logic: enter a whole number from 0 to 255")
-            << false << s("Command12") << s("08") << s("Back Space sent");
+            << s(ui::logicalPopButton) << s("Text52")
+            << s("logic: enter a whole number from 0 to 255") << false << s("Command12") << s("08")
+            << s("Back Space sent");
         QTest::newRow("Layer ON/OFF refused, GPRINT sent")
             << s("Command10") << s("Text11") << s("Layer1: enter a whole number from 0 to 255")
-            << false << s("Command7")
+            << false << s(ui::gprintButton)
             << s("1B 50 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00") << s("GPRINT sent");
         // GetID waits for an answer: a job, which begins with the status line cleared.
         QTest::newRow("BOX refused, GetID begins")
             << s("Command25") << s("Text42") << s("Y2: enter a whole number from 0 to 32767")
-            << false << s("Command47") << s("1B 49 44") << QString();
+            << false << s(ui::getIdButton) << s("1B 49 44") << QString();
     }
     void successReplacesTheRefusal() {
         QFETCH(QString, refused);
@@ -322,15 +326,15 @@ private slots:
             QTest::newRow(tag) << QString::fromLatin1(widget) << int(key)
                                << QString::fromLatin1(bytes);
         };
-        row("Clear Screen button", "Command3", Qt::Key_Return, "1B 43 4C 00");
+        row("Clear Screen button", ui::clearScreenButton, Qt::Key_Return, "1B 43 4C 00");
         row("Clear Screen's Page field", "Text3", Qt::Key_Return, "1B 43 4C 00");
         row("Back Space button, keypad Enter", "Command12", Qt::Key_Enter, "08");
-        row("GPRINT button", "Command7", Qt::Key_Return,
+        row("GPRINT button", ui::gprintButton, Qt::Key_Return,
             "1B 50 52 54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F 0D 0A 00");
         row("Font's Width field", "Text2", Qt::Key_Return, "1B 46 4F 04 01");
         row("Font Style's Bold field", "Text10", Qt::Key_Enter, "1B 46 53 01 00 00");
         row("Write Mode's field", "Text68", Qt::Key_Return, "1B 57 4D 01");
-        row("LINE button", "Command17", Qt::Key_Return, "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
+        row("LINE button", ui::lineButton, Qt::Key_Return, "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
         row("LINE's Y2 field", "Text23", Qt::Key_Return, "1B 4C 49 1E 00 0A 00 2C 01 C8 00");
         row("CIRCLE and CIRCLE FILL's R field: CIRCLE", "Text28", Qt::Key_Return,
             "1B 43 49 96 00 64 00 50 00");
@@ -341,7 +345,8 @@ private slots:
             "1B 50 4F 32 00 78 00 01 00");
         row("HIGHSPEED PUSH's Layer field", "Text57", Qt::Key_Enter,
             "1B 48 55 01 00 00 00 14 00 78 00 01");
-        row("BMP Print's Number field", "Text74", Qt::Key_Return, "1B 42 50 32 00 32 00 00 02");
+        row("BMP Print's Number field", ui::bmpPrintNumber, Qt::Key_Return,
+            "1B 42 50 32 00 32 00 00 02");
     }
     void enterPressesTheCommand() {
         QFETCH(QString, widget);
@@ -376,21 +381,24 @@ private slots:
         const auto row = [](const char* button, const char* tip) {
             QTest::newRow(button) << QString::fromLatin1(button) << QString::fromUtf8(tip);
         };
-        row("Command3", "Clear Screen (ESC \"CL\"): Page 0–255");
-        row("Command17", "LINE (ESC \"LI\"): X1 0–32767, Y1 0–32767, X2 0–32767, Y2 0–32767");
-        row("Command5", "Offset (ESC \"OF\"): X -128–127, Y 0–32767");
-        row("Command4", "Font Style (ESC \"FS\"): Bold 0–255, Inverse 0–1, Underline 0–1");
+        row(ui::clearScreenButton, "Clear Screen (ESC \"CL\"): Page 0–255");
+        row(ui::lineButton, "LINE (ESC \"LI\"): X1 0–32767, Y1 0–32767, X2 0–32767, Y2 0–32767");
+        row(ui::offsetButton, "Offset (ESC \"OF\"): X -128–127, Y 0–32767");
+        row(ui::fontStyleButton, "Font Style (ESC \"FS\"): Bold 0–255, Inverse 0–1, Underline 0–1");
         row("Command23", "GLOCATE (ESC \"GL\"): X 0–32767, Y 0–32767");
-        row("Command29", "LOGICAL POP (ESC \"PO\"): X 0–32767, Y 0–32767, page 0–255, logic 0–255");
-        row("Command47", "GetID (ESC \"ID\")");
+        row(ui::logicalPopButton,
+            "LOGICAL POP (ESC \"PO\"): X 0–32767, Y 0–32767, page 0–255, logic 0–255");
+        row(ui::getIdButton, "GetID (ESC \"ID\")");
         row("Command12", "Back Space: the single byte 08, with no ESC and no code");
         row("Command6",
             "Print on Text layer (PRINT): the text's bytes alone, with no ESC and no code");
         row("Command46", "DPRINT (ESC \"DR\"): the text, then a 0 byte");
-        row("Command37", "BMP Direct Print (ESC \"BD\"): X 0–32767, Y 0–32767, Layer 0–255, then "
-                         "the whole BMP file");
-        row("Command38", "Download BMP file (ESC \"EVapzeatd\"): then the page count, \"ErasE\", "
-                         "the image ROM's 256-byte pages and \"WritE\"");
+        row(ui::directPrintButton,
+            "BMP Direct Print (ESC \"BD\"): X 0–32767, Y 0–32767, Layer 0–255, then "
+            "the whole BMP file");
+        row(ui::downloadButton,
+            "Download BMP file (ESC \"EVapzeatd\"): then the page count, \"ErasE\", "
+            "the image ROM's 256-byte pages and \"WritE\"");
     }
     void commandButtonsTellTheirCommand() {
         QFETCH(QString, button);

@@ -5,6 +5,7 @@
 #include "images/flash_download.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
+#include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
 #include "translations/language.h"
 
@@ -116,7 +117,7 @@ private slots:
 
         std::optional<Outcome> outcome;
         connect(p.page, &velno::BmpPage::downloadFinished, this, [&](Outcome o) { outcome = o; });
-        p.click("Command38");
+        p.click(ui::downloadButton);
         if (c.cancel) {
             // Page 0 and its "WritE" are in; page 1 waits for its late ready byte.
             QTRY_VERIFY_WITH_TIMEOUT(host.bytesReceived() >= 17 + 261, 10000);

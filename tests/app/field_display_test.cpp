@@ -2,6 +2,7 @@
 // inside its frame, after it was typed and focus has left; a refused field loses its mark as soon
 // as it is edited.
 #include "app/bmp_page.h"
+#include "testing/ui_names.h"
 #include "tests/app/pages_fixture.h"
 
 #include <QImage>
@@ -70,17 +71,17 @@ private slots:
         };
         // Two-byte coordinates and radii.
         rows("32767",
-             {"Text5",  "Text33", "Text34", "Text20", "Text21", "Text22", "Text23", "Text24",
-              "Text25", "Text26", "Text27", "Text28", "Text29", "Text30", "Text31", "Text32",
-              "Text61", "Text62", "Text63", "Text64", "Text65", "Text39", "Text40", "Text41",
-              "Text42", "Text35", "Text36", "Text37", "Text38", "Text66", "Text67", "Text43",
-              "Text44", "Text46", "Text47", "Text49", "Text50", "Text53", "Text54", "Text55",
-              "Text56", "Text58", "Text59", "Text70", "Text71", "Text72", "Text73"});
+             {"Text5",  "Text33", "Text34", "Text20", "Text21", "Text22", "Text23",     "Text24",
+              "Text25", "Text26", "Text27", "Text28", "Text29", "Text30", "Text31",     "Text32",
+              "Text61", "Text62", "Text63", "Text64", "Text65", "Text39", "Text40",     "Text41",
+              "Text42", "Text35", "Text36", "Text37", "Text38", "Text66", "Text67",     "Text43",
+              "Text44", "Text46", "Text47", "Text49", "Text50", "Text53", "Text54",     "Text55",
+              "Text56", "Text58", "Text59", "Text70", "Text71", "Text72", ui::bmpPrintY});
         // One-byte values.
-        rows("255", {"Text3",  "Text1",  "Text2",  "Text10", "Text7",  "Text8",  "Text9",
-                     "Text11", "Text12", "Text13", "Text14", "Text15", "Text68", "Text45",
-                     "Text19", "Text16", "Text17", "Text18", "Text48", "Text51", "Text52",
-                     "Text57", "Text60", "Text75", "Text74", "Text76"});
+        rows("255", {"Text3",  "Text1",  "Text2",  "Text10",           "Text7",  "Text8",  "Text9",
+                     "Text11", "Text12", "Text13", "Text14",           "Text15", "Text68", "Text45",
+                     "Text19", "Text16", "Text17", "Text18",           "Text48", "Text51", "Text52",
+                     "Text57", "Text60", "Text75", ui::bmpPrintNumber, "Text76"});
         // The one signed field, with its minus.
         rows("-128", {"Text4"});
     }

@@ -1,4 +1,5 @@
 #include "app/port_menu.h"
+#include "testing/ui_names.h"
 #include "tests/app/pages_fixture.h"
 
 #include <QCheckBox>
@@ -66,16 +67,16 @@ private slots:
     }
 
     void clearScreenWithDefaults() {
-        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>(ui::clearScreenButton), Qt::LeftButton);
         QCOMPARE(sent(), QStringLiteral("1B 43 4C 00"));
         // Two presses, two packets: nothing is suppressed.
-        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
-        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>(ui::clearScreenButton), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>(ui::clearScreenButton), Qt::LeftButton);
         QCOMPARE(sent(), QStringLiteral("1B 43 4C 00 1B 43 4C 00"));
     }
 
     void backlightTickThenClear() {
-        auto* box = p->find<QCheckBox>("Check1");
+        auto* box = p->find<QCheckBox>(ui::backlightCheck);
         QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(sent(), QStringLiteral("1B 42 4C 01"));
         QTest::mouseClick(box, Qt::LeftButton);
@@ -119,7 +120,7 @@ private slots:
         QFETCH(QString, text);
         auto* field = p->find<QLineEdit>("Text3");
         field->setText(text);
-        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>(ui::clearScreenButton), Qt::LeftButton);
         QCOMPARE(sent(), QString());
         QCOMPARE(p->window.statusBar()->currentMessage(),
                  QStringLiteral("Page: enter a whole number from 0 to 255"));
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(field->property("badField").toBool());
         // Mended, the same click sends and the mark goes.
         field->setText(QStringLiteral(" 2.5 "));
-        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>(ui::clearScreenButton), Qt::LeftButton);
         QCOMPARE(sent(), QStringLiteral("1B 43 4C 02"));
         QVERIFY(!field->property("badField").toBool());
     }
@@ -166,17 +167,17 @@ private slots:
         QCOMPARE(p->find<QWidget>("tabMain")->geometry(), QRect(128, 8, 737, 577));
         QCOMPARE(p->find<QWidget>("fraFont")->size(), QSize(721, 537));
         QCOMPARE(p->find<QWidget>("fraBMP")->size(), QSize(705, 529));
-        QCOMPARE(p->find<QWidget>("Command3")->geometry(), QRect(16, 24, 81, 49));
+        QCOMPARE(p->find<QWidget>(ui::clearScreenButton)->geometry(), QRect(16, 24, 81, 49));
         QCOMPARE(p->find<QWidget>("Text3")->geometry(), QRect(64, 80, 25, 18));
         QCOMPARE(p->find<QWidget>("Slider1")->geometry(), QRect(16, 184, 81, 25));
         // The check box may grow past its designed 73 pixels to show its whole caption.
-        const QRect backlight = p->find<QWidget>("Check1")->geometry();
+        const QRect backlight = p->find<QWidget>(ui::backlightCheck)->geometry();
         QCOMPARE(backlight.topLeft(), QPoint(16, 264));
         QCOMPARE(backlight.height(), 25);
         QVERIFY(backlight.width() >= 73);
-        QVERIFY(backlight.width() >= p->find<QWidget>("Check1")->sizeHint().width() ||
+        QVERIFY(backlight.width() >= p->find<QWidget>(ui::backlightCheck)->sizeHint().width() ||
                 backlight.right() < 113 - 4);
-        QCOMPARE(p->find<QWidget>("Command2")->geometry(), QRect(16, 320, 81, 33));
+        QCOMPARE(p->find<QWidget>(ui::exitButton)->geometry(), QRect(16, 320, 81, 33));
         QCOMPARE(p->find<QWidget>("Label8")->pos(), QPoint(16, 80));
         QCOMPARE(p->find<QWidget>("Label17")->pos(), QPoint(16, 104));
         QCOMPARE(p->find<QWidget>("Label9")->pos(), QPoint(16, 216));
@@ -184,7 +185,7 @@ private slots:
     }
 
     void exitClosesAndSendsNothing() {
-        QTest::mouseClick(p->find<QPushButton>("Command2"), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>(ui::exitButton), Qt::LeftButton);
         QVERIFY(!p->window.isVisible());
         QCOMPARE(sent(), QString());
     }
@@ -195,7 +196,7 @@ private slots:
         QTRY_COMPARE(failures.count(), 1);
         // The first report closes the port: nothing is left to report again.
         QTRY_VERIFY(!p->link.isOpen());
-        QTest::mouseClick(p->find<QPushButton>("Command3"), Qt::LeftButton);
+        QTest::mouseClick(p->find<QPushButton>(ui::clearScreenButton), Qt::LeftButton);
         QVERIFY(p->window.statusBar()->currentMessage().contains(QStringLiteral("not open")));
         QCoreApplication::processEvents();
         QCOMPARE(failures.count(), 1);
@@ -207,8 +208,8 @@ private slots:
         QCOMPARE(lonely.window.currentPage(), 0);
         QVERIFY(lonely.find<QWidget>("fraFont")->isVisible());
         QVERIFY(lonely.find<QLabel>("linkStatus")->text().contains(QStringLiteral("no such port")));
-        QTest::mouseClick(lonely.find<QPushButton>("Command3"), Qt::LeftButton);
-        QTest::mouseClick(lonely.find<QCheckBox>("Check1"), Qt::LeftButton);
+        QTest::mouseClick(lonely.find<QPushButton>(ui::clearScreenButton), Qt::LeftButton);
+        QTest::mouseClick(lonely.find<QCheckBox>(ui::backlightCheck), Qt::LeftButton);
         QVERIFY(lonely.window.statusBar()->currentMessage().contains(QStringLiteral("not open")));
         QCOMPARE(sent(), QString());
     }

@@ -1,5 +1,6 @@
 // The pages' designed layout at 96 DPI (15 twips to the pixel), and that no control of the four
 // pages is clipped by its container, hides its caption or lies over a neighbour.
+#include "testing/ui_names.h"
 #include "tests/app/pages_fixture.h"
 
 #include <QAbstractButton>
@@ -46,7 +47,7 @@ private slots:
         };
         // Graphic page: the three frames and a sample of each container's rows.
         row("Frame2", "fraGraphic", QRect(16, 24, 393, 105));
-        row("Command17", "Frame2", QRect(16, 32, 105, 25));
+        row(ui::lineButton, "Frame2", QRect(16, 32, 105, 25));
         row("Text20", "Frame2", QRect(136, 32, 33, 18));
         row("Line3", "Frame2", QRect(232, 40, 16, 2));
         row("Text23", "Frame2", QRect(312, 32, 33, 18));
@@ -70,9 +71,9 @@ private slots:
         row("Command45", "fraGraphic", QRect(440, 456, 201, 25));
         // System page: the rate frame, the query and its value.
         row("Frame5", "fraSystem", QRect(32, 280, 241, 177));
-        row("Label56", "fraSystem", QRect(504, 288, 81, 25));
+        row(ui::freeBufferLabel, "fraSystem", QRect(504, 288, 81, 25));
         // Text page: the sizes the design gives.
-        row("Label55", "fraFont", QRect(568, 144, 49, 25));
+        row(ui::idLabel, "fraFont", QRect(568, 144, 49, 25));
         row("Text6", "fraFont", QRect(16, 228, 441, 65));
     }
     void designedGeometry() {
@@ -93,7 +94,7 @@ private slots:
         QTest::newRow("Label48") << QStringLiteral("Label48") << QPoint(144, 160);
         QTest::newRow("Label39") << QStringLiteral("Label39") << QPoint(544, 248);
         QTest::newRow("Label32") << QStringLiteral("Label32") << QPoint(592, 136);
-        QTest::newRow("Command48") << QStringLiteral("Command48") << QPoint(312, 280);
+        QTest::newRow(ui::readBufferFreeButton) << QStringLiteral("Command48") << QPoint(312, 280);
     }
     void designedPositions() {
         QFETCH(QString, name);

@@ -9,6 +9,7 @@
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
+#include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QComboBox>
@@ -135,7 +136,7 @@ private slots:
         }
         dialog->close();
 
-        p.click("Command38");
+        p.click(ui::downloadButton);
         QVERIFY(p.waitForDownloadEnd());
         QVERIFY(p.messages.empty());
         QCOMPARE(model.flash().imageCount(), int(pictures.size()));
@@ -143,11 +144,11 @@ private slots:
         velno::sim::ModuleScreenWindow screen(model);
         for (int n = 0; n < pictures.size(); ++n) {
             const QString name = QFileInfo(pictures[n]).fileName();
-            p.click("Command3"); // Clear Screen
-            p.setText("Text72", QStringLiteral("0"));
-            p.setText("Text73", QStringLiteral("0"));
-            p.setText("Text74", QString::number(n));
-            p.click("Command39");
+            p.click(ui::clearScreenButton); // Clear Screen
+            p.setText(ui::bmpPrintX, QStringLiteral("0"));
+            p.setText(ui::bmpPrintY, QStringLiteral("0"));
+            p.setText(ui::bmpPrintNumber, QString::number(n));
+            p.click(ui::bmpPrintButton);
             const Bytes& bmp = files[std::size_t(n)];
             const int width = bmp[18] | bmp[19] << 8;
             const int height = bmp[22] | bmp[23] << 8;

@@ -15,6 +15,7 @@
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "sim/qt_glyph_source.h"
+#include "testing/ui_names.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -65,7 +66,7 @@ private slots:
 
     void graphicButtonsDrawOnTheModule() {
         velno::GraphicPage page(*line);
-        click(&page, "Command17"); // LINE 30,10 - 300,200
+        click(&page, ui::lineButton); // LINE 30,10 - 300,200
         QTRY_VERIFY(graphicPixel(30, 10) && graphicPixel(300, 200));
         QVERIFY(graphicPixel(165, 105));
         QVERIFY(!graphicPixel(190, 110));
@@ -109,7 +110,7 @@ private slots:
         velno::TrafficMonitorDock monitor(*link);
         monitor.setLineOwner(line.get());
         velno::GraphicPage page(*line);
-        click(&page, "Command17"); // LINE 30,10 - 300,200
+        click(&page, ui::lineButton); // LINE 30,10 - 300,200
         QTRY_VERIFY(graphicPixel(300, 200));
         // The rate changes half-way: the module first, then the PC side.
         line->start(new velno::BaudChangeJob(5, QStringLiteral("38400,N,8,1")));
