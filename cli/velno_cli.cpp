@@ -213,7 +213,7 @@ const CommandHelp* findCommand(const QString& name) {
 // {erase-factor}.
 std::string withFacts(std::string text) {
     const std::pair<std::string_view, std::string> facts[] = {
-        {"{rates}", module::selectableBaudRatesText()},
+        {"{rates}", module::selectableBaudRatesText(said(QT_TRANSLATE_NOOP("velno", " or ")))},
         {"{reply-ms}", std::to_string(module::kReplyBound.count())},
         {"{erase-factor}", std::to_string(module::kEraseFactor)},
     };
@@ -649,7 +649,8 @@ int runVelno(const QStringList& args) {
         if (!option) {
             std::cerr << "velno: baud: "
                       << said(QT_TRANSLATE_NOOP("velno", "expected a rate: {rates}, got {value}"),
-                              {{"rates", module::selectableBaudRatesText()},
+                              {{"rates", module::selectableBaudRatesText(
+                                             said(QT_TRANSLATE_NOOP("velno", " or ")))},
                                {"value", quoted(plain[0])}})
                       << "\n";
             return kUsage;
