@@ -268,7 +268,8 @@ int runVelno(const QStringList& args) {
         if (!option) {
             std::cerr << "velno: baud: "
                       << said(QT_TRANSLATE_NOOP("velno", "expected a rate: {rates}, got {value}"),
-                              {{"rates", module::selectableBaudRatesText()},
+                              {{"rates", module::selectableBaudRatesText(
+                                             said(QT_TRANSLATE_NOOP("velno", " or ")))},
                                {"value", quoted(plain[0])}})
                       << "\n";
             return kUsage;

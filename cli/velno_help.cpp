@@ -140,7 +140,7 @@ const CommandHelp kCommands[] = {
 // {erase-factor}.
 std::string withFacts(std::string text) {
     const std::pair<std::string_view, std::string> facts[] = {
-        {"{rates}", module::selectableBaudRatesText()},
+        {"{rates}", module::selectableBaudRatesText(said(QT_TRANSLATE_NOOP("velno", " or ")))},
         {"{reply-ms}", std::to_string(module::kReplyBound.count())},
         {"{erase-factor}", std::to_string(module::kEraseFactor)},
     };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What the panel relies on the VELNO module to be and to answer. Nothing here is tested against
 // the operator's fields: the hints show these values, the panel forwards what is typed.
@@ -57,7 +58,8 @@ constexpr std::optional<int> baudOptionOf(int rate) {
 
 // The rates that can be chosen as messages and help name them: "2400, 4800, ... 57600 or
 // 115200".
-inline std::string selectableBaudRatesText() {
+// `lastSeparator` joins the last two, " or " in English.
+inline std::string selectableBaudRatesText(std::string_view lastSeparator = " or ") {
     std::string last;
     std::string out;
     for (int i = 0; i < static_cast<int>(kBaudRates.size()); ++i) {
@@ -67,7 +69,7 @@ inline std::string selectableBaudRatesText() {
             out += out.empty() ? last : ", " + last;
         last = std::to_string(kBaudRates[static_cast<std::size_t>(i)]);
     }
-    return out.empty() ? last : out + " or " + last;
+    return out.empty() ? last : out + std::string(lastSeparator) + last;
 }
 
 // How long the module may take to answer or to ask for the next page, and to ask for the first

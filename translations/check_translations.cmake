@@ -1,5 +1,9 @@
-# Fails when a translation file has an entry without a finished translation.
-# Usage: cmake -DLRELEASE=path/to/lrelease -DTS_FILE=file.ts -DSTAMP=file [-P] check_translations.cmake
+# Fails when a translation file has an entry without a finished translation, or when the sources
+# hold a text the file does not have yet.
+# Usage: cmake -DLRELEASE=path/to/lrelease -DTS_FILE=file.ts -DSTAMP=file
+#              [-DLUPDATE=path/to/lupdate -DLUPDATE_PROJECT=project.json] -P check_translations.cmake
+# With LUPDATE, a scratch copy of the file first takes the sources' texts (the file itself is left
+# as it is), so that a text added to the code without its translation counts as unfinished.
 # lrelease itself counts the entries: every one must be finished, none unfinished or untranslated.
 if(NOT LRELEASE OR NOT TS_FILE)
   message(FATAL_ERROR "check_translations: LRELEASE and TS_FILE are required")
@@ -10,12 +14,29 @@ if(STAMP)
   get_filename_component(stamp_dir "${STAMP}" DIRECTORY)
   set(scratch "${stamp_dir}/${name}.check.qm")
 endif()
+set(checked_ts "${TS_FILE}")
+if(LUPDATE AND LUPDATE_PROJECT)
+  get_filename_component(scratch_dir "${scratch}" DIRECTORY)
+  set(checked_ts "${scratch_dir}/${name}.check.ts")
+  configure_file("${TS_FILE}" "${checked_ts}" COPYONLY)
+  execute_process(
+    COMMAND "${LUPDATE}" -silent -project "${LUPDATE_PROJECT}" -locations none -ts "${checked_ts}"
+    RESULT_VARIABLE update_result
+    OUTPUT_VARIABLE update_output
+    ERROR_VARIABLE update_output)
+  if(NOT update_result EQUAL 0)
+    message(FATAL_ERROR "${TS_FILE}: lupdate failed:\n${update_output}")
+  endif()
+endif()
 execute_process(
-  COMMAND "${LRELEASE}" "${TS_FILE}" -qm "${scratch}"
+  COMMAND "${LRELEASE}" "${checked_ts}" -qm "${scratch}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)
 file(REMOVE "${scratch}")
+if(NOT checked_ts STREQUAL TS_FILE)
+  file(REMOVE "${checked_ts}")
+endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${TS_FILE}: lrelease failed:\n${output}")
 endif()

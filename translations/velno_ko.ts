@@ -165,33 +165,12 @@
         <translation>%1 (ESC &quot;%2&quot;): 그다음 페이지 수, &quot;%3&quot;, 이미지 ROM의 256바이트 페이지들과 &quot;%4&quot;</translation>
     </message>
     <message>
-        <source>Module screen</source>
-        <translation>모듈 화면</translation>
-    </message>
-    <message>
         <source>Run script</source>
         <translation>스크립트 실행</translation>
     </message>
 </context>
 <context>
     <name>velno</name>
-    <message>
-        <source>Options:
-  --port NAME   the serial port (default: the platform&apos;s first, /dev/ttyS0 or COM1)
-  --baud RATE   the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop
-                bit
-  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default
-                2000, as in the panel; erasing the flash may take five times as long
-  -h, --help    this text
-</source>
-        <translation>옵션:
-  --port NAME   시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)
-  --baud RATE   PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트
-  --timeout MS  모듈의 응답을 기다리는 시간, 1부터 3600000(1시간)까지; 기본값은
-                패널과 같은 2000; 플래시 지우기는 다섯 배까지 걸릴 수 있습니다
-  -h, --help    이 도움말
-</translation>
-    </message>
     <message>
         <source>Exit status:
   0  done
@@ -252,16 +231,6 @@ panel shows, byte 1 of the answer, and the whole answer in hexadecimal.
         <source>Asks the module for the free space of its receive buffer (Read Buffer Free) and prints it.
 </source>
         <translation>모듈에 수신 버퍼의 남은 공간(Read Buffer Free)을 묻고 출력합니다.
-</translation>
-    </message>
-    <message>
-        <source>Tells the module to change its rate (ESC &quot;RS&quot; with the rate&apos;s option number), then
-switches the PC side, as the System page does. RATE is one of 2400, 4800, 9600, 19200,
-28800, 38400, 57600 or 115200.
-</source>
-        <translation>모듈에 속도를 바꾸라고 알린 뒤(ESC &quot;RS&quot;와 속도의 옵션 번호) System 페이지처럼
-PC 쪽을 바꿉니다. RATE는 2400, 4800, 9600, 19200, 28800, 38400, 57600, 115200 중
-하나입니다.
 </translation>
     </message>
     <message>
@@ -414,10 +383,6 @@ text3, line, box, circle, ellipse 중 하나입니다.
         <translation>속도 하나</translation>
     </message>
     <message>
-        <source>expected a rate: 2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200, got {value}</source>
-        <translation>속도가 필요합니다: 2400, 4800, 9600, 19200, 28800, 38400, 57600 또는 115200인데 {value}입니다</translation>
-    </message>
-    <message>
         <source>one file</source>
         <translation>파일 하나</translation>
     </message>
@@ -535,6 +500,42 @@ Commands:
     <message>
         <source>send-bytes takes the bytes to send</source>
         <translation>send-bytes에는 보낼 바이트가 필요합니다</translation>
+    </message>
+    <message>
+        <source>Options:
+  --port NAME   the serial port (default: the platform&apos;s first, /dev/ttyS0 or COM1)
+  --baud RATE   the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop
+                bit
+  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default
+                {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times
+                as long
+  -h, --help    this text
+</source>
+        <translation>옵션:
+  --port NAME   시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)
+  --baud RATE   PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트
+  --timeout MS  모듈의 응답을 기다리는 시간, 1부터 3600000(1시간)까지; 기본값은
+                패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다
+  -h, --help    이 도움말
+</translation>
+    </message>
+    <message>
+        <source>Tells the module to change its rate (ESC &quot;RS&quot; with the rate&apos;s option number), then
+switches the PC side, as the System page does.
+RATE is one of {rates}.
+</source>
+        <translation>모듈에 속도를 바꾸라고 알린 뒤(ESC &quot;RS&quot;와 속도의 옵션 번호) System 페이지처럼
+PC 쪽을 바꿉니다.
+RATE는 {rates} 중 하나입니다.
+</translation>
+    </message>
+    <message>
+        <source>expected a rate: {rates}, got {value}</source>
+        <translation>속도가 필요합니다: {rates} 중 하나인데 {value}입니다</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
     </message>
 </context>
 <context>
@@ -1279,6 +1280,29 @@ Send it as it is?</source>
     <message>
         <source>Traffic monitor</source>
         <translation>통신 모니터</translation>
+    </message>
+    <message>
+        <source>Module screen</source>
+        <translation>모듈 화면</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ModuleScreenDock</name>
+    <message>
+        <source>Module screen</source>
+        <translation>모듈 화면</translation>
+    </message>
+    <message>
+        <source>Module screen size</source>
+        <translation>모듈 화면 크기</translation>
+    </message>
+    <message>
+        <source>Fit the screen</source>
+        <translation>화면에 맞춤</translation>
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation>%1×</translation>
     </message>
 </context>
 <context>
