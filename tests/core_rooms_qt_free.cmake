@@ -1,14 +1,10 @@
-# The plain C++ core includes no Qt header: protocol/, images/ (but for its velno-rom front end in
-# images/tools/), demos/, monitor/ and script/.
+# The plain C++ core includes no Qt header: protocol/, images/, demos/, monitor/ and script/.
 #   cmake -DSOURCE_DIR=<repo> -P core_rooms_qt_free.cmake
 set(core protocol images demos monitor script)
 set(faults "")
 foreach(room IN LISTS core)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${room}/*.h" "${SOURCE_DIR}/${room}/*.cpp")
   foreach(file IN LISTS files)
-    if(file MATCHES "/images/tools/")
-      continue()
-    endif()
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
     foreach(line IN LISTS includes)
       list(APPEND faults "${file}: ${line}")

@@ -1,9 +1,11 @@
-# No front end includes another front end's header, and the panel's library links none of the
-# command-line program's: what two front ends share lives in a room below them.
+# No front end includes another front end's header, no room below includes any, and the panel's
+# library links none of the command-line programs': what two front ends share lives in a room
+# below them.
 #   cmake -DSOURCE_DIR=<repo> -DAPP_LINKS="<velno_app's link libraries>" -P front_ends_apart.cmake
-set(front_ends app cli images/tools)
+set(front_ends app tools/velno tools/velno-rom tools/velno-sim)
+set(rooms_below protocol images demos monitor script sim picture lcd serial translations testing)
 set(faults "")
-foreach(room IN LISTS front_ends)
+foreach(room IN LISTS front_ends rooms_below)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${room}/*.h" "${SOURCE_DIR}/${room}/*.cpp")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -17,7 +19,7 @@ foreach(room IN LISTS front_ends)
   endforeach()
 endforeach()
 foreach(lib IN LISTS APP_LINKS)
-  if(lib MATCHES "^velno_(cli|rom_cli)$")
+  if(lib MATCHES "^velno_(cli|rom_cli|sim_cli)$")
     list(APPEND faults "velno_app links ${lib}")
   endif()
 endforeach()

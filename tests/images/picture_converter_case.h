@@ -3,8 +3,6 @@
 // The picture converter's cases share this: pictures drawn with QImage, their first bytes and
 // dark share, and a folder the files are written to.
 #include "images/mono_bmp.h"
-#include "images/tools/convert_command.h"
-#include "images/tools/velno_rom_cli.h"
 #include "picture/picture_converter.h"
 #include "testing/hex.h"
 

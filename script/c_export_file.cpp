@@ -1,0 +1,117 @@
+#include "script/c_export_file.h"
+
+#include "images/bounded_file_reader.h"
+#include "images/direct_print.h"
+#include "images/file_name_order.h"
+#include "images/image_rom_files.h"
+#include "images/mono_bmp.h"
+#include "images/rom_source.h"
+#include "protocol/translatable_text.h"
+#include "script/c_export.h"
+#include "script/command_script.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+#include <variant>
+
+namespace velno {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A text of velno-rom in the operator's language, {name}s replaced by the facts.
+std::string romSaid(const char* source,
+                    std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
+    return coreText("velno-rom", source, facts);
+}
+
+} // namespace
+
+int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,
+                  std::ostream& err) {
+    const std::string name = fs::path(target).stem().string();
+    if (!isCIdentifier(name)) {
+        err << "velno: export-c: the C file's name must make a C identifier, got '"
+            << escapedFileName(name) << "'\n";
+        return 2;
+    }
+    // A FIFO, a device or a file past the script limit is refused before a byte is read.
+    auto read = readBoundedFile(script, kScriptFile);
+    if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
+        err << "velno: " << escapedFileName(script) << ": " << failed->reason << "\n";
+        return 1;
+    }
+    const Bytes& bytes = std::get<Bytes>(read);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const ParsedScript parsed = parseCommandScript(text, script);
+    if (!parsed.ok()) {
+        err << parsed.error->text() << "\n";
+        return 2;
+    }
+    // Relative paths are taken from the script's folder, as velno run takes them.
+    const fs::path folder = fs::path(script).parent_path();
+    const auto resolve = [&](const std::string& p) {
+        const fs::path path(p);
+        return path.is_absolute() ? path : folder / path;
+    };
+    CExportFiles files;
+    files.rom = [&](const std::string& path, std::string& error) -> std::optional<EmbeddedRom> {
+        RomSource source = loadRomSource(resolve(path));
+        if (!source.ok()) {
+            error = source.error;
+            return std::nullopt;
+        }
+        return EmbeddedRom{std::move(source.rom), std::move(source.names)};
+    };
+    files.file = [&](const std::string& path, std::string& error) -> std::optional<Bytes> {
+        const fs::path file = resolve(path);
+        std::error_code fileEc;
+        if (!fs::is_regular_file(file, fileEc)) {
+            error = "no such file";
+            return std::nullopt;
+        }
+        DirectPrint print = directPrint(file.string(), 0, 0, 0);
+        if (print.message) {
+            error = print.message->text;
+            return std::nullopt;
+        }
+        return std::move(print.file);
+    };
+    const CExport exported =
+        exportScriptAsC(parsed.steps, name, fs::path(script).filename().string(), files);
+    if (!exported.ok()) {
+        err << "velno: " << escapedFileName(exported.error) << "\n";
+        return 1;
+    }
+    if (const auto error = replaceFile(target, Bytes(exported.text.begin(), exported.text.end()))) {
+        err << "velno: " << escapedFileName(*error) << "\n";
+        return 1;
+    }
+    out << escapedFileName(target) << ": " << name << "(), " << parsed.steps.size() << " step(s)\n";
+    return 0;
+}
+
+int exportRomC(const fs::path& from, const fs::path& target, std::ostream& out, std::ostream& err) {
+    const std::string name = target.stem().string();
+    const RomSource source = loadRomSource(from);
+    if (!source.ok()) {
+        err << "velno-rom: " << escapedFileName(source.error) << "\n";
+        return 1;
+    }
+    const std::string text =
+        romAsC({source.rom, source.names}, name, escapedFileName(from.string()));
+    if (const auto error = replaceFile(target, Bytes(text.begin(), text.end()))) {
+        err << "velno-rom: " << escapedFileName(*error) << "\n";
+        return 1;
+    }
+    out << romSaid(QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
+                   {{"file", escapedFileName(target.string())},
+                    {"size", std::to_string(source.rom.size())},
+                    {"count", std::to_string(source.names.size())}})
+        << "\n";
+    return 0;
+}
+
+} // namespace velno

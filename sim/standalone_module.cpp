@@ -1,0 +1,152 @@
+#include "sim/standalone_module.h"
+
+#include "images/safe_file_writer.h"
+#include "lcd/screen_image.h"
+#include "protocol/translatable_text.h"
+#include "sim/module_model.h"
+#include "sim/module_screen_window.h"
+#include "sim/pty_module_host.h"
+#include "sim/qt_glyph_source.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+namespace velno::sim {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+// A text of velno-sim in the operator's language, {name}s replaced by the facts.
+std::string said(const char* source,
+                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
+    return velno::coreText("velno-sim", source, facts);
+}
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int runStandaloneModule(const SimOptions& options) {
+    // SIGINT and SIGTERM end the event loop, so the screenshot and the log are still written.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+
+    QtGlyphSource glyphs;
+    ModuleModel model(&glyphs);
+    // The log is written as it goes, into a new file put in place of the name (a link there is
+    // replaced, never written through); a write that fails is told once.
+    int logFd = -1;
+    bool logFailed = false;
+    if (!options.logFile.empty()) {
+        const velno::StreamFile stream = velno::createStreamFile(options.logFile);
+        if (!stream.result.ok()) {
+            std::cerr << "velno-sim: "
+                      << said(QT_TRANSLATE_NOOP("velno-sim", "cannot write the log: {reason}"),
+                              {{"reason", stream.result.message}})
+                      << "\n";
+            return 1;
+        }
+        logFd = stream.fd;
+        model.setCommandLog([&logFd, &logFailed, &options](const std::string& line) {
+            const std::string text = line + '\n';
+            std::size_t done = 0;
+            while (done < text.size() && !logFailed) {
+                const ssize_t n = ::write(logFd, text.data() + done, text.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    logFailed = true;
+                    std::cerr << "velno-sim: "
+                              << said(QT_TRANSLATE_NOOP("velno-sim",
+                                                        "cannot write the log {file}: {reason}"),
+                                      {{"file", options.logFile}, {"reason", std::strerror(errno)}})
+                              << "\n";
+                    break;
+                }
+                done += std::size_t(n);
+            }
+        });
+    }
+
+    PtyModuleHost host(model, options);
+    const bool open =
+        options.port.empty() ? host.createPty() : host.attach(QString::fromStdString(options.port));
+    if (!open) {
+        std::cerr << "velno-sim: " << host.errorString().toStdString() << "\n";
+        return 1;
+    }
+    std::cout << host.portName().toStdString() << std::endl; // the first line, flushed
+
+    std::unique_ptr<ModuleScreenWindow> window;
+    if (options.headless) {
+        // A pseudo-terminal of its own is opened again by the next client; --once, and a line
+        // given with --port, end with the first.
+        if (options.once || !options.port.empty())
+            QObject::connect(&host, &PtyModuleHost::inputEnded, qApp, &QCoreApplication::quit,
+                             Qt::QueuedConnection);
+    } else {
+        window = std::make_unique<ModuleScreenWindow>(model);
+        QObject::connect(&host, &PtyModuleHost::screenChanged, window.get(),
+                         &ModuleScreenWindow::refresh);
+        window->show();
+    }
+
+    const int status = QApplication::exec();
+    model.flushLog();
+    if (logFd >= 0 && ::close(logFd) != 0 && !logFailed) {
+        std::cerr << "velno-sim: "
+                  << said(QT_TRANSLATE_NOOP("velno-sim", "cannot write the log {file}"),
+                          {{"file", options.logFile}})
+                  << "\n";
+        logFailed = true;
+    }
+    if (!options.screenshot.empty()) {
+        // Encoded in memory, then put on disk by the safe writer: whole, never through a link.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!screenshotImage(model).save(&buffer, "PNG")) {
+            std::cerr << "velno-sim: "
+                      << said(QT_TRANSLATE_NOOP("velno-sim", "cannot encode the screenshot"))
+                      << "\n";
+            return 1;
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
+        const velno::FileWriteResult written =
+            velno::writeFileSafely(options.screenshot, std::span(bytes, std::size_t(png.size())),
+                                   velno::ExistingTarget::Replace);
+        if (!written.ok()) {
+            std::cerr << "velno-sim: "
+                      << said(QT_TRANSLATE_NOOP("velno-sim",
+                                                "cannot write the screenshot: {reason}"),
+                              {{"reason", written.message}})
+                      << "\n";
+            return 1;
+        }
+    }
+    return logFailed ? 1 : status;
+}
+
+} // namespace velno::sim

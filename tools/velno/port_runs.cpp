@@ -1,0 +1,107 @@
+#include "tools/velno/port_runs.h"
+
+#include "serial/termination_signals.h"
+#include "tools/velno/progress_view.h"
+#include "tools/velno/serial_device_check.h"
+#include "tools/velno/velno_words.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace velno::cli {
+
+namespace {
+
+// What a job that failed is told with: a port that is no serial device says so rather than
+// passing on the error of a terminal request made to a file.
+std::string failureText(const StepRunner& job) {
+    if (job.outcome() == job::Outcome::PortNotOpened &&
+        isNotASerialPort(QFile::encodeName(job.port()).toStdString()))
+        return job.port().toStdString() + " is not a serial port";
+    return job.failure().toStdString();
+}
+
+} // namespace
+
+int runJobs(const QStringList& ports, const StepRunnerSettings& base,
+            const std::vector<job::Step>& steps, std::ostream& barOut) {
+    const bool several = ports.size() > 1;
+    ProgressView progress(!several && ::isatty(STDERR_FILENO), several, barOut);
+    std::vector<std::unique_ptr<StepRunner>> jobs;
+    int running = 0;
+    const auto prefix = [&](const QString& port) {
+        return several ? port.toStdString() + ": " : std::string();
+    };
+    for (const QString& port : ports) {
+        StepRunnerSettings settings = base;
+        settings.port = port;
+        auto job = std::make_unique<StepRunner>(settings, steps);
+        StepRunner* j = job.get();
+        QObject::connect(j, &StepRunner::answer, [&, j](const QString& text) {
+            std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
+        });
+        QObject::connect(j, &StepRunner::downloadProgress, [&, j](int pages, int count) {
+            progress.update(j->port(), pages, count, j->lineSettings());
+        });
+        QObject::connect(j, &StepRunner::downloadStatus, [&, j](const QString& text) {
+            progress.endBar(j->port());
+            std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
+        });
+        QObject::connect(j, &StepRunner::ended, [&, j] {
+            progress.endBar(j->port());
+            if (j->outcome() != job::Outcome::Done)
+                std::cerr << "velno: " << j->port().toStdString() << ": " << failureText(*j) << "\n"
+                          << std::flush;
+            if (--running == 0)
+                QCoreApplication::exit(0);
+        });
+        jobs.push_back(std::move(job));
+    }
+    running = static_cast<int>(jobs.size());
+    // Ctrl-C, SIGTERM and SIGHUP stop the jobs the way the panel's Stop does (a download between
+    // two pages, with its account of the pages sent) instead of cutting the line mid-packet.
+    TerminationSignals termination;
+    int stoppedBy = 0;
+    QObject::connect(&termination, &TerminationSignals::received, [&](int signal) {
+        if (stoppedBy == 0)
+            stoppedBy = signal;
+        for (auto& job : jobs)
+            if (!job->finished())
+                job->stop();
+    });
+    for (auto& job : jobs)
+        QMetaObject::invokeMethod(job.get(), &StepRunner::start, Qt::QueuedConnection);
+    QCoreApplication::exec();
+
+    int status = kDone;
+    for (const auto& job : jobs) {
+        status = std::max(status, static_cast<int>(job->outcome()));
+        if (!several)
+            continue;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f s", job->elapsedMs() / 1000.0);
+        std::cout << job->port().toStdString() << "  "
+                  << (job->outcome() == job::Outcome::Done
+                          ? std::string("done")
+                          : "failed (" + std::to_string(static_cast<int>(job->outcome())) +
+                                "): " + failureText(*job))
+                  << "  " << seconds << "\n";
+    }
+    std::cout.flush();
+    // Ended by Ctrl-C: the shell's status for it. A job stopped by SIGTERM or SIGHUP tells its
+    // own outcome, as it always has.
+    if (stoppedBy == SIGINT)
+        return 128 + SIGINT;
+    return status;
+}
+
+} // namespace velno::cli

@@ -1,0 +1,57 @@
+#include "tools/velno/progress_view.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace velno::cli {
+
+std::string duration(double seconds) {
+    const int s = static_cast<int>(seconds + 0.5);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d:%02d", s / 60, s % 60);
+    return buffer;
+}
+
+void ProgressView::update(const QString& port, int pages, int pageCount, const LineSettings& line) {
+    if (pageCount <= 0)
+        return;
+    auto& state = ports_.try_emplace(port.toStdString(), pageCount).first->second;
+    state.pace.update(pages, DownloadPace::Clock::now());
+    const int percent = state.pace.percent();
+    std::string rate;
+    if (const auto bytesPerSecond = state.pace.bytesPerSecond()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "  %.1f kB/s", *bytesPerSecond / 1000.0);
+        rate = text;
+    }
+    const auto left = state.pace.left(line);
+    char figures[128];
+    std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%%s  %s left", pages, pageCount,
+                  percent, rate.c_str(), duration(left.count()).c_str());
+    if (bar_) {
+        constexpr int kWidth = 30;
+        const int filled = pages * kWidth / pageCount;
+        barOut_ << "\r[" << std::string(static_cast<size_t>(filled), '#')
+                << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << figures
+                << "   " << std::flush;
+        state.barShown = true;
+        return;
+    }
+    // A line at every tenth of the way, and at the last page.
+    const int tenth = percent / 10;
+    if (pages > state.lastPages && (tenth > state.lastTenth || pages == pageCount)) {
+        state.lastTenth = tenth;
+        state.lastPages = pages;
+        std::cout << (prefix_ ? port.toStdString() + ": " : "") << figures << "\n" << std::flush;
+    }
+}
+
+void ProgressView::endBar(const QString& port) {
+    auto it = ports_.find(port.toStdString());
+    if (it != ports_.end() && it->second.barShown) {
+        barOut_ << "\n" << std::flush;
+        it->second.barShown = false;
+    }
+}
+
+} // namespace velno::cli

@@ -1,0 +1,41 @@
+#include "images/file_name_order.h"
+#include "tools/velno/velno_cli.h"
+#include "translations/language.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// An argument as text. One that is not valid UTF-8 cannot become text as it is: its bytes that
+// are not are written \xHH, as the file list shows them, so that a message quotes them
+// faithfully and PRINT's text (which reads \xHH) still sends the very bytes typed.
+QString argumentText(const char* arg) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(QByteArrayView(arg, qsizetype(std::strlen(arg))));
+    if (!utf8.hasError())
+        return text;
+    return QString::fromStdString(velno::escapedFileName(arg));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    velno::useLanguage(velno::systemLanguage());
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << argumentText(argv[i]);
+    const velno::LanguageOption language = velno::takeLanguageOption(args);
+    if (!language.ok()) {
+        std::fprintf(stderr, "velno: %s\nTry 'velno --help'.\n",
+                     language.error.toUtf8().constData());
+        return 2;
+    }
+    if (language.chosen)
+        velno::useLanguage(*language.chosen);
+    return velno::runVelno(args);
+}
