@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace velno::sim {
 
@@ -46,10 +45,7 @@ struct SimOptions {
     std::string logFile;    // --log FILE: every command understood, one a line
     bool help = false;      // --help
 
-    // Reads velno-sim's arguments (without the program name). Nothing on an unknown option, a
-    // missing or malformed value; `error` then says which.
-    static std::optional<SimOptions> parse(const std::vector<std::string>& args,
-                                           std::string* error = nullptr);
+    // velno-sim's help: every option above (velno-sim reads them, tools/velno-sim).
     static std::string helpText();
 };
 

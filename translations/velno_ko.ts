@@ -537,6 +537,22 @@ RATE는 {rates} 중 하나입니다.
         <source> or </source>
         <translation> 또는 </translation>
     </message>
+    <message>
+        <source>unknown option {option}; an argument that begins with - goes after --</source>
+        <translation>알 수 없는 옵션 {option}; -로 시작하는 인수는 -- 뒤에 씁니다</translation>
+    </message>
+    <message>
+        <source>{option} takes no value</source>
+        <translation>{option}은(는) 값을 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>-o belongs to export-c</source>
+        <translation>-o는 export-c의 옵션입니다</translation>
+    </message>
+    <message>
+        <source>{option} needs a value; an argument that begins with - goes after --</source>
+        <translation>{option}에는 값이 필요합니다; -로 시작하는 인수는 -- 뒤에 씁니다</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -811,6 +827,10 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <source>unknown command &apos;{command}&apos;</source>
         <translation>알 수 없는 명령 &apos;{command}&apos;</translation>
     </message>
+    <message>
+        <source>{option} takes no value</source>
+        <translation>{option}은(는) 값을 받지 않습니다</translation>
+    </message>
 </context>
 <context>
     <name>velno-sim</name>
@@ -937,6 +957,10 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
     <message>
         <source>cannot write the screenshot: {reason}</source>
         <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>{option} takes no value</source>
+        <translation>{option}은(는) 값을 받지 않습니다</translation>
     </message>
 </context>
 <context>

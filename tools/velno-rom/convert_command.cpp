@@ -2,8 +2,14 @@
 
 #include "picture/convert_files.h"
 #include "protocol/translatable_text.h"
+#include "translations/argument_bytes.h"
+#include "translations/language.h"
+#include "translations/option_refusal.h"
+
+#include <QCommandLineParser>
 
 #include <charconv>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -89,101 +95,133 @@ std::optional<Dither> ditherArgument(const std::string& text) {
     return std::nullopt;
 }
 
+// What is wrong with the value of the option `name` (no dashes; `text` nothing when it has
+// none), or nothing when the value is taken into `settings` or `outDir`.
+std::optional<std::string> takeValue(const QString& name, const std::optional<QString>& text,
+                                     ConvertSettings& settings,
+                                     std::optional<std::string>& outDir) {
+    const std::optional<std::string> value =
+        text ? std::optional<std::string>(argumentBytes(*text)) : std::nullopt;
+    if (name == QLatin1String("o") || name == QLatin1String("output")) {
+        if (!value || value->empty())
+            return said(QT_TRANSLATE_NOOP("velno-rom", "-o needs a folder"));
+        outDir = value;
+    } else if (name == QLatin1String("size")) {
+        const auto size = value ? sizeArgument(*value) : std::nullopt;
+        if (!size)
+            return said(QT_TRANSLATE_NOOP("velno-rom", "--size takes WxH, W 1..320 and H 1..240"));
+        settings.size = PictureSize::Exact;
+        settings.exact = *size;
+    } else if (name == QLatin1String("threshold") || name == QLatin1String("brightness") ||
+               name == QLatin1String("contrast")) {
+        const bool threshold = name == QLatin1String("threshold");
+        const bool brightness = name == QLatin1String("brightness");
+        const int low = threshold ? 0 : brightness ? -255 : -100;
+        const int high = threshold ? 255 : brightness ? 255 : 100;
+        const auto n = value ? number(*value, low, high) : std::nullopt;
+        if (!n)
+            return said(
+                QT_TRANSLATE_NOOP("velno-rom", "{option} takes a number from {low} to {high}"),
+                {{"option", "--" + name.toStdString()},
+                 {"low", std::to_string(low)},
+                 {"high", std::to_string(high)}});
+        (threshold    ? settings.threshold
+         : brightness ? settings.brightness
+                      : settings.contrast) = *n;
+    } else if (name == QLatin1String("dither")) {
+        const auto kind = value ? ditherArgument(*value) : std::nullopt;
+        if (!kind)
+            return said(QT_TRANSLATE_NOOP(
+                "velno-rom", "--dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8"));
+        settings.dither = *kind;
+    } else if (name == QLatin1String("background")) {
+        if (value == "white")
+            settings.background = Background::White;
+        else if (value == "black")
+            settings.background = Background::Black;
+        else
+            return said(QT_TRANSLATE_NOOP("velno-rom", "--background takes white or black"));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int runConvertCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    QStringList arguments;
+    for (const std::string& arg : args)
+        arguments << argumentText(arg);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
+                                    QStringLiteral("DIR"));
+    const QCommandLineOption fit(QStringLiteral("fit"));
+    const QCommandLineOption ownSize(QStringLiteral("own-size"));
+    const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
+    const QCommandLineOption threshold(QStringLiteral("threshold"), {}, QStringLiteral("N"));
+    const QCommandLineOption brightness(QStringLiteral("brightness"), {}, QStringLiteral("N"));
+    const QCommandLineOption contrast(QStringLiteral("contrast"), {}, QStringLiteral("N"));
+    const QCommandLineOption dither(QStringLiteral("dither"), {}, QStringLiteral("KIND"));
+    const QCommandLineOption invert(QStringLiteral("invert"));
+    const QCommandLineOption background(QStringLiteral("background"), {}, QStringLiteral("COLOUR"));
+    const QCommandLineOption force(QStringLiteral("force"));
+    QCommandLineParser parser;
     ConvertSettings settings;
-    std::vector<std::string> inputs;
     std::optional<std::string> outDir;
-    bool force = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::optional<std::string> inlineValue;
-        if (arg.starts_with("--"))
-            if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
-                inlineValue = arg.substr(eq + 1);
-                arg.resize(eq);
-            }
-        // The value of an option: after "=" or the next argument.
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue)
-                return inlineValue;
-            if (i + 1 < args.size())
-                return args[++i];
-            return std::nullopt;
-        };
-        if (arg == "--help" || arg == "-h") {
-            out << said(kConvertUsage);
-            return 0;
-        } else if (arg == "-o" || arg == "--output") {
-            outDir = value();
-            if (!outDir || outDir->empty())
-                return usage(said(QT_TRANSLATE_NOOP("velno-rom", "-o needs a folder")), err);
-        } else if (arg == "--fit") {
-            settings.size = PictureSize::Fit;
-        } else if (arg == "--own-size") {
-            settings.size = PictureSize::Own;
-        } else if (arg == "--size") {
-            const auto text = value();
-            const auto size = text ? sizeArgument(*text) : std::nullopt;
-            if (!size)
-                return usage(
-                    said(QT_TRANSLATE_NOOP("velno-rom", "--size takes WxH, W 1..320 and H 1..240")),
-                    err);
-            settings.size = PictureSize::Exact;
-            settings.exact = *size;
-        } else if (arg == "--threshold" || arg == "--brightness" || arg == "--contrast") {
-            const int low = arg == "--threshold" ? 0 : arg == "--brightness" ? -255 : -100;
-            const int high = arg == "--threshold" ? 255 : arg == "--brightness" ? 255 : 100;
-            const auto text = value();
-            const auto n = text ? number(*text, low, high) : std::nullopt;
-            if (!n)
-                return usage(said(QT_TRANSLATE_NOOP("velno-rom",
-                                                    "{option} takes a number from {low} to {high}"),
-                                  {{"option", arg},
-                                   {"low", std::to_string(low)},
-                                   {"high", std::to_string(high)}}),
-                             err);
-            (arg == "--threshold"    ? settings.threshold
-             : arg == "--brightness" ? settings.brightness
-                                     : settings.contrast) = *n;
-        } else if (arg == "--dither") {
-            const auto text = value();
-            const auto kind = text ? ditherArgument(*text) : std::nullopt;
-            if (!kind)
-                return usage(
-                    said(QT_TRANSLATE_NOOP(
-                        "velno-rom",
-                        "--dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8")),
-                    err);
-            settings.dither = *kind;
-        } else if (arg == "--invert") {
-            settings.invert = true;
-        } else if (arg == "--background") {
-            const auto text = value();
-            if (text == "white")
-                settings.background = Background::White;
-            else if (text == "black")
-                settings.background = Background::Black;
-            else
-                return usage(
-                    said(QT_TRANSLATE_NOOP("velno-rom", "--background takes white or black")), err);
-        } else if (arg == "--force") {
-            force = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return usage(said(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
-                              {{"option", arg}}),
+    if (const auto refused = readOptions(parser,
+                                         {help, output, fit, ownSize, size, threshold, brightness,
+                                          contrast, dither, invert, background, force},
+                                         arguments)) {
+        switch (refused->kind) {
+        case OptionRefusal::Kind::UnknownOption:
+            break;
+        case OptionRefusal::Kind::MissingValue: {
+            QString name = refused->option;
+            while (name.startsWith(QLatin1Char('-')))
+                name.remove(0, 1);
+            if (const auto wrong = takeValue(name, std::nullopt, settings, outDir))
+                return usage(*wrong, err);
+            break;
+        }
+        case OptionRefusal::Kind::UnexpectedValue:
+            return usage(said(QT_TRANSLATE_NOOP("velno-rom", "{option} takes no value"),
+                              {{"option", argumentBytes(refused->option)}}),
                          err);
+        }
+        return usage(said(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
+                          {{"option", argumentBytes(refused->option)}}),
+                     err);
+    }
+    if (parser.isSet(help)) {
+        out << said(kConvertUsage) << languageOptionHelp().toStdString();
+        return 0;
+    }
+    // In the order given, so that the last of --fit, --own-size and --size counts and the first
+    // bad value is the one told.
+    std::map<QString, qsizetype> taken; // how many values of each option have been read
+    for (const QString& found : parser.optionNames()) {
+        const QString name = found == QLatin1String("output") ? QStringLiteral("o") : found;
+        if (name == QLatin1String("fit")) {
+            settings.size = PictureSize::Fit;
+        } else if (name == QLatin1String("own-size")) {
+            settings.size = PictureSize::Own;
+        } else if (name == QLatin1String("invert")) {
+            settings.invert = true;
         } else {
-            inputs.push_back(args[i]);
+            const QStringList values = parser.values(name);
+            const qsizetype at = taken[name]++;
+            if (at < values.size())
+                if (const auto wrong = takeValue(name, values[at], settings, outDir))
+                    return usage(*wrong, err);
         }
     }
+    std::vector<std::string> inputs;
+    for (const QString& input : parser.positionalArguments())
+        inputs.push_back(argumentBytes(input));
     if (inputs.empty())
         return usage(said(QT_TRANSLATE_NOOP("velno-rom", "no picture given")), err);
     if (!outDir)
         return usage(said(QT_TRANSLATE_NOOP("velno-rom", "no output folder given (-o DIR)")), err);
-
-    return convertPictureFiles(inputs, *outDir, settings, force, out, err);
+    return convertPictureFiles(inputs, *outDir, settings, parser.isSet(force), out, err);
 }
 
 } // namespace velno

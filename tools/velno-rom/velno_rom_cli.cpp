@@ -5,7 +5,14 @@
 #include "protocol/translatable_text.h"
 #include "script/c_export.h"
 #include "script/c_export_file.h"
+#include "translations/argument_bytes.h"
+#include "translations/language.h"
+#include "translations/option_refusal.h"
 
+#include <QCommandLineParser>
+
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -57,48 +64,122 @@ int usageError(const std::string& what, std::ostream& err) {
     return 2;
 }
 
+int printUsage(std::ostream& out) {
+    out << said(kUsage) << languageOptionHelp().toStdString();
+    return 0;
+}
+
+// What the parser refused, in velno-rom's words; `takes` says what the command takes, for a
+// value that is missing.
+int refusal(const OptionRefusal& refused, const std::string& takes, std::ostream& err) {
+    switch (refused.kind) {
+    case OptionRefusal::Kind::UnknownOption:
+        break;
+    case OptionRefusal::Kind::MissingValue:
+        return usageError(takes, err);
+    case OptionRefusal::Kind::UnexpectedValue:
+        return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "{option} takes no value"),
+                               {{"option", argumentBytes(refused.option)}}),
+                          err);
+    }
+    return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
+                           {{"option", argumentBytes(refused.option)}}),
+                      err);
+}
+
+// One command's line: its own options and, after them, its arguments.
+class CommandLine {
+public:
+    CommandLine(const QStringList& arguments, QList<QCommandLineOption> options)
+        : help_(QStringList{QStringLiteral("h"), QStringLiteral("help")}) {
+        options << help_;
+        refused_ = readOptions(parser_, options, arguments);
+        for (const QString& argument : parser_.positionalArguments())
+            arguments_.push_back(argumentBytes(argument));
+    }
+
+    // The exit status when the line is not for the command's work: its help was asked for, it
+    // holds other than what the command takes (`complete` false: told in the words it has
+    // always been told in, before anything about an option), or an option was refused.
+    std::optional<int> stop(bool complete, const std::string& takes, std::ostream& out,
+                            std::ostream& err) const {
+        if (parser_.isSet(help_) && !refused_)
+            return printUsage(out);
+        if (!complete)
+            return usageError(takes, err);
+        if (refused_)
+            return refusal(*refused_, takes, err);
+        return std::nullopt;
+    }
+
+    const std::vector<std::string>& arguments() const { return arguments_; }
+    bool isSet(const QCommandLineOption& option) const { return parser_.isSet(option); }
+    std::string value(const QCommandLineOption& option) const {
+        return argumentBytes(parser_.value(option));
+    }
+
+private:
+    QCommandLineOption help_;
+    QCommandLineParser parser_;
+    std::optional<OptionRefusal> refused_;
+    std::vector<std::string> arguments_;
+};
+
 } // namespace
 
 int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                 const RomSubcommand& convert) {
     if (args.empty())
         return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << said(kUsage);
-        return 0;
-    }
-    if (command == "build") {
-        if (args.size() != 2)
-            return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "build takes one folder")), err);
-        return buildRomInFolder(args[1], out, err);
-    }
-    if (command == "list") {
-        if (args.size() != 2)
-            return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "list takes one file")), err);
-        return listRomFile(args[1], out, err);
+    QStringList arguments;
+    for (const std::string& arg : args)
+        arguments << argumentText(arg);
+    // The options before the command are velno-rom's own; everything from the command on is the
+    // command's, read by it.
+    QCommandLineParser program;
+    program.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    if (const auto refused = readOptions(program, {help}, arguments))
+        return refusal(*refused, said(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
+    QStringList line = program.positionalArguments();
+    if (program.isSet(help) || (!line.isEmpty() && line.constFirst() == QLatin1String("help")))
+        return printUsage(out);
+    if (line.isEmpty())
+        return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
+    const std::string command = argumentBytes(line.takeFirst());
+
+    if (command == "build" || command == "list") {
+        const std::string takes =
+            command == "build" ? said(QT_TRANSLATE_NOOP("velno-rom", "build takes one folder"))
+                               : said(QT_TRANSLATE_NOOP("velno-rom", "list takes one file"));
+        const CommandLine read(line, {});
+        if (const auto stop = read.stop(read.arguments().size() == 1, takes, out, err))
+            return *stop;
+        return command == "build" ? buildRomInFolder(read.arguments()[0], out, err)
+                                  : listRomFile(read.arguments()[0], out, err);
     }
     if (command == "extract") {
-        std::vector<std::string> plain;
-        bool onesBlack = false;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--ones-black")
-                onesBlack = true;
-            else
-                plain.push_back(args[i]);
-        }
-        if (plain.size() != 2)
-            return usageError(
-                said(QT_TRANSLATE_NOOP("velno-rom", "extract takes one file and one folder")), err);
-        return extractRomFile(plain[0], plain[1], onesBlack, out, err);
+        const QCommandLineOption onesBlack(QStringLiteral("ones-black"));
+        const CommandLine read(line, {onesBlack});
+        if (const auto stop = read.stop(
+                read.arguments().size() == 2,
+                said(QT_TRANSLATE_NOOP("velno-rom", "extract takes one file and one folder")), out,
+                err))
+            return *stop;
+        return extractRomFile(read.arguments()[0], read.arguments()[1], read.isSet(onesBlack), out,
+                              err);
     }
     if (command == "export-c") {
-        if (args.size() != 4 || args[2] != "-o")
-            return usageError(
+        const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("FILE"));
+        const CommandLine read(line, {output});
+        if (const auto stop = read.stop(
+                read.arguments().size() == 1 && read.isSet(output),
                 said(QT_TRANSLATE_NOOP(
                     "velno-rom", "export-c takes a folder or file, -o and the C file to write")),
-                err);
-        const std::string name = std::filesystem::path(args[3]).stem().string();
+                out, err))
+            return *stop;
+        const std::string target = read.value(output);
+        const std::string name = std::filesystem::path(target).stem().string();
         if (!isCIdentifier(name))
             return usageError(
                 said(QT_TRANSLATE_NOOP("velno-rom",
@@ -106,14 +187,17 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
                                        "'{name}'"),
                      {{"name", escapedFileName(name)}}),
                 err);
-        return exportRomC(args[1], args[3], out, err);
+        return exportRomC(read.arguments()[0], target, out, err);
     }
     if (command == "convert") {
         if (!convert)
             return usageError(said(QT_TRANSLATE_NOOP(
                                   "velno-rom", "convert is not part of this build (it needs Qt)")),
                               err);
-        return convert(args.subspan(1), out, err);
+        std::vector<std::string> rest;
+        for (const QString& arg : line)
+            rest.push_back(argumentBytes(arg));
+        return convert(rest, out, err);
     }
     return usageError(
         said(QT_TRANSLATE_NOOP("velno-rom", "unknown command '{command}'"), {{"command", command}}),

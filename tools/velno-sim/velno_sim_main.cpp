@@ -4,6 +4,8 @@
 #include "protocol/translatable_text.h"
 #include "sim/sim_options.h"
 #include "sim/standalone_module.h"
+#include "tools/velno-sim/sim_command_line.h"
+#include "translations/argument_bytes.h"
 #include "translations/language.h"
 
 #include <QApplication>
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
     velno::useLanguage(velno::systemLanguage());
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << velno::argumentText(argv[i]);
     const velno::LanguageOption language = velno::takeLanguageOption(arguments);
     if (!language.ok()) {
         std::cerr << "velno-sim: " << language.error.toStdString() << "\n" << tryHelp();
@@ -44,9 +46,9 @@ int main(int argc, char** argv) {
         velno::useLanguage(*language.chosen);
     std::vector<std::string> args;
     for (const QString& arg : arguments)
-        args.push_back(arg.toLocal8Bit().toStdString());
+        args.push_back(velno::argumentBytes(arg));
     std::string error;
-    const auto parsed = SimOptions::parse(args, &error);
+    const auto parsed = parseSimOptions(args, &error);
     if (!parsed) {
         std::cerr << "velno-sim: " << error << "\n" << tryHelp();
         return 2;

@@ -23,7 +23,9 @@
 #include "tools/velno/velno_help.h"
 #include "tools/velno/velno_words.h"
 #include "translations/language.h"
+#include "translations/option_refusal.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +69,32 @@ const DemoName kDemos[] = {
     {"ellipse", "Ellipse Graphic Demo", DemoKind::EllipseGraphic},
 };
 
+// A negative number ("-1", the X of Offset) is an argument, never an option: no option of velno
+// begins with a digit. The parser gets it behind a mark that no argument can hold (a NUL: every
+// argument ends at one), which is taken off again after it.
+const QChar kNumberMark(u'\0');
+
+QStringList withNumbersMarked(const QStringList& args) {
+    QStringList out;
+    for (const QString& arg : args)
+        out << (arg.size() > 1 && arg[0] == QLatin1Char('-') && arg[1] >= QLatin1Char('0') &&
+                        arg[1] <= QLatin1Char('9')
+                    ? kNumberMark + arg
+                    : arg);
+    return out;
+}
+
+QString numberUnmarked(const QString& text) {
+    return text.startsWith(kNumberMark) ? text.mid(1) : text;
+}
+
+// An option typed with one dash other than -h and -o, which were always options: such a word
+// used to be an argument.
+bool oneDashWord(const QString& option) {
+    return !option.startsWith(QLatin1String("--")) && option != QLatin1String("-h") &&
+           option != QLatin1String("-o");
+}
+
 std::optional<int> positive(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -81,57 +109,67 @@ int runVelno(const QStringList& args) {
     // Every message may quote what came from outside; none passes a raw control byte on.
     EscapedStream out(std::cout);
     EscapedStream err(std::cerr);
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringLiteral("version"));
+    const QCommandLineOption portOption(QStringLiteral("port"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption baudOption(QStringLiteral("baud"), {}, QStringLiteral("RATE"));
+    const QCommandLineOption timeoutOption(QStringLiteral("timeout"), {}, QStringLiteral("MS"));
+    const QCommandLineOption xOption(QStringLiteral("x"), {}, QStringLiteral("N"));
+    const QCommandLineOption yOption(QStringLiteral("y"), {}, QStringLiteral("N"));
+    const QCommandLineOption layerOption(QStringLiteral("layer"), {}, QStringLiteral("N"));
+    // print-bmp: send a file that is not a one-bit BMP all the same
+    const QCommandLineOption rawOption(QStringLiteral("raw"));
+    const QCommandLineOption outputOption(QStringLiteral("o"), {}, QStringLiteral("FILE"));
+    QCommandLineParser parser;
+    if (const auto refused =
+            readOptions(parser,
+                        {helpOption, versionOption, portOption, baudOption, timeoutOption, xOption,
+                         yOption, layerOption, rawOption, outputOption},
+                        withNumbersMarked(args))) {
+        const std::string option = refused->option.toStdString();
+        switch (refused->kind) {
+        case OptionRefusal::Kind::UnknownOption:
+            // A word with one dash used to be an argument: say how it still is one.
+            if (oneDashWord(refused->option))
+                return usage(said(QT_TRANSLATE_NOOP("velno", "unknown option {option}; an "
+                                                             "argument that begins with - goes "
+                                                             "after --"),
+                                  {{"option", quoted(refused->option)}}));
+            return usage(said(QT_TRANSLATE_NOOP("velno", "unknown option {option}"),
+                              {{"option", quoted(refused->option)}}));
+        case OptionRefusal::Kind::MissingValue:
+            if (refused->option == QLatin1String("-o"))
+                return usage(said(QT_TRANSLATE_NOOP(
+                    "velno", "export-c takes a script, -o and the C file to write")));
+            if (oneDashWord(refused->option))
+                return usage(said(QT_TRANSLATE_NOOP("velno", "{option} needs a value; an argument "
+                                                             "that begins with - goes after --"),
+                                  {{"option", option}}));
+            return usage(
+                said(QT_TRANSLATE_NOOP("velno", "{option} needs a value"), {{"option", option}}));
+        case OptionRefusal::Kind::UnexpectedValue:
+            return usage(
+                said(QT_TRANSLATE_NOOP("velno", "{option} takes no value"), {{"option", option}}));
+        }
+    }
+    const auto valueOf = [&](const QCommandLineOption& option) {
+        return numberUnmarked(parser.value(option));
+    };
+
+    // The values of --port, --baud and --timeout, checked in the order given; the last of each
+    // counts.
     QStringList ports;
     StepRunnerSettings settings;
-    std::map<QString, QString> fieldOptions; // --x, --y, --layer
-    QStringList plain;
-    bool help = false;
-    bool raw = false; // print-bmp: send a file that is not a one-bit BMP all the same
-    bool version = false;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString arg = args[i];
-        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
-            if (!optionsEnded && arg == QLatin1String("-h"))
-                help = true;
-            else
-                plain << arg;
+    std::map<QString, qsizetype> taken; // how many values of each option have been read
+    for (const QString& name : parser.optionNames()) {
+        const QCommandLineOption* option = name == QLatin1String("port")      ? &portOption
+                                           : name == QLatin1String("baud")    ? &baudOption
+                                           : name == QLatin1String("timeout") ? &timeoutOption
+                                                                              : nullptr;
+        if (!option)
             continue;
-        }
-        if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == QLatin1String("--help")) {
-            help = true;
-            continue;
-        }
-        if (arg == QLatin1String("--raw")) {
-            raw = true;
-            continue;
-        }
-        if (arg == QLatin1String("--version")) {
-            version = true;
-            continue;
-        }
-        QString value;
-        const int equals = arg.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            value = arg.mid(equals + 1);
-            arg = arg.left(equals);
-        }
-        static const QStringList withValue = {"--port", "--baud", "--timeout",
-                                              "--x",    "--y",    "--layer"};
-        if (!withValue.contains(arg))
-            return usage(said(QT_TRANSLATE_NOOP("velno", "unknown option {option}"),
-                              {{"option", quoted(arg)}}));
-        if (equals < 0) {
-            if (i + 1 >= args.size())
-                return usage(said(QT_TRANSLATE_NOOP("velno", "{option} needs a value"),
-                                  {{"option", arg.toStdString()}}));
-            value = args[++i];
-        }
-        if (arg == QLatin1String("--port")) {
+        const QString value = numberUnmarked(parser.values(*option).value(taken[name]++));
+        if (option == &portOption) {
             if (value.isEmpty())
                 return usage(
                     said(QT_TRANSLATE_NOOP("velno", "--port: expected a port name, got ''")));
@@ -146,7 +184,7 @@ int runVelno(const QStringList& args) {
                     return usage(said(QT_TRANSLATE_NOOP("velno", "--port: {port} is given twice"),
                                       {{"port", quoted(value)}}));
             ports << value;
-        } else if (arg == QLatin1String("--baud")) {
+        } else if (option == &baudOption) {
             const auto baud = positive(value);
             if (!baud)
                 return usage(
@@ -154,7 +192,7 @@ int runVelno(const QStringList& args) {
                              "velno", "--baud: expected a rate in bits per second, got {value}"),
                          {{"value", quoted(value)}}));
             settings.baud = *baud;
-        } else if (arg == QLatin1String("--timeout")) {
+        } else {
             // Checked here, where it is read: every bound derived from it (five times as long
             // for an erase) stays far within what the timers take.
             bool ok = false;
@@ -166,10 +204,18 @@ int runVelno(const QStringList& args) {
                          {{"longest", std::to_string(LineBounds::kLongestReply.count())},
                           {"value", quoted(value)}}));
             settings.timeout = std::chrono::milliseconds(ms);
-        } else {
-            fieldOptions[arg] = value;
         }
     }
+    std::map<QString, QString> fieldOptions; // --x, --y, --layer
+    for (const auto* option : {&xOption, &yOption, &layerOption})
+        if (parser.isSet(*option))
+            fieldOptions[QLatin1String("--") + option->names().constFirst()] = valueOf(*option);
+    QStringList plain;
+    for (const QString& argument : parser.positionalArguments())
+        plain << numberUnmarked(argument);
+    const bool help = parser.isSet(helpOption);
+    const bool raw = parser.isSet(rawOption);
+    const bool version = parser.isSet(versionOption);
 
     if (version) {
         std::cout << "velno " VELNO_VERSION "\n";
@@ -203,6 +249,8 @@ int runVelno(const QStringList& args) {
         std::cout << commandHelp(*entry);
         return kDone;
     }
+    if (parser.isSet(outputOption) && name != "export-c")
+        return usage(said(QT_TRANSLATE_NOOP("velno", "-o belongs to export-c")));
     if (name == "commands") {
         if (!plain.isEmpty())
             return usage(said(QT_TRANSLATE_NOOP("velno", "commands takes no argument")));
@@ -210,10 +258,11 @@ int runVelno(const QStringList& args) {
         return kDone;
     }
     if (name == "export-c") {
-        if (plain.size() != 3 || plain[1] != QLatin1String("-o"))
+        if (plain.size() != 1 || !parser.isSet(outputOption))
             return usage(said(
                 QT_TRANSLATE_NOOP("velno", "export-c takes a script, -o and the C file to write")));
-        return exportScriptC(plain[0].toStdString(), plain[2].toStdString(), std::cout, std::cerr);
+        return exportScriptC(plain[0].toStdString(), valueOf(outputOption).toStdString(), std::cout,
+                             std::cerr);
     }
     if (!fieldOptions.empty() && name != "print-bmp")
         return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to print-bmp"),

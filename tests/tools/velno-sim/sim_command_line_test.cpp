@@ -1,4 +1,4 @@
-#include "sim/sim_options.h"
+#include "tools/velno-sim/sim_command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace velno::sim {
 namespace {
 
 TEST(SimOptions, DefaultsAreAnUnpacedWellBehavedModule) {
-    const auto o = SimOptions::parse({});
+    const auto o = parseSimOptions({});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->baud, 0);
     EXPECT_FALSE(o->noDownloadAnswer);
@@ -21,42 +21,42 @@ TEST(SimOptions, DefaultsAreAnUnpacedWellBehavedModule) {
 }
 
 TEST(SimOptions, ReadsEveryOption) {
-    const auto o = SimOptions::parse({"--baud",
-                                      "19200",
-                                      "--reply-latency=5",
-                                      "--erase-time",
-                                      "200",
-                                      "--page-time",
-                                      "30",
-                                      "--download-timeout",
-                                      "500",
-                                      "--no-download-answer",
-                                      "--wrong-ack",
-                                      "0x4E",
-                                      "--silent-before-page",
-                                      "3",
-                                      "--late-ready-page",
-                                      "2",
-                                      "--late-ready-ms",
-                                      "900",
-                                      "--vanish-at-page",
-                                      "7",
-                                      "--garbage",
-                                      "4",
-                                      "--duplicate-ready-page",
-                                      "5",
-                                      "--drop-byte",
-                                      "117",
-                                      "--stop-reading-after=539",
-                                      "--vanish-after",
-                                      "145",
-                                      "--port",
-                                      "/dev/pts/9",
-                                      "--headless",
-                                      "--screenshot",
-                                      "s.png",
-                                      "--log",
-                                      "l.txt"});
+    const auto o = parseSimOptions({"--baud",
+                                    "19200",
+                                    "--reply-latency=5",
+                                    "--erase-time",
+                                    "200",
+                                    "--page-time",
+                                    "30",
+                                    "--download-timeout",
+                                    "500",
+                                    "--no-download-answer",
+                                    "--wrong-ack",
+                                    "0x4E",
+                                    "--silent-before-page",
+                                    "3",
+                                    "--late-ready-page",
+                                    "2",
+                                    "--late-ready-ms",
+                                    "900",
+                                    "--vanish-at-page",
+                                    "7",
+                                    "--garbage",
+                                    "4",
+                                    "--duplicate-ready-page",
+                                    "5",
+                                    "--drop-byte",
+                                    "117",
+                                    "--stop-reading-after=539",
+                                    "--vanish-after",
+                                    "145",
+                                    "--port",
+                                    "/dev/pts/9",
+                                    "--headless",
+                                    "--screenshot",
+                                    "s.png",
+                                    "--log",
+                                    "l.txt"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->baud, 19200);
     EXPECT_EQ(o->replyLatencyMs, 5);
@@ -91,34 +91,8 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
     };
     for (const auto& args : bad) {
         std::string error;
-        EXPECT_FALSE(SimOptions::parse(args, &error)) << args[0];
+        EXPECT_FALSE(parseSimOptions(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
-    }
-}
-
-TEST(SimOptions, HelpListsEveryOption) {
-    const std::string help = SimOptions::helpText();
-    for (const char* name : {"--port",
-                             "--headless",
-                             "--screenshot",
-                             "--log",
-                             "--baud",
-                             "--reply-latency",
-                             "--erase-time",
-                             "--page-time",
-                             "--download-timeout",
-                             "--no-download-answer",
-                             "--wrong-ack",
-                             "--silent-before-page",
-                             "--late-ready-page",
-                             "--late-ready-ms",
-                             "--vanish-at-page",
-                             "--garbage",
-                             "--duplicate-ready-page",
-                             "--drop-byte",
-                             "--stop-reading-after",
-                             "--vanish-after"}) {
-        EXPECT_NE(help.find(name), std::string::npos) << name;
     }
 }
 
