@@ -361,5 +361,70 @@ TEST(VelnoRom, UsageAndHelp) {
     }
 }
 
+// The line as velno-rom reads it: a command's options before or after its arguments, "=" or
+// apart, "--" before an argument that begins with "-", a name that is not UTF-8 kept byte for
+// byte, and each refusal in velno-rom's words.
+TEST(VelnoRom, ReadsEveryFormOfItsCommandLines) {
+    TempDir dir;
+    const fs::path odd = dir / "odd\xFF";
+    for (const fs::path& folder : {dir / "-pictures", odd}) {
+        fs::create_directory(folder);
+        writeFile(folder / "A.BMP", makeBmp({8, 2, 1, 1}));
+    }
+
+    // A folder whose name begins with "-", named from the folder it is in.
+    struct InFolder {
+        fs::path before = fs::current_path();
+        explicit InFolder(const fs::path& dir) { fs::current_path(dir); }
+        ~InFolder() { fs::current_path(before); }
+    };
+    CliRun dashed, undashed;
+    {
+        const InFolder in(dir.path());
+        dashed = cli({"build", "--", "-pictures"});
+        undashed = cli({"build", "-pictures"});
+    }
+    // Without "--" the name is an option, and build is left without its folder.
+    EXPECT_EQ(undashed.status, 2);
+    EXPECT_EQ(undashed.err, "velno-rom: build takes one folder\nTry 'velno-rom --help'.\n");
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(dashed.out, "A.BMP Add..\nTotal Size : 10h\n");
+    const CliRun named = cli({"build", odd.string()});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(fs::is_regular_file(odd / "BmpImage.Rom"));
+
+    const fs::path rom = odd / "BmpImage.Rom";
+    const CliRun before = cli({"extract", "--ones-black", rom.string(), (odd / "out").string()});
+    EXPECT_EQ(before.status, 0) << before.err;
+    EXPECT_TRUE(fs::is_regular_file(odd / "out" / "0.png"));
+    EXPECT_TRUE(before.out.ends_with("/odd\\xFF/out/0.png\n")) << before.out; // shown escaped
+    const CliRun joined = cli({"export-c", "-o=" + (dir / "rom.c").string(), rom.string()});
+    EXPECT_EQ(joined.status, 0) << joined.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "rom.c"));
+
+    const CliRun help = cli({"build", (dir / "-pictures").string(), "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("velno-rom build DIR"), std::string::npos) << help.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"build", dir.path().string(), "--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--frobnicate", "build", dir.path().string()}, "unknown option '--frobnicate'"},
+        {{"extract", rom.string(), "out", "--ones-black=yes"}, "--ones-black takes no value"},
+        {{"export-c", rom.string(), "-o"},
+         "export-c takes a folder or file, -o and the C file to write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("velno-rom: ") + c.error + "\nTry 'velno-rom --help'.\n");
+    }
+}
+
 } // namespace
 } // namespace velno

@@ -235,5 +235,51 @@ TEST_F(PictureFiles, CommandNeverWritesThroughALinkAndSaysWhenAWriteFails) {
     EXPECT_EQ(fifo.out, target() + ": 16 x 2\n");
 }
 
+// Its options before or after the pictures, "=" or apart, the last of --fit, --own-size and
+// --size counting, and what it cannot read refused in its own words.
+TEST_F(PictureFiles, CommandLineForms) {
+    save(flatGrey(40, 30, 128), "a.png");
+    const std::string in = path("a.png").toStdString();
+    const std::string out = path("out").toStdString();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out; // the whole of stdout
+        std::string err; // the whole of stderr
+    };
+    const std::string tryHelp = "Try 'velno-rom convert --help'.\n";
+    const Case cases[] = {
+        {{"convert", "--own-size", in, "--output=" + out}, 0, out + "/a.bmp: 40 x 30\n", ""},
+        {{"convert", in, "-o", out, "--force", "--size=8x4", "--own-size"},
+         0,
+         out + "/a.bmp: 40 x 30\n",
+         ""},
+        {{"convert", in, "-o", out, "--force", "--own-size", "--size", "8x4"},
+         0,
+         out + "/a.bmp: 8 x 4\n",
+         ""},
+        {{"convert", in, "-o"}, 2, "", "velno-rom convert: -o needs a folder\n" + tryHelp},
+        {{"convert", in, "-o", out, "--dither"},
+         2,
+         "",
+         "velno-rom convert: --dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8\n" +
+             tryHelp},
+        {{"convert", in, "-o", out, "--invert=yes"},
+         2,
+         "",
+         "velno-rom convert: --invert takes no value\n" + tryHelp},
+        {{"convert", in, "-o", out, "-sharpen"},
+         2,
+         "",
+         "velno-rom convert: unknown option '-sharpen'\n" + tryHelp},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = velnoRom(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_EQ(run.out, c.out) << c.args.back();
+        EXPECT_EQ(run.err, c.err) << c.args.back();
+    }
+}
+
 } // namespace
 } // namespace velno

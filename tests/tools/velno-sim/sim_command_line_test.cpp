@@ -96,5 +96,38 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
     }
 }
 
+// The line as velno-sim reads it: "=" or apart, one dash or two, the last value counting, bytes
+// that are not UTF-8 kept, and every refusal in its own words.
+TEST(SimCommandLine, ReadsEveryFormAndNamesWhatItRefuses) {
+    const auto o = parseSimOptions({"-baud", "9600", "--garbage=2", "--garbage", "3",
+                                    "--screenshot", "shot\xFF.png", "--log=l\xFE.txt"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->baud, 9600);
+    EXPECT_EQ(o->garbageBytes, 3);
+    EXPECT_EQ(o->screenshot, "shot\xFF.png");
+    EXPECT_EQ(o->logFile, "l\xFE.txt");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--baud"}, "--baud needs a whole number 0..4000000"},
+        {{"--headless", "--log"}, "--log needs a path"},
+        {{"--frob=1"}, "unknown option --frob=1"},
+        {{"-x"}, "unknown option -x"},
+        {{"extra"}, "unknown option extra"},
+        {{"--", "--headless"}, "unknown option --headless"},
+        {{"--headless=1"}, "--headless takes no value"},
+        // The first bad value is told.
+        {{"--baud", "x", "--garbage", "y"}, "--baud needs a whole number 0..4000000"},
+        {{"--garbage", "y", "--baud", "x"}, "--garbage needs a whole number 0..4096"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseSimOptions(c.args, &error)) << c.args[0];
+        EXPECT_EQ(error, c.error) << c.args[0];
+    }
+}
+
 } // namespace
 } // namespace velno::sim
