@@ -12,12 +12,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // velno-rom never opens a window, but convert draws SVG text, which takes a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Every failure is reported in velno-rom's own words; the decoders' warnings add noise.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    int qtArgc = 1; // Qt takes none of velno-rom's arguments for its own
-    QGuiApplication app(qtArgc, argv);
+    // The language before anything is said. Only convert needs an application object (a GUI
+    // one, see below): the other commands start without, and need no platform plugin.
     velno::useLanguage(velno::systemLanguage());
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -35,5 +31,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (const QString& arg : arguments)
         args.push_back(velno::argumentBytes(arg));
-    return velno::runVelnoRom(args, std::cout, std::cerr, velno::runConvertCommand);
+    const auto convert = [&](std::span<const std::string> rest, std::ostream& out,
+                             std::ostream& err) {
+        // Drawing SVG text needs a GUI application; velno-rom never opens a window.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Every failure is reported in velno-rom's own words; the decoders' warnings add noise.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        int qtArgc = 1; // Qt takes none of velno-rom's arguments for its own
+        QGuiApplication app(qtArgc, argv);
+        return velno::runConvertCommand(rest, out, err);
+    };
+    return velno::runVelnoRom(args, std::cout, std::cerr, convert);
 }
