@@ -1,5 +1,6 @@
 // velno-sim: the virtual VELNO module on a pseudo-terminal (or on --port PATH), with its
-// screen window or headless.
+// screen window or headless. Its options are read first, since they decide how the application
+// object is made (headless, offscreen); the module itself runs in sim/standalone_module.h.
 
 #include "protocol/translatable_text.h"
 #include "sim/sim_options.h"
