@@ -8,7 +8,7 @@
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
 #include "images/png_writer.h"
-#include "protocol/translatable_text.h"
+#include "images/rom_tool_words.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,12 +24,6 @@ namespace velno {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A text of velno-rom in the operator's language, {name}s replaced by the facts.
-std::string said(const char* source,
-                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
-    return coreText("velno-rom", source, facts);
-}
 
 // The largest file list and extract read. An image ROM the module takes is at most
 // module::kMaxRomSize + 4 bytes; a build of a larger folder may be looked at too, up to this.
@@ -47,48 +41,50 @@ std::optional<Bytes> readRomFile(const fs::path& path, std::ostream& err) {
     case FileRefusal::TooLarge:
         err << "velno-rom: "
             << (failed.size != 0
-                    ? said(QT_TRANSLATE_NOOP("velno-rom",
-                                             "{file}: {size} bytes; an image ROM file is at most "
-                                             "{most} bytes, and files over {limit} bytes are not "
-                                             "read"),
-                           {{"file", shown},
-                            {"size", std::to_string(failed.size)},
-                            {"most", std::to_string(module::kMaxRomSize + kRomEndMarkerLength)},
-                            {"limit", std::to_string(kMaxRomFileSize)}})
-                    : said(QT_TRANSLATE_NOOP("velno-rom",
-                                             "{file}: more than {limit} bytes; an image ROM file "
-                                             "is at most {most} bytes, and files over {limit} "
-                                             "bytes are not read"),
-                           {{"file", shown},
-                            {"most", std::to_string(module::kMaxRomSize + kRomEndMarkerLength)},
-                            {"limit", std::to_string(kMaxRomFileSize)}}))
+                    ? romToolText(
+                          QT_TRANSLATE_NOOP("velno-rom",
+                                            "{file}: {size} bytes; an image ROM file is at most "
+                                            "{most} bytes, and files over {limit} bytes are not "
+                                            "read"),
+                          {{"file", shown},
+                           {"size", std::to_string(failed.size)},
+                           {"most", std::to_string(module::kMaxRomSize + kRomEndMarkerLength)},
+                           {"limit", std::to_string(kMaxRomFileSize)}})
+                    : romToolText(
+                          QT_TRANSLATE_NOOP("velno-rom",
+                                            "{file}: more than {limit} bytes; an image ROM file "
+                                            "is at most {most} bytes, and files over {limit} "
+                                            "bytes are not read"),
+                          {{"file", shown},
+                           {"most", std::to_string(module::kMaxRomSize + kRomEndMarkerLength)},
+                           {"limit", std::to_string(kMaxRomFileSize)}}))
             << "\n";
         break;
     case FileRefusal::Folder:
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom",
-                                      "{file}: is a folder; an image ROM must be a file"),
-                    {{"file", shown}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom",
+                                             "{file}: is a folder; an image ROM must be a file"),
+                           {{"file", shown}})
             << "\n";
         break;
     case FileRefusal::NotRegular:
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom",
-                                      "{file}: is not a regular file (a device, a FIFO or a "
-                                      "socket); an image ROM must be a file"),
-                    {{"file", shown}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom",
+                                             "{file}: is not a regular file (a device, a FIFO or a "
+                                             "socket); an image ROM must be a file"),
+                           {{"file", shown}})
             << "\n";
         break;
     case FileRefusal::ReadError:
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot read {file}: {reason}"),
-                    {{"file", shown}, {"reason", failed.reason}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "cannot read {file}: {reason}"),
+                           {{"file", shown}, {"reason", failed.reason}})
             << "\n";
         break;
     default:
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot open {file}: {reason}"),
-                    {{"file", shown}, {"reason", failed.reason}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "cannot open {file}: {reason}"),
+                           {{"file", shown}, {"reason", failed.reason}})
             << "\n";
         break;
     }
@@ -112,15 +108,15 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "{folder}: no such folder"),
-                    {{"folder", escapedFileName(dir.string())}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{folder}: no such folder"),
+                           {{"folder", escapedFileName(dir.string())}})
             << "\n";
         return 1;
     }
     if (!fs::is_directory(dir, ec)) {
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "{folder}: not a folder"),
-                    {{"folder", escapedFileName(dir.string())}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{folder}: not a folder"),
+                           {{"folder", escapedFileName(dir.string())}})
             << "\n";
         return 1;
     }
@@ -128,16 +124,16 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
     for (const FileOutcome& file : result.files) {
         if (file.kind == FileOutcomeKind::PassedOver)
             err << "velno-rom: "
-                << said(QT_TRANSLATE_NOOP("velno-rom", "passed over {file}: {reason}"),
-                        {{"file", escapedFileName(file.name)},
-                         {"reason", escapedFileName(file.reason)}})
+                << romToolText(QT_TRANSLATE_NOOP("velno-rom", "passed over {file}: {reason}"),
+                               {{"file", escapedFileName(file.name)},
+                                {"reason", escapedFileName(file.reason)}})
                 << "\n";
         else if (file.kind == FileOutcomeKind::Added && file.bitsPerPixel != 1)
             err << "velno-rom: "
-                << said(QT_TRANSLATE_NOOP("velno-rom",
-                                          "{file}: {bits} bits per pixel: added as it is"),
-                        {{"file", escapedFileName(file.name)},
-                         {"bits", std::to_string(file.bitsPerPixel)}})
+                << romToolText(QT_TRANSLATE_NOOP("velno-rom",
+                                                 "{file}: {bits} bits per pixel: added as it is"),
+                               {{"file", escapedFileName(file.name)},
+                                {"bits", std::to_string(file.bitsPerPixel)}})
                 << "\n";
         else if (file.kind == FileOutcomeKind::Added && file.whiteIsZero)
             err << "velno-rom: " << escapedFileName(file.name) << ": "
@@ -158,8 +154,8 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
         if (!result.detail.empty())
             err << "velno-rom: " << escapedFileName(result.detail) << "\n";
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "{file} was not replaced"),
-                    {{"file", kRomFileName}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file} was not replaced"),
+                           {{"file", kRomFileName}})
             << "\n";
         return 1;
     }
@@ -171,11 +167,12 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
     printLines(result.status.substr(total), out);
     if (result.RomTotalSize > module::kMaxRomSize)
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom",
-                                      "the records take {size} bytes; the module's flash takes "
-                                      "at most {most}, so the panel will not download this file"),
-                    {{"size", std::to_string(result.RomTotalSize)},
-                     {"most", std::to_string(module::kMaxRomSize)}})
+            << romToolText(
+                   QT_TRANSLATE_NOOP("velno-rom",
+                                     "the records take {size} bytes; the module's flash takes "
+                                     "at most {most}, so the panel will not download this file"),
+                   {{"size", std::to_string(result.RomTotalSize)},
+                    {"most", std::to_string(module::kMaxRomSize)}})
             << "\n";
     return 0;
 }
@@ -186,21 +183,22 @@ int listRomFile(const fs::path& file, std::ostream& out, std::ostream& err) {
         return 1;
     const RomChain chain = readRomChain(*rom);
     // Right-aligned over the columns below: 6, 8, 7, 8 and 13 characters wide.
-    out << said(QT_TRANSLATE_NOOP("velno-rom", "number  offset  width  height  pixel bytes"))
+    out << romToolText(QT_TRANSLATE_NOOP("velno-rom", "number  offset  width  height  pixel bytes"))
         << "\n";
     for (const RomRecord& r : chain.records)
         out << std::setw(6) << r.number << std::setw(8) << r.offset << std::setw(7) << r.width
             << std::setw(8) << r.height << std::setw(13) << r.pixelLength << "\n";
     if (!chain.ok()) {
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
-                    {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
+                           {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
             << "\n";
         return 1;
     }
-    out << said(QT_TRANSLATE_NOOP("velno-rom", "end marker at byte {offset}, {count} image(s)"),
-                {{"offset", std::to_string(rom->size() - kRomEndMarkerLength)},
-                 {"count", std::to_string(chain.records.size())}})
+    out << romToolText(
+               QT_TRANSLATE_NOOP("velno-rom", "end marker at byte {offset}, {count} image(s)"),
+               {{"offset", std::to_string(rom->size() - kRomEndMarkerLength)},
+                {"count", std::to_string(chain.records.size())}})
         << "\n";
     return 0;
 }
@@ -211,21 +209,23 @@ namespace {
 std::optional<std::string> pngRows(const Bytes& rom, const RomRecord& r, bool onesBlack,
                                    Bytes& rows) {
     if (r.width == 0 || r.height == 0)
-        return said(QT_TRANSLATE_NOOP("velno-rom",
-                                      "an image of {width} x {height} pixels has nothing to draw"),
-                    {{"width", std::to_string(r.width)}, {"height", std::to_string(r.height)}});
+        return romToolText(
+            QT_TRANSLATE_NOOP("velno-rom",
+                              "an image of {width} x {height} pixels has nothing to draw"),
+            {{"width", std::to_string(r.width)}, {"height", std::to_string(r.height)}});
     const std::size_t at = std::min<std::size_t>(r.pixelOffset, rom.size());
     const RecordRows picture =
         recordRows(std::span<const std::uint8_t>(rom).subspan(
                        at, std::min<std::size_t>(r.pixelLength, rom.size() - at)),
                    r.width, r.height);
     if (!picture.complete())
-        return said(QT_TRANSLATE_NOOP("velno-rom", "holds {bytes} pixel bytes, a 1-bit image of "
-                                                   "{width} x {height} needs {needed}"),
-                    {{"bytes", std::to_string(r.pixelLength)},
-                     {"width", std::to_string(r.width)},
-                     {"height", std::to_string(picture.height)},
-                     {"needed", std::to_string(picture.stride * picture.height)}});
+        return romToolText(QT_TRANSLATE_NOOP("velno-rom",
+                                             "holds {bytes} pixel bytes, a 1-bit image of "
+                                             "{width} x {height} needs {needed}"),
+                           {{"bytes", std::to_string(r.pixelLength)},
+                            {"width", std::to_string(r.width)},
+                            {"height", std::to_string(picture.height)},
+                            {"needed", std::to_string(picture.stride * picture.height)}});
     rows.clear();
     rows.reserve(picture.rowBytes * picture.height);
     for (const auto row : picture.rows)
@@ -246,8 +246,8 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
-                    {{"folder", escapedFileName(dir.string())}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
+                           {{"folder", escapedFileName(dir.string())}})
             << "\n";
         return 1;
     }
@@ -256,8 +256,8 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
     for (const RomRecord& r : chain.records) {
         if (const auto why = pngRows(*rom, r, onesBlack, rows)) {
             err << "velno-rom: "
-                << said(QT_TRANSLATE_NOOP("velno-rom", "record {number}: {reason}"),
-                        {{"number", std::to_string(r.number)}, {"reason", *why}})
+                << romToolText(QT_TRANSLATE_NOOP("velno-rom", "record {number}: {reason}"),
+                               {{"number", std::to_string(r.number)}, {"reason", *why}})
                 << "\n";
             status = 1;
             continue;
@@ -274,8 +274,8 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
     }
     if (!chain.ok()) {
         err << "velno-rom: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
-                    {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
+                           {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
             << "\n";
         status = 1;
     }

@@ -1,6 +1,6 @@
 #include "picture/convert_files.h"
 
-#include "protocol/translatable_text.h"
+#include "images/rom_tool_words.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,24 +10,14 @@
 
 namespace velno {
 
-namespace {
-
-// A text of velno-rom in the operator's language, {name}s replaced by the facts.
-std::string said(const char* source,
-                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
-    return coreText("velno-rom", source, facts);
-}
-
-} // namespace
-
 int convertPictureFiles(const std::vector<std::string>& inputs, const std::string& folder,
                         const ConvertSettings& settings, bool force, std::ostream& out,
                         std::ostream& err) {
     const QString dir = QString::fromStdString(folder);
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
         err << "velno-rom convert: "
-            << said(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
-                    {{"folder", folder}})
+            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
+                           {{"folder", folder}})
             << "\n";
         return 1;
     }
@@ -39,11 +29,12 @@ int convertPictureFiles(const std::vector<std::string>& inputs, const std::strin
         const QString target = QDir(dir).filePath(name);
         if (const auto first = written.constFind(name); first != written.constEnd()) {
             err << "velno-rom convert: "
-                << said(QT_TRANSLATE_NOOP("velno-rom", "{input}: would be written to {target}, "
-                                                       "which {first} was just converted to"),
-                        {{"input", input},
-                         {"target", target.toStdString()},
-                         {"first", first->toStdString()}})
+                << romToolText(QT_TRANSLATE_NOOP("velno-rom",
+                                                 "{input}: would be written to {target}, "
+                                                 "which {first} was just converted to"),
+                               {{"input", input},
+                                {"target", target.toStdString()},
+                                {"first", first->toStdString()}})
                 << "\n";
             status = 1;
             continue;
@@ -52,9 +43,10 @@ int convertPictureFiles(const std::vector<std::string>& inputs, const std::strin
         // through it.
         const auto exists = [&] {
             err << "velno-rom convert: "
-                << said(QT_TRANSLATE_NOOP("velno-rom",
-                                          "{input}: {target} already exists (--force replaces it)"),
-                        {{"input", input}, {"target", target.toStdString()}})
+                << romToolText(
+                       QT_TRANSLATE_NOOP("velno-rom",
+                                         "{input}: {target} already exists (--force replaces it)"),
+                       {{"input", input}, {"target", target.toStdString()}})
                 << "\n";
             status = 1;
         };

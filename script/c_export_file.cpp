@@ -6,7 +6,7 @@
 #include "images/image_rom_files.h"
 #include "images/mono_bmp.h"
 #include "images/rom_source.h"
-#include "protocol/translatable_text.h"
+#include "images/rom_tool_words.h"
 #include "script/c_export.h"
 #include "script/command_script.h"
 
@@ -18,16 +18,6 @@
 namespace velno {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A text of velno-rom in the operator's language, {name}s replaced by the facts.
-std::string romSaid(const char* source,
-                    std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
-    return coreText("velno-rom", source, facts);
-}
-
-} // namespace
 
 int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,
                   std::ostream& err) {
@@ -106,10 +96,10 @@ int exportRomC(const fs::path& from, const fs::path& target, std::ostream& out, 
         err << "velno-rom: " << escapedFileName(*error) << "\n";
         return 1;
     }
-    out << romSaid(QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
-                   {{"file", escapedFileName(target.string())},
-                    {"size", std::to_string(source.rom.size())},
-                    {"count", std::to_string(source.names.size())}})
+    out << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
+                       {{"file", escapedFileName(target.string())},
+                        {"size", std::to_string(source.rom.size())},
+                        {"count", std::to_string(source.names.size())}})
         << "\n";
     return 0;
 }

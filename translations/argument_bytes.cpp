@@ -10,7 +10,7 @@ constexpr char16_t kFirstByteMark = 0xDC80; // the mark of byte 0x80; 0xFF is 0x
 
 } // namespace
 
-QString argumentText(std::string_view bytes) {
+QString textOfArgument(std::string_view bytes) {
     QString text;
     text.reserve(qsizetype(bytes.size()));
     while (!bytes.empty()) {
@@ -28,7 +28,7 @@ QString argumentText(std::string_view bytes) {
     return text;
 }
 
-std::string argumentBytes(const QString& text) {
+std::string bytesOfArgument(const QString& text) {
     std::string bytes;
     bytes.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -43,6 +43,27 @@ std::string argumentBytes(const QString& text) {
         }
     }
     return bytes;
+}
+
+QStringList programArguments(int argc, char** argv) {
+    QStringList texts;
+    for (int i = 1; i < argc; ++i)
+        texts << textOfArgument(argv[i]);
+    return texts;
+}
+
+QStringList textsOfArguments(std::span<const std::string> args) {
+    QStringList texts;
+    for (const std::string& arg : args)
+        texts << textOfArgument(arg);
+    return texts;
+}
+
+std::vector<std::string> bytesOfArguments(const QStringList& texts) {
+    std::vector<std::string> args;
+    for (const QString& text : texts)
+        args.push_back(bytesOfArgument(text));
+    return args;
 }
 
 } // namespace velno

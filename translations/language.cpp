@@ -85,6 +85,14 @@ LanguageOption takeLanguageOption(QStringList& arguments) {
     return out;
 }
 
+QString chooseLanguage(QStringList& arguments) {
+    useLanguage(systemLanguage());
+    const LanguageOption option = takeLanguageOption(arguments);
+    if (option.chosen)
+        useLanguage(*option.chosen);
+    return option.error;
+}
+
 bool useLanguage(Language language) {
     auto& loaded = translator();
     if (loaded) {

@@ -33,6 +33,11 @@ struct LanguageOption {
 // after "--".
 LanguageOption takeLanguageOption(QStringList& arguments);
 
+// What every command-line program does first: it speaks the system's language, or the one that
+// --language chooses, taken out of `arguments` (without the program's name). Returns why the
+// choice is refused, in the system's language; empty when it is not.
+QString chooseLanguage(QStringList& arguments);
+
 // The program's texts in `language` from now on: the translation is loaded from the program's
 // resources and installed in the application, when one runs, and the core's messages are worded
 // through it. Returns false when the translation could not be loaded (the texts stay English).

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <map>
+
 namespace velno {
 
 namespace {
@@ -39,6 +41,13 @@ OptionRefusal refusal(OptionRefusal::Kind kind, const QString& argument) {
 
 } // namespace
 
+QString OptionRefusal::name() const {
+    qsizetype dashes = 0;
+    while (dashes < option.size() && option[dashes] == QLatin1Char('-'))
+        ++dashes;
+    return option.mid(dashes);
+}
+
 std::optional<OptionRefusal> readOptions(QCommandLineParser& parser,
                                          const QList<QCommandLineOption>& options,
                                          const QStringList& arguments) {
@@ -72,6 +81,22 @@ std::optional<OptionRefusal> readOptions(QCommandLineParser& parser,
     const QString argument = typedArgument(arguments, flags, true).value_or(parser.errorText());
     parser.parse(line);
     return refusal(OptionRefusal::Kind::UnexpectedValue, argument);
+}
+
+std::vector<GivenOption> givenOptions(const QCommandLineParser& parser,
+                                      const QList<QCommandLineOption>& options) {
+    std::vector<GivenOption> given;
+    std::map<QString, qsizetype> taken; // how many values of each option have been handed out
+    for (const QString& found : parser.optionNames()) {
+        QString name = found;
+        for (const QCommandLineOption& option : options)
+            if (option.names().contains(found))
+                name = option.names().constFirst();
+        const QStringList values = parser.values(name);
+        const qsizetype at = taken[name]++;
+        given.push_back({name, at < values.size() ? std::optional(values[at]) : std::nullopt});
+    }
+    return given;
 }
 
 } // namespace velno

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QCommandLineParser;
 
@@ -22,6 +23,9 @@ struct OptionRefusal {
     Kind kind = Kind::UnknownOption;
     QString option;   // as typed, without "=value": "--frob", "-x"
     QString argument; // the whole argument as typed: "--frob=3"
+
+    // The option's name, without its dashes: "frob".
+    QString name() const;
 };
 
 // What every program's command line does: `options` added to `parser`, which reads `arguments`
@@ -31,5 +35,16 @@ struct OptionRefusal {
 std::optional<OptionRefusal> readOptions(QCommandLineParser& parser,
                                          const QList<QCommandLineOption>& options,
                                          const QStringList& arguments);
+
+// An option the line gave: its first name, and its value (nothing for an option without one).
+struct GivenOption {
+    QString name;
+    std::optional<QString> value;
+};
+
+// Every option the line read by `parser` gave, in the order given, once for each time it was
+// given: so that values are checked in the order they were typed and the last of each counts.
+std::vector<GivenOption> givenOptions(const QCommandLineParser& parser,
+                                      const QList<QCommandLineOption>& options);
 
 } // namespace velno

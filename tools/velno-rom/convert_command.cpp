@@ -1,7 +1,7 @@
 #include "tools/velno-rom/convert_command.h"
 
+#include "images/rom_tool_words.h"
 #include "picture/convert_files.h"
-#include "protocol/translatable_text.h"
 #include "translations/argument_bytes.h"
 #include "translations/language.h"
 #include "translations/option_refusal.h"
@@ -9,7 +9,6 @@
 #include <QCommandLineParser>
 
 #include <charconv>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -45,15 +44,9 @@ constexpr const char* kConvertUsage = QT_TRANSLATE_NOOP(
     "  --force             replace BMP files (or links) that already exist; a folder is\n"
     "                      never replaced\n");
 
-// A text of velno-rom in the operator's language, {name}s replaced by the facts.
-std::string said(const char* source,
-                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
-    return coreText("velno-rom", source, facts);
-}
-
 int usage(const std::string& what, std::ostream& err) {
     err << "velno-rom convert: " << what << "\n"
-        << said(QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom convert --help'.")) << "\n";
+        << romToolText(QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom convert --help'.")) << "\n";
     return 2;
 }
 
@@ -101,15 +94,16 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
                                      ConvertSettings& settings,
                                      std::optional<std::string>& outDir) {
     const std::optional<std::string> value =
-        text ? std::optional<std::string>(argumentBytes(*text)) : std::nullopt;
+        text ? std::optional<std::string>(bytesOfArgument(*text)) : std::nullopt;
     if (name == QLatin1String("o") || name == QLatin1String("output")) {
         if (!value || value->empty())
-            return said(QT_TRANSLATE_NOOP("velno-rom", "-o needs a folder"));
+            return romToolText(QT_TRANSLATE_NOOP("velno-rom", "-o needs a folder"));
         outDir = value;
     } else if (name == QLatin1String("size")) {
         const auto size = value ? sizeArgument(*value) : std::nullopt;
         if (!size)
-            return said(QT_TRANSLATE_NOOP("velno-rom", "--size takes WxH, W 1..320 and H 1..240"));
+            return romToolText(
+                QT_TRANSLATE_NOOP("velno-rom", "--size takes WxH, W 1..320 and H 1..240"));
         settings.size = PictureSize::Exact;
         settings.exact = *size;
     } else if (name == QLatin1String("threshold") || name == QLatin1String("brightness") ||
@@ -120,7 +114,7 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
         const int high = threshold ? 255 : brightness ? 255 : 100;
         const auto n = value ? number(*value, low, high) : std::nullopt;
         if (!n)
-            return said(
+            return romToolText(
                 QT_TRANSLATE_NOOP("velno-rom", "{option} takes a number from {low} to {high}"),
                 {{"option", "--" + name.toStdString()},
                  {"low", std::to_string(low)},
@@ -131,7 +125,7 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
     } else if (name == QLatin1String("dither")) {
         const auto kind = value ? ditherArgument(*value) : std::nullopt;
         if (!kind)
-            return said(QT_TRANSLATE_NOOP(
+            return romToolText(QT_TRANSLATE_NOOP(
                 "velno-rom", "--dither takes none, floyd-steinberg, atkinson, bayer4 or bayer8"));
         settings.dither = *kind;
     } else if (name == QLatin1String("background")) {
@@ -140,7 +134,7 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
         else if (value == "black")
             settings.background = Background::Black;
         else
-            return said(QT_TRANSLATE_NOOP("velno-rom", "--background takes white or black"));
+            return romToolText(QT_TRANSLATE_NOOP("velno-rom", "--background takes white or black"));
     }
     return std::nullopt;
 }
@@ -148,9 +142,7 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
 } // namespace
 
 int runConvertCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    QStringList arguments;
-    for (const std::string& arg : args)
-        arguments << argumentText(arg);
+    const QStringList arguments = textsOfArguments(args);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("DIR"));
@@ -164,63 +156,52 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
     const QCommandLineOption invert(QStringLiteral("invert"));
     const QCommandLineOption background(QStringLiteral("background"), {}, QStringLiteral("COLOUR"));
     const QCommandLineOption force(QStringLiteral("force"));
+    const QList<QCommandLineOption> options = {help,   output,    fit,        ownSize,
+                                               size,   threshold, brightness, contrast,
+                                               dither, invert,    background, force};
     QCommandLineParser parser;
     ConvertSettings settings;
     std::optional<std::string> outDir;
-    if (const auto refused = readOptions(parser,
-                                         {help, output, fit, ownSize, size, threshold, brightness,
-                                          contrast, dither, invert, background, force},
-                                         arguments)) {
+    if (const auto refused = readOptions(parser, options, arguments)) {
         switch (refused->kind) {
         case OptionRefusal::Kind::UnknownOption:
             break;
-        case OptionRefusal::Kind::MissingValue: {
-            QString name = refused->option;
-            while (name.startsWith(QLatin1Char('-')))
-                name.remove(0, 1);
-            if (const auto wrong = takeValue(name, std::nullopt, settings, outDir))
+        case OptionRefusal::Kind::MissingValue:
+            if (const auto wrong = takeValue(refused->name(), std::nullopt, settings, outDir))
                 return usage(*wrong, err);
             break;
-        }
         case OptionRefusal::Kind::UnexpectedValue:
-            return usage(said(QT_TRANSLATE_NOOP("velno-rom", "{option} takes no value"),
-                              {{"option", argumentBytes(refused->option)}}),
+            return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom", "{option} takes no value"),
+                                     {{"option", bytesOfArgument(refused->option)}}),
                          err);
         }
-        return usage(said(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
-                          {{"option", argumentBytes(refused->option)}}),
+        return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
+                                 {{"option", bytesOfArgument(refused->option)}}),
                      err);
     }
     if (parser.isSet(help)) {
-        out << said(kConvertUsage) << languageOptionHelp().toStdString();
+        out << romToolText(kConvertUsage) << languageOptionHelp().toStdString();
         return 0;
     }
     // In the order given, so that the last of --fit, --own-size and --size counts and the first
     // bad value is the one told.
-    std::map<QString, qsizetype> taken; // how many values of each option have been read
-    for (const QString& found : parser.optionNames()) {
-        const QString name = found == QLatin1String("output") ? QStringLiteral("o") : found;
-        if (name == QLatin1String("fit")) {
+    for (const GivenOption& given : givenOptions(parser, options)) {
+        if (given.name == QLatin1String("fit"))
             settings.size = PictureSize::Fit;
-        } else if (name == QLatin1String("own-size")) {
+        else if (given.name == QLatin1String("own-size"))
             settings.size = PictureSize::Own;
-        } else if (name == QLatin1String("invert")) {
+        else if (given.name == QLatin1String("invert"))
             settings.invert = true;
-        } else {
-            const QStringList values = parser.values(name);
-            const qsizetype at = taken[name]++;
-            if (at < values.size())
-                if (const auto wrong = takeValue(name, values[at], settings, outDir))
-                    return usage(*wrong, err);
-        }
+        else if (given.value)
+            if (const auto wrong = takeValue(given.name, given.value, settings, outDir))
+                return usage(*wrong, err);
     }
-    std::vector<std::string> inputs;
-    for (const QString& input : parser.positionalArguments())
-        inputs.push_back(argumentBytes(input));
+    const std::vector<std::string> inputs = bytesOfArguments(parser.positionalArguments());
     if (inputs.empty())
-        return usage(said(QT_TRANSLATE_NOOP("velno-rom", "no picture given")), err);
+        return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom", "no picture given")), err);
     if (!outDir)
-        return usage(said(QT_TRANSLATE_NOOP("velno-rom", "no output folder given (-o DIR)")), err);
+        return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom", "no output folder given (-o DIR)")),
+                     err);
     return convertPictureFiles(inputs, *outDir, settings, parser.isSet(force), out, err);
 }
 

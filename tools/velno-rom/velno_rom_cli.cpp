@@ -2,7 +2,7 @@
 
 #include "images/file_name_order.h"
 #include "images/rom_commands.h"
-#include "protocol/translatable_text.h"
+#include "images/rom_tool_words.h"
 #include "script/c_export.h"
 #include "script/c_export_file.h"
 #include "translations/argument_bytes.h"
@@ -52,20 +52,14 @@ constexpr const char* kUsage = QT_TRANSLATE_NOOP(
     "  velno-rom --help\n"
     "      This text.\n");
 
-// A text of velno-rom in the operator's language, {name}s replaced by the facts.
-std::string said(const char* source,
-                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
-    return coreText("velno-rom", source, facts);
-}
-
 int usageError(const std::string& what, std::ostream& err) {
     err << "velno-rom: " << what << "\n"
-        << said(QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom --help'.")) << "\n";
+        << romToolText(QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom --help'.")) << "\n";
     return 2;
 }
 
 int printUsage(std::ostream& out) {
-    out << said(kUsage) << languageOptionHelp().toStdString();
+    out << romToolText(kUsage) << languageOptionHelp().toStdString();
     return 0;
 }
 
@@ -78,12 +72,12 @@ int refusal(const OptionRefusal& refused, const std::string& takes, std::ostream
     case OptionRefusal::Kind::MissingValue:
         return usageError(takes, err);
     case OptionRefusal::Kind::UnexpectedValue:
-        return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "{option} takes no value"),
-                               {{"option", argumentBytes(refused.option)}}),
+        return usageError(romToolText(QT_TRANSLATE_NOOP("velno-rom", "{option} takes no value"),
+                                      {{"option", bytesOfArgument(refused.option)}}),
                           err);
     }
-    return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
-                           {{"option", argumentBytes(refused.option)}}),
+    return usageError(romToolText(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
+                                  {{"option", bytesOfArgument(refused.option)}}),
                       err);
 }
 
@@ -94,8 +88,7 @@ public:
         : help_(QStringList{QStringLiteral("h"), QStringLiteral("help")}) {
         options << help_;
         refused_ = readOptions(parser_, options, arguments);
-        for (const QString& argument : parser_.positionalArguments())
-            arguments_.push_back(argumentBytes(argument));
+        arguments_ = bytesOfArguments(parser_.positionalArguments());
     }
 
     // The exit status when the line is not for the command's work: its help was asked for, it
@@ -115,7 +108,7 @@ public:
     const std::vector<std::string>& arguments() const { return arguments_; }
     bool isSet(const QCommandLineOption& option) const { return parser_.isSet(option); }
     std::string value(const QCommandLineOption& option) const {
-        return argumentBytes(parser_.value(option));
+        return bytesOfArgument(parser_.value(option));
     }
 
 private:
@@ -130,28 +123,28 @@ private:
 int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                 const RomSubcommand& convert) {
     if (args.empty())
-        return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
-    QStringList arguments;
-    for (const std::string& arg : args)
-        arguments << argumentText(arg);
+        return usageError(romToolText(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
+    const QStringList arguments = textsOfArguments(args);
     // The options before the command are velno-rom's own; everything from the command on is the
     // command's, read by it.
     QCommandLineParser program;
     program.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     if (const auto refused = readOptions(program, {help}, arguments))
-        return refusal(*refused, said(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
+        return refusal(*refused, romToolText(QT_TRANSLATE_NOOP("velno-rom", "no command given")),
+                       err);
     QStringList line = program.positionalArguments();
     if (program.isSet(help) || (!line.isEmpty() && line.constFirst() == QLatin1String("help")))
         return printUsage(out);
     if (line.isEmpty())
-        return usageError(said(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
-    const std::string command = argumentBytes(line.takeFirst());
+        return usageError(romToolText(QT_TRANSLATE_NOOP("velno-rom", "no command given")), err);
+    const std::string command = bytesOfArgument(line.takeFirst());
 
     if (command == "build" || command == "list") {
         const std::string takes =
-            command == "build" ? said(QT_TRANSLATE_NOOP("velno-rom", "build takes one folder"))
-                               : said(QT_TRANSLATE_NOOP("velno-rom", "list takes one file"));
+            command == "build"
+                ? romToolText(QT_TRANSLATE_NOOP("velno-rom", "build takes one folder"))
+                : romToolText(QT_TRANSLATE_NOOP("velno-rom", "list takes one file"));
         const CommandLine read(line, {});
         if (const auto stop = read.stop(read.arguments().size() == 1, takes, out, err))
             return *stop;
@@ -161,10 +154,10 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
     if (command == "extract") {
         const QCommandLineOption onesBlack(QStringLiteral("ones-black"));
         const CommandLine read(line, {onesBlack});
-        if (const auto stop = read.stop(
-                read.arguments().size() == 2,
-                said(QT_TRANSLATE_NOOP("velno-rom", "extract takes one file and one folder")), out,
-                err))
+        if (const auto stop = read.stop(read.arguments().size() == 2,
+                                        romToolText(QT_TRANSLATE_NOOP(
+                                            "velno-rom", "extract takes one file and one folder")),
+                                        out, err))
             return *stop;
         return extractRomFile(read.arguments()[0], read.arguments()[1], read.isSet(onesBlack), out,
                               err);
@@ -174,7 +167,7 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
         const CommandLine read(line, {output});
         if (const auto stop = read.stop(
                 read.arguments().size() == 1 && read.isSet(output),
-                said(QT_TRANSLATE_NOOP(
+                romToolText(QT_TRANSLATE_NOOP(
                     "velno-rom", "export-c takes a folder or file, -o and the C file to write")),
                 out, err))
             return *stop;
@@ -182,26 +175,24 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
         const std::string name = std::filesystem::path(target).stem().string();
         if (!isCIdentifier(name))
             return usageError(
-                said(QT_TRANSLATE_NOOP("velno-rom",
-                                       "export-c: the C file's name must make a C identifier, got "
-                                       "'{name}'"),
-                     {{"name", escapedFileName(name)}}),
+                romToolText(
+                    QT_TRANSLATE_NOOP("velno-rom",
+                                      "export-c: the C file's name must make a C identifier, got "
+                                      "'{name}'"),
+                    {{"name", escapedFileName(name)}}),
                 err);
         return exportRomC(read.arguments()[0], target, out, err);
     }
     if (command == "convert") {
         if (!convert)
-            return usageError(said(QT_TRANSLATE_NOOP(
+            return usageError(romToolText(QT_TRANSLATE_NOOP(
                                   "velno-rom", "convert is not part of this build (it needs Qt)")),
                               err);
-        std::vector<std::string> rest;
-        for (const QString& arg : line)
-            rest.push_back(argumentBytes(arg));
-        return convert(rest, out, err);
+        return convert(bytesOfArguments(line), out, err);
     }
-    return usageError(
-        said(QT_TRANSLATE_NOOP("velno-rom", "unknown command '{command}'"), {{"command", command}}),
-        err);
+    return usageError(romToolText(QT_TRANSLATE_NOOP("velno-rom", "unknown command '{command}'"),
+                                  {{"command", command}}),
+                      err);
 }
 
 } // namespace velno

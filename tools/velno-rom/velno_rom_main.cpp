@@ -1,5 +1,5 @@
 // velno-rom: image ROM files and pictures for the module's flash, on the command line.
-#include "protocol/translatable_text.h"
+#include "images/rom_tool_words.h"
 #include "tools/velno-rom/convert_command.h"
 #include "tools/velno-rom/velno_rom_cli.h"
 #include "translations/argument_bytes.h"
@@ -9,28 +9,17 @@
 
 #include <iostream>
 #include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
     // The language before anything is said. Only convert needs an application object (a GUI
     // one, see below): the other commands start without, and need no platform plugin.
-    velno::useLanguage(velno::systemLanguage());
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << velno::argumentText(argv[i]);
-    const velno::LanguageOption language = velno::takeLanguageOption(arguments);
-    if (!language.ok()) {
-        std::cerr << "velno-rom: " << language.error.toStdString() << "\n"
-                  << velno::coreText("velno-rom",
-                                     QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom --help'."))
+    QStringList arguments = velno::programArguments(argc, argv);
+    if (const QString refused = velno::chooseLanguage(arguments); !refused.isEmpty()) {
+        std::cerr << "velno-rom: " << refused.toStdString() << "\n"
+                  << velno::romToolText(QT_TRANSLATE_NOOP("velno-rom", "Try 'velno-rom --help'."))
                   << "\n";
         return 2;
     }
-    if (language.chosen)
-        velno::useLanguage(*language.chosen);
-    std::vector<std::string> args;
-    for (const QString& arg : arguments)
-        args.push_back(velno::argumentBytes(arg));
     const auto convert = [&](std::span<const std::string> rest, std::ostream& out,
                              std::ostream& err) {
         // Drawing SVG text needs a GUI application; velno-rom never opens a window.
@@ -41,5 +30,5 @@ int main(int argc, char** argv) {
         QGuiApplication app(qtArgc, argv);
         return velno::runConvertCommand(rest, out, err);
     };
-    return velno::runVelnoRom(args, std::cout, std::cerr, convert);
+    return velno::runVelnoRom(velno::bytesOfArguments(arguments), std::cout, std::cerr, convert);
 }

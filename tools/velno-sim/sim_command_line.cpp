@@ -65,8 +65,6 @@ const std::map<QString, std::string SimOptions::*>& textOptions() {
 
 const std::map<QString, bool SimOptions::*>& flagOptions() {
     static const std::map<QString, bool SimOptions::*> flags = {
-        {QStringLiteral("help"), &SimOptions::help},
-        {QStringLiteral("h"), &SimOptions::help},
         {QStringLiteral("headless"), &SimOptions::headless},
         {QStringLiteral("once"), &SimOptions::once},
         {QStringLiteral("no-download-answer"), &SimOptions::noDownloadAnswer},
@@ -80,7 +78,7 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
                                      SimOptions& o) {
     const std::string option = "--" + name.toStdString();
     const std::optional<std::string> value =
-        text ? std::optional<std::string>(argumentBytes(*text)) : std::nullopt;
+        text ? std::optional<std::string>(bytesOfArgument(*text)) : std::nullopt;
     if (name == QLatin1String("wrong-ack")) {
         const auto v = value ? number(*value) : std::nullopt;
         if (!v || *v < 0 || *v > 255 || *v == 75)
@@ -118,58 +116,48 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
             *error = why;
         return std::nullopt;
     };
-    QList<QCommandLineOption> options = {
-        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")})};
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    QList<QCommandLineOption> options = {help};
     for (const auto& [name, member] : flagOptions())
-        if (name.size() > 1 && name != QLatin1String("help"))
-            options << QCommandLineOption(name);
+        options << QCommandLineOption(name);
     options << QCommandLineOption(QStringLiteral("wrong-ack"), {}, QStringLiteral("BYTE"));
     for (const auto& [name, option] : intOptions())
         options << QCommandLineOption(name, {}, QStringLiteral("N"));
     for (const auto& [name, member] : textOptions())
         options << QCommandLineOption(name, {}, QStringLiteral("PATH"));
-    QStringList arguments;
-    for (const std::string& arg : args)
-        arguments << argumentText(arg);
+    const QStringList arguments = textsOfArguments(args);
 
     QCommandLineParser parser;
     if (const auto refused = readOptions(parser, options, arguments)) {
         switch (refused->kind) {
         case OptionRefusal::Kind::UnknownOption:
             break;
-        case OptionRefusal::Kind::MissingValue: {
-            QString name = refused->option;
-            while (name.startsWith(QLatin1Char('-')))
-                name.remove(0, 1);
-            if (const auto wrong = takeValue(name, std::nullopt, o))
+        case OptionRefusal::Kind::MissingValue:
+            if (const auto wrong = takeValue(refused->name(), std::nullopt, o))
                 return fail(*wrong);
             break;
-        }
         case OptionRefusal::Kind::UnexpectedValue:
             return fail(coreText("velno-sim",
                                  QT_TRANSLATE_NOOP("velno-sim", "{option} takes no value"),
-                                 {{"option", argumentBytes(refused->option)}}));
+                                 {{"option", bytesOfArgument(refused->option)}}));
         }
         return fail(coreText("velno-sim", QT_TRANSLATE_NOOP("velno-sim", "unknown option {option}"),
-                             {{"option", argumentBytes(refused->argument)}}));
+                             {{"option", bytesOfArgument(refused->argument)}}));
     }
     // velno-sim takes no arguments but options: anything else is as unknown as an option.
     if (!parser.positionalArguments().isEmpty())
         return fail(
             coreText("velno-sim", QT_TRANSLATE_NOOP("velno-sim", "unknown option {option}"),
-                     {{"option", argumentBytes(parser.positionalArguments().constFirst())}}));
+                     {{"option", bytesOfArgument(parser.positionalArguments().constFirst())}}));
     // In the order given, so that the first bad value is the one told and the last of an option
     // counts.
-    std::map<QString, qsizetype> taken; // how many values of each option have been read
-    for (const QString& name : parser.optionNames()) {
-        if (const auto flag = flagOptions().find(name); flag != flagOptions().end()) {
+    for (const GivenOption& given : givenOptions(parser, options)) {
+        if (help.names().contains(given.name))
+            o.help = true;
+        else if (const auto flag = flagOptions().find(given.name); flag != flagOptions().end())
             o.*(flag->second) = true;
-            continue;
-        }
-        const QStringList values = parser.values(name);
-        const qsizetype at = taken[name]++;
-        if (at < values.size())
-            if (const auto wrong = takeValue(name, values[at], o))
+        else if (given.value)
+            if (const auto wrong = takeValue(given.name, given.value, o))
                 return fail(*wrong);
     }
     if ((o.lateReadyPage >= 0) != (o.lateReadyMs > 0))

@@ -19,14 +19,9 @@
 
 namespace {
 
-// A text of velno-sim in the operator's language, {name}s replaced by the facts.
-std::string said(const char* source,
-                 std::initializer_list<std::pair<const char*, std::string>> facts = {}) {
-    return velno::coreText("velno-sim", source, facts);
-}
-
 std::string tryHelp() {
-    return said(QT_TRANSLATE_NOOP("velno-sim", "Try 'velno-sim --help'.")) + "\n";
+    return velno::coreText("velno-sim", QT_TRANSLATE_NOOP("velno-sim", "Try 'velno-sim --help'.")) +
+           "\n";
 }
 
 } // namespace
@@ -34,22 +29,13 @@ std::string tryHelp() {
 int main(int argc, char** argv) {
     using namespace velno::sim;
     // The language first, so that every message after it speaks it.
-    velno::useLanguage(velno::systemLanguage());
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << velno::argumentText(argv[i]);
-    const velno::LanguageOption language = velno::takeLanguageOption(arguments);
-    if (!language.ok()) {
-        std::cerr << "velno-sim: " << language.error.toStdString() << "\n" << tryHelp();
+    QStringList arguments = velno::programArguments(argc, argv);
+    if (const QString refused = velno::chooseLanguage(arguments); !refused.isEmpty()) {
+        std::cerr << "velno-sim: " << refused.toStdString() << "\n" << tryHelp();
         return 2;
     }
-    if (language.chosen)
-        velno::useLanguage(*language.chosen);
-    std::vector<std::string> args;
-    for (const QString& arg : arguments)
-        args.push_back(velno::argumentBytes(arg));
     std::string error;
-    const auto parsed = parseSimOptions(args, &error);
+    const auto parsed = parseSimOptions(velno::bytesOfArguments(arguments), &error);
     if (!parsed) {
         std::cerr << "velno-sim: " << error << "\n" << tryHelp();
         return 2;

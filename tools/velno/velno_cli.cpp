@@ -120,12 +120,11 @@ int runVelno(const QStringList& args) {
     // print-bmp: send a file that is not a one-bit BMP all the same
     const QCommandLineOption rawOption(QStringLiteral("raw"));
     const QCommandLineOption outputOption(QStringLiteral("o"), {}, QStringLiteral("FILE"));
+    const QList<QCommandLineOption> options = {
+        helpOption, versionOption, portOption,  baudOption, timeoutOption,
+        xOption,    yOption,       layerOption, rawOption,  outputOption};
     QCommandLineParser parser;
-    if (const auto refused =
-            readOptions(parser,
-                        {helpOption, versionOption, portOption, baudOption, timeoutOption, xOption,
-                         yOption, layerOption, rawOption, outputOption},
-                        withNumbersMarked(args))) {
+    if (const auto refused = readOptions(parser, options, withNumbersMarked(args))) {
         const std::string option = refused->option.toStdString();
         switch (refused->kind) {
         case OptionRefusal::Kind::UnknownOption:
@@ -160,15 +159,14 @@ int runVelno(const QStringList& args) {
     // counts.
     QStringList ports;
     StepRunnerSettings settings;
-    std::map<QString, qsizetype> taken; // how many values of each option have been read
-    for (const QString& name : parser.optionNames()) {
-        const QCommandLineOption* option = name == QLatin1String("port")      ? &portOption
-                                           : name == QLatin1String("baud")    ? &baudOption
-                                           : name == QLatin1String("timeout") ? &timeoutOption
-                                                                              : nullptr;
+    for (const GivenOption& given : givenOptions(parser, options)) {
+        const QCommandLineOption* option = given.name == QLatin1String("port")      ? &portOption
+                                           : given.name == QLatin1String("baud")    ? &baudOption
+                                           : given.name == QLatin1String("timeout") ? &timeoutOption
+                                                                                    : nullptr;
         if (!option)
             continue;
-        const QString value = numberUnmarked(parser.values(*option).value(taken[name]++));
+        const QString value = numberUnmarked(given.value.value_or(QString()));
         if (option == &portOption) {
             if (value.isEmpty())
                 return usage(

@@ -25,17 +25,12 @@ QString argumentText(const char* arg) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    velno::useLanguage(velno::systemLanguage());
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << argumentText(argv[i]);
-    const velno::LanguageOption language = velno::takeLanguageOption(args);
-    if (!language.ok()) {
-        std::fprintf(stderr, "velno: %s\nTry 'velno --help'.\n",
-                     language.error.toUtf8().constData());
+    if (const QString refused = velno::chooseLanguage(args); !refused.isEmpty()) {
+        std::fprintf(stderr, "velno: %s\nTry 'velno --help'.\n", refused.toUtf8().constData());
         return 2;
     }
-    if (language.chosen)
-        velno::useLanguage(*language.chosen);
     return velno::runVelno(args);
 }
