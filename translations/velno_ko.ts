@@ -2126,6 +2126,10 @@ Replace it?</source>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>stopped</source>
+        <translation>멈춤</translation>
+    </message>
 </context>
 <context>
     <name>velno::SerialLink</name>
@@ -2203,6 +2207,10 @@ Replace it?</source>
     <message>
         <source>the port refused the write: %1</source>
         <translation>포트가 쓰기를 거부했습니다: %1</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>멈춤</translation>
     </message>
 </context>
 <context>
