@@ -69,8 +69,10 @@ int main(int argc, char* argv[]) {
         simOptions.baud = 19200; // the line's real pace, so demonstrations look as on hardware
         moduleHost = std::make_unique<velno::sim::PtyModuleHost>(*module, simOptions);
         if (!moduleHost->createPty()) {
-            std::fprintf(stderr, "velno-panel: the virtual module could not start: %s\n",
-                         qPrintable(moduleHost->errorString()));
+            const QString why =
+                QCoreApplication::translate("CommandLine", "the virtual module could not start: %1")
+                    .arg(moduleHost->errorString());
+            std::fprintf(stderr, "velno-panel: %s\n", qPrintable(why));
             return 1;
         }
         portName = moduleHost->portName();

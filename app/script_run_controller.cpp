@@ -114,7 +114,7 @@ void ScriptRunController::stop() {
         ++generation_;
         preparing_ = false;
         releaseControls();
-        emit message(tr("Script %1: ended: %2").arg(name_, QStringLiteral("stopped")));
+        emit message(tr("Script %1: ended: %2").arg(name_, tr("stopped")));
         emit finished(false);
         return;
     }

@@ -4,24 +4,20 @@
 #include "monitor/traffic_log.h"
 
 #include <QDockWidget>
-#include <QFile>
 #include <QTimer>
 
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-
-class QComboBox;
 class QLabel;
-class QPushButton;
 class QTableView;
 class QToolButton;
 
 namespace velno {
 
+class DownloadRowFolding;
 class LineOwner;
+class SendBytesLine;
 class SerialLink;
+class TrafficColumnFitter;
+class TrafficSaver;
 
 // A dockable pane that lists every write and read of the link, decoded. Hidden until shown from
 // the View menu. It watches the link; the only bytes it sends are those the operator types in
@@ -64,7 +60,7 @@ public:
     // `path` + ".rx"; an empty path stops.
     bool captureRaw(const QString& path);
     // Why the last save failed, naming the file.
-    QString lastSaveError() const { return lastSaveError_; }
+    QString lastSaveError() const;
     void clear();
 
     // The columns' widths and order, to be given back to restoreColumns() in a later run. Once
@@ -78,51 +74,21 @@ signals:
 
 private:
     void onTick();
-    void tellSendProblem(const QString& text);
-    // Command and Fields take the width of what they show until the operator sets it. Each row
-    // is measured once, the newest first, a bounded number a tick.
-    void fitColumnsToContent();
-    // Widens Command and Fields to the rows [from, to), counted as the log's added().
-    void widenColumnsFor(std::uint64_t from, std::uint64_t to);
     QList<int> selectedRows() const;
-    // The rows of `rows` and those of every closed download among them, in order.
-    std::vector<size_t> withClosedDownloads(const QList<int>& rows) const;
-    // Hides or shows the rows of the download whose head is `headRow`, as it is open.
-    void showDownloadRows(int headRow);
-    // The bytes sent in the selected rows (all rows when none is selected), in order.
-    Bytes selectedSentBytes();
+    // The sent traffic of the selected rows (all rows when none is selected), in order.
     SentTraffic selectedSent();
-    static constexpr int kSendHistoryLength = 20;
 
     TrafficLog log_;
     TrafficTableModel* model_;
     QTableView* table_;
+    DownloadRowFolding* folding_;
+    TrafficColumnFitter* columns_;
+    SendBytesLine* sendLine_;
+    TrafficSaver* saver_;
     QLabel* dropped_;
-    QComboBox* sendEntry_;
-    QPushButton* sendButton_;
-    QLabel* sendProblem_;
     QToolButton* more_;
-    LineOwner* owner_ = nullptr;
-    SerialLink& link_;
-    bool sendingRaw_ = false; // the link's writes now are the operator's raw bytes
     quint64 bytesDropped_ = 0;
     QTimer tick_;
-    // The rows measured for the columns' width, counted as the log's added(): [from, to).
-    std::uint64_t fittedFrom_ = 0;
-    std::uint64_t fittedTo_ = 0;
-    bool fittingColumns_ = false;
-    bool columnsSetByHand_ = false;
-    // Writes a saved log or script through the safe writer; false with lastSaveError_ set.
-    bool writeSaved(const QString& path, const std::string& text);
-    // Asks where to save the sent traffic, saves it with `save`, and tells of a failure or of
-    // downloads left out (`leftOutText`, a plural with %n).
-    void saveSentAs(const QString& title, const QString& suggested, const QString& filter,
-                    bool (TrafficMonitorDock::*save)(const QString&, int*),
-                    const char* leftOutText);
-
-    QString lastSaveError_;
-    QFile captureSent_;
-    QFile captureReceived_;
 };
 
 } // namespace velno

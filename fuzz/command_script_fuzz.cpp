@@ -1,9 +1,11 @@
 // Command scripts from both ends. The input read as a script never crashes the parser, and a
 // script that parses has steps only when it has no error. The input read as the panel's sent
 // traffic is written as a script that parses without error and, when no flash download had to
-// be left out, sends exactly the input again.
+// be left out, sends exactly the input again: its commands, its typed bytes and its rate changes
+// (a `baud` step tells the module with the very packet that was recorded).
 
 #include "fuzz/fuzz_check.h"
+#include "protocol/command_encoder.h"
 #include "script/command_script.h"
 #include "script/script_writer.h"
 
@@ -23,9 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                again.error ? again.error->text().c_str() : "");
     if (written.leftOut == 0) {
         velno::Bytes replayed;
-        for (const velno::ScriptStep& step : again.steps)
+        const auto replay = [&](const velno::Bytes& bytes) {
+            replayed.insert(replayed.end(), bytes.begin(), bytes.end());
+        };
+        for (const velno::ScriptStep& step : again.steps) {
             if (const auto* send = std::get_if<velno::ScriptSend>(&step.action))
-                replayed.insert(replayed.end(), send->bytes.begin(), send->bytes.end());
+                replay(send->bytes);
+            else if (const auto* raw = std::get_if<velno::ScriptBytes>(&step.action))
+                replay(raw->bytes);
+            else if (const auto* baud = std::get_if<velno::ScriptBaud>(&step.action))
+                replay(velno::cmd::baudRate(static_cast<std::uint8_t>(baud->option)));
+        }
         FUZZ_CHECK(replayed == sent, "the script sends %zu bytes for %zu recorded", replayed.size(),
                    sent.size());
     }

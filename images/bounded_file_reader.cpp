@@ -1,5 +1,7 @@
 #include "images/bounded_file_reader.h"
 
+#include "protocol/translatable_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -20,21 +22,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using Facts = std::initializer_list<std::pair<const char*, std::string>>;
+
+// A reason in the operator's language; the source is marked with QT_TRANSLATE_NOOP("Files", ...).
+std::string said(const char* source, Facts facts = {}) {
+    return coreText("Files", source, facts);
+}
+
 FileReadFailure failure(FileRefusal refusal, std::string reason) {
     return {refusal, std::move(reason), 0};
 }
 
+// `size`: the file's size in words ("9662 bytes", "more than 1048576 bytes").
 FileReadFailure tooLarge(const std::string& size, std::uint64_t bytes, const FileLimit& limit) {
     return {FileRefusal::TooLarge,
-            "is " + size + "; " + std::string(limit.what) + " may have at most " +
-                describeByteLimit(limit.maxBytes),
+            said(QT_TRANSLATE_NOOP("Files", "is {size}; {what} may have at most {limit}"),
+                 {{"size", size},
+                  {"what", said(std::string(limit.what).c_str())},
+                  {"limit", describeByteLimit(limit.maxBytes)}}),
             bytes};
+}
+
+std::string bytesText(std::uint64_t bytes) {
+    return said(QT_TRANSLATE_NOOP("Files", "{count} bytes"), {{"count", std::to_string(bytes)}});
 }
 
 } // namespace
 
 std::string describeByteLimit(std::uint64_t bytes) {
-    const std::string exact = std::to_string(bytes) + " bytes";
+    const std::string exact = bytesText(bytes);
     for (const auto& [shift, unit] :
          {std::pair{30, "GiB"}, std::pair{20, "MiB"}, std::pair{10, "KiB"}})
         if (bytes >= (std::uint64_t(1) << shift) && bytes % (std::uint64_t(1) << shift) == 0)
@@ -52,19 +68,21 @@ std::variant<BoundedFile, FileReadFailure> BoundedFile::open(const fs::path& pat
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return failure(FileRefusal::NoFile, "no such file");
+            return failure(FileRefusal::NoFile, said(QT_TRANSLATE_NOOP("Files", "no such file")));
         if (error == ELOOP || error == EMLINK) {
             // ELOOP is also a loop among the folders above; only a link at the name itself is
             // called one.
             std::error_code ec;
             if (fs::is_symlink(fs::symlink_status(path, ec)))
                 return failure(FileRefusal::Link,
-                               "is a symbolic link, which is not followed; give the file it "
-                               "points to");
+                               said(QT_TRANSLATE_NOOP("Files", "is a symbolic link, which is not "
+                                                               "followed; give the file it points "
+                                                               "to")));
         }
         if (error == ENXIO)
             return failure(FileRefusal::NotRegular,
-                           "is not a regular file (a device, a FIFO or a socket)");
+                           said(QT_TRANSLATE_NOOP(
+                               "Files", "is not a regular file (a device, a FIFO or a socket)")));
         return failure(FileRefusal::CannotOpen, std::strerror(error));
     }
     BoundedFile file(fd, 0);
@@ -72,16 +90,17 @@ std::variant<BoundedFile, FileReadFailure> BoundedFile::open(const fs::path& pat
     if (::fstat(fd, &info) != 0)
         return failure(FileRefusal::CannotOpen, std::strerror(errno));
     if (S_ISDIR(info.st_mode))
-        return failure(FileRefusal::Folder, "is a folder");
+        return failure(FileRefusal::Folder, said(QT_TRANSLATE_NOOP("Files", "is a folder")));
     if (!S_ISREG(info.st_mode))
         return failure(FileRefusal::NotRegular,
-                       S_ISFIFO(info.st_mode) ? "is a FIFO, not a regular file"
-                                              : (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)
-                                                     ? "is a device, not a regular file"
-                                                     : "is not a regular file (a socket)"));
+                       S_ISFIFO(info.st_mode)
+                           ? said(QT_TRANSLATE_NOOP("Files", "is a FIFO, not a regular file"))
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)
+                           ? said(QT_TRANSLATE_NOOP("Files", "is a device, not a regular file"))
+                           : said(QT_TRANSLATE_NOOP("Files", "is not a regular file (a socket)")));
     const std::uint64_t size = std::uint64_t(info.st_size);
     if (size > limit.maxBytes)
-        return tooLarge(std::to_string(size) + " bytes", size, limit);
+        return tooLarge(bytesText(size), size, limit);
     // A regular file: reads may block as usual from here on.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
@@ -132,23 +151,25 @@ std::variant<BoundedFile, FileReadFailure> BoundedFile::open(const fs::path& pat
     const fs::file_status status = fs::symlink_status(path, ec);
     switch (status.type()) {
     case fs::file_type::not_found:
-        return failure(FileRefusal::NoFile, "no such file");
+        return failure(FileRefusal::NoFile, said(QT_TRANSLATE_NOOP("Files", "no such file")));
     case fs::file_type::symlink:
         return failure(FileRefusal::Link,
-                       "is a symbolic link, which is not followed; give the file it points to");
+                       said(QT_TRANSLATE_NOOP("Files", "is a symbolic link, which is not "
+                                                       "followed; give the file it points to")));
     case fs::file_type::directory:
-        return failure(FileRefusal::Folder, "is a folder");
+        return failure(FileRefusal::Folder, said(QT_TRANSLATE_NOOP("Files", "is a folder")));
     case fs::file_type::regular:
         break;
     default:
         return failure(FileRefusal::NotRegular,
-                       "is not a regular file (a device, a FIFO or a socket)");
+                       said(QT_TRANSLATE_NOOP(
+                           "Files", "is not a regular file (a device, a FIFO or a socket)")));
     }
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
         return failure(FileRefusal::CannotOpen, ec.message());
     if (size > limit.maxBytes)
-        return tooLarge(std::to_string(size) + " bytes", size, limit);
+        return tooLarge(bytesText(size), size, limit);
 #if defined(_WIN32)
     // The wide-character call: a name outside the ANSI code page stays as it is.
     std::FILE* f = ::_wfopen(path.c_str(), L"rb");
@@ -205,7 +226,9 @@ std::variant<Bytes, FileReadFailure> readBoundedFile(const fs::path& path, const
     // One byte past the limit tells a file that grew over it.
     auto read = file.read(limit.maxBytes + 1);
     if (const auto* bytes = std::get_if<Bytes>(&read); bytes && bytes->size() > limit.maxBytes)
-        return tooLarge("more than " + std::to_string(limit.maxBytes) + " bytes", 0, limit);
+        return tooLarge(said(QT_TRANSLATE_NOOP("Files", "more than {count} bytes"),
+                             {{"count", std::to_string(limit.maxBytes)}}),
+                        0, limit);
     return read;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "protocol/translatable_text.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,9 +37,12 @@ struct FileLimit {
     std::string_view what;
 };
 
-inline constexpr FileLimit kScriptFile{kScriptMaxBytes, "a script"};
-inline constexpr FileLimit kPictureFile{kPictureMaxFileBytes, "a picture"};
-inline constexpr FileLimit kDirectPrintFile{kDirectPrintMaxBytes, "a file for BMP Direct Print"};
+// The words are told in the operator's language (marked for the translation tools).
+inline constexpr FileLimit kScriptFile{kScriptMaxBytes, QT_TRANSLATE_NOOP("Files", "a script")};
+inline constexpr FileLimit kPictureFile{kPictureMaxFileBytes,
+                                        QT_TRANSLATE_NOOP("Files", "a picture")};
+inline constexpr FileLimit kDirectPrintFile{
+    kDirectPrintMaxBytes, QT_TRANSLATE_NOOP("Files", "a file for BMP Direct Print")};
 
 enum class FileRefusal {
     NoFile,     // nothing has the name

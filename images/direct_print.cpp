@@ -3,6 +3,7 @@
 #include "images/bmp_headers.h"
 #include "images/bounded_file_reader.h"
 #include "protocol/command_encoder.h"
+#include "protocol/translatable_text.h"
 
 #include <filesystem>
 
@@ -15,16 +16,23 @@ Bytes DirectPrint::wire() const {
 }
 
 std::optional<std::string> directPrintDoubt(std::span<const std::uint8_t> file) {
-    constexpr const char* kWillNotDraw = ": the module will not draw it";
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
-        return std::string("not a BMP file (it does not begin with \"BM\")") + kWillNotDraw;
+        return coreText("Files", QT_TRANSLATE_NOOP("Files", "not a BMP file (it does not begin "
+                                                            "with \"BM\"): the module will not "
+                                                            "draw it"));
     const auto picture = readBmpPictureHeader(file);
     if (!picture)
-        return std::string("a BMP file without a picture header the module reads") + kWillNotDraw;
+        return coreText("Files", QT_TRANSLATE_NOOP("Files", "a BMP file without a picture header "
+                                                            "the module reads: the module will "
+                                                            "not draw it"));
     if (picture->bitCount != 1)
-        return std::to_string(picture->bitCount) + " bits per pixel" + kWillNotDraw;
+        return coreText("Files",
+                        QT_TRANSLATE_NOOP("Files", "{bits} bits per pixel: the module will not "
+                                                   "draw it"),
+                        {{"bits", std::to_string(picture->bitCount)}});
     if (picture->compression != 0)
-        return std::string("a compressed BMP file") + kWillNotDraw;
+        return coreText("Files", QT_TRANSLATE_NOOP("Files", "a compressed BMP file: the module "
+                                                            "will not draw it"));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "images/bmp_headers.h"
 #include "images/file_name_order.h"
+#include "protocol/translatable_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -90,7 +91,8 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
         outcome.name = entry.name;
 
         if (isImageRomFileName(entry.name)) {
-            outcome.reason = "the image ROM file itself";
+            outcome.reason =
+                coreText("Files", QT_TRANSLATE_NOOP("Files", "the image ROM file itself"));
             build.files.push_back(std::move(outcome));
             continue;
         }
@@ -110,14 +112,15 @@ ImageRomBuild BuildImageRom(const ImageFolder& folder) {
 
         const BmpViewResult read = ReadMonoBmpView(std::get<FileHead>(head), path);
         if (std::holds_alternative<NotBmp>(read)) {
-            outcome.reason = "not a BMP file";
+            outcome.reason = coreText("Files", QT_TRANSLATE_NOOP("Files", "not a BMP file"));
         } else if (const auto* refused = std::get_if<OutOfRange>(&read)) {
             outcome.reason = refused->reason;
         } else {
             const MonoBmpView& bmp = std::get<MonoBmpView>(read);
             const std::int64_t length = std::int64_t(bmp.PixelLength) + kRecordHeaderLength;
             if (build.RomTotalSize + length > std::numeric_limits<std::int32_t>::max()) {
-                outcome.reason = "the image ROM would grow beyond 2 GiB";
+                outcome.reason = coreText(
+                    "Files", QT_TRANSLATE_NOOP("Files", "the image ROM would grow beyond 2 GiB"));
                 build.files.push_back(std::move(outcome));
                 continue;
             }

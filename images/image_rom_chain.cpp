@@ -2,6 +2,7 @@
 
 #include "images/image_rom.h"
 #include "protocol/bytes.h"
+#include "protocol/translatable_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,34 +42,49 @@ RomChain readRomChain(std::span<const std::uint8_t> rom) {
     RomChain chain;
     const std::uint64_t size = rom.size();
     std::uint64_t pos = 0;
+    const auto said = [](const char* source,
+                         std::initializer_list<std::pair<const char*, std::string>> facts) {
+        return coreText("Files", source, facts);
+    };
     for (;;) {
-        const std::string at = "byte " + std::to_string(pos);
+        const std::string at = std::to_string(pos);
         if (pos + kRomEndMarkerLength > size) {
-            chain.error = "no end marker: the chain reaches " + at + " of a " +
-                          std::to_string(size) + "-byte file";
+            chain.error = said(QT_TRANSLATE_NOOP("Files", "no end marker: the chain reaches byte "
+                                                          "{at} of a {size}-byte file"),
+                               {{"at", at}, {"size", std::to_string(size)}});
             return chain;
         }
         if (le32(rom, pos) == 0xFFFFFFFFu) {
             const std::uint64_t after = size - pos - kRomEndMarkerLength;
             if (after != 0)
-                chain.error = std::to_string(after) + " bytes follow the end marker at " + at;
+                chain.error = said(QT_TRANSLATE_NOOP("Files", "{count} bytes follow the end "
+                                                              "marker at byte {at}"),
+                                   {{"count", std::to_string(after)}, {"at", at}});
             return chain;
         }
         const int number = int(chain.records.size());
-        const std::string which = "record " + std::to_string(number) + " at " + at;
+        const std::string numberText = std::to_string(number);
         if (pos + kRecordHeaderLength > size) {
-            chain.error = which + " is cut short";
+            chain.error =
+                said(QT_TRANSLATE_NOOP("Files", "record {record} at byte {at} is cut short"),
+                     {{"record", numberText}, {"at", at}});
             return chain;
         }
         const std::uint64_t next = std::uint64_t(le32(rom, pos)) * 2;
         if (next < pos + kRecordHeaderLength) {
-            chain.error = which + ": NextWordOffset " + std::to_string(next / 2) +
-                          " does not point past its header";
+            chain.error =
+                said(QT_TRANSLATE_NOOP("Files", "record {record} at byte {at}: "
+                                                "NextWordOffset {next} does not point "
+                                                "past its header"),
+                     {{"record", numberText}, {"at", at}, {"next", std::to_string(next / 2)}});
             return chain;
         }
         if (next > size) {
-            chain.error = which + ": NextWordOffset " + std::to_string(next / 2) +
-                          " points beyond the end of the file";
+            chain.error =
+                said(QT_TRANSLATE_NOOP("Files", "record {record} at byte {at}: "
+                                                "NextWordOffset {next} points beyond "
+                                                "the end of the file"),
+                     {{"record", numberText}, {"at", at}, {"next", std::to_string(next / 2)}});
             return chain;
         }
         RomRecord record;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/translatable_text.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,6 +29,10 @@ struct RomChain {
 // point past its own 8-byte header and not beyond the file, and the chain must end with the
 // end marker FF FF FF FF as the file's last four bytes.
 RomChain readRomChain(std::span<const std::uint8_t> rom);
+
+// A file refused for its broken chain: {path} and {why} (RomChain::error).
+inline constexpr const char* kNotAnImageRom =
+    QT_TRANSLATE_NOOP("Files", "{path}: not an image ROM file: {why}");
 
 // A record's picture as one-bit rows, top row first, each (width + 7) / 8 bytes, the leftmost
 // pixel in the most significant bit. The record stores its rows padded to four bytes, bottom-up

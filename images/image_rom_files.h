@@ -20,8 +20,8 @@ struct FolderListing {
 };
 
 // The folder as the panel's file list shows it: regular files only (not links, which the build
-// does not follow), hidden ones (a leading ".") left out, in fileListOrder() (upper and lower case letters side by side: "a.bmp",
-// "B.BMP", "c.bmp").
+// does not follow), hidden ones (a leading ".") left out, in fileListOrder() (upper and lower case
+// letters side by side: "a.bmp", "B.BMP", "c.bmp").
 FolderListing listImageFolder(const std::filesystem::path& dir);
 
 // The listed files of `dir` as an ImageFolder whose entries read the files from disk.

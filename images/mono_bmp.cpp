@@ -3,6 +3,7 @@
 #include "images/bmp_headers.h"
 #include "images/bounded_file_reader.h"
 #include "protocol/bytes.h"
+#include "protocol/translatable_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,8 +12,10 @@ namespace velno {
 
 namespace {
 
-OutOfRange refuse(std::string_view name, const std::string& what) {
-    return OutOfRange{std::string(name) + ": " + what};
+// `what`: marked with QT_TRANSLATE_NOOP("Files", ...), told in the operator's language.
+OutOfRange refuse(std::string_view name, const char* what,
+                  std::initializer_list<std::pair<const char*, std::string>> facts) {
+    return OutOfRange{std::string(name) + ": " + coreText("Files", what, facts)};
 }
 
 } // namespace
@@ -47,8 +50,9 @@ BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
     if (b.size() < 2 || b[0] != 'B' || b[1] != 'M')
         return NotBmp{};
     if (length < kBmpHeaderBytes || b.size() < kBmpHeaderBytes)
-        return refuse(name, "only " + std::to_string(length) + " bytes, a BMP header needs " +
-                                std::to_string(kBmpHeaderBytes));
+        return refuse(
+            name, QT_TRANSLATE_NOOP("Files", "only {length} bytes, a BMP header needs {header}"),
+            {{"length", std::to_string(length)}, {"header", std::to_string(kBmpHeaderBytes)}});
 
     const BmpFileHeader fileHeader = *readBmpFileHeader(b);
     const std::uint32_t declaredSize = fileHeader.fileSize;
@@ -57,18 +61,25 @@ BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
     const std::uint32_t width = fields.width;
 
     if (declaredSize > kBmpMaxFileSize)
-        return refuse(name, "declared file size " + std::to_string(declaredSize) +
-                                " is 32768 bytes or more");
+        return refuse(
+            name, QT_TRANSLATE_NOOP("Files", "declared file size {size} is 32768 bytes or more"),
+            {{"size", std::to_string(declaredSize)}});
     if (pixelOffset < kBmpMinPixelOffset || pixelOffset > kBmpMaxPixelOffset)
-        return refuse(name, "pixel offset " + std::to_string(pixelOffset) + " is outside 26..255");
+        return refuse(name, QT_TRANSLATE_NOOP("Files", "pixel offset {offset} is outside 26..255"),
+                      {{"offset", std::to_string(pixelOffset)}});
     if (width > kBmpMaxWidth)
-        return refuse(name, "width " + std::to_string(width) + " is 32768 pixels or more");
+        return refuse(name, QT_TRANSLATE_NOOP("Files", "width {width} is 32768 pixels or more"),
+                      {{"width", std::to_string(width)}});
     if (declaredSize != length || b.size() != length)
-        return refuse(name, "declared file size " + std::to_string(declaredSize) +
-                                " differs from the file's length " + std::to_string(length));
+        return refuse(name,
+                      QT_TRANSLATE_NOOP("Files", "declared file size {size} differs from the "
+                                                 "file's length {length}"),
+                      {{"size", std::to_string(declaredSize)}, {"length", std::to_string(length)}});
     if (pixelOffset > declaredSize)
-        return refuse(name, "pixel offset " + std::to_string(pixelOffset) +
-                                " lies beyond the end of the file");
+        return refuse(name,
+                      QT_TRANSLATE_NOOP("Files", "pixel offset {offset} lies beyond the end of "
+                                                 "the file"),
+                      {{"offset", std::to_string(pixelOffset)}});
 
     MonoBmpView bmp;
     // The low words of width and height, as the file stores them.
@@ -77,8 +88,10 @@ BmpViewResult parse(std::span<const std::uint8_t> b, std::uint64_t length, std::
     bmp.PixelLength = std::int32_t(declaredSize - pixelOffset);
     // Records are chained by their end in 16-bit words; an odd length would break the chain.
     if (bmp.PixelLength % 2 != 0)
-        return refuse(name, "pixel array of " + std::to_string(bmp.PixelLength) +
-                                " bytes gives an image record of odd length");
+        return refuse(name,
+                      QT_TRANSLATE_NOOP("Files", "pixel array of {length} bytes gives an image "
+                                                 "record of odd length"),
+                      {{"length", std::to_string(bmp.PixelLength)}});
     bmp.Pixels = b.subspan(pixelOffset);
     return bmp;
 }

@@ -4,6 +4,7 @@
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
+#include "protocol/translatable_text.h"
 
 #include <system_error>
 #include <variant>
@@ -21,7 +22,10 @@ RomSource loadRomSource(const std::filesystem::path& path) {
         }
         ImageRomBuild build = BuildImageRom(diskImageFolder(path, listing.names));
         if (!build.readyForDownload()) {
-            out.error = build.message ? wordedText(*build.message) : "the build did not complete";
+            out.error =
+                build.message
+                    ? wordedText(*build.message)
+                    : coreText("Files", QT_TRANSLATE_NOOP("Files", "the build did not complete"));
             if (!build.detail.empty())
                 out.error += " (" + build.detail + ")";
             return out;
@@ -51,7 +55,8 @@ RomSource loadRomSource(const std::filesystem::path& path) {
     out.rom = std::get<Bytes>(std::move(loaded));
     const RomChain chain = readRomChain(out.rom);
     if (!chain.ok()) {
-        out.error = path.string() + ": not an image ROM file: " + chain.error;
+        out.error =
+            coreText("Files", kNotAnImageRom, {{"path", path.string()}, {"why", chain.error}});
         out.rom.clear();
     }
     return out;

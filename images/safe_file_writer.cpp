@@ -1,5 +1,7 @@
 #include "images/safe_file_writer.h"
 
+#include "protocol/translatable_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -25,8 +27,18 @@ namespace {
 
 constexpr const char* kTempSuffix = ".tmp";
 
-std::string systemError(const std::string& what, int error) {
-    return what + ": " + std::strerror(error);
+// A message in the operator's language: `source` is marked with QT_TRANSLATE_NOOP("Files", ...)
+// and names the file {path}.
+std::string said(const char* source, const fs::path& path) {
+    return coreText("Files", source, {{"path", path.string()}});
+}
+
+const char* const kCannotCreate = QT_TRANSLATE_NOOP("Files", "cannot create {path}");
+const char* const kCannotWrite = QT_TRANSLATE_NOOP("Files", "cannot write {path}");
+const char* const kIsAFolder = QT_TRANSLATE_NOOP("Files", "{path} is a folder; it is not replaced");
+
+std::string systemError(const char* what, const fs::path& path, int error) {
+    return said(what, path) + ": " + std::strerror(error);
 }
 
 } // namespace
@@ -116,7 +128,7 @@ std::optional<std::string> writeNewFile(const fs::path& path, std::span<const st
                                         const FileWriteCalls& calls) {
     const int fd = openNewFile(path);
     if (fd < 0)
-        return systemError("cannot create " + path.string(), errno);
+        return systemError(kCannotCreate, path, errno);
     std::optional<std::string> error;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -124,11 +136,13 @@ std::optional<std::string> writeNewFile(const fs::path& path, std::span<const st
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = systemError("cannot write " + path.string(), errno);
+            error = systemError(kCannotWrite, path, errno);
             break;
         }
         if (n == 0) {
-            error = "cannot write " + path.string() + ": the device takes no more bytes";
+            error = said(QT_TRANSLATE_NOOP("Files", "cannot write {path}: the device takes no more "
+                                                    "bytes"),
+                         path);
             break;
         }
         done += std::size_t(n);
@@ -136,9 +150,9 @@ std::optional<std::string> writeNewFile(const fs::path& path, std::span<const st
     // Flushed before the rename: a file system that reports a full disk or a failing device
     // only when the data reach it is heard here, while the old file is still in place.
     if (!error && calls.sync(fd) != 0)
-        error = systemError("cannot write " + path.string(), errno);
+        error = systemError(kCannotWrite, path, errno);
     if (closeFile(fd) != 0 && !error)
-        error = systemError("cannot write " + path.string(), errno);
+        error = systemError(kCannotWrite, path, errno);
     if (error) {
         std::error_code ec;
         fs::remove(path, ec);
@@ -150,7 +164,7 @@ std::optional<std::string> moveFileOver(const fs::path& from, const fs::path& to
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec)
-        return "cannot replace " + to.string() + ": " + ec.message();
+        return said(QT_TRANSLATE_NOOP("Files", "cannot replace {path}"), to) + ": " + ec.message();
     return std::nullopt;
 }
 
@@ -159,18 +173,18 @@ std::optional<std::string> moveFileToFreeName(const fs::path& from, const fs::pa
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return std::nullopt;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return systemError("cannot write " + to.string(), errno);
+        return systemError(kCannotWrite, to, errno);
         // A file system without the flag: a hard link fails just as well on a taken name.
 #endif
 #if defined(__unix__) || defined(__APPLE__)
     if (::link(from.c_str(), to.c_str()) != 0)
-        return systemError("cannot write " + to.string(), errno);
+        return systemError(kCannotWrite, to, errno);
     ::unlink(from.c_str());
     return std::nullopt;
 #else
     std::error_code ec;
     if (fs::symlink_status(to, ec).type() != fs::file_type::not_found)
-        return "cannot write " + to.string() + ": the name is taken";
+        return said(QT_TRANSLATE_NOOP("Files", "cannot write {path}: the name is taken"), to);
     return moveFileOver(from, to);
 #endif
 }
@@ -192,11 +206,12 @@ FileWriteResult writeFileSafely(const fs::path& target, std::span<const std::uin
     };
     const auto refusal = [&](fs::file_type type) -> std::optional<FileWriteResult> {
         if (type == fs::file_type::directory)
-            return FileWriteResult{FileWriteFailure::IsFolder,
-                                   target.string() + " is a folder; it is not replaced"};
+            return FileWriteResult{FileWriteFailure::IsFolder, said(kIsAFolder, target)};
         if (existing == ExistingTarget::Keep && type != fs::file_type::not_found)
             return FileWriteResult{FileWriteFailure::Exists,
-                                   target.string() + " already exists; it is not replaced"};
+                                   said(QT_TRANSLATE_NOOP("Files", "{path} already exists; it is "
+                                                                   "not replaced"),
+                                        target)};
         return std::nullopt;
     };
     if (auto refused = refusal(present()))
@@ -209,7 +224,8 @@ FileWriteResult writeFileSafely(const fs::path& target, std::span<const std::uin
         const fs::path temp = steps.tempName(target);
         std::error_code ec;
         if (fs::symlink_status(temp, ec).type() != fs::file_type::not_found) {
-            error = "cannot create " + temp.string() + ": the name is taken";
+            error =
+                said(QT_TRANSLATE_NOOP("Files", "cannot create {path}: the name is taken"), temp);
             continue;
         }
         std::optional<std::string> failed = steps.writeNew(temp, bytes);
@@ -238,16 +254,14 @@ StreamFile createStreamFile(const fs::path& target) {
     StreamFile stream;
     std::error_code ec;
     if (fs::symlink_status(target, ec).type() == fs::file_type::directory) {
-        stream.result = {FileWriteFailure::IsFolder,
-                         target.string() + " is a folder; it is not replaced"};
+        stream.result = {FileWriteFailure::IsFolder, said(kIsAFolder, target)};
         return stream;
     }
 #if defined(__unix__) || defined(__APPLE__)
     const fs::path temp = uniqueTempName(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        stream.result = {FileWriteFailure::Failed,
-                         systemError("cannot create " + temp.string(), errno)};
+        stream.result = {FileWriteFailure::Failed, systemError(kCannotCreate, temp, errno)};
         return stream;
     }
     if (auto error = moveFileOver(temp, target)) {
@@ -261,8 +275,9 @@ StreamFile createStreamFile(const fs::path& target) {
 #else
     // Windows renames no file that is open, so the new file could not take the name.
     stream.result = {FileWriteFailure::Failed,
-                     "cannot write " + target.string() +
-                         ": a file written as it goes is not supported on this system"};
+                     said(QT_TRANSLATE_NOOP("Files", "cannot write {path}: a file written as it "
+                                                     "goes is not supported on this system"),
+                          target)};
 #endif
     return stream;
 }

@@ -30,7 +30,7 @@ std::string DownloadSummary::text() const {
 
 void TrafficLog::noteDownload(TrafficRow& row) {
     const bool sent = row.direction == TrafficDirection::Sent;
-    if (sent && row.name == "Download request") {
+    if (sent && row.step == DownloadStep::Request) {
         row.download = DownloadSummary{};
         openDownload_ = added_;
         lastDownloadChanged_ = added_;
@@ -40,11 +40,9 @@ void TrafficLog::noteDownload(TrafficRow& row) {
         return;
     // The download's own words and pages, and every answer while it runs; any other command
     // ends it.
-    static const char* const kSteps[] = {"Page count", "Erase", "Page", "Write",
-                                         "(download abandoned)"};
-    bool member = !sent;
-    for (const char* step : kSteps)
-        member = member || row.name == step;
+    const bool member = !sent || row.step == DownloadStep::PageCount ||
+                        row.step == DownloadStep::Erase || row.step == DownloadStep::Page ||
+                        row.step == DownloadStep::Write || row.step == DownloadStep::Abandoned;
     const std::uint64_t head = *openDownload_;
     const std::uint64_t oldest = added_ - rows_.size();
     DownloadSummary* summary =
@@ -60,25 +58,37 @@ void TrafficLog::noteDownload(TrafficRow& row) {
     if (!summary)
         return;
     bool ended = false;
-    if (row.name == "Acknowledge") {
+    switch (row.step) {
+    case DownloadStep::Acknowledge:
         summary->acknowledged = true;
-    } else if (row.name == "Old module") {
+        break;
+    case DownloadStep::OldModule:
         summary->outcome = "old module";
         ended = true;
-    } else if (row.name == "Page count") {
-        summary->pageCount = std::atoi(row.detail.c_str());
-    } else if (row.name == "Erase") {
+        break;
+    case DownloadStep::PageCount:
+        summary->pageCount = row.pages;
+        break;
+    case DownloadStep::Erase:
         summary->erased = true;
-    } else if (row.name == "Page") {
+        break;
+    case DownloadStep::Page:
         ++summary->pagesSent;
-    } else if (row.name == "Write") {
+        break;
+    case DownloadStep::Write:
         ++summary->pagesWritten;
-    } else if (row.name == "Ready" && row.detail == "after the last page") {
+        break;
+    case DownloadStep::LastReady:
         summary->outcome = "done";
         ended = true;
-    } else if (row.name == "(download abandoned)") {
+        break;
+    case DownloadStep::Abandoned:
         summary->outcome = "abandoned";
         ended = true;
+        break;
+    case DownloadStep::None:
+    case DownloadStep::Request:
+        break;
     }
     if (ended)
         openDownload_.reset();
@@ -104,6 +114,7 @@ void TrafficLog::closeReceived() {
     const DecodedFrame frame = decoder_.decodeReceived(row.bytes);
     row.name = frame.name;
     row.detail = frame.detail;
+    row.step = frame.step;
     push(std::move(row));
 }
 
@@ -138,7 +149,9 @@ void TrafficLog::addSent(const Bytes& bytes, Clock::time_point now, bool raw) {
               std::move(frame.detail),
               offset,
               {},
-              {}});
+              {},
+              frame.step,
+              frame.pages});
         start = now;
         offset += length;
     }
@@ -173,7 +186,9 @@ void TrafficLog::flushSentText() {
               std::move(text->detail),
               frameOffset_,
               {},
-              {}});
+              {},
+              text->step,
+              text->pages});
         frameOffset_ += length;
     }
 }

@@ -39,6 +39,10 @@ struct TrafficRow {
     // row after it names the head, counted as TrafficLog::added() counts rows.
     std::optional<DownloadSummary> download;
     std::optional<std::uint64_t> downloadHead;
+    // The frame's part in a flash download, and the page count of a PageCount row (the words
+    // above are the operator's language).
+    DownloadStep step = DownloadStep::None;
+    int pages = 0;
 };
 
 // Sent bytes [begin, end), counted as TrafficRow::sentOffset.

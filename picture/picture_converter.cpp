@@ -2,6 +2,7 @@
 
 #include "images/bounded_file_reader.h"
 #include "images/safe_file_writer.h"
+#include "protocol/translatable_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,11 @@ constexpr qint64 kMaxSvgBytes = 16 * 1024 * 1024;
 // The decoder's own guard, in megabytes, above what kPictureMaxPixels needs at 4 bytes a pixel.
 constexpr int kDecodeLimitMb = 200;
 
+// A reason in the operator's language: `source` is marked with QT_TRANSLATE_NOOP("Pictures", ...).
+QString said(const char* source) {
+    return QString::fromStdString(coreText("Pictures", source));
+}
+
 QString named(const QString& path, const QString& reason) {
     return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
 }
@@ -43,7 +49,7 @@ std::optional<QString> externalReference(const QByteArray& svg) {
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::DTD && !xml.entityDeclarations().isEmpty())
-            return QStringLiteral("an entity declaration");
+            return said(QT_TRANSLATE_NOOP("Pictures", "an entity declaration"));
         if (token != QXmlStreamReader::StartElement)
             continue;
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
@@ -77,22 +83,26 @@ std::optional<QString> externalReference(const QByteArray& svg) {
 
 PictureResult loadSvg(const QString& path, QFile& file) {
     if (file.size() > kMaxSvgBytes)
-        return named(path, QStringLiteral("an SVG document of %1 bytes is larger than the %2 "
-                                          "bytes allowed")
+        return named(path, said(QT_TRANSLATE_NOOP(
+                                    "Pictures", "an SVG document of %1 bytes is larger than the %2 "
+                                                "bytes allowed"))
                                .arg(file.size())
                                .arg(kMaxSvgBytes));
     const QByteArray svg = file.readAll();
     if (const auto reference = externalReference(svg))
-        return named(path, QStringLiteral("refers to something outside the document (%1), which "
-                                          "is not fetched; embed it or remove the reference")
-                               .arg(*reference));
+        return named(path,
+                     said(QT_TRANSLATE_NOOP("Pictures",
+                                            "refers to something outside the document (%1), which "
+                                            "is not fetched; embed it or remove the reference"))
+                         .arg(*reference));
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
-        return named(path, QStringLiteral("is not a readable SVG document"));
+        return named(path, said(QT_TRANSLATE_NOOP("Pictures", "is not a readable SVG document")));
     const QSize size = renderer.defaultSize();
     if (size.isEmpty())
-        return named(path, QStringLiteral("the SVG document gives no size (width, height or "
-                                          "viewBox)"));
+        return named(path, said(QT_TRANSLATE_NOOP(
+                               "Pictures", "the SVG document gives no size (width, height or "
+                                           "viewBox)")));
     SourcePicture picture;
     picture.svg = svg;
     picture.size = size;
@@ -110,9 +120,11 @@ PictureResult loadPicture(const QString& path) {
     QFile file;
     if (!file.open(std::get<BoundedFile>(opened).release(), QIODevice::ReadOnly,
                    QFileDevice::AutoCloseHandle))
-        return named(path, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+        return named(
+            path,
+            said(QT_TRANSLATE_NOOP("Pictures", "cannot be read: %1")).arg(file.errorString()));
     if (file.size() == 0)
-        return named(path, QStringLiteral("is empty"));
+        return named(path, said(QT_TRANSLATE_NOOP("Pictures", "is empty")));
     const QByteArray head = file.peek(1024);
     if (looksLikeSvg(path, head))
         return loadSvg(path, file);
@@ -121,23 +133,27 @@ PictureResult loadPicture(const QString& path) {
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kDecodeLimitMb);
     if (!reader.canRead())
-        return named(path, QStringLiteral("is not a picture that can be read (PNG, JPEG, GIF, BMP "
-                                          "or SVG)"));
+        return named(path, said(QT_TRANSLATE_NOOP(
+                               "Pictures", "is not a picture that can be read (PNG, JPEG, GIF, BMP "
+                                           "or SVG)")));
     const QSize own = reader.size();
     if (own.isValid()) {
         if (own.isEmpty())
-            return named(path, QStringLiteral("the picture has no pixels"));
+            return named(path, said(QT_TRANSLATE_NOOP("Pictures", "the picture has no pixels")));
         const std::int64_t pixels = std::int64_t(own.width()) * own.height();
         if (pixels > kPictureMaxPixels)
-            return named(path, QStringLiteral("%1 × %2 pixels is more than the %3 pixels a "
-                                              "picture may have")
+            return named(path, said(QT_TRANSLATE_NOOP("Pictures",
+                                                      "%1 × %2 pixels is more than the %3 pixels a "
+                                                      "picture may have"))
                                    .arg(own.width())
                                    .arg(own.height())
                                    .arg(kPictureMaxPixels));
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        return named(path, QStringLiteral("cannot be decoded: %1").arg(reader.errorString()));
+        return named(
+            path,
+            said(QT_TRANSLATE_NOOP("Pictures", "cannot be decoded: %1")).arg(reader.errorString()));
     SourcePicture picture;
     picture.size = image.size(); // after any orientation the file asks for
     picture.raster = std::move(image);
@@ -149,7 +165,7 @@ std::variant<QSize, QString> targetSize(QSize own, const ConvertSettings& settin
         const QSize s = settings.exact;
         if (s.width() < 1 || s.width() > kPictureMaxWidth || s.height() < 1 ||
             s.height() > kPictureMaxHeight)
-            return QStringLiteral("the size %1×%2 is outside 1..%3 × 1..%4")
+            return said(QT_TRANSLATE_NOOP("Pictures", "the size %1×%2 is outside 1..%3 × 1..%4"))
                 .arg(s.width())
                 .arg(s.height())
                 .arg(kPictureMaxWidth)
@@ -157,7 +173,7 @@ std::variant<QSize, QString> targetSize(QSize own, const ConvertSettings& settin
         return s;
     }
     if (own.isEmpty())
-        return QStringLiteral("the picture has no pixels");
+        return said(QT_TRANSLATE_NOOP("Pictures", "the picture has no pixels"));
     const bool fits = own.width() <= kPictureMaxWidth && own.height() <= kPictureMaxHeight;
     if (settings.size == PictureSize::Own && fits)
         return own;
@@ -404,14 +420,15 @@ std::optional<QString> saveConvertedBmp(const QString& path, const Bytes& bmp, b
     case FileWriteFailure::None:
         return std::nullopt;
     case FileWriteFailure::Exists:
-        return QStringLiteral("%1 already exists; it is not replaced without being asked")
+        return said(QT_TRANSLATE_NOOP("Pictures",
+                                      "%1 already exists; it is not replaced without being asked"))
             .arg(name);
     case FileWriteFailure::IsFolder:
-        return QStringLiteral("%1 is a folder; it is not replaced").arg(name);
+        return said(QT_TRANSLATE_NOOP("Pictures", "%1 is a folder; it is not replaced")).arg(name);
     case FileWriteFailure::Failed:
         break;
     }
-    return QStringLiteral("%1 cannot be written: %2")
+    return said(QT_TRANSLATE_NOOP("Pictures", "%1 cannot be written: %2"))
         .arg(name, QString::fromStdString(written.message));
 }
 

@@ -1,5 +1,7 @@
 #include "protocol/field_value.h"
 
+#include "protocol/translatable_text.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -110,9 +112,10 @@ FieldValueResult convertField(std::string_view text, ArgKind kind) {
 std::string rangeHint(ArgKind kind) {
     const ValueRange range = validRange(kind);
     if (kind == ArgKind::Flag)
-        return "enter 0 or 1";
-    return "enter a whole number from " + std::to_string(range.min) + " to " +
-           std::to_string(range.max);
+        return coreText("Fields", QT_TRANSLATE_NOOP("Fields", "enter 0 or 1"));
+    return coreText("Fields",
+                    QT_TRANSLATE_NOOP("Fields", "enter a whole number from {min} to {max}"),
+                    {{"min", std::to_string(range.min)}, {"max", std::to_string(range.max)}});
 }
 
 } // namespace velno

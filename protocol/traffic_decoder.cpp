@@ -4,12 +4,29 @@
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
+#include "protocol/translatable_text.h"
 
 #include <cstdio>
 
 namespace velno {
 
 namespace {
+
+using Facts = std::initializer_list<std::pair<const char*, std::string>>;
+
+// The monitor's words in the operator's language; the source is marked with
+// QT_TRANSLATE_NOOP("Monitor", ...).
+std::string said(const char* source, Facts facts = {}) {
+    return coreText("Monitor", source, facts);
+}
+
+std::string number(std::uint64_t value) {
+    return std::to_string(value);
+}
+
+const char* const kAbandoned = QT_TRANSLATE_NOOP("Monitor", "(download abandoned)");
+const char* const kUnknownCommand = QT_TRANSLATE_NOOP("Monitor", "(unknown command)");
+const char* const kReady = QT_TRANSLATE_NOOP("Monitor", "Ready");
 
 // Text as the monitor shows it: decoded from code page 949, control bytes escaped, quoted.
 std::string quoted(const Bytes& bytes) {
@@ -38,10 +55,15 @@ void TrafficDecoder::append(std::uint8_t byte) {
 }
 
 void TrafficDecoder::finishFrame(std::vector<DecodedFrame>& out, std::string name,
-                                 std::string detail, std::optional<CommandId> command) {
-    if (frameLength_ > frame_.size())
-        detail += (detail.empty() ? "" : ", ") + std::to_string(frameLength_) + " bytes in all";
-    out.push_back({std::move(frame_), std::move(name), std::move(detail), command, frameLength_});
+                                 std::string detail, std::optional<CommandId> command,
+                                 DownloadStep step) {
+    if (frameLength_ > frame_.size()) {
+        const std::string all = said(QT_TRANSLATE_NOOP("Monitor", "{count} bytes in all"),
+                                     {{"count", number(frameLength_)}});
+        detail += (detail.empty() ? "" : ", ") + all;
+    }
+    out.push_back(
+        {std::move(frame_), std::move(name), std::move(detail), command, frameLength_, step});
     frame_.clear();
     frameLength_ = 0;
 }
@@ -53,7 +75,9 @@ std::string TrafficDecoder::directPrintHead() const {
 }
 
 std::string TrafficDecoder::pageOfCount(int page) const {
-    return "page " + std::to_string(page + 1) + " of " + std::to_string(reader_.pageCount());
+    return said(
+        QT_TRANSLATE_NOOP("Monitor", "page {page} of {count}"),
+        {{"page", std::to_string(page + 1)}, {"count", std::to_string(reader_.pageCount())}});
 }
 
 std::vector<DecodedFrame> TrafficDecoder::decodeSent(std::span<const std::uint8_t> bytes) {
@@ -88,26 +112,34 @@ void TrafficDecoder::ended(FrameKind kind, std::vector<DecodedFrame>& out) {
         finishFrame(out, "PRINT", quoted(frame_), CommandId::Print);
         return;
     case FrameKind::Dropped:
-        finishFrame(out, "(dropped)", "the module ignores these up to the next ESC");
+        finishFrame(
+            out, said(QT_TRANSLATE_NOOP("Monitor", "(dropped)")),
+            said(QT_TRANSLATE_NOOP("Monitor", "the module ignores these up to the next ESC")));
         return;
     case FrameKind::String: {
         const Bytes text(frame_.begin() + 3, frame_.end());
         finishFrame(out, std::string(reader_.command()->caption),
-                    quoted(text) + ", ended by the next ESC", reader_.command()->id);
+                    said(QT_TRANSLATE_NOOP("Monitor", "{text}, ended by the next ESC"),
+                         {{"text", quoted(text)}}),
+                    reader_.command()->id);
         return;
     }
     case FrameKind::DirectPrint:
-        finishFrame(out, "BMP Direct Print", directPrintHead() + ", no BMP file follows",
+        finishFrame(out, "BMP Direct Print",
+                    said(QT_TRANSLATE_NOOP("Monitor", "{head}, no BMP file follows"),
+                         {{"head", directPrintHead()}}),
                     CommandId::BmpDirectPrint);
         return;
     case FrameKind::Erase:
-        finishFrame(out, "(download abandoned)", "no ErasE");
+        finishFrame(out, said(kAbandoned), said(QT_TRANSLATE_NOOP("Monitor", "no ErasE")),
+                    std::nullopt, DownloadStep::Abandoned);
         return;
     case FrameKind::Write:
-        finishFrame(out, "(download abandoned)", "no WritE");
+        finishFrame(out, said(kAbandoned), said(QT_TRANSLATE_NOOP("Monitor", "no WritE")),
+                    std::nullopt, DownloadStep::Abandoned);
         return;
     default:
-        finishFrame(out, "(unknown command)", "");
+        finishFrame(out, said(kUnknownCommand), "");
         return;
     }
 }
@@ -133,8 +165,10 @@ void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
             // The rate itself, as the operator chose it; an option the module lacks by its number.
             const int option = args[0];
             detail = option < static_cast<int>(module::kBaudRates.size())
-                         ? std::to_string(module::kBaudRates[size_t(option)]) + " baud"
-                         : "Rate=" + std::to_string(option) + ", no such rate";
+                         ? said(QT_TRANSLATE_NOOP("Monitor", "{rate} baud"),
+                                {{"rate", number(module::kBaudRates[size_t(option)])}})
+                         : said(QT_TRANSLATE_NOOP("Monitor", "Rate={option}, no such rate"),
+                                {{"option", number(option)}});
         }
         if (entry->id == CommandId::GetId)
             query_ = Query::Identification;
@@ -151,36 +185,45 @@ void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
     case FrameKind::DirectPrint: {
         std::string detail = directPrintHead();
         if (reader_.directPrintFault() == DirectPrintFault::SizeRefused)
-            detail +=
-                ", refused: the file says it has " + std::to_string(reader_.fileSize()) + " bytes";
+            detail = said(
+                QT_TRANSLATE_NOOP("Monitor", "{head}, refused: the file says it has {count} bytes"),
+                {{"head", detail}, {"count", number(reader_.fileSize())}});
         else
-            detail += ", file of " + std::to_string(reader_.file().size()) + " bytes";
+            detail = said(QT_TRANSLATE_NOOP("Monitor", "{head}, file of {count} bytes"),
+                          {{"head", detail}, {"count", number(reader_.file().size())}});
         finishFrame(out, "BMP Direct Print", detail, CommandId::BmpDirectPrint);
         return;
     }
     case FrameKind::DownloadRequest:
         // The page count follows only the module's "K" (see decodeReceived).
         query_ = Query::Download;
-        finishFrame(out, "Download request", "", CommandId::DownloadRequest);
+        finishFrame(out, said(QT_TRANSLATE_NOOP("Monitor", "Download request")), "",
+                    CommandId::DownloadRequest, DownloadStep::Request);
         return;
     case FrameKind::PageCount:
-        finishFrame(out, "Page count", std::to_string(reader_.pageCount()) + " pages",
-                    CommandId::DownloadData);
+        finishFrame(out, said(QT_TRANSLATE_NOOP("Monitor", "Page count")),
+                    said(QT_TRANSLATE_NOOP("Monitor", "{count} pages"),
+                         {{"count", number(reader_.pageCount())}}),
+                    CommandId::DownloadData, DownloadStep::PageCount);
+        out.back().pages = reader_.pageCount();
         return;
     case FrameKind::Erase:
         query_ = Query::PageReady;
-        finishFrame(out, "Erase", "ErasE", CommandId::DownloadData);
+        finishFrame(out, said(QT_TRANSLATE_NOOP("Monitor", "Erase")), "ErasE",
+                    CommandId::DownloadData, DownloadStep::Erase);
         return;
     case FrameKind::Page:
-        finishFrame(out, "Page", pageOfCount(reader_.page()), CommandId::DownloadData);
+        finishFrame(out, said(QT_TRANSLATE_NOOP("Monitor", "Page")), pageOfCount(reader_.page()),
+                    CommandId::DownloadData, DownloadStep::Page);
         return;
     case FrameKind::Write:
         if (reader_.pagesWritten() >= reader_.pageCount())
             query_ = Query::Finishing;
-        finishFrame(out, "Write", pageOfCount(reader_.page()), CommandId::DownloadData);
+        finishFrame(out, said(QT_TRANSLATE_NOOP("Monitor", "Write")), pageOfCount(reader_.page()),
+                    CommandId::DownloadData, DownloadStep::Write);
         return;
     case FrameKind::Unknown:
-        finishFrame(out, "(unknown command)", "");
+        finishFrame(out, said(kUnknownCommand), "");
         return;
     case FrameKind::Text:
     case FrameKind::Dropped:
@@ -189,45 +232,55 @@ void TrafficDecoder::completed(FrameKind kind, std::vector<DecodedFrame>& out) {
 }
 
 DecodedFrame TrafficDecoder::decodeReceived(std::span<const std::uint8_t> bytes) {
-    DecodedFrame frame{Bytes(bytes.begin(), bytes.end()), "Reply", "", std::nullopt, bytes.size()};
+    DecodedFrame frame{Bytes(bytes.begin(), bytes.end()),
+                       said(QT_TRANSLATE_NOOP("Monitor", "Reply")), "", std::nullopt, bytes.size()};
     const Query query = query_;
     query_ = Query::None;
     switch (query) {
     case Query::Identification:
-        frame.name = "ID answer";
-        frame.detail = bytes.size() >= 3 ? "character " + quoted(Bytes{bytes[1]})
-                                         : "too short: " + std::to_string(bytes.size()) + " bytes";
+        frame.name = said(QT_TRANSLATE_NOOP("Monitor", "ID answer"));
+        frame.detail = bytes.size() >= 3
+                           ? said(QT_TRANSLATE_NOOP("Monitor", "character {text}"),
+                                  {{"text", quoted(Bytes{bytes[1]})}})
+                           : said(QT_TRANSLATE_NOOP("Monitor", "too short: {count} bytes"),
+                                  {{"count", number(bytes.size())}});
         break;
     case Query::FreeBuffer:
-        frame.name = "Free buffer";
-        frame.detail = bytes.size() >= 2 ? std::to_string(readLe16(bytes.data())) + " bytes"
-                                         : "too short: 1 byte";
+        frame.name = said(QT_TRANSLATE_NOOP("Monitor", "Free buffer"));
+        frame.detail = bytes.size() >= 2 ? said(QT_TRANSLATE_NOOP("Monitor", "{count} bytes"),
+                                                {{"count", number(readLe16(bytes.data()))}})
+                                         : said(QT_TRANSLATE_NOOP("Monitor", "too short: 1 byte"));
         break;
     case Query::Download:
         if (!bytes.empty() && bytes[0] == module::kDownloadAcknowledge) {
-            frame.name = "Acknowledge";
-            frame.detail = "K: the module takes image downloads";
+            frame.name = said(QT_TRANSLATE_NOOP("Monitor", "Acknowledge"));
+            frame.detail =
+                said(QT_TRANSLATE_NOOP("Monitor", "K: the module takes image downloads"));
+            frame.step = DownloadStep::Acknowledge;
             // The page count comes next, unless the panel is already writing something else
             // (an answer that came too late).
             if (frameLength_ == 0)
                 reader_.acceptDownload();
         } else {
-            frame.name = "Old module";
-            frame.detail = "not K: no download follows";
+            frame.name = said(QT_TRANSLATE_NOOP("Monitor", "Old module"));
+            frame.detail = said(QT_TRANSLATE_NOOP("Monitor", "not K: no download follows"));
+            frame.step = DownloadStep::OldModule;
         }
         break;
     case Query::PageReady:
-        frame.name = "Ready";
-        frame.detail = "for " + pageOfCount(reader_.pagesWritten());
+        frame.name = said(kReady);
+        frame.detail = said(QT_TRANSLATE_NOOP("Monitor", "for {page}"),
+                            {{"page", pageOfCount(reader_.pagesWritten())}});
         reader_.releasePage();
         query_ = Query::PageReady;
         break;
     case Query::Finishing:
-        frame.name = "Ready";
-        frame.detail = "after the last page";
+        frame.name = said(kReady);
+        frame.detail = said(QT_TRANSLATE_NOOP("Monitor", "after the last page"));
+        frame.step = DownloadStep::LastReady;
         break;
     case Query::None:
-        frame.detail = "unasked";
+        frame.detail = said(QT_TRANSLATE_NOOP("Monitor", "unasked"));
         break;
     }
     return frame;

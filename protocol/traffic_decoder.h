@@ -12,14 +12,32 @@
 
 namespace velno {
 
+// A frame's part in a flash download, for the monitor that follows the download.
+enum class DownloadStep {
+    None,
+    Request,     // the download request the panel sent
+    Acknowledge, // the module's "K"
+    OldModule,   // any other answer to the request
+    PageCount,
+    Erase,
+    Page,
+    Write,
+    LastReady, // the module's ready byte after the last page
+    Abandoned, // a download word the panel broke off
+};
+
 // One decoded piece of the traffic: the bytes it is made of, the command's name and its fields
-// in words ("LINE", "X1=30 Y1=10 X2=300 Y2=200").
+// in words ("LINE", "X1=30 Y1=10 X2=300 Y2=200"). The captions of the commands are the panel's
+// own; every other word is in the operator's language, so the words are shown, never read back:
+// `step` and `pages` tell a download's frames.
 struct DecodedFrame {
     Bytes bytes;
     std::string name;
     std::string detail;
     std::optional<CommandId> command; // none for replies and unknown bytes
     size_t length = 0; // the frame's bytes on the line, also those beyond kMaxFrameBytes
+    DownloadStep step = DownloadStep::None;
+    int pages = 0; // the page count of a PageCount frame
 };
 
 // Shows the panel's traffic in the monitor: the stream the panel writes, framed by the same
@@ -51,7 +69,8 @@ private:
 
     void append(std::uint8_t byte);
     void finishFrame(std::vector<DecodedFrame>& out, std::string name, std::string detail,
-                     std::optional<CommandId> command = std::nullopt);
+                     std::optional<CommandId> command = std::nullopt,
+                     DownloadStep step = DownloadStep::None);
     void ended(FrameKind kind, std::vector<DecodedFrame>& out);
     void completed(FrameKind kind, std::vector<DecodedFrame>& out);
     std::string directPrintHead() const;

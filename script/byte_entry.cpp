@@ -1,6 +1,7 @@
 #include "script/byte_entry.h"
 
 #include "protocol/text_codec.h"
+#include "protocol/translatable_text.h"
 
 #include <vector>
 
@@ -78,9 +79,11 @@ ByteEntry readHex(std::string_view entry, const std::vector<Word>& list) {
         const std::string_view digits = *hexDigits(word.text);
         if (digits.size() % 2 != 0)
             return failed(entry, word.offset,
-                          "'" + std::string(word.text) +
-                              "' has an odd number of hex digits; a byte takes two (for text, "
-                              "put it in double quotes)");
+                          coreText("Script",
+                                   QT_TRANSLATE_NOOP("Script", "'{word}' has an odd number of hex "
+                                                               "digits; a byte takes two (for "
+                                                               "text, put it in double quotes)"),
+                                   {{"word", std::string(word.text)}}));
         for (size_t i = 0; i < digits.size(); i += 2)
             out.bytes.push_back(
                 static_cast<std::uint8_t>(hexValue(digits[i]) * 16 + hexValue(digits[i + 1])));
@@ -114,21 +117,30 @@ ByteEntry readText(std::string_view entry, size_t begin, size_t end, bool quoted
                 const int high = i + 2 < end ? hexValue(entry[i + 2]) : -1;
                 const int low = i + 3 < end ? hexValue(entry[i + 3]) : -1;
                 if (high < 0 || low < 0)
-                    return failed(entry, i, "expected two hex digits after \\x");
+                    return failed(
+                        entry, i,
+                        coreText("Script",
+                                 QT_TRANSLATE_NOOP("Script", "expected two hex digits after \\x")));
                 out.bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
                 i += 4;
                 continue;
             }
             default:
-                return failed(entry, i,
-                              "expected \\xHH, \\r, \\n, \\t, \\\\ or \\\" after the "
-                              "backslash");
+                return failed(
+                    entry, i,
+                    coreText("Script",
+                             QT_TRANSLATE_NOOP(
+                                 "Script", "expected \\xHH, \\r, \\n, \\t, \\\\ or \\\" after the "
+                                           "backslash")));
             }
             i += 2;
             continue;
         }
         if (quoted && c == '"')
-            return failed(entry, i, "a quote inside the text is written \\\"");
+            return failed(
+                entry, i,
+                coreText("Script",
+                         QT_TRANSLATE_NOOP("Script", "a quote inside the text is written \\\"")));
         if (static_cast<unsigned char>(c) < 0x80) {
             out.bytes.push_back(static_cast<std::uint8_t>(c));
             ++i;
@@ -140,7 +152,12 @@ ByteEntry readText(std::string_view entry, size_t begin, size_t end, bool quoted
             ++length;
         const EncodedText encoded = encodeCp949(entry.substr(i, length));
         if (!encoded.ok() || encoded.bytes.empty())
-            return failed(entry, i, "expected a character of code page 949, or \\xHH for a byte");
+            return failed(
+                entry, i,
+                coreText(
+                    "Script",
+                    QT_TRANSLATE_NOOP(
+                        "Script", "expected a character of code page 949, or \\xHH for a byte")));
         out.bytes.insert(out.bytes.end(), encoded.bytes.begin(), encoded.bytes.end());
         i += length;
     }
@@ -153,8 +170,12 @@ ByteEntry parseByteEntry(std::string_view entry) {
     const std::vector<Word> list = words(entry);
     if (list.empty())
         return {{},
-                ByteEntryError{1, "expected bytes: hex such as 1B 43 4C 00, or text such as "
-                                  "\"AT\\r\\n\""}};
+                ByteEntryError{
+                    1, coreText("Script",
+                                QT_TRANSLATE_NOOP(
+                                    "Script",
+                                    "expected bytes: hex such as 1B 43 4C 00, or text such as "
+                                    "\"AT\\r\\n\""))}};
     const Word& first = list.front();
     if (first.text.front() == '"') {
         size_t close = std::string_view::npos;
@@ -167,11 +188,18 @@ ByteEntry parseByteEntry(std::string_view entry) {
             }
         }
         if (close == std::string_view::npos)
-            return failed(entry, first.offset,
-                          "expected the closing \" of the text that begins here");
+            return failed(
+                entry, first.offset,
+                coreText("Script",
+                         QT_TRANSLATE_NOOP(
+                             "Script", "expected the closing \" of the text that begins here")));
         for (size_t i = close + 1; i < entry.size(); ++i)
             if (!isBlank(entry[i]))
-                return failed(entry, i, "expected the end of the entry after the closing \"");
+                return failed(
+                    entry, i,
+                    coreText("Script",
+                             QT_TRANSLATE_NOOP(
+                                 "Script", "expected the end of the entry after the closing \"")));
         return readText(entry, first.offset + 1, close, true);
     }
     bool hex = true;

@@ -5,6 +5,7 @@
 #include "protocol/field_value.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
+#include "protocol/translatable_text.h"
 #include "protocol/utf8.h"
 #include "script/byte_entry.h"
 #include "script/command_names.h"
@@ -20,6 +21,14 @@ using namespace script_parse;
 
 namespace {
 
+using Facts = std::initializer_list<std::pair<const char*, std::string>>;
+
+// A message of the script reader in the operator's language; the source is marked with
+// QT_TRANSLATE_NOOP("Script", ...).
+std::string said(const char* source, Facts facts = {}) {
+    return coreText("Script", source, facts);
+}
+
 std::string argumentList(const CommandEntry& entry) {
     std::string out;
     for (const Argument& arg : entry.arguments())
@@ -30,26 +39,29 @@ std::string argumentList(const CommandEntry& entry) {
 std::string expectedValue(ArgKind kind) {
     const ValueRange range = validRange(kind);
     if (kind == ArgKind::Flag)
-        return "0 or 1";
-    return "a whole number from " + std::to_string(range.min) + " to " + std::to_string(range.max);
+        return said(QT_TRANSLATE_NOOP("Script", "0 or 1"));
+    return said(QT_TRANSLATE_NOOP("Script", "a whole number from {min} to {max}"),
+                {{"min", std::to_string(range.min)}, {"max", std::to_string(range.max)}});
 }
 
 std::string badValue(std::string_view command, std::string_view name, std::string_view text,
                      ArgKind kind, FieldError error) {
-    std::string why;
+    const char* source = nullptr;
     switch (error) {
     case FieldError::Empty:
-        why = "is empty";
+        source = QT_TRANSLATE_NOOP("Script", "{command}: {name} '{text}' is empty; {hint}");
         break;
     case FieldError::NotANumber:
-        why = "is not a number";
+        source = QT_TRANSLATE_NOOP("Script", "{command}: {name} '{text}' is not a number; {hint}");
         break;
     case FieldError::OutOfRange:
-        why = "is out of range";
+        source = QT_TRANSLATE_NOOP("Script", "{command}: {name} '{text}' is out of range; {hint}");
         break;
     }
-    return std::string(command) + ": " + std::string(name) + " '" + escapedFileName(text) + "' " +
-           why + "; " + rangeHint(kind);
+    return said(source, {{"command", std::string(command)},
+                         {"name", std::string(name)},
+                         {"text", escapedFileName(text)},
+                         {"hint", rangeHint(kind)}});
 }
 
 // The command's arguments from the tokens after its name. `endColumn` is where a missing
@@ -60,29 +72,38 @@ std::variant<ScriptSend, LineError> buildCommand(const CommandEntry& entry, int 
     const std::string_view name = entry.caption;
     switch (entry.framing) {
     case Framing::FileAfterHeader:
-        return LineError{nameColumn, std::string(name) +
-                                         ": expected print-bmp FILE X Y LAYER, which sends the "
-                                         "file after the header"};
+        return LineError{nameColumn,
+                         said(QT_TRANSLATE_NOOP("Script", "{command}: expected print-bmp FILE X Y "
+                                                          "LAYER, which sends the file after the "
+                                                          "header"),
+                              {{"command", std::string(name)}})};
     case Framing::DownloadWords:
     case Framing::DownloadPayload:
-        return LineError{nameColumn,
-                         std::string(name) + ": expected download DIR or download FILE.Rom"};
+        return LineError{nameColumn, said(QT_TRANSLATE_NOOP("Script", "{command}: expected "
+                                                                      "download DIR or download "
+                                                                      "FILE.Rom"),
+                                          {{"command", std::string(name)}})};
     case Framing::ControlByte:
         if (!args.empty())
             return LineError{args[0].column,
-                             std::string(name) +
-                                 " takes no argument; expected the end of the line"};
+                             said(QT_TRANSLATE_NOOP("Script", "{command} takes no argument; "
+                                                              "expected the end of the line"),
+                                  {{"command", std::string(name)}})};
         return ScriptSend{entry.id, cmd::backSpace()};
     case Framing::PlainText:
     case Framing::StringCommand: {
+        const std::string inQuotes =
+            said(QT_TRANSLATE_NOOP("Script", "{command}: expected the text in double quotes"),
+                 {{"command", std::string(name)}});
         if (args.empty())
-            return LineError{endColumn, std::string(name) + ": expected the text in double quotes"};
+            return LineError{endColumn, inQuotes};
         if (!args[0].quoted && !fromWords)
-            return LineError{args[0].column,
-                             std::string(name) + ": expected the text in double quotes"};
+            return LineError{args[0].column, inQuotes};
         if (args.size() > 1)
             return LineError{args[1].column,
-                             std::string(name) + " takes one text; expected the end of the line"};
+                             said(QT_TRANSLATE_NOOP("Script", "{command} takes one text; "
+                                                              "expected the end of the line"),
+                                  {{"command", std::string(name)}})};
         auto text = stringBytes(args[0].text, args[0].column + (args[0].quoted ? 1 : 0));
         if (auto* error = std::get_if<LineError>(&text))
             return LineError{error->column, std::string(name) + ": " + error->message};
@@ -98,9 +119,11 @@ std::variant<ScriptSend, LineError> buildCommand(const CommandEntry& entry, int 
     std::vector<int> values;
     for (size_t i = 0; i < expected.size(); ++i) {
         if (i >= args.size())
-            return LineError{endColumn, std::string(name) + ": expected " +
-                                            std::string(expected[i].name) + ", " +
-                                            expectedValue(expected[i].kind)};
+            return LineError{
+                endColumn, said(QT_TRANSLATE_NOOP("Script", "{command}: expected {name}, {value}"),
+                                {{"command", std::string(name)},
+                                 {"name", std::string(expected[i].name)},
+                                 {"value", expectedValue(expected[i].kind)}})};
         const FieldValueResult value = convertField(args[i].text, expected[i].kind);
         if (!value.ok())
             return LineError{args[i].column, badValue(name, expected[i].name, args[i].text,
@@ -108,9 +131,15 @@ std::variant<ScriptSend, LineError> buildCommand(const CommandEntry& entry, int 
         values.push_back(*value.value);
     }
     if (args.size() > expected.size()) {
-        const std::string list = expected.empty() ? "no argument" : argumentList(entry);
-        return LineError{args[expected.size()].column,
-                         std::string(name) + " takes " + list + "; expected the end of the line"};
+        return LineError{
+            args[expected.size()].column,
+            expected.empty()
+                ? said(QT_TRANSLATE_NOOP("Script", "{command} takes no argument; "
+                                                   "expected the end of the line"),
+                       {{"command", std::string(name)}})
+                : said(QT_TRANSLATE_NOOP("Script", "{command} takes {arguments}; "
+                                                   "expected the end of the line"),
+                       {{"command", std::string(name)}, {"arguments", argumentList(entry)}})};
     }
     EncodeResult encoded = encodePacket(entry.id, values);
     return ScriptSend{entry.id, std::move(encoded.packet)};
@@ -138,29 +167,40 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
     const Token& first = tokens[0];
     const std::string word = first.quoted ? std::string() : lower(first.text);
     const auto rest = tokens.subspan(1);
-    const auto tooMany = [&](size_t allowed, const std::string& form) -> std::optional<LineError> {
+    // `form`: what the step takes, a sentence ending "; expected the end of the line".
+    const auto tooMany = [&](size_t allowed, const char* form) -> std::optional<LineError> {
         if (rest.size() > allowed)
-            return LineError{rest[allowed].column, form + "; expected the end of the line"};
+            return LineError{rest[allowed].column, said(form)};
         return std::nullopt;
     };
+    const auto got = [&](const Token& token) { return escapedFileName(token.text); };
     if (word == "wait") {
         if (rest.empty())
-            return LineError{endColumn, "wait: expected a time such as 250ms or 2s"};
+            return LineError{
+                endColumn,
+                said(QT_TRANSLATE_NOOP("Script", "wait: expected a time such as 250ms or 2s"))};
         const auto duration = parseDuration(rest[0].text);
         if (!duration || rest[0].quoted)
-            return LineError{rest[0].column, "wait: expected a time such as 250ms or 2s, got '" +
-                                                 escapedFileName(rest[0].text) + "'"};
+            return LineError{rest[0].column,
+                             said(QT_TRANSLATE_NOOP("Script", "wait: expected a time such as "
+                                                              "250ms or 2s, got '{got}'"),
+                                  {{"got", got(rest[0])}})};
         if (*duration > kLongestWait)
-            return LineError{rest[0].column, "wait: at most 86400s (a day), got '" +
-                                                 escapedFileName(rest[0].text) + "'"};
-        if (auto error = tooMany(1, "wait takes one time"))
+            return LineError{
+                rest[0].column,
+                said(QT_TRANSLATE_NOOP("Script", "wait: at most 86400s (a day), got '{got}'"),
+                     {{"got", got(rest[0])}})};
+        if (auto error = tooMany(1, QT_TRANSLATE_NOOP("Script", "wait takes one time; expected "
+                                                                "the end of the line")))
             return *error;
         return ScriptWait{*duration};
     }
     if (word == "baud") {
         const std::string rates = module::selectableBaudRatesText();
         if (rest.empty())
-            return LineError{endColumn, "baud: expected a rate: " + rates};
+            return LineError{endColumn,
+                             said(QT_TRANSLATE_NOOP("Script", "baud: expected a rate: {rates}"),
+                                  {{"rates", rates}})};
         std::optional<int> option;
         // parseFieldValue stops at 32767; the rates above it are read as they stand.
         const std::string text(rest[0].text);
@@ -169,16 +209,23 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
             text.size() <= 7)
             option = module::baudOptionOf(std::stoi(text));
         if (!option)
-            return LineError{rest[0].column, "baud: expected a rate: " + rates + ", got '" +
-                                                 escapedFileName(text) + "'"};
-        if (auto error = tooMany(1, "baud takes one rate"))
+            return LineError{
+                rest[0].column,
+                said(QT_TRANSLATE_NOOP("Script", "baud: expected a rate: {rates}, got '{got}'"),
+                     {{"rates", rates}, {"got", got(rest[0])}})};
+        if (auto error = tooMany(1, QT_TRANSLATE_NOOP("Script", "baud takes one rate; expected "
+                                                                "the end of the line")))
             return *error;
         return ScriptBaud{baudOptions()[static_cast<size_t>(*option)], *option};
     }
     if (word == "download") {
         if (rest.empty())
-            return LineError{endColumn, "download: expected a folder or a .Rom file"};
-        if (auto error = tooMany(1, "download takes one folder or file"))
+            return LineError{
+                endColumn,
+                said(QT_TRANSLATE_NOOP("Script", "download: expected a folder or a .Rom file"))};
+        if (auto error = tooMany(1, QT_TRANSLATE_NOOP("Script", "download takes one folder or "
+                                                                "file; expected the end of the "
+                                                                "line")))
             return *error;
         if (rest[0].quoted) {
             auto path = stringBytes(rest[0].text, rest[0].column + 1);
@@ -189,8 +236,9 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
     }
     if (word == "bytes") {
         if (rest.empty())
-            return LineError{endColumn, "bytes: expected hex such as 1B 43 4C 00, or text such as "
-                                        "\"AT\\r\\n\""};
+            return LineError{endColumn, said(QT_TRANSLATE_NOOP(
+                                            "Script", "bytes: expected hex such as 1B 43 "
+                                                      "4C 00, or text such as \"AT\\r\\n\""))};
         // The entry runs from the first word after "bytes" to the end of the last one, as the
         // line holds it.
         const Token& last = rest.back();
@@ -205,7 +253,8 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
     }
     if (word == "print-bmp") {
         if (rest.empty())
-            return LineError{endColumn, "print-bmp: expected FILE X Y LAYER"};
+            return LineError{
+                endColumn, said(QT_TRANSLATE_NOOP("Script", "print-bmp: expected FILE X Y LAYER"))};
         ScriptPrintBmp print;
         print.path = std::string(rest[0].text);
         const std::array<std::pair<std::string_view, ArgKind>, 3> fields = {
@@ -213,8 +262,12 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         std::array<int, 3> values{};
         for (size_t i = 0; i < fields.size(); ++i) {
             if (rest.size() <= i + 1)
-                return LineError{endColumn, "print-bmp: expected " + std::string(fields[i].first) +
-                                                ", " + expectedValue(fields[i].second)};
+                return LineError{
+                    endColumn,
+                    said(QT_TRANSLATE_NOOP("Script", "{command}: expected {name}, {value}"),
+                         {{"command", "print-bmp"},
+                          {"name", std::string(fields[i].first)},
+                          {"value", expectedValue(fields[i].second)}})};
             const Token& token = rest[i + 1];
             const FieldValueResult value = convertField(token.text, fields[i].second);
             if (!value.ok())
@@ -222,7 +275,8 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
                                                         fields[i].second, value.error)};
             values[i] = *value.value;
         }
-        if (auto error = tooMany(4, "print-bmp takes FILE X Y LAYER"))
+        if (auto error = tooMany(4, QT_TRANSLATE_NOOP("Script", "print-bmp takes FILE X Y LAYER; "
+                                                                "expected the end of the line")))
             return *error;
         print.x = static_cast<std::uint16_t>(values[0]);
         print.y = static_cast<std::uint16_t>(values[1]);
@@ -233,9 +287,11 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
     const size_t nameTokens = matchName(tokens, entry);
     if (!entry)
         return LineError{first.column,
-                         "expected a command (two code letters or a button caption) or wait, "
-                         "baud, download, print-bmp, bytes; got '" +
-                             escapedFileName(first.text) + "'"};
+                         said(QT_TRANSLATE_NOOP("Script", "expected a command (two code letters "
+                                                          "or a button caption) or wait, baud, "
+                                                          "download, print-bmp, bytes; got "
+                                                          "'{got}'"),
+                              {{"got", got(first)}})};
     auto built = buildCommand(*entry, first.column, tokens.subspan(nameTokens), endColumn, false);
     if (auto* error = std::get_if<LineError>(&built))
         return *error;
@@ -298,7 +354,7 @@ ParsedScript parseCommandScript(std::string_view text, std::string_view fileName
 
 ParsedCommand parseCommandWords(std::span<const std::string> words) {
     if (words.empty())
-        return {std::nullopt, "expected a command name"};
+        return {std::nullopt, said(QT_TRANSLATE_NOOP("Script", "expected a command name"))};
     // The longest run of leading words that names a command; a name may also come as one word
     // with blanks ("LINE TO").
     std::vector<Token> tokens;
@@ -314,8 +370,10 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
         }
     }
     if (!entry)
-        return {std::nullopt, "unknown command '" + escapedFileName(words[0]) +
-                                  "': expected two code letters or a button caption"};
+        return {std::nullopt, said(QT_TRANSLATE_NOOP("Script", "unknown command '{got}': expected "
+                                                               "two code letters or a button "
+                                                               "caption"),
+                                   {{"got", escapedFileName(words[0])}})};
     for (size_t i = nameWords; i < words.size(); ++i)
         tokens.push_back({words[i], static_cast<int>(i + 1), false});
     auto built = buildCommand(*entry, 1, tokens, static_cast<int>(words.size() + 1), true);

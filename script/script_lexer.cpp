@@ -1,5 +1,6 @@
 #include "script/script_lexer.h"
 
+#include "protocol/translatable_text.h"
 #include "protocol/utf8.h"
 
 #include <cctype>
@@ -82,12 +83,19 @@ std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
                 }
             }
             if (!closed)
-                return LineError{counter.at(open),
-                                 "expected the closing \" of the string that begins here"};
+                return LineError{
+                    counter.at(open),
+                    coreText(
+                        "Script",
+                        QT_TRANSLATE_NOOP(
+                            "Script", "expected the closing \" of the string that begins here"))};
             tokens.push_back({line.substr(open + 1, i - open - 1), counter.at(open), true});
             ++i;
             if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
-                return LineError{counter.at(i), "expected a blank after the string"};
+                return LineError{
+                    counter.at(i),
+                    coreText("Script",
+                             QT_TRANSLATE_NOOP("Script", "expected a blank after the string"))};
         } else {
             const size_t start = i;
             while (i < line.size() && !isBlank(line[i]) && line[i] != '#' && line[i] != '"')

@@ -7,6 +7,7 @@
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
+#include "protocol/translatable_text.h"
 #include "script/command_script.h"
 
 #include <cerrno>
@@ -41,10 +42,13 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         for (const FileOutcome& f : build.files) {
             // The folder's own image ROM is always passed over; that needs no word.
             if (f.kind == FileOutcomeKind::PassedOver && f.name != kRomFileName)
-                err << "velno: passed over " << f.name << ": " << f.reason << "\n";
+                err << kPrefix
+                    << coreText("Script", QT_TRANSLATE_NOOP("Script", "passed over {name}: {why}"),
+                                {{"name", f.name}, {"why", f.reason}})
+                    << "\n";
             // Stored as it is; the operator learns that BMP Print shows it as a negative.
             else if (f.kind == FileOutcomeKind::Added && f.whiteIsZero)
-                err << "velno: " << f.name << ": " << kWhiteIsZeroNote << "\n";
+                err << kPrefix << f.name << ": " << coreText("Images", kWhiteIsZeroNote) << "\n";
         }
         for (const FileOutcome& f : build.files)
             if (f.kind == FileOutcomeKind::Added)
@@ -86,7 +90,8 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
     Bytes rom = std::get<Bytes>(std::move(loaded));
     const RomChain chain = readRomChain(rom);
     if (!chain.ok()) {
-        err << kPrefix << where << file.string() << ": not an image ROM file: " << chain.error
+        err << kPrefix << where
+            << coreText("Files", kNotAnImageRom, {{"path", file.string()}, {"why", chain.error}})
             << "\n";
         return std::nullopt;
     }
@@ -113,8 +118,11 @@ std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::ui
         return std::nullopt;
     }
     if (!raw && !print.doubt.empty()) {
-        err << kPrefix << where << path.string() << ": " << print.doubt
-            << "; --raw sends it as it is\n";
+        err << kPrefix << where
+            << coreText("Script",
+                        QT_TRANSLATE_NOOP("Script", "{path}: {why}; --raw sends it as it is"),
+                        {{"path", path.string()}, {"why", print.doubt}})
+            << "\n";
         return std::nullopt;
     }
     return job::DirectPrint{print.wire()};
@@ -129,8 +137,12 @@ std::optional<std::string> readScriptText(std::istream& in, const std::string& n
         text.append(chunk, std::size_t(in.gcount()));
     }
     if (text.size() > kScriptMaxBytes) {
-        err << kPrefix << name << ": too large for a command script (more than "
-            << (kScriptMaxBytes >> 20) << " MiB)\n";
+        err << kPrefix
+            << coreText("Script",
+                        QT_TRANSLATE_NOOP("Script", "{name}: too large for a command script (more "
+                                                    "than {size} MiB)"),
+                        {{"name", name}, {"size", std::to_string(kScriptMaxBytes >> 20)}})
+            << "\n";
         return std::nullopt;
     }
     if (in.bad()) {

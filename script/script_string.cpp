@@ -1,6 +1,7 @@
 #include "script/script_string.h"
 
 #include "protocol/text_codec.h"
+#include "protocol/translatable_text.h"
 
 #include <cstdint>
 
@@ -53,14 +54,22 @@ std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
                 const int high = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
                 const int low = i + 3 < text.size() ? hexDigit(text[i + 3]) : -1;
                 if (high < 0 || low < 0)
-                    return LineError{at, "expected two hexadecimal digits after \\x"};
+                    return LineError{
+                        at, coreText("Script",
+                                     QT_TRANSLATE_NOOP(
+                                         "Script", "expected two hexadecimal digits after \\x"))};
                 out.push_back(static_cast<std::uint8_t>(high * 16 + low));
                 i += 4;
                 at += 4;
                 continue;
             }
             default:
-                return LineError{at, "expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"};
+                return LineError{
+                    at,
+                    coreText("Script",
+                             QT_TRANSLATE_NOOP(
+                                 "Script",
+                                 "expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"))};
             }
         }
         // The run of characters up to the next escape, checked as UTF-8 and converted in one
@@ -71,7 +80,8 @@ std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
         while (i < text.size() && text[i] != '\\') {
             const size_t length = utf8Length(text.substr(i));
             if (length == 0)
-                return LineError{at, "expected UTF-8 text"};
+                return LineError{
+                    at, coreText("Script", QT_TRANSLATE_NOOP("Script", "expected UTF-8 text"))};
             ascii = ascii && length == 1;
             i += length;
             ++at;
@@ -94,7 +104,11 @@ std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
                 break;
             k += length;
         }
-        return LineError{column, "expected a character of code page 949, or \\xHH for a byte"};
+        return LineError{
+            column,
+            coreText("Script",
+                     QT_TRANSLATE_NOOP(
+                         "Script", "expected a character of code page 949, or \\xHH for a byte"))};
     }
     return out;
 }

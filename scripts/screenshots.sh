@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the panel as an operator first sees it on a 1366 × 768 laptop screen: the one
 # window with the Module screen docked beside the panel, then the traffic monitor docked below
-# it, each page, the BMP page; and the same window on a 1920 × 1080 screen. Runs the panel
+# it, the Port, Script and View menus (with the Language choice), each page, the BMP page; and
+# the same window on a 1920 × 1080 screen. Runs the panel
 # already built in ./build (or BUILD_DIR) with its virtual module under Xvfb with openbox framing
 # the window, at 96 DPI, with settings of its own so that nothing remembered changes the first
 # view.
@@ -56,6 +57,8 @@ window=$(xdotool search --sync --onlyvisible --name "VELNO Mostrel" | head -1)
 sleep 1.5
 shot() { sleep 0.6; import -window root "$out/$1.png"; echo "$out/$1.png"; }
 key() { xdotool key --window "$window" "$@"; }
+# Keys to the focused window, as typed: menus open with their Alt mnemonics and follow arrows.
+typed() { xdotool key --delay 150 "$@"; }
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 '
 
@@ -71,6 +74,14 @@ sleep 0.5
 shot 01-docked-module-screen-and-monitor
 key ctrl+m
 shot 02-monitor-closed
+# The menus, each open in turn; the View menu with its Language choice.
+typed alt+p
+shot 03-port-menu
+typed Escape alt+s
+shot 04-script-menu
+typed Escape alt+v Down Right
+shot 05-view-language-menu
+typed Escape Escape Escape
 # The pages in turn, from the Text page (Ctrl+Tab steps to the next).
 for page in 1-text 2-system 3-graphic 4-data 5-bmp; do
   shot "page-$page"

@@ -13,6 +13,8 @@
 #endif
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace velno {
@@ -64,11 +66,14 @@ QString SerialLink::openErrorText(QSerialPort::SerialPortError error) const {
         return tr("%1 is not open: there is no such port").arg(name);
     case QSerialPort::PermissionError: {
 #ifdef Q_OS_UNIX
-        // Qt reports both "in use" and "not allowed" as a permission error; the file's access
-        // bits tell them apart.
+        // Qt reports "in use" (another program holds the port's lock file), "not allowed" and,
+        // when the lock of a name is held, even "not there" as a permission error; the file
+        // itself tells them apart.
         const QByteArray path = QFileInfo(name).absoluteFilePath().toLocal8Bit();
         if (::access(path.constData(), R_OK | W_OK) == 0)
             return tr("%1 is not open: it is busy, another program is using it").arg(name);
+        if (errno == ENOENT || errno == ENOTDIR)
+            return tr("%1 is not open: there is no such port").arg(name);
         return tr("%1 is not open: permission denied (join the dialout group: "
                   "sudo usermod -aG dialout $USER, then log in again)")
             .arg(name);

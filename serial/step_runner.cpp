@@ -112,7 +112,7 @@ void StepRunner::stop() {
     }
     timer_.stop();
     waitUntil_.reset();
-    fail(Outcome::Failed, QStringLiteral("stopped"));
+    fail(Outcome::Failed, tr("stopped"));
 }
 
 namespace {
@@ -143,7 +143,7 @@ void StepRunner::next() {
     if (finished_)
         return;
     if (stopping_) {
-        fail(Outcome::Failed, QStringLiteral("stopped"));
+        fail(Outcome::Failed, tr("stopped"));
         return;
     }
     // Steps that end at once follow one another in this loop; the others call next() when they
@@ -157,7 +157,7 @@ void StepRunner::next() {
     if (finished_)
         return;
     if (stopping_)
-        fail(Outcome::Failed, QStringLiteral("stopped"));
+        fail(Outcome::Failed, tr("stopped"));
     else
         finish();
 }

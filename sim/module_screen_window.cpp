@@ -76,13 +76,20 @@ bool ModuleScreenWindow::anyFlashing() const {
 }
 
 QString ModuleScreenWindow::statusText() const {
-    return tr("Contrast %1   Backlight %2   Graphic layer %3   Cursor %4, %5%6")
-        .arg(model_.contrast())
-        .arg(model_.backlight() ? tr("on") : tr("off"))
-        .arg(model_.graphicLayer())
-        .arg(model_.cursorX())
-        .arg(model_.cursorY())
-        .arg(model_.cursorShown() ? tr(" shown") : QString());
+    const QString text = tr("Contrast %1   Backlight %2   Graphic layer %3   Cursor %4, %5%6")
+                             .arg(model_.contrast())
+                             .arg(model_.backlight() ? tr("on") : tr("off"))
+                             .arg(model_.graphicLayer())
+                             .arg(model_.cursorX())
+                             .arg(model_.cursorY())
+                             .arg(model_.cursorShown() ? tr(" shown") : QString());
+    // The line wraps between the facts (three blanks apart), never inside one ("Cursor" on one
+    // line and its place on the next).
+    const QString separator = QStringLiteral("   ");
+    QStringList facts = text.split(separator);
+    for (QString& fact : facts)
+        fact.replace(QLatin1Char(' '), QChar::Nbsp);
+    return facts.join(separator);
 }
 
 void ModuleScreenWindow::tick() {

@@ -82,7 +82,7 @@ bool PtyModuleHost::createPty() {
     int slave = -1;
     char name[256] = {};
     if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        error_ = QStringLiteral("cannot open a pseudo-terminal: %1").arg(strerror(errno));
+        error_ = tr("cannot open a pseudo-terminal: %1").arg(strerror(errno));
         return false;
     }
     // The line carries binary data: no echo, no line editing, no CR/LF translation on either
@@ -107,7 +107,7 @@ bool PtyModuleHost::attach(const QString& path) {
     const int fd =
         ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error_ = QStringLiteral("cannot open %1: %2").arg(path, strerror(errno));
+        error_ = tr("cannot open %1: %2").arg(path, strerror(errno));
         return false;
     }
     if (isatty(fd))

@@ -4,6 +4,7 @@
 #include "translations/message_wording.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -16,6 +17,30 @@ namespace {
 std::unique_ptr<QTranslator>& translator() {
     static std::unique_ptr<QTranslator> loaded;
     return loaded;
+}
+
+// Qt's own texts (the standard buttons "OK", "Yes", "Cancel", the file dialogs, the edit
+// menus), from the translations installed with Qt; an application without them keeps Qt's
+// English ones.
+std::unique_ptr<QTranslator>& qtTranslator() {
+    static std::unique_ptr<QTranslator> loaded;
+    return loaded;
+}
+
+void useQtTexts(Language language) {
+    auto& loaded = qtTranslator();
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded.get());
+        loaded.reset();
+    }
+    if (language == Language::English || !QCoreApplication::instance())
+        return;
+    auto next = std::make_unique<QTranslator>();
+    if (!next->load(QStringLiteral("qtbase_%1").arg(languageCode(language)),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(next.get());
+    loaded = std::move(next);
 }
 
 Language& chosenLanguage() {
@@ -101,6 +126,7 @@ bool useLanguage(Language language) {
         loaded.reset();
     }
     chosenLanguage() = language;
+    useQtTexts(language);
     useTranslatedMessages();
     setTextTranslation([](const char* context, const char* source) {
         return translatedText(context, source).toStdString();

@@ -40,7 +40,9 @@ QString chooseLanguage(QStringList& arguments);
 
 // The program's texts in `language` from now on: the translation is loaded from the program's
 // resources and installed in the application, when one runs, and the core's messages are worded
-// through it. Returns false when the translation could not be loaded (the texts stay English).
+// through it. Qt's own texts (standard buttons, file dialogs) follow when Qt's translations are
+// installed. Returns false when the program's translation could not be loaded (the texts stay
+// English).
 bool useLanguage(Language language);
 // The language last chosen with useLanguage(); English before.
 Language currentLanguage();

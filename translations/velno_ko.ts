@@ -5,7 +5,7 @@
     <name>CommandLine</name>
     <message>
         <source>Try &apos;velno-panel --help&apos;</source>
-        <translation>Try &apos;velno-panel --help&apos;</translation>
+        <translation>&apos;velno-panel --help&apos;를 실행해 보십시오</translation>
     </message>
     <message>
         <source>Control and test panel for the VELNO serial graphic LCD module.</source>
@@ -63,6 +63,10 @@
         <source>--language: expected en or ko, got &apos;%1&apos;</source>
         <translation>--language: en 또는 ko가 필요한데 &apos;%1&apos;입니다</translation>
     </message>
+    <message>
+        <source>the virtual module could not start: %1</source>
+        <translation>가상 모듈을 시작할 수 없습니다: %1</translation>
+    </message>
 </context>
 <context>
     <name>Download</name>
@@ -112,6 +116,192 @@
     </message>
 </context>
 <context>
+    <name>Fields</name>
+    <message>
+        <source>enter 0 or 1</source>
+        <translation>0 또는 1을 입력하십시오</translation>
+    </message>
+    <message>
+        <source>enter a whole number from {min} to {max}</source>
+        <translation>{min}부터 {max}까지의 정수를 입력하십시오</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>is {size}; {what} may have at most {limit}</source>
+        <translation>{size}입니다; {what}은(는) 최대 {limit}까지입니다</translation>
+    </message>
+    <message>
+        <source>{count} bytes</source>
+        <translation>{count}바이트</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>그런 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>is a symbolic link, which is not followed; give the file it points to</source>
+        <translation>심볼릭 링크이며 따라가지 않습니다; 링크가 가리키는 파일을 주십시오</translation>
+    </message>
+    <message>
+        <source>is not a regular file (a device, a FIFO or a socket)</source>
+        <translation>일반 파일이 아닙니다(장치, FIFO 또는 소켓)</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>폴더입니다</translation>
+    </message>
+    <message>
+        <source>is a FIFO, not a regular file</source>
+        <translation>일반 파일이 아닌 FIFO입니다</translation>
+    </message>
+    <message>
+        <source>is a device, not a regular file</source>
+        <translation>일반 파일이 아닌 장치입니다</translation>
+    </message>
+    <message>
+        <source>is not a regular file (a socket)</source>
+        <translation>일반 파일이 아닙니다(소켓)</translation>
+    </message>
+    <message>
+        <source>more than {count} bytes</source>
+        <translation>{count}바이트 초과</translation>
+    </message>
+    <message>
+        <source>a script</source>
+        <translation>스크립트</translation>
+    </message>
+    <message>
+        <source>a picture</source>
+        <translation>그림</translation>
+    </message>
+    <message>
+        <source>a file for BMP Direct Print</source>
+        <translation>BMP Direct Print 파일</translation>
+    </message>
+    <message>
+        <source>not a BMP file (it does not begin with &quot;BM&quot;): the module will not draw it</source>
+        <translation>BMP 파일이 아닙니다("BM"으로 시작하지 않음): 모듈이 그리지 않습니다</translation>
+    </message>
+    <message>
+        <source>a BMP file without a picture header the module reads: the module will not draw it</source>
+        <translation>모듈이 읽는 그림 헤더가 없는 BMP 파일입니다: 모듈이 그리지 않습니다</translation>
+    </message>
+    <message>
+        <source>{bits} bits per pixel: the module will not draw it</source>
+        <translation>픽셀당 {bits}비트입니다: 모듈이 그리지 않습니다</translation>
+    </message>
+    <message>
+        <source>a compressed BMP file: the module will not draw it</source>
+        <translation>압축된 BMP 파일입니다: 모듈이 그리지 않습니다</translation>
+    </message>
+    <message>
+        <source>the image ROM file itself</source>
+        <translation>이미지 ROM 파일 자체</translation>
+    </message>
+    <message>
+        <source>not a BMP file</source>
+        <translation>BMP 파일이 아님</translation>
+    </message>
+    <message>
+        <source>the image ROM would grow beyond 2 GiB</source>
+        <translation>이미지 ROM이 2 GiB를 넘게 됨</translation>
+    </message>
+    <message>
+        <source>no end marker: the chain reaches byte {at} of a {size}-byte file</source>
+        <translation>끝 표시가 없습니다: 체인이 {size}바이트 파일의 {at}바이트 위치에 이릅니다</translation>
+    </message>
+    <message>
+        <source>{count} bytes follow the end marker at byte {at}</source>
+        <translation>{at}바이트 위치의 끝 표시 뒤에 {count}바이트가 더 있습니다</translation>
+    </message>
+    <message>
+        <source>record {record} at byte {at} is cut short</source>
+        <translation>{at}바이트 위치의 레코드 {record}이(가) 잘려 있습니다</translation>
+    </message>
+    <message>
+        <source>record {record} at byte {at}: NextWordOffset {next} does not point past its header</source>
+        <translation>{at}바이트 위치의 레코드 {record}: NextWordOffset {next}이(가) 헤더 뒤를 가리키지 않습니다</translation>
+    </message>
+    <message>
+        <source>record {record} at byte {at}: NextWordOffset {next} points beyond the end of the file</source>
+        <translation>{at}바이트 위치의 레코드 {record}: NextWordOffset {next}이(가) 파일 끝 너머를 가리킵니다</translation>
+    </message>
+    <message>
+        <source>{path}: not an image ROM file: {why}</source>
+        <translation>{path}: 이미지 ROM 파일이 아닙니다: {why}</translation>
+    </message>
+    <message>
+        <source>only {length} bytes, a BMP header needs {header}</source>
+        <translation>{length}바이트뿐입니다. BMP 헤더에는 {header}바이트가 필요합니다</translation>
+    </message>
+    <message>
+        <source>declared file size {size} is 32768 bytes or more</source>
+        <translation>적힌 파일 크기 {size}이(가) 32768바이트 이상입니다</translation>
+    </message>
+    <message>
+        <source>pixel offset {offset} is outside 26..255</source>
+        <translation>픽셀 오프셋 {offset}이(가) 26..255 밖입니다</translation>
+    </message>
+    <message>
+        <source>width {width} is 32768 pixels or more</source>
+        <translation>너비 {width}이(가) 32768픽셀 이상입니다</translation>
+    </message>
+    <message>
+        <source>declared file size {size} differs from the file&apos;s length {length}</source>
+        <translation>적힌 파일 크기 {size}이(가) 파일 길이 {length}와(과) 다릅니다</translation>
+    </message>
+    <message>
+        <source>pixel offset {offset} lies beyond the end of the file</source>
+        <translation>픽셀 오프셋 {offset}이(가) 파일 끝 너머에 있습니다</translation>
+    </message>
+    <message>
+        <source>pixel array of {length} bytes gives an image record of odd length</source>
+        <translation>{length}바이트의 픽셀 배열로는 이미지 레코드의 길이가 홀수가 됩니다</translation>
+    </message>
+    <message>
+        <source>the build did not complete</source>
+        <translation>이미지 ROM을 다 만들지 못했습니다</translation>
+    </message>
+    <message>
+        <source>cannot create {path}</source>
+        <translation>{path}을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write {path}</source>
+        <translation>{path}을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>{path} is a folder; it is not replaced</source>
+        <translation>{path}은(는) 폴더입니다; 바꾸지 않습니다</translation>
+    </message>
+    <message>
+        <source>cannot write {path}: the device takes no more bytes</source>
+        <translation>{path}을(를) 쓸 수 없습니다: 장치가 더 이상 바이트를 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>cannot replace {path}</source>
+        <translation>{path}을(를) 바꿀 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write {path}: the name is taken</source>
+        <translation>{path}을(를) 쓸 수 없습니다: 이미 있는 이름입니다</translation>
+    </message>
+    <message>
+        <source>{path} already exists; it is not replaced</source>
+        <translation>{path}이(가) 이미 있습니다; 바꾸지 않습니다</translation>
+    </message>
+    <message>
+        <source>cannot create {path}: the name is taken</source>
+        <translation>{path}을(를) 만들 수 없습니다: 이미 있는 이름입니다</translation>
+    </message>
+    <message>
+        <source>cannot write {path}: a file written as it goes is not supported on this system</source>
+        <translation>{path}을(를) 쓸 수 없습니다: 이 시스템에서는 쓰면서 늘어나는 파일을 지원하지 않습니다</translation>
+    </message>
+</context>
+<context>
     <name>Images</name>
     <message>
         <source>white is 0: BMP Print will show it inverted</source>
@@ -143,6 +333,212 @@
     </message>
 </context>
 <context>
+    <name>Monitor</name>
+    <message>
+        <source>(download abandoned)</source>
+        <translation>(다운로드 중단)</translation>
+    </message>
+    <message>
+        <source>(unknown command)</source>
+        <translation>(알 수 없는 명령)</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>준비</translation>
+    </message>
+    <message>
+        <source>{count} bytes in all</source>
+        <translation>모두 {count}바이트</translation>
+    </message>
+    <message>
+        <source>page {page} of {count}</source>
+        <translation>{count}페이지 중 {page}페이지</translation>
+    </message>
+    <message>
+        <source>(dropped)</source>
+        <translation>(버려짐)</translation>
+    </message>
+    <message>
+        <source>the module ignores these up to the next ESC</source>
+        <translation>모듈은 다음 ESC까지 이 바이트를 무시합니다</translation>
+    </message>
+    <message>
+        <source>{text}, ended by the next ESC</source>
+        <translation>{text}, 다음 ESC에서 끝남</translation>
+    </message>
+    <message>
+        <source>{head}, no BMP file follows</source>
+        <translation>{head}, 뒤따르는 BMP 파일 없음</translation>
+    </message>
+    <message>
+        <source>no ErasE</source>
+        <translation>ErasE 없음</translation>
+    </message>
+    <message>
+        <source>no WritE</source>
+        <translation>WritE 없음</translation>
+    </message>
+    <message>
+        <source>{rate} baud</source>
+        <translation>{rate} 보</translation>
+    </message>
+    <message>
+        <source>Rate={option}, no such rate</source>
+        <translation>Rate={option}, 그런 속도 없음</translation>
+    </message>
+    <message>
+        <source>{head}, refused: the file says it has {count} bytes</source>
+        <translation>{head}, 거부됨: 파일이 {count}바이트라고 적혀 있음</translation>
+    </message>
+    <message>
+        <source>{head}, file of {count} bytes</source>
+        <translation>{head}, {count}바이트 파일</translation>
+    </message>
+    <message>
+        <source>Download request</source>
+        <translation>다운로드 요청</translation>
+    </message>
+    <message>
+        <source>Page count</source>
+        <translation>페이지 수</translation>
+    </message>
+    <message>
+        <source>{count} pages</source>
+        <translation>{count}페이지</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>페이지</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>쓰기</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>응답</translation>
+    </message>
+    <message>
+        <source>ID answer</source>
+        <translation>ID 응답</translation>
+    </message>
+    <message>
+        <source>character {text}</source>
+        <translation>문자 {text}</translation>
+    </message>
+    <message>
+        <source>too short: {count} bytes</source>
+        <translation>너무 짧음: {count}바이트</translation>
+    </message>
+    <message>
+        <source>Free buffer</source>
+        <translation>남은 버퍼</translation>
+    </message>
+    <message>
+        <source>{count} bytes</source>
+        <translation>{count}바이트</translation>
+    </message>
+    <message>
+        <source>too short: 1 byte</source>
+        <translation>너무 짧음: 1바이트</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>승인</translation>
+    </message>
+    <message>
+        <source>K: the module takes image downloads</source>
+        <translation>K: 모듈이 이미지 다운로드를 받습니다</translation>
+    </message>
+    <message>
+        <source>Old module</source>
+        <translation>이전 모듈</translation>
+    </message>
+    <message>
+        <source>not K: no download follows</source>
+        <translation>K가 아님: 다운로드가 이어지지 않습니다</translation>
+    </message>
+    <message>
+        <source>for {page}</source>
+        <translation>{page} 요청</translation>
+    </message>
+    <message>
+        <source>after the last page</source>
+        <translation>마지막 페이지 뒤</translation>
+    </message>
+    <message>
+        <source>unasked</source>
+        <translation>묻지 않은 응답</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>an entity declaration</source>
+        <translation>엔티티 선언</translation>
+    </message>
+    <message>
+        <source>an SVG document of %1 bytes is larger than the %2 bytes allowed</source>
+        <translation>%1바이트의 SVG 문서는 허용되는 %2바이트보다 큽니다</translation>
+    </message>
+    <message>
+        <source>refers to something outside the document (%1), which is not fetched; embed it or remove the reference</source>
+        <translation>문서 밖의 것(%1)을 참조하며, 가져오지 않습니다; 문서에 넣거나 참조를 지우십시오</translation>
+    </message>
+    <message>
+        <source>is not a readable SVG document</source>
+        <translation>읽을 수 있는 SVG 문서가 아닙니다</translation>
+    </message>
+    <message>
+        <source>the SVG document gives no size (width, height or viewBox)</source>
+        <translation>SVG 문서에 크기(width, height 또는 viewBox)가 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>비어 있습니다</translation>
+    </message>
+    <message>
+        <source>is not a picture that can be read (PNG, JPEG, GIF, BMP or SVG)</source>
+        <translation>읽을 수 있는 그림(PNG, JPEG, GIF, BMP 또는 SVG)이 아닙니다</translation>
+    </message>
+    <message>
+        <source>the picture has no pixels</source>
+        <translation>그림에 픽셀이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels is more than the %3 pixels a picture may have</source>
+        <translation>%1 × %2 픽셀은 그림이 가질 수 있는 %3픽셀보다 많습니다</translation>
+    </message>
+    <message>
+        <source>cannot be decoded: %1</source>
+        <translation>디코딩할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>the size %1×%2 is outside 1..%3 × 1..%4</source>
+        <translation>크기 %1×%2이(가) 1..%3 × 1..%4 밖입니다</translation>
+    </message>
+    <message>
+        <source>%1 already exists; it is not replaced without being asked</source>
+        <translation>%1이(가) 이미 있습니다; 묻지 않고 바꾸지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 is a folder; it is not replaced</source>
+        <translation>%1은(는) 폴더입니다; 바꾸지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1을(를) 쓸 수 없습니다: %2</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>%1: the text&apos;s bytes alone, with no ESC and no code</source>
@@ -167,6 +563,181 @@
     <message>
         <source>Run script</source>
         <translation>스크립트 실행</translation>
+    </message>
+</context>
+<context>
+    <name>Script</name>
+    <message>
+        <source>&apos;{word}&apos; has an odd number of hex digits; a byte takes two (for text, put it in double quotes)</source>
+        <translation>&apos;{word}&apos;의 16진 숫자가 홀수 개입니다; 한 바이트는 두 자리입니다(텍스트는 큰따옴표 안에 쓰십시오)</translation>
+    </message>
+    <message>
+        <source>expected two hex digits after \x</source>
+        <translation>\x 뒤에는 16진 숫자 두 개가 필요합니다</translation>
+    </message>
+    <message>
+        <source>expected \xHH, \r, \n, \t, \\ or \&quot; after the backslash</source>
+        <translation>백슬래시 뒤에는 \xHH, \r, \n, \t, \\ 또는 \"가 필요합니다</translation>
+    </message>
+    <message>
+        <source>a quote inside the text is written \&quot;</source>
+        <translation>텍스트 안의 큰따옴표는 \"로 씁니다</translation>
+    </message>
+    <message>
+        <source>expected a character of code page 949, or \xHH for a byte</source>
+        <translation>코드 페이지 949의 문자, 또는 바이트를 나타내는 \xHH가 필요합니다</translation>
+    </message>
+    <message>
+        <source>expected bytes: hex such as 1B 43 4C 00, or text such as &quot;AT\r\n&quot;</source>
+        <translation>바이트가 필요합니다: 1B 43 4C 00 같은 16진수, 또는 "AT\r\n" 같은 텍스트</translation>
+    </message>
+    <message>
+        <source>expected the closing &quot; of the text that begins here</source>
+        <translation>여기서 시작하는 텍스트를 닫는 "가 필요합니다</translation>
+    </message>
+    <message>
+        <source>expected the end of the entry after the closing &quot;</source>
+        <translation>닫는 " 뒤에는 입력이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>0 or 1</source>
+        <translation>0 또는 1</translation>
+    </message>
+    <message>
+        <source>a whole number from {min} to {max}</source>
+        <translation>{min}부터 {max}까지의 정수</translation>
+    </message>
+    <message>
+        <source>{command}: {name} &apos;{text}&apos; is empty; {hint}</source>
+        <translation>{command}: {name} &apos;{text}&apos;이(가) 비어 있습니다; {hint}</translation>
+    </message>
+    <message>
+        <source>{command}: {name} &apos;{text}&apos; is not a number; {hint}</source>
+        <translation>{command}: {name} &apos;{text}&apos;은(는) 숫자가 아닙니다; {hint}</translation>
+    </message>
+    <message>
+        <source>{command}: {name} &apos;{text}&apos; is out of range; {hint}</source>
+        <translation>{command}: {name} &apos;{text}&apos;이(가) 범위를 벗어났습니다; {hint}</translation>
+    </message>
+    <message>
+        <source>{command}: expected print-bmp FILE X Y LAYER, which sends the file after the header</source>
+        <translation>{command}: 헤더 뒤에 파일을 보내는 print-bmp FILE X Y LAYER를 쓰십시오</translation>
+    </message>
+    <message>
+        <source>{command}: expected download DIR or download FILE.Rom</source>
+        <translation>{command}: download DIR 또는 download FILE.Rom을 쓰십시오</translation>
+    </message>
+    <message>
+        <source>{command} takes no argument; expected the end of the line</source>
+        <translation>{command}에는 인수가 없습니다; 줄이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>{command}: expected the text in double quotes</source>
+        <translation>{command}: 큰따옴표 안의 텍스트가 필요합니다</translation>
+    </message>
+    <message>
+        <source>{command} takes one text; expected the end of the line</source>
+        <translation>{command}은(는) 텍스트 하나를 받습니다; 줄이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>{command}: expected {name}, {value}</source>
+        <translation>{command}: {name}이(가) 필요합니다, {value}</translation>
+    </message>
+    <message>
+        <source>{command} takes {arguments}; expected the end of the line</source>
+        <translation>{command}은(는) {arguments}을(를) 받습니다; 줄이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>wait: expected a time such as 250ms or 2s</source>
+        <translation>wait: 250ms나 2s 같은 시간이 필요합니다</translation>
+    </message>
+    <message>
+        <source>wait: expected a time such as 250ms or 2s, got &apos;{got}&apos;</source>
+        <translation>wait: 250ms나 2s 같은 시간이 필요한데 &apos;{got}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>wait: at most 86400s (a day), got &apos;{got}&apos;</source>
+        <translation>wait: 최대 86400s(하루)인데 &apos;{got}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>wait takes one time; expected the end of the line</source>
+        <translation>wait은 시간 하나를 받습니다; 줄이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>baud: expected a rate: {rates}</source>
+        <translation>baud: 속도가 필요합니다: {rates}</translation>
+    </message>
+    <message>
+        <source>baud: expected a rate: {rates}, got &apos;{got}&apos;</source>
+        <translation>baud: 속도가 필요합니다: {rates} 중 하나인데 &apos;{got}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>baud takes one rate; expected the end of the line</source>
+        <translation>baud는 속도 하나를 받습니다; 줄이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>download: expected a folder or a .Rom file</source>
+        <translation>download: 폴더나 .Rom 파일이 필요합니다</translation>
+    </message>
+    <message>
+        <source>download takes one folder or file; expected the end of the line</source>
+        <translation>download는 폴더나 파일 하나를 받습니다; 줄이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>bytes: expected hex such as 1B 43 4C 00, or text such as &quot;AT\r\n&quot;</source>
+        <translation>bytes: 1B 43 4C 00 같은 16진수, 또는 "AT\r\n" 같은 텍스트가 필요합니다</translation>
+    </message>
+    <message>
+        <source>print-bmp: expected FILE X Y LAYER</source>
+        <translation>print-bmp: FILE X Y LAYER가 필요합니다</translation>
+    </message>
+    <message>
+        <source>print-bmp takes FILE X Y LAYER; expected the end of the line</source>
+        <translation>print-bmp는 FILE X Y LAYER를 받습니다; 줄이 끝나야 합니다</translation>
+    </message>
+    <message>
+        <source>expected a command (two code letters or a button caption) or wait, baud, download, print-bmp, bytes; got &apos;{got}&apos;</source>
+        <translation>명령(두 글자 코드나 버튼 캡션) 또는 wait, baud, download, print-bmp, bytes가 필요한데 &apos;{got}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>expected a command name</source>
+        <translation>명령 이름이 필요합니다</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;{got}&apos;: expected two code letters or a button caption</source>
+        <translation>알 수 없는 명령 &apos;{got}&apos;: 두 글자 코드나 버튼 캡션이 필요합니다</translation>
+    </message>
+    <message>
+        <source>expected the closing &quot; of the string that begins here</source>
+        <translation>여기서 시작하는 문자열을 닫는 "가 필요합니다</translation>
+    </message>
+    <message>
+        <source>expected a blank after the string</source>
+        <translation>문자열 뒤에는 공백이 필요합니다</translation>
+    </message>
+    <message>
+        <source>passed over {name}: {why}</source>
+        <translation>{name} 건너뜀: {why}</translation>
+    </message>
+    <message>
+        <source>{path}: {why}; --raw sends it as it is</source>
+        <translation>{path}: {why}; --raw를 주면 그대로 보냅니다</translation>
+    </message>
+    <message>
+        <source>{name}: too large for a command script (more than {size} MiB)</source>
+        <translation>{name}: 명령 스크립트로는 너무 큽니다({size} MiB 초과)</translation>
+    </message>
+    <message>
+        <source>expected two hexadecimal digits after \x</source>
+        <translation>\x 뒤에는 16진 숫자 두 개가 필요합니다</translation>
+    </message>
+    <message>
+        <source>expected \&quot; \\ \r \n \t or \xHH after the backslash</source>
+        <translation>백슬래시 뒤에는 \" \\ \r \n \t 또는 \xHH가 필요합니다</translation>
+    </message>
+    <message>
+        <source>expected UTF-8 text</source>
+        <translation>UTF-8 텍스트가 필요합니다</translation>
     </message>
 </context>
 <context>
@@ -316,7 +887,7 @@ text3, line, box, circle, ellipse 중 하나입니다.
     </message>
     <message>
         <source>Try &apos;velno --help&apos;.</source>
-        <translation>Try &apos;velno --help&apos;.</translation>
+        <translation>&apos;velno --help&apos;를 실행해 보십시오.</translation>
     </message>
     <message>
         <source>unknown option {option}</source>
@@ -607,7 +1178,7 @@ DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다
     </message>
     <message>
         <source>Try &apos;velno-rom convert --help&apos;.</source>
-        <translation>Try &apos;velno-rom convert --help&apos;.</translation>
+        <translation>&apos;velno-rom convert --help&apos;를 실행해 보십시오.</translation>
     </message>
     <message>
         <source>-o needs a folder</source>
@@ -789,7 +1360,7 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
     </message>
     <message>
         <source>Try &apos;velno-rom --help&apos;.</source>
-        <translation>Try &apos;velno-rom --help&apos;.</translation>
+        <translation>&apos;velno-rom --help&apos;를 실행해 보십시오.</translation>
     </message>
     <message>
         <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
@@ -936,7 +1507,7 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
     </message>
     <message>
         <source>Try &apos;velno-sim --help&apos;.</source>
-        <translation>Try &apos;velno-sim --help&apos;.</translation>
+        <translation>&apos;velno-sim --help&apos;를 실행해 보십시오.</translation>
     </message>
     <message>
         <source>cannot write the log: {reason}</source>
@@ -1579,6 +2150,10 @@ Replace it?</source>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>stopped</source>
+        <translation>멈춤</translation>
+    </message>
 </context>
 <context>
     <name>velno::SerialLink</name>
@@ -1656,6 +2231,10 @@ Replace it?</source>
     <message>
         <source>the port refused the write: %1</source>
         <translation>포트가 쓰기를 거부했습니다: %1</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>멈춤</translation>
     </message>
 </context>
 <context>
@@ -1936,6 +2515,17 @@ Replace it?</source>
     <message>
         <source> shown</source>
         <translation> 보임</translation>
+    </message>
+</context>
+<context>
+    <name>velno::sim::PtyModuleHost</name>
+    <message>
+        <source>cannot open a pseudo-terminal: %1</source>
+        <translation>의사 터미널을 열 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1을(를) 열 수 없습니다: %2</translation>
     </message>
 </context>
 </TS>

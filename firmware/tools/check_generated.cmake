@@ -12,6 +12,15 @@ foreach(name velno_commands.h velno_commands.inc)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${name} ${SCRATCH}/${name}
                   RESULT_VARIABLE differ)
   if(NOT differ EQUAL 0)
+    file(SIZE ${SOURCE_DIR}/${name} kept_size)
+    file(SIZE ${SCRATCH}/${name} fresh_size)
+    find_program(DIFF diff)
+    if(DIFF)
+      execute_process(COMMAND ${DIFF} -u ${SOURCE_DIR}/${name} ${SCRATCH}/${name}
+                      OUTPUT_VARIABLE difference)
+      string(SUBSTRING "${difference}" 0 4000 difference)
+    endif()
+    message("kept ${kept_size} bytes, generated ${fresh_size} bytes\n${difference}")
     message(FATAL_ERROR "firmware/${name} differs from the command index; run "
                         "`cmake --build build --target velno_firmware_generate` and commit it")
   endif()

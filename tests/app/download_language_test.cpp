@@ -3,8 +3,10 @@
 // the folder the operator has to look at. Each failure is made by the virtual module's fault
 // options or by the folder itself.
 #include "images/flash_download.h"
+#include "protocol/module_interface.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
+#include "testing/fake_line_clock.h"
 #include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
 #include "translations/language.h"
@@ -38,33 +40,43 @@ struct Case {
     const char* korean;             // the designed text; "{folder}" stands for the folder's path
     const char* title;
     Names names;
+    // The bytes the panel has sent when it starts the wait the fault keeps unanswered; once
+    // they are out, the test moves the panel's clock onto its bound. kNoWait: the clock stays.
+    int waitsAfter;
     bool removeFolder = false; // the folder is gone when Download is pressed
     bool cancel = false;       // Cancel once the first page has been written
 };
 
+constexpr int kNoWait = -1;
+// The request (10 bytes), its page count, "ErasE" (7 bytes together), then 261 bytes a page:
+// its 256 bytes and "WritE".
+constexpr int kPageStart(int page) {
+    return 17 + page * 261;
+}
+
 // clang-format off
 const Case kCases[] = {
     {"no folder", 1, [](SimOptions&) {}, std::nullopt,
-     "File Open Error :{folder}/BmpImage.Rom", "Error !", Names::Folder, true},
+     "File Open Error :{folder}/BmpImage.Rom", "Error !", Names::Folder, kNoWait, true},
     {"empty folder", 0, [](SimOptions&) {}, Outcome::NoImages,
-     "BMP파일이 없습니다.", "Error !", Names::Folder},
+     "BMP파일이 없습니다.", "Error !", Names::Folder, kNoWait},
     {"too large", 11, [](SimOptions&) {}, Outcome::TooLarge,
      "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : ",
-     "Error !", Names::Folder},
+     "Error !", Names::Folder, kNoWait},
     {"no answer", 1, [](SimOptions& o) { o.noDownloadAnswer = true; }, Outcome::NoAnswer,
      "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 버젼의 "
-     "업그레이드는 본사에 문의하시기 바랍니다.", "Error !", Names::Port},
+     "업그레이드는 본사에 문의하시기 바랍니다.", "Error !", Names::Port, 10},
     {"wrong answer", 1, [](SimOptions& o) { o.wrongAck = 0x4E; }, Outcome::OldModule,
      "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.",
-     "Error !", Names::Port},
+     "Error !", Names::Port, kNoWait},
     {"no answer before a page", 1, [](SimOptions& o) { o.silentBeforePage = 2; },
      Outcome::CommunicationError,
      "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ",
-     "ERROR !", Names::Port},
+     "ERROR !", Names::Port, kPageStart(2)},
     {"cancelled", 1, [](SimOptions& o) { o.lateReadyPage = 1; o.lateReadyMs = 4000; },
      Outcome::Cancelled,
      "다운로드를 취소하였습니다. 전체 38 페이지 중 1 페이지를 보냈습니다. 모듈의 플래시 "
-     "메모리에 있는 이미지는 완전하지 않습니다.", nullptr, Names::Port, false, true},
+     "메모리에 있는 이미지는 완전하지 않습니다.", nullptr, Names::Port, kNoWait, false, true},
 };
 // clang-format on
 
@@ -98,11 +110,15 @@ private slots:
         ModuleModel model;
         PtyModuleHost host(model, options);
         QVERIFY(host.createPty());
+        // The panel's waits run on a clock the test moves: no row sits out a bound, and the
+        // late ready byte of the cancelled row stays away until Cancel whatever the load.
+        velno::FakeLineClock clock; // outlives the panel's line owner
         bmptest::BmpPanel p(host.portName());
         QVERIFY(p.exposed);
-        // Shorter than the module's own bound, so that no row sits out 2 s; long enough for
-        // the late ready byte of the cancelled row to stay away until Cancel.
-        p.line.setBounds(velno::LineBounds{std::chrono::milliseconds(c.cancel ? 8000 : 800)});
+        p.line.setClock(&clock);
+        int sent = 0;
+        connect(&p.link, &velno::SerialLink::bytesSent, this,
+                [&](const velno::Bytes& bytes) { sent += int(bytes.size()); });
 
         TempDir dir;
         const std::filesystem::path folder = dir / "pictures";
@@ -118,6 +134,10 @@ private slots:
         std::optional<Outcome> outcome;
         connect(p.page, &velno::BmpPage::downloadFinished, this, [&](Outcome o) { outcome = o; });
         p.click(ui::downloadButton);
+        if (c.waitsAfter != kNoWait) {
+            QTRY_COMPARE(sent, c.waitsAfter);
+            clock.advance(velno::module::kReplyBound);
+        }
         if (c.cancel) {
             // Page 0 and its "WritE" are in; page 1 waits for its late ready byte.
             QTRY_VERIFY_WITH_TIMEOUT(host.bytesReceived() >= 17 + 261, 10000);

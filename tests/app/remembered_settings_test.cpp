@@ -166,10 +166,11 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<velno::Language>("language");
         const QString help = QStringLiteral("\nTry 'velno-panel --help'\n");
+        const QString koreanHelp = QStringLiteral("\n'velno-panel --help'를 실행해 보십시오\n");
         // Korean, as the refusal reads when the system or --language chooses it.
         QTest::newRow("stray argument, Korean")
             << QStringList{QStringLiteral("COM3")} << 2
-            << QStringLiteral("velno-panel: 예상하지 못한 인수 'COM3'") + help
+            << QStringLiteral("velno-panel: 예상하지 못한 인수 'COM3'") + koreanHelp
             << velno::Language::Korean;
         QTest::newRow("port and simulator, Korean")
             << QStringList{QStringLiteral("--port"), QStringLiteral("/dev/ttyS1"),
@@ -177,7 +178,7 @@ private slots:
             << 2
             << QStringLiteral("velno-panel: --port와 --simulator는 함께 쓸 수 없습니다: 가상 "
                               "모듈은 자기 포트를 씁니다") +
-                   help
+                   koreanHelp
             << velno::Language::Korean;
         QTest::newRow("stray argument")
             << QStringList{QStringLiteral("COM3")} << 2

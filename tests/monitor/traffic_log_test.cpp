@@ -1,4 +1,5 @@
 #include "monitor/traffic_log.h"
+#include "protocol/translatable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,34 @@ TEST(TrafficLog, AFlashDownloadIsSummedUpOnItsRequestRowAndKeepsEveryRow) {
     EXPECT_EQ(log.row(12).download->text(),
               "request, acknowledged, 2 pages, erased, page 1 of 2 sent, 1 written, ended early");
     EXPECT_EQ(log.lastDownloadChanged(), std::optional<std::uint64_t>(12));
+}
+
+// The monitor's own words are the operator's language; the download is followed by what its
+// rows are, not by their words. A translation that changes every word leaves the summaries as
+// they were, and the commands' captions as designed.
+TEST(TrafficLog, ADownloadIsFollowedWhateverLanguageItsWordsAreIn) {
+    setTextTranslation(
+        [](const char*, const char* source) { return "<" + std::string(source) + ">"; });
+    TrafficLog log(100, 20ms);
+    Clock::time_point t = t0;
+    download(log, t, 2, true);
+    log.addSent({0x1B, 0x45, 0x56, 0x61, 0x70, 0x7A, 0x65, 0x61, 0x74, 0x64}, t += 1ms);
+    log.addReceived({0x4E}, t += 1ms); // not K: an older module
+    log.tick(t += 50ms);
+    log.addSent({0x1B, 0x43, 0x4C, 0x00}, t += 1ms);
+    setTextTranslation(nullptr);
+
+    ASSERT_EQ(log.size(), 14u);
+    ASSERT_TRUE(log.row(0).download && log.row(11).download);
+    EXPECT_EQ(log.row(0).download->text(),
+              "request, acknowledged, 2 pages, erased, page 2 of 2 sent, 2 written, done");
+    EXPECT_EQ(log.row(11).download->text(), "request, old module");
+    EXPECT_EQ(log.row(0).name, "<Download request>");
+    EXPECT_EQ(log.row(2).detail, "<2 pages>"); // the facts go into the translated text
+    EXPECT_EQ(log.row(10).detail, "<after the last page>");
+    EXPECT_EQ(log.row(12).name, "<Old module>");
+    EXPECT_EQ(log.row(13).name, "Clear Screen");
+    EXPECT_FALSE(log.row(13).downloadHead.has_value());
 }
 
 TEST(TrafficLog, ReadsAreGroupedAtPausesAndStampedWithTheirFirstByte) {

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,27 @@ TEST(SerialLink, MissingPortSendsNothingAndSaysWhy) {
     EXPECT_FALSE(link.write({0x1B, 0x43, 0x4C, 0x00}));
     ASSERT_EQ(problems.count(), 1);
     EXPECT_TRUE(problems.at(0).at(0).toString().contains(QStringLiteral("not open")));
+}
+
+// Another program opening the same name at the same moment holds its lock file: Qt then
+// reports a permission error, but what the operator has to hear is still that the port is not
+// there (and not that they should join the dialout group).
+TEST(SerialLink, AMissingPortWhoseLockIsHeldIsStillNoSuchPort) {
+#ifdef Q_OS_LINUX
+    const QString lockFolder = QStringLiteral("/var/lock");
+    if (!QFileInfo(lockFolder).isWritable())
+        GTEST_SKIP() << "the serial ports' lock folder " << lockFolder.toStdString()
+                     << " cannot be written here";
+    const QString name = QStringLiteral("velno-missing-%1").arg(QCoreApplication::applicationPid());
+    QLockFile held(lockFolder + QStringLiteral("/LCK..") + name);
+    ASSERT_TRUE(held.tryLock());
+    SerialLink link;
+    EXPECT_FALSE(link.open(QStringLiteral("/dev/") + name));
+    EXPECT_EQ(link.statusText(),
+              QStringLiteral("/dev/%1 is not open: there is no such port").arg(name));
+#else
+    GTEST_SKIP() << "serial lock files are Linux's";
+#endif
 }
 
 TEST(SerialLink, ChangesLineSettingsOnTheOpenPort) {

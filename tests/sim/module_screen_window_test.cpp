@@ -45,8 +45,10 @@ TEST(ModuleScreenWindow, EachLayerCanBeViewedAloneAndSettingsAreShown) {
     EXPECT_EQ(window.screenImage().pixelColor(100, 100), ink);
     window.setViewedLayer(2);
     EXPECT_EQ(window.screenImage().pixelColor(100, 100), lcdBackground(false));
-    EXPECT_TRUE(window.statusText().contains("Contrast 500"));
-    EXPECT_TRUE(window.statusText().contains("Backlight off"));
+    // Each fact holds together (no break inside it); the line may wrap between them.
+    EXPECT_EQ(window.statusText(), QString::fromUtf8("Contrast\u00A0500   Backlight\u00A0off   "
+                                                     "Graphic\u00A0layer\u00A03   "
+                                                     "Cursor\u00A00,\u00A00"));
     EXPECT_NE(lcdInk(true, 200), lcdInk(true, 500));
 }
 
