@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/geometry_requests.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMargins>
 
 #include <array>
 #include <optional>
@@ -51,9 +54,9 @@ public:
     void placeOnScreen();
     // Centres the window as it is on its screen.
     void centreOnScreen();
-    // The first run's arrangement: fitToDocks(true) and centreOnScreen(), now and once more
-    // when the window manager has put its frame around the window (its size is not known
-    // before).
+    // The first run's arrangement: fitToDocks(true) and centreOnScreen(), made once the window
+    // manager has put its frame around the window (its size is not known before), and made
+    // again should the frame change before the window is moved.
     void arrangeFirstRun();
 
     // The Port menu, built by the caller with the link.
@@ -94,12 +97,21 @@ private:
     // Puts the designed panel in the central widget: see eventFilter().
     void placeDesignedArea();
     QList<QDockWidget*> dockedBeside() const;
-    // Arranges the first run again once the frame is known.
-    void frameMayBeKnown();
-    // The size the window manager's frame adds to the window, once it is known.
-    std::optional<QSize> knownFrame() const;
-    // The frame's size, or what common window managers draw before it is known.
-    QSize frameExtent() const;
+    // The window has moved or changed its size: at the window manager's word (`byManager`), or
+    // at a request of this window's or the toolkit's own.
+    void geometryChanged(bool byManager);
+    // Asks the window manager for `rect` (the window without its frame).
+    void requestGeometry(const QRect& rect);
+    // The first run's arrangement with the frame as known by now.
+    void arrange();
+    // The window manager has reported the window, or shown it (`placedElsewhere`: somewhere
+    // this window never asked for): arranges the first run once the manager has taken the
+    // window in, and again when its frame becomes known or changes before the window is moved.
+    void followFirstRun(bool placedElsewhere);
+    // What the window manager's frame adds on each side of the window, once it is known.
+    std::optional<QMargins> knownFrame() const;
+    // The frame, or what common window managers draw before it is known.
+    QMargins frameOrGuess() const;
     bool isFrameless() const;
 
     QWidget* area_;    // the central widget: the designed panel in its middle
@@ -111,7 +123,13 @@ private:
     QDockWidget* moduleScreen_ = nullptr;
     QHash<QDockWidget*, int> wantedWidths_;
     bool shownOnce_ = false;
-    bool awaitingFrame_ = false; // the first run's arrangement waits for the window's frame
+    bool exposed_ = false; // on the screen: taken in by the window manager, if there is one
+    GeometryRequests requests_;
+    QRect held_;            // the window's geometry as last seen by geometryChanged()
+    bool firstRun_ = false; // the first run's arrangement follows the window manager's frame
+    std::optional<QMargins> arrangedFor_; // the frame the arrangement was made for
+    int arrangements_ = 0;
+    bool arrangementDue_ = false;
     std::array<QWidget*, kPageCount> pages_{};
 };
 
