@@ -27,6 +27,9 @@ class MainWindow : public QMainWindow {
 
 public:
     static constexpr int kPageCount = 5;
+    // The designed window, without the menu bar.
+    static constexpr int kWindowWidthTwips = 13140;
+    static constexpr int kWindowHeightTwips = 9300;
 
     explicit MainWindow(QWidget* parent = nullptr);
     // The monitor's dock is hidden while the window's children are deleted: it must no longer
