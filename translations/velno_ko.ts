@@ -739,6 +739,10 @@
         <source>expected UTF-8 text</source>
         <translation>UTF-8 텍스트가 필요합니다</translation>
     </message>
+    <message>
+        <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
+        <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
+    </message>
 </context>
 <context>
     <name>velno</name>
@@ -1124,6 +1128,14 @@ RATE는 {rates} 중 하나입니다.
         <source>{option} needs a value; an argument that begins with - goes after --</source>
         <translation>{option}에는 값이 필요합니다; -로 시작하는 인수는 -- 뒤에 씁니다</translation>
     </message>
+    <message>
+        <source>{port} is not a serial port</source>
+        <translation>{port}은(는) 시리얼 포트가 아닙니다</translation>
+    </message>
+    <message>
+        <source>&apos;{entry}&apos;: column {column}: {why}</source>
+        <translation>&apos;{entry}&apos;: {column}열: {why}</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -1361,10 +1373,6 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
     <message>
         <source>Try &apos;velno-rom --help&apos;.</source>
         <translation>&apos;velno-rom --help&apos;를 실행해 보십시오.</translation>
-    </message>
-    <message>
-        <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
-        <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
     </message>
     <message>
         <source>{file}: {size} bytes, {count} image(s)</source>

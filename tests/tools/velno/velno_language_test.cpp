@@ -26,11 +26,62 @@ TEST(VelnoLanguage, ABadLanguageIsAUsageError) {
         EXPECT_EQ(velno.err, c.message);
         EXPECT_EQ(velno.out, "");
     }
-    // Under a Korean system the same refusal is Korean.
+    // Under a Korean system the same refusal is Korean, and so is where help is.
     Velno korean({"--language", "xx"}, "ko_KR.UTF-8");
     EXPECT_EQ(korean.finish(), 2);
-    EXPECT_EQ(korean.err,
-              "velno: --language: en 또는 ko가 필요한데 'xx'입니다\nTry 'velno --help'.\n");
+    EXPECT_EQ(korean.err, "velno: --language: en 또는 ko가 필요한데 'xx'입니다\n'velno --help'를 "
+                          "실행해 보십시오.\n");
+}
+
+// The refusals that quote what was given, in either language: the English as it always was, the
+// Korean with the same facts.
+TEST(VelnoLanguage, RefusalsQuotingTheirFactsSpeakTheChosenLanguage) {
+    TempDir dir;
+    const std::string d = dir.path().string();
+    fixture::writeFile(dir / "show.vel", text("CL 0\n"));
+    fixture::writeFile(dir / "picture.vel", text("CL 0\nprint-bmp no-such.bmp 0 0 1\n"));
+    const QString show = QString::fromStdString(d + "/show.vel");
+    const struct {
+        QStringList args;
+        int status;
+        std::string english;
+        std::string korean;
+    } cases[] = {
+        {{"--port", "/dev/null", "id"},
+         3,
+         "velno: /dev/null: /dev/null is not a serial port\n",
+         "velno: /dev/null: /dev/null은(는) 시리얼 포트가 아닙니다\n"},
+        {{"--port", QString::fromStdString(d), "send", "CL", "0"},
+         3,
+         "velno: " + d + ": " + d + " is not a serial port\n",
+         "velno: " + d + ": " + d + "은(는) 시리얼 포트가 아닙니다\n"},
+        {{"send-bytes", "1B", "4"},
+         2,
+         "velno: send-bytes: '1B 4': column 4: '4' has an odd number of hex digits; a byte takes "
+         "two (for text, put it in double quotes)\n",
+         "velno: send-bytes: '1B 4': 4열: '4'의 16진 숫자가 홀수 개입니다; 한 바이트는 두 "
+         "자리입니다(텍스트는 큰따옴표 안에 쓰십시오)\n"},
+        {{"export-c", show, "-o", QString::fromStdString(d + "/bad-name.c")},
+         2,
+         "velno: export-c: the C file's name must make a C identifier, got 'bad-name'\n",
+         "velno: export-c: C 파일의 이름은 C 식별자가 되어야 하는데 'bad-name'입니다\n"},
+        {{"export-c", QString::fromStdString(d + "/picture.vel"), "-o",
+          QString::fromStdString(d + "/picture.c")},
+         1,
+         "velno: picture.vel:2: print-bmp no-such.bmp: no such file\n",
+         "velno: picture.vel:2: print-bmp no-such.bmp: 그런 파일이 없습니다\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool korean : {false, true}) {
+            SCOPED_TRACE(c.args.join(' ').toStdString() + (korean ? " in Korean" : " in English"));
+            Velno velno(c.args, korean ? "ko_KR.UTF-8" : "en_US.UTF-8");
+            EXPECT_EQ(velno.finish(), c.status);
+            EXPECT_EQ(velno.err, korean ? c.korean : c.english);
+            EXPECT_EQ(velno.out, "");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad-name.c"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "picture.c"));
 }
 
 #if defined(VELNO_ROM_PATH) && defined(VELNO_SIM_PATH)
@@ -102,6 +153,20 @@ TEST(VelnoLanguage, VelnoRomAndVelnoSimSpeakTheChosenLanguage) {
          2,
          "velno-sim: --late-ready-page and --late-ready-ms go together\nTry 'velno-sim "
          "--help'.\n",
+         ""},
+        {rom,
+         {"--language", "xx"},
+         ko,
+         2,
+         "velno-rom: --language: en 또는 ko가 필요한데 'xx'입니다\n'velno-rom --help'를 실행해 "
+         "보십시오.\n",
+         ""},
+        {sim,
+         {"--language=xx"},
+         ko,
+         2,
+         "velno-sim: --language: en 또는 ko가 필요한데 'xx'입니다\n'velno-sim --help'를 실행해 "
+         "보십시오.\n",
          ""},
         {sim, {"--help"}, ko, 0, "", "사용법: velno-sim [options]\n가상 VELNO 모듈입니다."},
         {sim, {"--help"}, en, 0, "", "Usage: velno-sim [options]\nThe virtual VELNO module."},
