@@ -101,7 +101,11 @@ TEST(KoreanOutput, NoEnglishSentenceUnderKoreanAndNoHangulUnderEnglish) {
         {velno, {"send-bytes", "1B", "4"}},
         {velno, {"export-c", at("wait.vel"), "-o", at("bad-name.c")}},
         {velno, {"export-c", at("picture.vel"), "-o", at("picture.c")}},
+        {velno, {"commands"}},
     };
+    // A command's help for every way a command goes out on the line.
+    for (const char* name : {"CL", "PRINT", "GPRINT", "Back Space", "BD", "EV"})
+        cases.push_back({velno, {"send", name, "--help"}});
     for (const auto& s : scripts)
         cases.push_back({velno, {"run", at(s.name)}});
 #if defined(VELNO_ROM_PATH) && defined(VELNO_SIM_PATH)

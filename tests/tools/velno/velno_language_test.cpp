@@ -84,6 +84,60 @@ TEST(VelnoLanguage, RefusalsQuotingTheirFactsSpeakTheChosenLanguage) {
     EXPECT_FALSE(std::filesystem::exists(dir / "picture.c"));
 }
 
+// The command listing and a command's help in Korean: the kinds, headings and sentences
+// translated, the codes, captions and argument names as the module has them, and the columns
+// where the English has them, a Hangul syllable counted two columns wide as a terminal shows it.
+TEST(VelnoLanguage, TheCommandListingAndItsHelpSpeakKoreanInTheirColumns) {
+    const struct {
+        QStringList args;
+        const char* lang;
+        const char* start; // of standard output
+    } cases[] = {
+        {{"commands"},
+         "en_US.UTF-8",
+         "CODE  CAPTION                        ARGUMENTS (name kind min..max)\n"
+         "CL    Clear Screen                   Page byte 0..255\n"},
+        {{"commands"},
+         "ko_KR.UTF-8",
+         "코드  캡션                           인수 (이름 종류 최소..최대)\n"
+         "CL    Clear Screen                   Page 바이트 0..255\n"
+         "BL    Backlight                      Backlight 플래그 0..1\n"
+         "VE    Contrast                       Contrast 콘트라스트 200..500\n"
+         "FO    Font                           Size 바이트 0..255, Width 바이트 0..255\n"
+         "FS    Font Style                     Bold 바이트 0..255, Inverse 플래그 0..1, Underline "
+         "플래그 0..1\n"
+         "OF    Offset                         X 부호 있는 오프셋 -128..127, Y 워드 0..32767\n"
+         "      Print on Text layer (PRINT)    TEXT (텍스트의 바이트 그대로; 이스케이프 \\r \\n "
+         "\\t \\\\ \\xHH)\n"},
+        {{"send", "OF", "--help"},
+         "ko_KR.UTF-8",
+         "사용법: velno send OF | \"Offset\" X Y\n\n인수: X 부호 있는 오프셋 -128..127, Y 워드 "
+         "0..32767\n회선으로 보내는 바이트: ESC \"OF\" 다음에 인수, 모두 7바이트입니다.\n"},
+        {{"send", "Back Space", "--help"},
+         "ko_KR.UTF-8",
+         "사용법: velno send \"Back Space\"\n\n인수: 없음\n회선으로 보내는 바이트: 바이트 8 "
+         "하나뿐입니다.\n"},
+        {{"send", "BD", "--help"},
+         "ko_KR.UTF-8",
+         "사용법: velno send BD | \"BMP Direct Print\" X Y Layer\n\n인수: X 워드 0..32767, Y 워드 "
+         "0..32767, Layer 바이트 0..255; velno print-bmp FILE --x X --y Y --layer LAYER로 "
+         "보냅니다\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " under " + c.lang);
+        Velno velno(c.args, c.lang);
+        EXPECT_EQ(velno.finish(), 0) << velno.err;
+        EXPECT_EQ(velno.out.substr(0, std::string(c.start).size()), c.start);
+    }
+    // The closing sentences too.
+    Velno listing({"commands"}, "ko_KR.UTF-8");
+    ASSERT_EQ(listing.finish(), 0);
+    EXPECT_NE(listing.out.find("\n\nvelno send NAME ARG...는 명령 하나를 보냅니다: NAME은 "
+                               "코드나 캡션이며 대소문자를 가리지\n"),
+              std::string::npos)
+        << listing.out;
+}
+
 #if defined(VELNO_ROM_PATH) && defined(VELNO_SIM_PATH)
 // velno-rom and velno-sim speak the language of the system or of --language like velno: their
 // usage errors, refusals and help in Korean or English, the exit status the same in both.
