@@ -22,7 +22,7 @@ namespace velno {
 
 // What the preparation hands back to the GUI thread.
 struct ScriptRunController::Prepared {
-    std::optional<std::vector<job::Step>> steps;
+    std::optional<std::vector<step::Step>> steps;
     QString error; // what the preparation told, when it has no steps
 };
 
@@ -127,7 +127,7 @@ void ScriptRunController::stop() {
 void ScriptRunController::onRunEnded() {
     if (!runner_)
         return;
-    const bool completed = runner_->outcome() == job::Outcome::Done;
+    const bool completed = runner_->outcome() == RunOutcome::Done;
     const QString failure = runner_->failure();
     const bool stopping = stopRequested_;
     stopRequested_ = false;

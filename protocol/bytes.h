@@ -18,6 +18,17 @@ inline std::uint32_t readLe32(const std::uint8_t* at) {
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
+// The value of one hex digit, either case; -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // "1B 43 4C 00": upper-case hex, one blank between bytes. For logs, messages and test output.
 std::string toHex(const Bytes& bytes);
 

@@ -1,5 +1,6 @@
 #include "script/byte_entry.h"
 
+#include "protocol/bytes.h"
 #include "protocol/text_codec.h"
 #include "protocol/translatable_text.h"
 
@@ -11,16 +12,6 @@ namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isContinuation(char c) {
@@ -43,7 +34,7 @@ std::optional<std::string_view> hexDigits(std::string_view word) {
     if (word.empty())
         return std::nullopt;
     for (char c : word)
-        if (hexValue(c) < 0)
+        if (hexDigitValue(c) < 0)
             return std::nullopt;
     return word;
 }
@@ -85,8 +76,8 @@ ByteEntry readHex(std::string_view entry, const std::vector<Word>& list) {
                                                                "text, put it in double quotes)"),
                                    {{"word", std::string(word.text)}}));
         for (size_t i = 0; i < digits.size(); i += 2)
-            out.bytes.push_back(
-                static_cast<std::uint8_t>(hexValue(digits[i]) * 16 + hexValue(digits[i + 1])));
+            out.bytes.push_back(static_cast<std::uint8_t>(hexDigitValue(digits[i]) * 16 +
+                                                          hexDigitValue(digits[i + 1])));
     }
     return out;
 }
@@ -114,8 +105,8 @@ ByteEntry readText(std::string_view entry, size_t begin, size_t end, bool quoted
                 out.bytes.push_back(static_cast<std::uint8_t>(next));
                 break;
             case 'x': {
-                const int high = i + 2 < end ? hexValue(entry[i + 2]) : -1;
-                const int low = i + 3 < end ? hexValue(entry[i + 3]) : -1;
+                const int high = i + 2 < end ? hexDigitValue(entry[i + 2]) : -1;
+                const int low = i + 3 < end ? hexDigitValue(entry[i + 3]) : -1;
                 if (high < 0 || low < 0)
                     return failed(
                         entry, i,

@@ -26,9 +26,9 @@ constexpr const char* kPrefix = "velno: ";
 
 // The image ROM of a folder (built as the BMP page builds it, printing velno-rom build's lines)
 // or of a built file. Nothing on failure, which has been told on stderr.
-std::optional<job::Download> prepareDownload(const fs::path& path, const std::string& where,
-                                             std::ostream& out, std::ostream& err,
-                                             RomFileWrite write) {
+std::optional<step::Download> prepareDownload(const fs::path& path, const std::string& where,
+                                              std::ostream& out, std::ostream& err,
+                                              RomFileWrite write) {
     std::error_code ec;
     fs::path file = path;
     if (fs::is_directory(path, ec)) {
@@ -63,7 +63,7 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         if (total != std::string::npos)
             out << build.status.substr(total) << "\n";
         out.flush();
-        job::Download download{build.rom, build.RomTotalSize, {}, path.string()};
+        step::Download download{build.rom, build.RomTotalSize, {}, path.string()};
         if (deferred) {
             auto pending = std::make_shared<ImageRomBuild>(build);
             auto result = std::make_shared<std::optional<std::optional<std::string>>>();
@@ -96,13 +96,13 @@ std::optional<job::Download> prepareDownload(const fs::path& path, const std::st
         return std::nullopt;
     }
     const auto total = static_cast<std::int32_t>(rom.size() - kRomEndMarkerLength);
-    return job::Download{std::move(rom), total, {}, file.string()};
+    return step::Download{std::move(rom), total, {}, file.string()};
 }
 
-std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
-                                                   std::uint16_t y, std::uint8_t layer,
-                                                   const std::string& where, std::ostream& err,
-                                                   bool raw) {
+std::optional<step::DirectPrint> prepareDirectPrint(const fs::path& path, std::uint16_t x,
+                                                    std::uint16_t y, std::uint8_t layer,
+                                                    const std::string& where, std::ostream& err,
+                                                    bool raw) {
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
         err << kPrefix << where << wordedText(fileOpenError(path.string())) << "\n";
@@ -125,7 +125,7 @@ std::optional<job::DirectPrint> prepareDirectPrint(const fs::path& path, std::ui
             << "\n";
         return std::nullopt;
     }
-    return job::DirectPrint{print.wire()};
+    return step::DirectPrint{print.wire()};
 }
 
 std::optional<std::string> readScriptText(std::istream& in, const std::string& name,
@@ -153,8 +153,8 @@ std::optional<std::string> readScriptText(std::istream& in, const std::string& n
 }
 
 // A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
-std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::ostream& out,
-                                                    std::ostream& err) {
+std::optional<std::vector<step::Step>> prepareScript(const fs::path& path, std::ostream& out,
+                                                     std::ostream& err) {
     // A FIFO, a device or a file past the script limit is refused before a byte is read.
     auto read = readBoundedFile(path, kScriptFile);
     if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
@@ -166,10 +166,10 @@ std::optional<std::vector<job::Step>> prepareScript(const fs::path& path, std::o
                              path.parent_path(), out, err);
 }
 
-std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
-                                                        const std::string& name,
-                                                        const fs::path& folder, std::ostream& out,
-                                                        std::ostream& err) {
+std::optional<std::vector<step::Step>> prepareScriptText(const std::string& text,
+                                                         const std::string& name,
+                                                         const fs::path& folder, std::ostream& out,
+                                                         std::ostream& err) {
     const ParsedScript script = parseCommandScript(text, name);
     if (!script.ok()) {
         err << script.error->text() << "\n";
@@ -179,7 +179,7 @@ std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
         const fs::path given(p);
         return given.is_absolute() || folder.empty() ? given : folder / given;
     };
-    std::vector<job::Step> steps;
+    std::vector<step::Step> steps;
     for (const ScriptStep& step : script.steps) {
         const std::string where = name + ":" + std::to_string(step.line) + ": ";
         if (const auto* d = std::get_if<ScriptDownload>(&step.action)) {
@@ -196,7 +196,7 @@ std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
             std::visit(
                 [&](const auto& a) {
                     using T = std::decay_t<decltype(a)>;
-                    if constexpr (std::is_constructible_v<job::Action, T>)
+                    if constexpr (std::is_constructible_v<step::Action, T>)
                         steps.emplace_back(a, step.line);
                 },
                 step.action);

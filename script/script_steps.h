@@ -17,7 +17,7 @@ namespace velno {
 
 // The steps that the panel's "Run script…" and velno run on a line, everything read from disk
 // beforehand.
-namespace job {
+namespace step {
 // Ask for an answer: GetID (at least 3 bytes) or Read Buffer Free (2 bytes).
 enum class Query { Id, FreeBuffer };
 struct Ask {
@@ -51,7 +51,7 @@ struct Step {
     Action action;
     int line = 0; // of the script that gave it; 0 for the command line
 };
-} // namespace job
+} // namespace step
 
 // Everything a run needs from disk is read before anything is sent. Each function tells a
 // failure on `err`, after `where` (the command, or FILE:LINE of a script step), and returns
@@ -61,22 +61,22 @@ struct Step {
 // `out`, or of a built file (its chain checked).
 // When a folder's "BmpImage.Rom" is written: at once, or by the step's beforeSend.
 enum class RomFileWrite { Now, WhenSending };
-std::optional<job::Download> prepareDownload(const std::filesystem::path& path,
-                                             const std::string& where, std::ostream& out,
-                                             std::ostream& err,
-                                             RomFileWrite write = RomFileWrite::Now);
+std::optional<step::Download> prepareDownload(const std::filesystem::path& path,
+                                              const std::string& where, std::ostream& out,
+                                              std::ostream& err,
+                                              RomFileWrite write = RomFileWrite::Now);
 
 // BMP Direct Print of an existing regular file of at most kDirectPrintMaxBytes. A file that is
 // not a one-bit BMP is refused, naming why, unless `raw`; with it the file goes out as it is.
-std::optional<job::DirectPrint> prepareDirectPrint(const std::filesystem::path& path,
-                                                   std::uint16_t x, std::uint16_t y,
-                                                   std::uint8_t layer, const std::string& where,
-                                                   std::ostream& err, bool raw = true);
+std::optional<step::DirectPrint> prepareDirectPrint(const std::filesystem::path& path,
+                                                    std::uint16_t x, std::uint16_t y,
+                                                    std::uint8_t layer, const std::string& where,
+                                                    std::ostream& err, bool raw = true);
 
 // A command script read, parsed and its files prepared; relative paths are taken from the
 // script's folder.
-std::optional<std::vector<job::Step>> prepareScript(const std::filesystem::path& path,
-                                                    std::ostream& out, std::ostream& err);
+std::optional<std::vector<step::Step>> prepareScript(const std::filesystem::path& path,
+                                                     std::ostream& out, std::ostream& err);
 
 // A script's text from a stream (standard input), at most kScriptMaxBytes bytes; `name` stands
 // for it in messages.
@@ -84,9 +84,9 @@ std::optional<std::string> readScriptText(std::istream& in, const std::string& n
                                           std::ostream& err);
 
 // A script already read, named `name` in messages; relative paths are taken from `folder`.
-std::optional<std::vector<job::Step>> prepareScriptText(const std::string& text,
-                                                        const std::string& name,
-                                                        const std::filesystem::path& folder,
-                                                        std::ostream& out, std::ostream& err);
+std::optional<std::vector<step::Step>> prepareScriptText(const std::string& text,
+                                                         const std::string& name,
+                                                         const std::filesystem::path& folder,
+                                                         std::ostream& out, std::ostream& err);
 
 } // namespace velno

@@ -1,25 +1,12 @@
 #include "script/script_string.h"
 
+#include "protocol/bytes.h"
 #include "protocol/text_codec.h"
 #include "protocol/translatable_text.h"
 
 #include <cstdint>
 
 namespace velno::script_parse {
-
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
     Bytes out;
@@ -51,8 +38,8 @@ std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
                 at += 2;
                 continue;
             case 'x': {
-                const int high = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
-                const int low = i + 3 < text.size() ? hexDigit(text[i + 3]) : -1;
+                const int high = i + 2 < text.size() ? hexDigitValue(text[i + 2]) : -1;
+                const int low = i + 3 < text.size() ? hexDigitValue(text[i + 3]) : -1;
                 if (high < 0 || low < 0)
                     return LineError{
                         at, coreText("Script",

@@ -14,7 +14,7 @@
 
 namespace velno {
 
-using namespace job;
+using namespace step;
 
 namespace {
 
@@ -62,7 +62,7 @@ void StepRunner::connectOwner(LineOwner* external) {
     // A port that fails between two steps ends the steps; within a job the job reports it.
     connect(&link_, &SerialLink::portFailed, this, [this](const QString& text) {
         if (!current_)
-            fail(Outcome::Failed, text);
+            fail(RunOutcome::Failed, text);
     });
 }
 
@@ -86,11 +86,11 @@ void StepRunner::checkWait() {
 void StepRunner::start() {
     clock_.start();
     if (ownLink_ && !link_.open(settings_.port, QStringLiteral("%1,N,8,1").arg(settings_.baud))) {
-        fail(Outcome::PortNotOpened, link_.statusText());
+        fail(RunOutcome::PortNotOpened, link_.statusText());
         return;
     }
     if (!link_.isOpen()) {
-        fail(Outcome::PortNotOpened, link_.statusText());
+        fail(RunOutcome::PortNotOpened, link_.statusText());
         return;
     }
     next();
@@ -112,7 +112,7 @@ void StepRunner::stop() {
     }
     timer_.stop();
     waitUntil_.reset();
-    fail(Outcome::Failed, tr("stopped"));
+    fail(RunOutcome::Failed, tr("stopped"));
 }
 
 namespace {
@@ -133,9 +133,9 @@ bool StepRunner::send(const Bytes& bytes) {
         return true;
     // Another job took the line during a wait (the owner told its reason), or the port refused.
     if (owner_->busy())
-        fail(Outcome::Failed, tr("Nothing sent, %1").arg(owner_->busyText()));
+        fail(RunOutcome::Failed, tr("Nothing sent, %1").arg(owner_->busyText()));
     else
-        fail(Outcome::Failed, tr("the port refused the write: %1").arg(link_.statusText()));
+        fail(RunOutcome::Failed, tr("the port refused the write: %1").arg(link_.statusText()));
     return false;
 }
 
@@ -143,7 +143,7 @@ void StepRunner::next() {
     if (finished_)
         return;
     if (stopping_) {
-        fail(Outcome::Failed, tr("stopped"));
+        fail(RunOutcome::Failed, tr("stopped"));
         return;
     }
     // Steps that end at once follow one another in this loop; the others call next() when they
@@ -157,7 +157,7 @@ void StepRunner::next() {
     if (finished_)
         return;
     if (stopping_)
-        fail(Outcome::Failed, tr("stopped"));
+        fail(RunOutcome::Failed, tr("stopped"));
     else
         finish();
 }
@@ -180,7 +180,7 @@ void StepRunner::jobEnded(LineJob* lineJob) {
     const auto ended = std::move(jobEnded_);
     if (lineJob->end() == JobEnd::Refused) {
         // The owner's reason: another job took the line between two steps, or the port closed.
-        fail(Outcome::Failed, lineJob->message());
+        fail(RunOutcome::Failed, lineJob->message());
         return;
     }
     ended(*lineJob);
@@ -201,7 +201,7 @@ bool StepRunner::run(const Step& step) {
     const auto nextStep = [this] {
         QMetaObject::invokeMethod(this, &StepRunner::next, Qt::QueuedConnection);
     };
-    const auto failed = [this](const QString& why) { fail(Outcome::Failed, why); };
+    const auto failed = [this](const QString& why) { fail(RunOutcome::Failed, why); };
     return std::visit(
         [&](const auto& a) -> bool {
             using T = std::decay_t<decltype(a)>;
@@ -250,16 +250,16 @@ bool StepRunner::run(const Step& step) {
                                  }
                                  nextStep();
                              } else if (j.end() == JobEnd::NoAnswer) {
-                                 fail(Outcome::Failed, noAnswer(id, settings_.timeout.count()));
+                                 fail(RunOutcome::Failed, noAnswer(id, settings_.timeout.count()));
                              } else {
-                                 fail(Outcome::Failed, j.message());
+                                 fail(RunOutcome::Failed, j.message());
                              }
                          });
                 return false;
             } else if constexpr (std::is_same_v<T, Download>) {
                 if (a.beforeSend) {
                     if (const auto error = a.beforeSend()) {
-                        fail(job::Outcome::BadInput, QString::fromStdString(*error));
+                        fail(RunOutcome::BadInput, QString::fromStdString(*error));
                         return false;
                     }
                 }
@@ -293,7 +293,7 @@ bool StepRunner::run(const Step& step) {
                     }
                     const bool refused =
                         outcome == Outcome::NoImages || outcome == Outcome::TooLarge;
-                    fail(refused ? job::Outcome::BadInput : job::Outcome::Failed, why);
+                    fail(refused ? RunOutcome::BadInput : RunOutcome::Failed, why);
                 });
                 return false;
             }
@@ -301,7 +301,7 @@ bool StepRunner::run(const Step& step) {
         step.action);
 }
 
-void StepRunner::fail(Outcome outcome, const QString& why) {
+void StepRunner::fail(RunOutcome outcome, const QString& why) {
     if (finished_)
         return;
     outcome_ = outcome;

@@ -20,15 +20,13 @@
 
 namespace velno {
 
-namespace job {
-// How a run ended; velno's exit status is the worst of its runs.
-enum class Outcome {
+// How a run of steps ended; velno's exit status is the worst of its runs.
+enum class RunOutcome {
     Done = 0,
     Failed = 1,        // the module did not answer, an exchange failed or a step was refused
     BadInput = 2,      // the download refused its image ROM (none or too large)
     PortNotOpened = 3, // the port could not be opened
 };
-} // namespace job
 
 struct StepRunnerSettings {
     QString port;
@@ -49,15 +47,15 @@ class StepRunner : public QObject {
 
 public:
     // The runner opens settings.port itself and closes it at the end.
-    StepRunner(StepRunnerSettings settings, std::vector<job::Step> steps,
+    StepRunner(StepRunnerSettings settings, std::vector<step::Step> steps,
                QObject* parent = nullptr);
     // The runner works on a link that is open already and stays open (the panel's), through a line
     // owner of its own while it runs; settings.port and settings.baud are not used.
-    StepRunner(SerialLink& link, StepRunnerSettings settings, std::vector<job::Step> steps,
+    StepRunner(SerialLink& link, StepRunnerSettings settings, std::vector<step::Step> steps,
                QObject* parent = nullptr);
     // The runner works through the line owner of a link that is open already (the panel's, once it
     // has one), with the owner's bounds; settings.port and settings.baud are not used.
-    StepRunner(LineOwner& owner, StepRunnerSettings settings, std::vector<job::Step> steps,
+    StepRunner(LineOwner& owner, StepRunnerSettings settings, std::vector<step::Step> steps,
                QObject* parent = nullptr);
     ~StepRunner() override;
 
@@ -67,7 +65,7 @@ public:
 
     const QString& port() const { return settings_.port; }
     bool finished() const { return finished_; }
-    job::Outcome outcome() const { return outcome_; }
+    RunOutcome outcome() const { return outcome_; }
     // Why the job failed, in the panel's words where the panel has them.
     const QString& failure() const { return failure_; }
     qint64 elapsedMs() const { return elapsedMs_; }
@@ -93,8 +91,8 @@ private:
     void checkWait();
     void armWait();
     // Runs one step; true when it has ended already and the next may follow.
-    bool run(const job::Step& step);
-    void fail(job::Outcome outcome, const QString& why);
+    bool run(const step::Step& step);
+    void fail(RunOutcome outcome, const QString& why);
     void finish();
     // Closes its own port once what was handed to it has left, then reports the end.
     void closeWhenSent();
@@ -106,7 +104,7 @@ private:
     void jobEnded(LineJob* lineJob);
 
     StepRunnerSettings settings_;
-    std::vector<job::Step> steps_;
+    std::vector<step::Step> steps_;
     std::size_t nextStep_ = 0;
     std::unique_ptr<SerialLink> ownLink_; // the port the job opened itself
     SerialLink& link_;
@@ -122,7 +120,7 @@ private:
     qint64 drainBoundMs_ = 0;
     bool finished_ = false;
     bool stopping_ = false;
-    job::Outcome outcome_ = job::Outcome::Done;
+    RunOutcome outcome_ = RunOutcome::Done;
     QString failure_;
     qint64 elapsedMs_ = 0;
     std::size_t written_ = 0; // bytes handed to the port, for the bound of the last drain

@@ -8,6 +8,7 @@
 // and compares.
 
 #include "images/flash_download.h"
+#include "images/safe_file_writer.h"
 #include "protocol/command_index.h"
 #include "protocol/field_value.h"
 #include "protocol/line_settings.h"
@@ -19,7 +20,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -277,12 +277,10 @@ std::string body() {
     return c.str();
 }
 
+// Through the programs' one writer: the kept file is replaced whole, or stays as it was.
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "velno_codegen: cannot write " << path << "\n";
+    if (const auto error = replaceFile(path, Bytes(text.begin(), text.end()))) {
+        std::cerr << "velno_codegen: cannot write " << path << ": " << *error << "\n";
         return false;
     }
     return true;

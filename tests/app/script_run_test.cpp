@@ -228,24 +228,24 @@ private slots:
         owner.setBounds({std::chrono::milliseconds(60000), std::chrono::milliseconds(60000)});
         QVERIFY(owner.start(velno::QueryJob::getId()).running());
         QCOMPARE(toHex(module->next(3)), std::string("1B 49 44"));
-        std::vector<velno::job::Step> steps;
+        std::vector<velno::step::Step> steps;
         steps.emplace_back(velno::ScriptSend{velno::CommandId::ClearScreen, hex("1B 43 4C 00")});
         velno::StepRunner refused(owner, {}, steps);
         refused.start();
         QVERIFY(refused.finished());
-        QCOMPARE(int(refused.outcome()), int(velno::job::Outcome::Failed));
+        QCOMPARE(int(refused.outcome()), int(velno::RunOutcome::Failed));
         QCOMPARE(toHex(module->drain(20ms)), std::string());
 
         module->send(hex("41 42 43")); // the GetID job ends
         QTRY_VERIFY(!owner.busy());
-        steps.emplace_back(velno::job::Ask{velno::job::Query::FreeBuffer});
+        steps.emplace_back(velno::step::Ask{velno::step::Query::FreeBuffer});
         velno::StepRunner job(owner, {}, steps);
         QSignalSpy answer(&job, &velno::StepRunner::answer);
         job.start();
         QCOMPARE(toHex(module->next(7)), std::string("1B 43 4C 00 1B 52 46"));
         module->send(hex("00 04"));
         QTRY_VERIFY(job.finished());
-        QCOMPARE(int(job.outcome()), int(velno::job::Outcome::Done));
+        QCOMPARE(int(job.outcome()), int(velno::RunOutcome::Done));
         QCOMPARE(answer.count(), 1);
         QCOMPARE(answer.at(0).at(0).toString(), QStringLiteral("1024"));
         QVERIFY(p->link.isOpen());

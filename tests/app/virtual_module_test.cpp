@@ -153,7 +153,7 @@ private slots:
             std::move(*steps));
         runner.start();
         QTRY_VERIFY_WITH_TIMEOUT(runner.finished(), 20000);
-        QCOMPARE(runner.outcome(), velno::job::Outcome::Done);
+        QCOMPARE(runner.outcome(), velno::RunOutcome::Done);
         QCOMPARE(runner.lineSettings().baud, 38400); // the PC side followed
         QCOMPARE(fresh.baudRate(), std::optional<int>(38400));
         const QImage recorded = velno::sim::screenshotImage(*model);

@@ -243,18 +243,18 @@ TEST(JobEnd, AScriptsStepsStartOnlyOnceTheEndBeforeHasBeenTold) {
         QObject::connect(job, &LineJob::finished,
                          [&f, job] { f.hear("finished " + job->name().toStdString()); });
     });
-    std::vector<job::Step> steps;
+    std::vector<step::Step> steps;
     steps.emplace_back(ScriptSend{CommandId::ClearScreen, hex("1B 43 4C 00")});
-    steps.emplace_back(job::Ask{job::Query::Id});
-    steps.emplace_back(job::Ask{job::Query::FreeBuffer});
+    steps.emplace_back(step::Ask{step::Query::Id});
+    steps.emplace_back(step::Ask{step::Query::FreeBuffer});
     steps.emplace_back(ScriptBaud{115200, 8});
-    steps.emplace_back(job::DirectPrint{hex("1B 42 44 0A 00 14 00 02 55 AA")});
+    steps.emplace_back(step::DirectPrint{hex("1B 42 44 0A 00 14 00 02 55 AA")});
     StepRunner runner(f.line, {}, steps);
     bool ended = false;
     QObject::connect(&runner, &StepRunner::ended, [&] { ended = true; });
     runner.start();
     ASSERT_TRUE(waitUntil([&] { return ended; }));
-    EXPECT_EQ(int(runner.outcome()), int(job::Outcome::Done)) << runner.failure().toStdString();
+    EXPECT_EQ(int(runner.outcome()), int(RunOutcome::Done)) << runner.failure().toStdString();
 
     std::vector<std::string> order;
     for (const Heard& h : f.heard)
@@ -284,19 +284,19 @@ TEST(JobEnd, AScriptsStepsStartOnlyOnceTheEndBeforeHasBeenTold) {
 TEST(JobEnd, ARefusedStepEndsTheRunWithTheReason) {
     struct Case {
         const char* what;
-        job::Action after;
+        step::Action after;
         std::string reason;
     };
     const Case cases[] = {
         {"a packet after the wait", ScriptSend{CommandId::ClearScreen, hex("1B 43 4C 00")},
          "Nothing sent, busy: round trip running"},
-        {"a job after the wait", job::Ask{job::Query::Id},
+        {"a job after the wait", step::Ask{step::Query::Id},
          "GetID not started, busy: round trip running"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        std::vector<job::Step> steps;
+        std::vector<step::Step> steps;
         steps.emplace_back(ScriptWait{0ms});
         steps.emplace_back(c.after);
         StepRunner runner(f.line, {}, steps);
@@ -307,7 +307,7 @@ TEST(JobEnd, ARefusedStepEndsTheRunWithTheReason) {
         // gets no answer.
         ASSERT_TRUE(f.line.start(QueryJob::roundTrip()).running());
         ASSERT_TRUE(waitUntil([&] { return ended; }));
-        EXPECT_EQ(int(runner.outcome()), int(job::Outcome::Failed));
+        EXPECT_EQ(int(runner.outcome()), int(RunOutcome::Failed));
         EXPECT_EQ(runner.failure().toStdString(), c.reason);
         // Only the round trip's query went out.
         EXPECT_EQ(toHex(f.module.drain(50ms)), "1B 49 44");

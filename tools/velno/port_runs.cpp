@@ -24,7 +24,7 @@ namespace {
 // What a job that failed is told with: a port that is no serial device says so rather than
 // passing on the error of a terminal request made to a file.
 std::string failureText(const StepRunner& job) {
-    if (job.outcome() == job::Outcome::PortNotOpened &&
+    if (job.outcome() == RunOutcome::PortNotOpened &&
         isNotASerialPort(QFile::encodeName(job.port()).toStdString()))
         return said(QT_TRANSLATE_NOOP("velno", "{port} is not a serial port"),
                     {{"port", job.port().toStdString()}});
@@ -34,7 +34,7 @@ std::string failureText(const StepRunner& job) {
 } // namespace
 
 int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<job::Step>& steps, std::ostream& barOut) {
+            const std::vector<step::Step>& steps, std::ostream& barOut) {
     const bool several = ports.size() > 1;
     ProgressView progress(!several && ::isatty(STDERR_FILENO), several, barOut);
     std::vector<std::unique_ptr<StepRunner>> jobs;
@@ -59,7 +59,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         });
         QObject::connect(j, &StepRunner::ended, [&, j] {
             progress.endBar(j->port());
-            if (j->outcome() != job::Outcome::Done)
+            if (j->outcome() != RunOutcome::Done)
                 std::cerr << "velno: " << j->port().toStdString() << ": " << failureText(*j) << "\n"
                           << std::flush;
             if (--running == 0)
@@ -91,7 +91,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f s", job->elapsedMs() / 1000.0);
         std::cout << job->port().toStdString() << "  "
-                  << (job->outcome() == job::Outcome::Done
+                  << (job->outcome() == RunOutcome::Done
                           ? std::string("done")
                           : "failed (" + std::to_string(static_cast<int>(job->outcome())) +
                                 "): " + failureText(*job))

@@ -274,7 +274,7 @@ int runVelno(const QStringList& args) {
     if (ports.isEmpty())
         ports << SerialLink::defaultPortName();
 
-    std::vector<job::Step> steps;
+    std::vector<step::Step> steps;
     const auto takes = [&](int count, const char* what) -> bool {
         if (plain.size() == count)
             return true;
@@ -310,7 +310,7 @@ int runVelno(const QStringList& args) {
     } else if (name == "id" || name == "free") {
         if (!takes(0, QT_TRANSLATE_NOOP("velno", "no argument")))
             return kUsage;
-        steps.emplace_back(job::Ask{name == "id" ? job::Query::Id : job::Query::FreeBuffer});
+        steps.emplace_back(step::Ask{name == "id" ? step::Query::Id : step::Query::FreeBuffer});
     } else if (name == "baud") {
         if (!takes(1, QT_TRANSLATE_NOOP("velno", "one rate")))
             return kUsage;
@@ -365,7 +365,7 @@ int runVelno(const QStringList& args) {
             return kUsage;
         // "-": the script comes from standard input, bounded as a file is; its relative
         // paths are taken from the current folder.
-        std::optional<std::vector<job::Step>> script;
+        std::optional<std::vector<step::Step>> script;
         if (plain[0] == QLatin1String("-")) {
             const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
             if (text)
@@ -392,7 +392,7 @@ int runVelno(const QStringList& args) {
                       << "\n";
             return kUsage;
         }
-        steps.emplace_back(job::Demo{found->kind});
+        steps.emplace_back(step::Demo{found->kind});
     }
     return runJobs(ports, settings, steps, err.raw());
 }
