@@ -7,6 +7,7 @@
 #include "images/mono_bmp.h"
 #include "images/rom_source.h"
 #include "images/rom_tool_words.h"
+#include "protocol/translatable_text.h"
 #include "script/c_export.h"
 #include "script/command_script.h"
 
@@ -19,14 +20,23 @@ namespace velno {
 
 namespace fs = std::filesystem;
 
+std::optional<std::string> cFileNameRefusal(const fs::path& target) {
+    const std::string name = target.stem().string();
+    if (isCIdentifier(name))
+        return std::nullopt;
+    return coreText("Script",
+                    QT_TRANSLATE_NOOP("Script", "export-c: the C file's name must make a C "
+                                                "identifier, got '{name}'"),
+                    {{"name", escapedFileName(name)}});
+}
+
 int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,
                   std::ostream& err) {
-    const std::string name = fs::path(target).stem().string();
-    if (!isCIdentifier(name)) {
-        err << "velno: export-c: the C file's name must make a C identifier, got '"
-            << escapedFileName(name) << "'\n";
+    if (const auto refused = cFileNameRefusal(target)) {
+        err << "velno: " << *refused << "\n";
         return 2;
     }
+    const std::string name = fs::path(target).stem().string();
     // A FIFO, a device or a file past the script limit is refused before a byte is read.
     auto read = readBoundedFile(script, kScriptFile);
     if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
@@ -59,7 +69,7 @@ int exportScriptC(const std::string& script, const std::string& target, std::ost
         const fs::path file = resolve(path);
         std::error_code fileEc;
         if (!fs::is_regular_file(file, fileEc)) {
-            error = "no such file";
+            error = coreText("Files", QT_TRANSLATE_NOOP("Files", "no such file"));
             return std::nullopt;
         }
         DirectPrint print = directPrint(file.string(), 0, 0, 0);

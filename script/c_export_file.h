@@ -2,11 +2,16 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // The export-c commands of velno and velno-rom: a command script or an image ROM written as a C
 // file for the firmware library, each in its program's words.
 namespace velno {
+
+// The C file's name without its extension names what the file defines: why `target` cannot
+// (the refusal, in the operator's language), nothing when it can.
+std::optional<std::string> cFileNameRefusal(const std::filesystem::path& target);
 
 // velno export-c SCRIPT -o NAME.c: the script as a C function `velno_status NAME(velno_dev *)`
 // of the firmware library, its download folders and BMP files embedded. Returns the exit

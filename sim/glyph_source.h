@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/character_width.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,9 +20,6 @@ struct CellSize {
 
 CellSize cellSize(FontSize size);
 FontSize fontSizeFromCode(int code);
-
-// Hangul, CJK ideographs and full-width forms take two narrow cells.
-bool isWideCharacter(char32_t codePoint);
 
 // A character's bitmap: exactly one cell high, one cell wide (two for a wide character); one
 // byte per pixel, rows top down, 1 where the character is inked.

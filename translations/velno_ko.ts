@@ -739,6 +739,10 @@
         <source>expected UTF-8 text</source>
         <translation>UTF-8 텍스트가 필요합니다</translation>
     </message>
+    <message>
+        <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
+        <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
+    </message>
 </context>
 <context>
     <name>velno</name>
@@ -1124,6 +1128,101 @@ RATE는 {rates} 중 하나입니다.
         <source>{option} needs a value; an argument that begins with - goes after --</source>
         <translation>{option}에는 값이 필요합니다; -로 시작하는 인수는 -- 뒤에 씁니다</translation>
     </message>
+    <message>
+        <source>byte</source>
+        <translation>바이트</translation>
+    </message>
+    <message>
+        <source>word</source>
+        <translation>워드</translation>
+    </message>
+    <message>
+        <source>signed offset</source>
+        <translation>부호 있는 오프셋</translation>
+    </message>
+    <message>
+        <source>flag</source>
+        <translation>플래그</translation>
+    </message>
+    <message>
+        <source>contrast</source>
+        <translation>콘트라스트</translation>
+    </message>
+    <message>
+        <source>TEXT (its bytes; escapes \r \n \t \\ \xHH)</source>
+        <translation>TEXT (텍스트의 바이트 그대로; 이스케이프 \r \n \t \\ \xHH)</translation>
+    </message>
+    <message>
+        <source>{arguments}; sent by velno print-bmp FILE --x X --y Y --layer LAYER</source>
+        <translation>{arguments}; velno print-bmp FILE --x X --y Y --layer LAYER로 보냅니다</translation>
+    </message>
+    <message>
+        <source>sent by velno download DIR|FILE.Rom</source>
+        <translation>velno download DIR|FILE.Rom으로 보냅니다</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <translation>코드</translation>
+    </message>
+    <message>
+        <source>CAPTION</source>
+        <translation>캡션</translation>
+    </message>
+    <message>
+        <source>ARGUMENTS (name kind min..max)</source>
+        <translation>인수 (이름 종류 최소..최대)</translation>
+    </message>
+    <message>
+        <source>velno send NAME ARG... sends one: NAME is the code or the caption, in any case.
+A byte and a flag take one byte on the line, a word, a signed offset and a contrast
+two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
+</source>
+        <translation>velno send NAME ARG...는 명령 하나를 보냅니다: NAME은 코드나 캡션이며 대소문자를 가리지
+않습니다. 회선에서 바이트와 플래그는 1바이트, 워드, 부호 있는 오프셋과 콘트라스트는
+2바이트를 차지하며 하위 바이트가 먼저입니다. velno send-bytes 1B 43 4C 00은 바이트를
+그대로 보냅니다.
+</translation>
+    </message>
+    <message>
+        <source>Arguments: {arguments}</source>
+        <translation>인수: {arguments}</translation>
+    </message>
+    <message>
+        <source>On the line: ESC &quot;{code}&quot; and the arguments, {length} bytes in all.</source>
+        <translation>회선으로 보내는 바이트: ESC &quot;{code}&quot; 다음에 인수, 모두 {length}바이트입니다.</translation>
+    </message>
+    <message>
+        <source>On the line: the text&apos;s bytes alone.</source>
+        <translation>회선으로 보내는 바이트: 텍스트의 바이트뿐입니다.</translation>
+    </message>
+    <message>
+        <source>On the line: ESC &quot;{code}&quot;, the text&apos;s bytes and a 0 byte.</source>
+        <translation>회선으로 보내는 바이트: ESC &quot;{code}&quot;, 텍스트의 바이트, 그리고 0 바이트 하나입니다.</translation>
+    </message>
+    <message>
+        <source>On the line: the byte {byte} alone.</source>
+        <translation>회선으로 보내는 바이트: 바이트 {byte} 하나뿐입니다.</translation>
+    </message>
+    <message>
+        <source>On the line: ESC &quot;{code}&quot;, the arguments, then every byte of the file.</source>
+        <translation>회선으로 보내는 바이트: ESC &quot;{code}&quot;, 인수, 그다음 파일의 모든 바이트입니다.</translation>
+    </message>
+    <message>
+        <source>On the line: the flash download&apos;s request, page count and pages.</source>
+        <translation>회선으로 보내는 바이트: 플래시 다운로드 요청, 페이지 수, 그리고 페이지들입니다.</translation>
+    </message>
+    <message>
+        <source>{port} is not a serial port</source>
+        <translation>{port}은(는) 시리얼 포트가 아닙니다</translation>
+    </message>
+    <message>
+        <source>&apos;{entry}&apos;: column {column}: {why}</source>
+        <translation>&apos;{entry}&apos;: {column}열: {why}</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -1361,10 +1460,6 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
     <message>
         <source>Try &apos;velno-rom --help&apos;.</source>
         <translation>&apos;velno-rom --help&apos;를 실행해 보십시오.</translation>
-    </message>
-    <message>
-        <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
-        <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
     </message>
     <message>
         <source>{file}: {size} bytes, {count} image(s)</source>

@@ -1,9 +1,7 @@
 #include "tools/velno-rom/velno_rom_cli.h"
 
-#include "images/file_name_order.h"
 #include "images/rom_commands.h"
 #include "images/rom_tool_words.h"
-#include "script/c_export.h"
 #include "script/c_export_file.h"
 #include "translations/argument_bytes.h"
 #include "translations/language.h"
@@ -172,15 +170,8 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
                 out, err))
             return *stop;
         const std::string target = read.value(output);
-        const std::string name = std::filesystem::path(target).stem().string();
-        if (!isCIdentifier(name))
-            return usageError(
-                romToolText(
-                    QT_TRANSLATE_NOOP("velno-rom",
-                                      "export-c: the C file's name must make a C identifier, got "
-                                      "'{name}'"),
-                    {{"name", escapedFileName(name)}}),
-                err);
+        if (const auto refused = cFileNameRefusal(target))
+            return usageError(*refused, err);
         return exportRomC(read.arguments()[0], target, out, err);
     }
     if (command == "convert") {

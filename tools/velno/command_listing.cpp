@@ -1,27 +1,47 @@
 #include "tools/velno/command_listing.h"
 
+#include "protocol/character_width.h"
 #include "protocol/field_value.h"
+#include "tools/velno/velno_words.h"
 
-#include <cstdio>
+#include <QCoreApplication>
 
 namespace velno {
 
+using cli::said;
+
 namespace {
 
+constexpr int kCodeWidth = 4;
 constexpr int kCaptionWidth = 29; // the longest caption, "Print on Text layer (PRINT)", and two
 
-const char* kindName(ArgKind kind) {
+// `text` and the blanks that make it `width` columns wide in a terminal, where a Hangul
+// syllable takes two; text as wide or wider stands as it is.
+std::string padded(std::string text, int width) {
+    const int columns = displayWidth(text);
+    if (columns < width)
+        text.append(static_cast<std::size_t>(width - columns), ' ');
+    return text;
+}
+
+// The listing's first two columns and the blanks after them.
+std::string rowHead(std::string code, std::string caption) {
+    return padded(std::move(code), kCodeWidth) + "  " + padded(std::move(caption), kCaptionWidth) +
+           "  ";
+}
+
+std::string kindName(ArgKind kind) {
     switch (kind) {
     case ArgKind::Byte:
-        return "byte";
+        return said(QT_TRANSLATE_NOOP("velno", "byte"));
     case ArgKind::Word:
-        return "word";
+        return said(QT_TRANSLATE_NOOP("velno", "word"));
     case ArgKind::SignedOffset:
-        return "signed offset";
+        return said(QT_TRANSLATE_NOOP("velno", "signed offset"));
     case ArgKind::Flag:
-        return "flag";
+        return said(QT_TRANSLATE_NOOP("velno", "flag"));
     case ArgKind::Contrast:
-        return "contrast";
+        return said(QT_TRANSLATE_NOOP("velno", "contrast"));
     }
     return "";
 }
@@ -33,18 +53,21 @@ std::string argumentList(const CommandEntry& entry) {
     switch (entry.framing) {
     case Framing::PlainText:
     case Framing::StringCommand:
-        return "TEXT (its bytes; escapes \\r \\n \\t \\\\ \\xHH)";
+        return said(QT_TRANSLATE_NOOP("velno", "TEXT (its bytes; escapes \\r \\n \\t \\\\ \\xHH)"));
     case Framing::FileAfterHeader:
         // Its header's arguments, and the file that follows them.
-        return out + "; sent by velno print-bmp FILE --x X --y Y --layer LAYER";
+        return said(
+            QT_TRANSLATE_NOOP(
+                "velno", "{arguments}; sent by velno print-bmp FILE --x X --y Y --layer LAYER"),
+            {{"arguments", out}});
     case Framing::DownloadWords:
     case Framing::DownloadPayload:
-        return "sent by velno download DIR|FILE.Rom";
+        return said(QT_TRANSLATE_NOOP("velno", "sent by velno download DIR|FILE.Rom"));
     case Framing::ControlByte:
     case Framing::Packet:
         break;
     }
-    return out.empty() ? "none" : out;
+    return out.empty() ? said(QT_TRANSLATE_NOOP("velno", "none")) : out;
 }
 
 } // namespace
@@ -56,23 +79,22 @@ std::string argumentDescription(const Argument& argument) {
 }
 
 std::string commandRow(const CommandEntry& entry) {
-    char head[96];
-    std::snprintf(head, sizeof head, "%-4.*s  %-*.*s  ", static_cast<int>(entry.code.size()),
-                  entry.code.data(), kCaptionWidth, static_cast<int>(entry.caption.size()),
-                  entry.caption.data());
-    return head + argumentList(entry);
+    return rowHead(std::string(entry.code), std::string(entry.caption)) + argumentList(entry);
 }
 
 std::string commandListing() {
-    char head[96];
-    std::snprintf(head, sizeof head, "%-4s  %-*s  %s\n", "CODE", kCaptionWidth, "CAPTION",
-                  "ARGUMENTS (name kind min..max)");
-    std::string out = head;
+    std::string out = rowHead(said(QT_TRANSLATE_NOOP("velno", "CODE")),
+                              said(QT_TRANSLATE_NOOP("velno", "CAPTION"))) +
+                      said(QT_TRANSLATE_NOOP("velno", "ARGUMENTS (name kind min..max)")) + "\n";
     for (const CommandEntry& entry : commandIndex())
         out += commandRow(entry) + "\n";
-    out += "\nvelno send NAME ARG... sends one: NAME is the code or the caption, in any case.\n"
-           "A byte and a flag take one byte on the line, a word, a signed offset and a contrast\n"
-           "two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.\n";
+    out += "\n" +
+           said(QT_TRANSLATE_NOOP(
+               "velno",
+               "velno send NAME ARG... sends one: NAME is the code or the caption, in any case.\n"
+               "A byte and a flag take one byte on the line, a word, a signed offset and a "
+               "contrast\n"
+               "two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.\n"));
     return out;
 }
 
@@ -86,33 +108,43 @@ std::string commandDetail(const CommandEntry& entry) {
         usage += " " + std::string(argument.name);
     if (entry.framing == Framing::PlainText || entry.framing == Framing::StringCommand)
         usage += " TEXT";
-    std::string out = "Usage: " + usage + "\n\n";
-    out += "Arguments: " + argumentList(entry) + "\n";
+    std::string out = said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"), {{"usage", usage}}) +
+                      "\n\n" +
+                      said(QT_TRANSLATE_NOOP("velno", "Arguments: {arguments}"),
+                           {{"arguments", argumentList(entry)}}) +
+                      "\n";
+    const std::string code = std::string(entry.code);
     switch (entry.framing) {
     case Framing::Packet:
-        out += "On the line: ESC \"" + std::string(entry.code) + "\" and the arguments, " +
-               std::to_string(entry.length) + " bytes in all.\n";
+        out += said(QT_TRANSLATE_NOOP("velno", "On the line: ESC \"{code}\" and the arguments, "
+                                               "{length} bytes in all."),
+                    {{"code", code}, {"length", std::to_string(entry.length)}});
         break;
     case Framing::PlainText:
-        out += "On the line: the text's bytes alone.\n";
+        out += said(QT_TRANSLATE_NOOP("velno", "On the line: the text's bytes alone."));
         break;
     case Framing::StringCommand:
-        out += "On the line: ESC \"" + std::string(entry.code) +
-               "\", the text's bytes and a 0 byte.\n";
+        out += said(QT_TRANSLATE_NOOP(
+                        "velno", "On the line: ESC \"{code}\", the text's bytes and a 0 byte."),
+                    {{"code", code}});
         break;
     case Framing::ControlByte:
-        out += "On the line: the byte " + std::to_string(kBackSpaceByte) + " alone.\n";
+        out += said(QT_TRANSLATE_NOOP("velno", "On the line: the byte {byte} alone."),
+                    {{"byte", std::to_string(kBackSpaceByte)}});
         break;
     case Framing::FileAfterHeader:
-        out += "On the line: ESC \"" + std::string(entry.code) +
-               "\", the arguments, then every byte of the file.\n";
+        out += said(QT_TRANSLATE_NOOP(
+                        "velno",
+                        "On the line: ESC \"{code}\", the arguments, then every byte of the file."),
+                    {{"code", code}});
         break;
     case Framing::DownloadWords:
     case Framing::DownloadPayload:
-        out += "On the line: the flash download's request, page count and pages.\n";
+        out += said(QT_TRANSLATE_NOOP(
+            "velno", "On the line: the flash download's request, page count and pages."));
         break;
     }
-    return out;
+    return out + "\n";
 }
 
 } // namespace velno

@@ -6,7 +6,8 @@
 
 namespace velno {
 
-// What `velno commands` and `velno send NAME --help` tell about the commands of the index: the
+// What `velno commands` and `velno send NAME --help` tell about the commands of the index, in the
+// operator's language (the captions, codes and argument names as the module has them): the
 // caption, the two code letters and every argument in order with its kind and valid range, all
 // read from the index and the field rules.
 

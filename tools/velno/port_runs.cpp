@@ -26,7 +26,8 @@ namespace {
 std::string failureText(const StepRunner& job) {
     if (job.outcome() == RunOutcome::PortNotOpened &&
         isNotASerialPort(QFile::encodeName(job.port()).toStdString()))
-        return job.port().toStdString() + " is not a serial port";
+        return said(QT_TRANSLATE_NOOP("velno", "{port} is not a serial port"),
+                    {{"port", job.port().toStdString()}});
     return job.failure().toStdString();
 }
 

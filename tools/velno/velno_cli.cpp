@@ -298,8 +298,12 @@ int runVelno(const QStringList& args) {
         const std::string entry = plain.join(QLatin1Char(' ')).toStdString();
         const ByteEntry parsed = parseByteEntry(entry);
         if (!parsed.ok()) {
-            std::cerr << "velno: send-bytes: '" << escapedFileName(entry) << "': column "
-                      << parsed.error->column << ": " << parsed.error->message << "\n";
+            std::cerr << "velno: send-bytes: "
+                      << said(QT_TRANSLATE_NOOP("velno", "'{entry}': column {column}: {why}"),
+                              {{"entry", escapedFileName(entry)},
+                               {"column", std::to_string(parsed.error->column)},
+                               {"why", parsed.error->message}})
+                      << "\n";
             return kUsage;
         }
         steps.emplace_back(ScriptBytes{parsed.bytes});

@@ -1,11 +1,11 @@
 #include "images/file_name_order.h"
 #include "tools/velno/velno_cli.h"
+#include "tools/velno/velno_words.h"
 #include "translations/language.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -28,9 +28,7 @@ int main(int argc, char* argv[]) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << argumentText(argv[i]);
-    if (const QString refused = velno::chooseLanguage(args); !refused.isEmpty()) {
-        std::fprintf(stderr, "velno: %s\nTry 'velno --help'.\n", refused.toUtf8().constData());
-        return 2;
-    }
+    if (const QString refused = velno::chooseLanguage(args); !refused.isEmpty())
+        return velno::cli::usage(refused.toStdString());
     return velno::runVelno(args);
 }

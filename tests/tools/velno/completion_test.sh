@@ -34,6 +34,12 @@ expect "command names and captions after send" \
     "$(printf '%s\n' LI LINE 'LINE\ TO' 'Line\ sytle' Linebold)" \
     "$(completions "$velno" --port /dev/ttyS0 send li)"
 expect "a caption's code" "CL" "$(completions "$velno" send cl | head -1)"
+# Under a Korean locale the programs speak Korean; the completion reads them in English.
+korean() { (unset LC_ALL LC_MESSAGES LANGUAGE; export LANG=ko_KR.UTF-8; completions "$@"); }
+expect "velno's commands under a Korean locale" \
+    "$(completions "$velno" "")" "$(korean "$velno" "")"
+expect "captions without arguments under a Korean locale" "GetID" "$(korean "$velno" send get)"
+expect "velno-rom's commands under a Korean locale" "$(completions "$rom" e)" "$(korean "$rom" e)"
 expect "Clear Screen by its caption" 'Clear\ Screen' "$(completions "$velno" send Clear)"
 expect "no name after the first argument" "" "$(completions "$velno" send CL "")"
 expect "options" "--timeout" "$(completions "$velno" --ti)"

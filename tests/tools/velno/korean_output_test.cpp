@@ -66,6 +66,8 @@ TEST(KoreanOutput, NoEnglishSentenceUnderKoreanAndNoHangulUnderEnglish) {
     };
     for (const auto& s : scripts)
         fixture::writeFile(dir / s.name, text(s.text));
+    // A script that export-c cannot embed: its picture is missing.
+    fixture::writeFile(dir / "picture.vel", text("print-bmp no-such.bmp 0 0 1\n"));
 
     const QString velno = QStringLiteral(VELNO_PATH);
     const auto at = [&](const char* name) { return QString::fromStdString(d + "/" + name); };
@@ -93,7 +95,17 @@ TEST(KoreanOutput, NoEnglishSentenceUnderKoreanAndNoHangulUnderEnglish) {
         {velno, {"send", "--help"}},
         {velno, {"run", "--help"}},
         {velno, {"download", "--help"}},
+        {velno, {"--language", "xx"}},
+        {velno, {"--port", "/dev/null", "id"}},
+        {velno, {"--port", QString::fromStdString(d), "id"}},
+        {velno, {"send-bytes", "1B", "4"}},
+        {velno, {"export-c", at("wait.vel"), "-o", at("bad-name.c")}},
+        {velno, {"export-c", at("picture.vel"), "-o", at("picture.c")}},
+        {velno, {"commands"}},
     };
+    // A command's help for every way a command goes out on the line.
+    for (const char* name : {"CL", "PRINT", "GPRINT", "Back Space", "BD", "EV"})
+        cases.push_back({velno, {"send", name, "--help"}});
     for (const auto& s : scripts)
         cases.push_back({velno, {"run", at(s.name)}});
 #if defined(VELNO_ROM_PATH) && defined(VELNO_SIM_PATH)
@@ -115,6 +127,8 @@ TEST(KoreanOutput, NoEnglishSentenceUnderKoreanAndNoHangulUnderEnglish) {
         {rom, {"convert", "--help"}},
         {rom, {"convert", at("no-such.png"), "-o", at("out")}},
         {rom, {"convert", at("notes.png"), "-o", at("out")}},
+        {rom, {"--language", "xx"}},
+        {sim, {"--language", "xx"}},
         {sim, {"--bogus"}},
         {sim, {"--baud", "x"}},
         {sim, {"--late-ready-page", "1"}},
