@@ -182,7 +182,7 @@
     </message>
     <message>
         <source>not a BMP file (it does not begin with &quot;BM&quot;): the module will not draw it</source>
-        <translation>BMP 파일이 아닙니다("BM"으로 시작하지 않음): 모듈이 그리지 않습니다</translation>
+        <translation>BMP 파일이 아닙니다(&quot;BM&quot;으로 시작하지 않음): 모듈이 그리지 않습니다</translation>
     </message>
     <message>
         <source>a BMP file without a picture header the module reads: the module will not draw it</source>
@@ -577,11 +577,11 @@
     </message>
     <message>
         <source>expected \xHH, \r, \n, \t, \\ or \&quot; after the backslash</source>
-        <translation>백슬래시 뒤에는 \xHH, \r, \n, \t, \\ 또는 \"가 필요합니다</translation>
+        <translation>백슬래시 뒤에는 \xHH, \r, \n, \t, \\ 또는 \&quot;가 필요합니다</translation>
     </message>
     <message>
         <source>a quote inside the text is written \&quot;</source>
-        <translation>텍스트 안의 큰따옴표는 \"로 씁니다</translation>
+        <translation>텍스트 안의 큰따옴표는 \&quot;로 씁니다</translation>
     </message>
     <message>
         <source>expected a character of code page 949, or \xHH for a byte</source>
@@ -589,15 +589,15 @@
     </message>
     <message>
         <source>expected bytes: hex such as 1B 43 4C 00, or text such as &quot;AT\r\n&quot;</source>
-        <translation>바이트가 필요합니다: 1B 43 4C 00 같은 16진수, 또는 "AT\r\n" 같은 텍스트</translation>
+        <translation>바이트가 필요합니다: 1B 43 4C 00 같은 16진수, 또는 &quot;AT\r\n&quot; 같은 텍스트</translation>
     </message>
     <message>
         <source>expected the closing &quot; of the text that begins here</source>
-        <translation>여기서 시작하는 텍스트를 닫는 "가 필요합니다</translation>
+        <translation>여기서 시작하는 텍스트를 닫는 &quot;가 필요합니다</translation>
     </message>
     <message>
         <source>expected the end of the entry after the closing &quot;</source>
-        <translation>닫는 " 뒤에는 입력이 끝나야 합니다</translation>
+        <translation>닫는 &quot; 뒤에는 입력이 끝나야 합니다</translation>
     </message>
     <message>
         <source>0 or 1</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>bytes: expected hex such as 1B 43 4C 00, or text such as &quot;AT\r\n&quot;</source>
-        <translation>bytes: 1B 43 4C 00 같은 16진수, 또는 "AT\r\n" 같은 텍스트가 필요합니다</translation>
+        <translation>bytes: 1B 43 4C 00 같은 16진수, 또는 &quot;AT\r\n&quot; 같은 텍스트가 필요합니다</translation>
     </message>
     <message>
         <source>print-bmp: expected FILE X Y LAYER</source>
@@ -709,7 +709,7 @@
     </message>
     <message>
         <source>expected the closing &quot; of the string that begins here</source>
-        <translation>여기서 시작하는 문자열을 닫는 "가 필요합니다</translation>
+        <translation>여기서 시작하는 문자열을 닫는 &quot;가 필요합니다</translation>
     </message>
     <message>
         <source>expected a blank after the string</source>
@@ -733,7 +733,7 @@
     </message>
     <message>
         <source>expected \&quot; \\ \r \n \t or \xHH after the backslash</source>
-        <translation>백슬래시 뒤에는 \" \\ \r \n \t 또는 \xHH가 필요합니다</translation>
+        <translation>백슬래시 뒤에는 \&quot; \\ \r \n \t 또는 \xHH가 필요합니다</translation>
     </message>
     <message>
         <source>expected UTF-8 text</source>
@@ -1222,6 +1222,18 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>&apos;{entry}&apos;: column {column}: {why}</source>
         <translation>&apos;{entry}&apos;: {column}열: {why}</translation>
+    </message>
+    <message>
+        <source>{port}  done  {seconds} s</source>
+        <translation>{port}  완료  {seconds}초</translation>
+    </message>
+    <message>
+        <source>{port}  failed ({status}): {why}  {seconds} s</source>
+        <translation>{port}  실패 ({status}): {why}  {seconds}초</translation>
+    </message>
+    <message>
+        <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
+        <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
     </message>
 </context>
 <context>

@@ -89,13 +89,18 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         if (!several)
             continue;
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f s", job->elapsedMs() / 1000.0);
-        std::cout << job->port().toStdString() << "  "
-                  << (job->outcome() == RunOutcome::Done
-                          ? std::string("done")
-                          : "failed (" + std::to_string(static_cast<int>(job->outcome())) +
-                                "): " + failureText(*job))
-                  << "  " << seconds << "\n";
+        std::snprintf(seconds, sizeof seconds, "%.1f", job->elapsedMs() / 1000.0);
+        const std::string port = job->port().toStdString();
+        std::cout << (job->outcome() == RunOutcome::Done
+                          ? said(QT_TRANSLATE_NOOP("velno", "{port}  done  {seconds} s"),
+                                 {{"port", port}, {"seconds", seconds}})
+                          : said(QT_TRANSLATE_NOOP("velno",
+                                                   "{port}  failed ({status}): {why}  {seconds} s"),
+                                 {{"port", port},
+                                  {"status", std::to_string(static_cast<int>(job->outcome()))},
+                                  {"why", failureText(*job)},
+                                  {"seconds", seconds}}))
+                  << "\n";
     }
     std::cout.flush();
     // Ended by Ctrl-C: the shell's status for it. A job stopped by SIGTERM or SIGHUP tells its

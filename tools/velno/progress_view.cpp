@@ -1,5 +1,7 @@
 #include "tools/velno/progress_view.h"
 
+#include "tools/velno/velno_words.h"
+
 #include <cstdio>
 #include <iostream>
 
@@ -25,9 +27,15 @@ void ProgressView::update(const QString& port, int pages, int pageCount, const L
         rate = text;
     }
     const auto left = state.pace.left(line);
-    char figures[128];
-    std::snprintf(figures, sizeof figures, "%d/%d pages %3d%%%s  %s left", pages, pageCount,
-                  percent, rate.c_str(), duration(left.count()).c_str());
+    char percentText[8];
+    std::snprintf(percentText, sizeof percentText, "%3d", percent);
+    const std::string figures =
+        said(QT_TRANSLATE_NOOP("velno", "{pages}/{count} pages {percent}%{rate}  {left} left"),
+             {{"pages", std::to_string(pages)},
+              {"count", std::to_string(pageCount)},
+              {"percent", percentText},
+              {"rate", rate},
+              {"left", duration(left.count())}});
     if (bar_) {
         constexpr int kWidth = 30;
         const int filled = pages * kWidth / pageCount;

@@ -255,11 +255,16 @@ TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOt
     EXPECT_TRUE(c.flashHolds(images.rom));
     EXPECT_EQ(velno.err, "velno: " + silent.port().toStdString() + ": " + kNoAnswer + "\n");
     for (const VirtualModule* m : {&a, &b, &c})
-        EXPECT_NE(velno.out.find("\n" + m->port().toStdString() + "  done  "), std::string::npos)
+        EXPECT_NE(velno.out.find("\n" + m->port().toStdString() + "  완료  "), std::string::npos)
             << velno.out;
-    EXPECT_NE(velno.out.find("\n" + silent.port().toStdString() + "  failed (1): " + kNoAnswer),
+    EXPECT_NE(velno.out.find("\n" + silent.port().toStdString() + "  실패 (1): " + kNoAnswer),
               std::string::npos)
         << velno.out;
+    // The progress in the chosen language too: the folder's image ROM is one page.
+    const std::string last = a.port().toStdString() + ": 1/1 페이지 100%";
+    const auto at = velno.out.find(last);
+    ASSERT_NE(at, std::string::npos) << velno.out;
+    EXPECT_NE(velno.out.find(" 남음\n", at), std::string::npos) << velno.out;
 }
 
 } // namespace
