@@ -46,7 +46,8 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
     out.push_back(DiscardInput{});
     out.push_back(Write{cmd::downloadRequest()});
     state_ = State::Request;
-    deadline_ = now + replyWait_;
+    waiting_ = replyWait_;
+    deadline_ = now + waiting_;
     return out;
 }
 
@@ -73,11 +74,13 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
         out.push_back(Progress{barMaximum_, 0});
         barSet_ = true;
         state_ = State::PageReady;
-        deadline_ = now + eraseWait_;
+        waiting_ = eraseWait_;
+        deadline_ = now + waiting_;
         break;
     case State::PageReady:
         sendPage(out);
-        deadline_ = now + replyWait_;
+        waiting_ = replyWait_;
+        deadline_ = now + waiting_;
         if (pagesSent_ == pageCount_)
             state_ = State::Finishing;
         break;
@@ -96,12 +99,18 @@ DownloadActions FlashDownload::onTimer(Clock::time_point now) {
     if (deadline_ == std::nullopt || now < *deadline_)
         return out;
     switch (state_) {
-    case State::Request:
-        end(out, Outcome::NoAnswer, UserMessage{kNoAnswerText, kErrorTitle, MessageKind::NoAnswer});
+    case State::Request: {
+        UserMessage message{kNoAnswerText, kErrorTitle, MessageKind::NoAnswer};
+        message.waitedMs = waiting_.count();
+        end(out, Outcome::NoAnswer, std::move(message));
         break;
-    case State::PageReady:
-        end(out, Outcome::CommunicationError, communicationError(MessageKind::CommunicationError));
+    }
+    case State::PageReady: {
+        UserMessage message = communicationError(MessageKind::CommunicationError);
+        message.waitedMs = waiting_.count();
+        end(out, Outcome::CommunicationError, std::move(message));
         break;
+    }
     case State::Finishing:
         // The last answer is not required.
         finish(out);

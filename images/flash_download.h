@@ -157,6 +157,7 @@ private:
     bool barSet_ = false;
     State state_ = State::Idle;
     std::optional<Clock::time_point> deadline_;
+    std::chrono::milliseconds waiting_{0}; // the bound of the wait deadline_ ends
     std::optional<download::Outcome> outcome_;
 };
 

@@ -12,9 +12,9 @@ enum class MessageKind {
     Other,
     NoImages,             // nothing to download in `folder`
     TooLarge,             // `size` bytes of images in `folder`, more than the flash takes
-    NoAnswer,             // no answer on `port` to the download request
+    NoAnswer,             // no answer on `port` to the download request within `waitedMs`
     OldModule,            // the answer on `port` was not the acknowledgement
-    CommunicationError,   // no ready byte on `port` before page `pagesSent`
+    CommunicationError,   // no ready byte on `port` before page `pagesSent` within `waitedMs`
     LinkLost,             // the line of `port` failed during the download
     CancelledBeforeErase, // stopped with only the request sent to `port`
     Cancelled,            // stopped after `pagesSent` of `pageCount` pages
@@ -39,6 +39,7 @@ struct UserMessage {
     std::int64_t size = 0;
     int pagesSent = 0;
     int pageCount = 0;
+    std::int64_t waitedMs = 0; // how long the wait that ran out lasted
 
     bool operator==(const UserMessage&) const = default;
 };

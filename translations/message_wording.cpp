@@ -23,10 +23,10 @@ const char* sourceText(MessageKind kind) {
                                  "takes at most 102400 bytes. Remove pictures from the folder or "
                                  "make them smaller.");
     case MessageKind::NoAnswer:
-        return QT_TRANSLATE_NOOP("Download",
-                                 "No answer to the download request from {port} within 2 s. Check "
-                                 "that the module is powered, connected and set to the port's baud "
-                                 "rate; a module with older firmware cannot take downloads.");
+        return QT_TRANSLATE_NOOP(
+            "Download", "No answer to the download request from {port} within {wait}. Check "
+                        "that the module is powered, connected and set to the port's baud "
+                        "rate; a module with older firmware cannot take downloads.");
     case MessageKind::OldModule:
         return QT_TRANSLATE_NOOP("Download",
                                  "The module on {port} refused the download request: its firmware "
@@ -35,7 +35,7 @@ const char* sourceText(MessageKind kind) {
     case MessageKind::CommunicationError:
         return QT_TRANSLATE_NOOP("Download",
                                  "The download on {port} stopped: the module did not ask for the "
-                                 "next page within 2 s. Check the cable, the module's power and "
+                                 "next page within {wait}. Check the cable, the module's power and "
                                  "the port's settings.");
     case MessageKind::LinkLost:
         return QT_TRANSLATE_NOOP("Download",
@@ -73,6 +73,11 @@ QString named(const std::string& fact) {
     return fact.empty() ? QStringLiteral("?") : QString::fromStdString(fact);
 }
 
+// How long a wait lasted, as the operator set it: "2 s", "10 s", "300 ms".
+QString waitText(std::int64_t ms) {
+    return ms % 1000 == 0 ? QStringLiteral("%1 s").arg(ms / 1000) : QStringLiteral("%1 ms").arg(ms);
+}
+
 std::string wording(const UserMessage& message) {
     return messageText(message).toStdString();
 }
@@ -92,6 +97,7 @@ QString messageText(const UserMessage& message) {
         {QLatin1String("{size}"), QString::number(message.size)},
         {QLatin1String("{sent}"), QString::number(message.pagesSent)},
         {QLatin1String("{pages}"), QString::number(message.pageCount)},
+        {QLatin1String("{wait}"), waitText(message.waitedMs)},
     };
     QString text;
     for (qsizetype i = 0; i < pattern.size();) {

@@ -79,7 +79,7 @@
         <translation>다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : </translation>
     </message>
     <message>
-        <source>No answer to the download request from {port} within 2 s. Check that the module is powered, connected and set to the port&apos;s baud rate; a module with older firmware cannot take downloads.</source>
+        <source>No answer to the download request from {port} within {wait}. Check that the module is powered, connected and set to the port&apos;s baud rate; a module with older firmware cannot take downloads.</source>
         <translation>RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.</translation>
     </message>
     <message>
@@ -87,7 +87,7 @@
         <translation>이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.</translation>
     </message>
     <message>
-        <source>The download on {port} stopped: the module did not ask for the next page within 2 s. Check the cable, the module&apos;s power and the port&apos;s settings.</source>
+        <source>The download on {port} stopped: the module did not ask for the next page within {wait}. Check the cable, the module&apos;s power and the port&apos;s settings.</source>
         <translation>RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. </translation>
     </message>
     <message>

@@ -224,6 +224,11 @@ TEST(FlashDownload, SizesItRefusesSendNothing) {
 // Every way the module can fail us: the message, nothing more on the line, the bar at 0.
 TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
     const Bytes rom = romOf(19216);
+    // A wait that ran out names its bound, so that the message can tell how long it waited.
+    const auto waited = [](UserMessage message, std::int64_t ms) {
+        message.waitedMs = ms;
+        return message;
+    };
     struct Case {
         const char* what;
         std::function<void(Session&)> fail;
@@ -239,9 +244,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              ASSERT_TRUE(r.panel.finished.empty());
              r.waitUntil(1ms);
          },
-         Outcome::NoAnswer,
-         {kNoAnswer, "Error !", MessageKind::NoAnswer},
-         kRequest},
+         Outcome::NoAnswer, waited({kNoAnswer, "Error !", MessageKind::NoAnswer}, 2000), kRequest},
         {"a wrong acknowledgement",
          [](Session& r) {
              r.start();
@@ -258,7 +261,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.waitUntil(1ms);
          },
          Outcome::CommunicationError,
-         {kCommError, "ERROR !", MessageKind::CommunicationError},
+         waited({kCommError, "ERROR !", MessageKind::CommunicationError}, 10000),
          exchange(rom, hex("4C 00"), 0)},
         {"silence before a middle page",
          [](Session& r) {
@@ -268,7 +271,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.waitUntil(1ms);
          },
          Outcome::CommunicationError,
-         {kCommError, "ERROR !", MessageKind::CommunicationError},
+         waited({kCommError, "ERROR !", MessageKind::CommunicationError}, 2000),
          exchange(rom, hex("4C 00"), 30)},
         {"a ready byte that comes too late",
          [](Session& r) {
@@ -276,7 +279,7 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.reply({0x00}, 2000ms);
          },
          Outcome::CommunicationError,
-         {kCommError, "ERROR !", MessageKind::CommunicationError},
+         waited({kCommError, "ERROR !", MessageKind::CommunicationError}, 2000),
          exchange(rom, hex("4C 00"), 30)},
         {"the port vanishes between pages",
          [](Session& r) {

@@ -117,9 +117,10 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
         std::size_t read;                        // what it reads by then
         bool stop;                               // velno is stopped once it has read that
         int exitCode;
-        bool namesPort;     // the English text names the port, else the folder
-        bool beforePort;    // told before any port: "download: " instead of the port
-        const char* korean; // the designed text; "{folder}" stands for the folder's path
+        bool namesPort;               // the English text names the port, else the folder
+        bool beforePort;              // told before any port: "download: " instead of the port
+        const char* korean;           // the designed text; "{folder}" stands for the folder's path
+        const char* within = nullptr; // the English text names the wait in force
     };
     // clang-format off
     const Failure failures[] = {
@@ -131,12 +132,13 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
          "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : "},
         {"no answer", "one", [](FakeModule&) {}, 10, false, 1, true, false,
          "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 "
-         "버젼의 업그레이드는 본사에 문의하시기 바랍니다."},
+         "버젼의 업그레이드는 본사에 문의하시기 바랍니다.", "within 100 ms"},
         {"wrong answer", "one", [](FakeModule& l) { l.after(10, text("X")); }, 10, false, 1, true,
          false, "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다."},
         {"no answer before a page", "one", [](FakeModule& l) { l.after(10, text("K")); }, 17,
          false, 1, true, false,
-         "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. "},
+         "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ",
+         "within 500 ms"}, // the first page waits for the erase: five times the reply bound
         {"cancelled", "two pages",
          [](FakeModule& l) { l.after(10, text("K")).after(17, hex("01")); }, 17 + 261, true, 1,
          true, false,
@@ -188,6 +190,8 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
                 EXPECT_NE(velno.err.find(named, ("velno: " + where + ": ").size()),
                           std::string::npos)
                     << velno.err;
+                if (f.within)
+                    EXPECT_NE(velno.err.find(f.within), std::string::npos) << velno.err;
             }
         }
     }
