@@ -1,4 +1,5 @@
-// velno-rom convert draws SVG text, which needs a GUI application; nothing is shown.
+// GoogleTest for the rooms that draw: the picture converter (SVG text among them) needs a GUI
+// application; nothing is shown.
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
