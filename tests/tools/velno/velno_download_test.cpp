@@ -190,8 +190,9 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
                 EXPECT_NE(velno.err.find(named, ("velno: " + where + ": ").size()),
                           std::string::npos)
                     << velno.err;
-                if (f.within)
+                if (f.within) {
                     EXPECT_NE(velno.err.find(f.within), std::string::npos) << velno.err;
+                }
             }
         }
     }
