@@ -8,56 +8,47 @@
 
 namespace velno::script_parse {
 
+std::variant<Escape, std::string> readEscape(std::string_view text, size_t at) {
+    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+    switch (next) {
+    case '"':
+    case '\\':
+        return Escape{static_cast<std::uint8_t>(next), 2};
+    case 'r':
+        return Escape{13, 2};
+    case 'n':
+        return Escape{10, 2};
+    case 't':
+        return Escape{9, 2};
+    case 'x': {
+        const int high = at + 2 < text.size() ? hexDigitValue(text[at + 2]) : -1;
+        const int low = at + 3 < text.size() ? hexDigitValue(text[at + 3]) : -1;
+        if (high < 0 || low < 0)
+            return coreText(
+                "Script", QT_TRANSLATE_NOOP("Script", "expected two hexadecimal digits after \\x"));
+        return Escape{static_cast<std::uint8_t>(high * 16 + low), 4};
+    }
+    default:
+        return coreText(
+            "Script", QT_TRANSLATE_NOOP(
+                          "Script", "expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"));
+    }
+}
+
 std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
     Bytes out;
     size_t i = 0;
     int at = column;
     while (i < text.size()) {
         if (text[i] == '\\') {
-            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-            switch (next) {
-            case '"':
-            case '\\':
-                out.push_back(static_cast<std::uint8_t>(next));
-                i += 2;
-                at += 2;
-                continue;
-            case 'r':
-                out.push_back(13);
-                i += 2;
-                at += 2;
-                continue;
-            case 'n':
-                out.push_back(10);
-                i += 2;
-                at += 2;
-                continue;
-            case 't':
-                out.push_back(9);
-                i += 2;
-                at += 2;
-                continue;
-            case 'x': {
-                const int high = i + 2 < text.size() ? hexDigitValue(text[i + 2]) : -1;
-                const int low = i + 3 < text.size() ? hexDigitValue(text[i + 3]) : -1;
-                if (high < 0 || low < 0)
-                    return LineError{
-                        at, coreText("Script",
-                                     QT_TRANSLATE_NOOP(
-                                         "Script", "expected two hexadecimal digits after \\x"))};
-                out.push_back(static_cast<std::uint8_t>(high * 16 + low));
-                i += 4;
-                at += 4;
-                continue;
-            }
-            default:
-                return LineError{
-                    at,
-                    coreText("Script",
-                             QT_TRANSLATE_NOOP(
-                                 "Script",
-                                 "expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"))};
-            }
+            auto escape = readEscape(text, i);
+            if (auto* why = std::get_if<std::string>(&escape))
+                return LineError{at, std::move(*why)};
+            const Escape& read = std::get<Escape>(escape);
+            out.push_back(read.byte);
+            i += read.length;
+            at += static_cast<int>(read.length);
+            continue;
         }
         // The run of characters up to the next escape, checked as UTF-8 and converted in one
         // call: ASCII as it is, anything else through the code page's converter.
