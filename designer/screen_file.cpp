@@ -194,9 +194,17 @@ std::string withName(std::string line, const std::string& name) {
     return line + '\n';
 }
 
+// A path as the script reads it back: a plain word where it can be, else a quoted string.
 std::string pathWord(const std::string& path) {
-    const bool plain = !path.empty() && path.find_first_of(" \t#\"") == std::string::npos;
-    return plain ? path : '"' + path + '"';
+    if (!path.empty() && path.find_first_of(" \t#\"\\") == std::string::npos)
+        return path;
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
 }
 
 std::string caption(CommandId id) {

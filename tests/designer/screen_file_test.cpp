@@ -82,7 +82,10 @@ std::vector<KindCase> kindCases() {
     named.name = "Frame # outer";
     ScreenObject explicitLayer = object(ObjectKind::Circle, {150, 100, 80, 0, 0}, 2);
     explicitLayer.layerCommand = true;
+    ScreenObject oddPath = object(ObjectKind::DirectBmp, {1, 2, 0, 0, 0}, 0);
+    oddPath.path = "dir\\a \"b\" \ub85c\uace0#1.bmp"; // the file is sent by the direct print
     return {
+        {"direct print of a file with blanks, quotes and backslashes", oddPath, ""},
         {"line", object(ObjectKind::Line, {30, 10, 300, 200, 0}, 2),
          "1B 4C 49 1E 00 0A 00 2C 01 C8 00"},
         {"box with a name", named, "1B 42 58 0A 00 0A 00 64 00 32 00"},
