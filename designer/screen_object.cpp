@@ -88,9 +88,6 @@ std::string objectSummary(const ScreenObject& object) {
     }
     if (object.kind == ObjectKind::DirectBmp)
         text += ' ' + object.path;
-    text += " \u00b7 layer " + std::to_string(object.layer);
-    if (!object.name.empty())
-        text += " \u00b7 " + object.name;
     return text;
 }
 

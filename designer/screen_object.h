@@ -100,7 +100,7 @@ struct ScreenObject {
     bool operator==(const ScreenObject&) const = default;
 };
 
-// "BOX 10 10 100 50 · layer 2": how the object list names an object.
+// "BOX 10 10 100 50": the object's command as the object list names it (before its layer).
 std::string objectSummary(const ScreenObject& object);
 
 // The fields that lie outside their ranges, by index; empty when every value is valid.

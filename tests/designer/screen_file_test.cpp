@@ -227,7 +227,10 @@ std::vector<ScriptCase> scriptCases() {
 std::vector<std::string> summaries(const Screen& screen) {
     std::vector<std::string> out;
     for (size_t item : screen.objectItems())
-        out.push_back(objectSummary(*screen.object(item)));
+        out.push_back(
+            objectSummary(*screen.object(item)) + " \u00b7 layer " +
+            std::to_string(screen.object(item)->layer) +
+            (screen.object(item)->name.empty() ? "" : " \u00b7 " + screen.object(item)->name));
     return out;
 }
 
