@@ -86,6 +86,48 @@ TEST(CommandScript, ReadsItsOwnStepsAndSkipsBlankAndCommentLines) {
     EXPECT_EQ(toHex(std::get<ScriptBytes>(script.steps[7].action).bytes), "41 54 0D");
 }
 
+TEST(CommandScript, AQuotedPathIsAStringWithItsEscapesAppliedAndKeptInUtf8) {
+    const struct {
+        const char* line;
+        const char* path;
+    } cases[] = {
+        {"download images", "images"},
+        {"download \"my images\"", "my images"},
+        {"download \"q\\\"d\"", "q\"d"},
+        {"download \"b\\\\s\"", "b\\s"},
+        {"download \"C:\\\\a b\\\\\"", "C:\\a b\\"},
+        {"download \"한글\"", "한글"}, // not code page 949
+        {"download \"\\x41\\tz\"", "A\tz"},
+        {"print-bmp \"a \\\"b\\\".bmp\" 1 2 3", "a \"b\".bmp"},
+        {"print-bmp \"\\\\srv\\\\x.bmp\" 1 2 3", "\\srv\\x.bmp"},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript script = parseCommandScript(c.line, "s.velno");
+        ASSERT_TRUE(script.ok()) << c.line << ": " << script.error->text();
+        ASSERT_EQ(script.steps.size(), 1u);
+        const ScriptAction& action = script.steps[0].action;
+        const std::string path = std::holds_alternative<ScriptDownload>(action)
+                                     ? std::get<ScriptDownload>(action).path
+                                     : std::get<ScriptPrintBmp>(action).path;
+        EXPECT_EQ(path, c.path) << c.line;
+    }
+    const struct {
+        const char* line;
+        int column;
+        const char* message;
+    } errors[] = {
+        {"download \"a\\qb\"", 12,
+         "download: expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"},
+        {"print-bmp \"a\\x4\" 1 2 3", 13, "print-bmp: expected two hexadecimal digits after \\x"},
+    };
+    for (const auto& e : errors) {
+        const ParsedScript script = parseCommandScript(e.line, "s.velno");
+        ASSERT_FALSE(script.ok()) << e.line;
+        EXPECT_EQ(script.error->column, e.column) << e.line;
+        EXPECT_EQ(script.error->message, e.message) << e.line;
+    }
+}
+
 struct ErrorCase {
     const char* script;
     int line;
