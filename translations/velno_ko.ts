@@ -324,6 +324,10 @@
         <translation>  --language en|ko   메시지의 언어 (기본값: 시스템의 언어)
 </translation>
     </message>
+    <message>
+        <source>the language of the messages (default: the system&apos;s)</source>
+        <translation>메시지의 언어 (기본값: 시스템의 언어)</translation>
+    </message>
 </context>
 <context>
     <name>LanguageMenu</name>
@@ -779,12 +783,6 @@ PRINT, GPRINT, DPRINT의 텍스트는 \r \n \t \\ 와 \xHH 이스케이프를 �
 </translation>
     </message>
     <message>
-        <source>  --port NAME   may be given several times: the command goes to every port
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 명령이 모든 포트로 갑니다
-</translation>
-    </message>
-    <message>
         <source>Lists every command send takes: its two code letters, its button caption and its
 arguments in order, each with its kind and valid range. velno send NAME --help shows
 one of them.
@@ -822,18 +820,6 @@ FILE은 1 MiB(1048576바이트) 이하의 일반 파일이어야 합니다; FIFO
 </translation>
     </message>
     <message>
-        <source>  --x N         X, 0 to 32767 (default 0)
-  --y N         Y, 0 to 32767 (default 0)
-  --layer N     layer, 0 to 255 (default 2)
-  --raw         send FILE as it is, whatever it holds
-</source>
-        <translation>  --x N         X, 0부터 32767까지 (기본값 0)
-  --y N         Y, 0부터 32767까지 (기본값 0)
-  --layer N     레이어, 0부터 255까지 (기본값 2)
-  --raw         FILE을 내용과 상관없이 그대로 보냅니다
-</translation>
-    </message>
-    <message>
         <source>Builds DIR&apos;s &quot;BmpImage.Rom&quot; as the BMP page does (the same lines as velno-rom build)
 or takes a built file, then downloads it into the module&apos;s flash. A terminal shows a
 progress bar (pages, percent, the rate once measured, the time left at the line&apos;s
@@ -845,20 +831,6 @@ pages and tells how many reached the module.
 퍼센트, 측정된 뒤의 속도, 회선 속도로 계산한 남은 시간)가, 그 밖에는 단순한 진행
 줄이 나옵니다. 결과는 패널의 말로 알립니다. Ctrl-C는 두 페이지 사이에서 멈추고
 몇 페이지가 모듈에 갔는지 알려 줍니다.
-</translation>
-    </message>
-    <message>
-        <source>  --port NAME   may be given several times: every module is flashed at once, and one
-                line per port sums up the outcome
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 모든 모듈에 한꺼번에 쓰고, 포트마다 한 줄로
-                결과를 요약합니다
-</translation>
-    </message>
-    <message>
-        <source>  --port NAME   may be given several times: the script runs on every port at once
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 스크립트가 모든 포트에서 한꺼번에 실행됩니다
 </translation>
     </message>
     <message>
@@ -938,14 +910,6 @@ text3, line, box, circle, ellipse 중 하나입니다.
         <translation>export-c는 스크립트, -o, 그리고 쓸 C 파일을 받습니다</translation>
     </message>
     <message>
-        <source>{option} belongs to print-bmp</source>
-        <translation>{option}은(는) print-bmp의 옵션입니다</translation>
-    </message>
-    <message>
-        <source>--raw belongs to print-bmp</source>
-        <translation>--raw는 print-bmp의 옵션입니다</translation>
-    </message>
-    <message>
         <source>{command} takes {what}</source>
         <translation>{command} 사용법: {what}</translation>
     </message>
@@ -990,12 +954,6 @@ without two hex digits) is named with its column and nothing is sent.
 </translation>
     </message>
     <message>
-        <source>  --port NAME   may be given several times: the bytes go to every port
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 바이트를 모든 포트로 보냅니다
-</translation>
-    </message>
-    <message>
         <source>Runs a command script: one command a line, by code letters or caption with its
 arguments as for send, strings in double quotes (escapes \&quot; \\ \r \n \t \xHH),
 # comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y
@@ -1017,82 +975,8 @@ SCRIPT는 16 MiB(16777216바이트) 이하의 일반 파일이어야 하고, pri
 </translation>
     </message>
     <message>
-        <source>Usage: velno [OPTIONS] COMMAND [ARGUMENTS]
-
-Drives the VELNO serial graphic LCD module without the panel&apos;s window.
-
-Commands:
-  send NAME [ARG...]     send one command of the panel
-  send-bytes BYTES...    send bytes as they stand: hex (1B 43 4C 00) or &quot;text&quot;
-  commands               list the commands send takes, with their arguments
-  id                     ask for the module&apos;s identification (GetID)
-  free                   ask for the free space of its receive buffer
-  baud RATE              tell the module a new rate, then switch the PC side
-  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)
-  download DIR|FILE.Rom  build the image ROM and flash it
-  run SCRIPT|-           run a command script (-: from standard input)
-  demo NAME              run one of the seven demonstrations
-  export-c SCRIPT -o NAME.c  write the script as C for the firmware library
-
-</source>
-        <translation>사용법: velno [OPTIONS] COMMAND [ARGUMENTS]
-
-패널의 창 없이 VELNO 시리얼 그래픽 LCD 모듈을 다룹니다.
-
-명령:
-  send NAME [ARG...]     패널의 명령 하나를 보냅니다
-  send-bytes BYTES...    바이트를 그대로 보냅니다: 16진수(1B 43 4C 00) 또는 &quot;텍스트&quot;
-  commands               send가 받는 명령과 그 인수를 나열합니다
-  id                     모듈의 식별 정보(GetID)를 묻습니다
-  free                   수신 버퍼의 남은 공간을 묻습니다
-  baud RATE              모듈에 새 속도를 알린 뒤 PC 쪽을 바꿉니다
-  print-bmp FILE         파일의 BMP Direct Print (--x, --y, --layer)
-  download DIR|FILE.Rom  이미지 ROM을 만들어 플래시에 씁니다
-  run SCRIPT|-           명령 스크립트를 실행합니다 (-: 표준 입력에서)
-  demo NAME              일곱 데모 중 하나를 실행합니다
-  export-c SCRIPT -o NAME.c  스크립트를 펌웨어 라이브러리용 C로 씁니다
-
-</translation>
-    </message>
-    <message>
-        <source>  --version     the program&apos;s version
-  --port may be given several times for send, send-bytes, run and download.
-  velno COMMAND --help describes one command, velno send NAME --help one command
-  of the module.
-
-</source>
-        <translation>  --version     프로그램의 버전
-  send, send-bytes, run, download에는 --port를 여러 번 줄 수 있습니다.
-  velno COMMAND --help는 명령 하나를, velno send NAME --help는 모듈의 명령 하나를
-  설명합니다.
-
-</translation>
-    </message>
-    <message>
-        <source>only send, send-bytes, run and download take several --port</source>
-        <translation>send, send-bytes, run, download만 --port를 여러 개 받습니다</translation>
-    </message>
-    <message>
         <source>send-bytes takes the bytes to send</source>
         <translation>send-bytes에는 보낼 바이트가 필요합니다</translation>
-    </message>
-    <message>
-        <source>Options:
-  --port NAME   the serial port (default: the platform&apos;s first, /dev/ttyS0 or COM1)
-  --baud RATE   the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop
-                bit
-  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default
-                {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times
-                as long
-  -h, --help    this text
-</source>
-        <translation>옵션:
-  --port NAME   시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)
-  --baud RATE   PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트
-  --timeout MS  모듈의 응답을 기다리는 시간, 1부터 3600000(1시간)까지; 기본값은
-                패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다
-  -h, --help    이 도움말
-</translation>
     </message>
     <message>
         <source>Tells the module to change its rate (ESC &quot;RS&quot; with the rate&apos;s option number), then
@@ -1119,10 +1003,6 @@ RATE는 {rates} 중 하나입니다.
     <message>
         <source>{option} takes no value</source>
         <translation>{option}은(는) 값을 받지 않습니다</translation>
-    </message>
-    <message>
-        <source>-o belongs to export-c</source>
-        <translation>-o는 export-c의 옵션입니다</translation>
     </message>
     <message>
         <source>{option} needs a value; an argument that begins with - goes after --</source>
@@ -1234,6 +1114,138 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
         <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
+    </message>
+    <message>
+        <source>{option} belongs to {command}</source>
+        <translation>{option}은(는) {command}의 옵션입니다</translation>
+    </message>
+    <message>
+        <source>only {commands} take several --port</source>
+        <translation>{commands}만 --port를 여러 개 받습니다</translation>
+    </message>
+    <message>
+        <source>send one command of the panel</source>
+        <translation>패널의 명령 하나를 보냅니다</translation>
+    </message>
+    <message>
+        <source>may be given several times: the command goes to every port</source>
+        <translation>여러 번 줄 수 있습니다: 명령이 모든 포트로 갑니다</translation>
+    </message>
+    <message>
+        <source>send bytes as they stand: hex (1B 43 4C 00) or &quot;text&quot;</source>
+        <translation>바이트를 그대로 보냅니다: 16진수(1B 43 4C 00) 또는 &quot;텍스트&quot;</translation>
+    </message>
+    <message>
+        <source>may be given several times: the bytes go to every port</source>
+        <translation>여러 번 줄 수 있습니다: 바이트가 모든 포트로 갑니다</translation>
+    </message>
+    <message>
+        <source>list the commands send takes, with their arguments</source>
+        <translation>send가 받는 명령과 그 인수를 나열합니다</translation>
+    </message>
+    <message>
+        <source>ask for the module&apos;s identification (GetID)</source>
+        <translation>모듈의 식별 정보(GetID)를 묻습니다</translation>
+    </message>
+    <message>
+        <source>ask for the free space of its receive buffer</source>
+        <translation>수신 버퍼의 남은 공간을 묻습니다</translation>
+    </message>
+    <message>
+        <source>tell the module a new rate, then switch the PC side</source>
+        <translation>모듈에 새 속도를 알린 뒤 PC 쪽을 바꿉니다</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print of a file</source>
+        <translation>파일의 BMP Direct Print</translation>
+    </message>
+    <message>
+        <source>build the image ROM and flash it</source>
+        <translation>이미지 ROM을 만들어 플래시에 씁니다</translation>
+    </message>
+    <message>
+        <source>may be given several times: every module is flashed at once, and one line per port sums up the outcome</source>
+        <translation>여러 번 줄 수 있습니다: 모든 모듈에 한꺼번에 쓰고, 포트마다 한 줄로 결과를 요약합니다</translation>
+    </message>
+    <message>
+        <source>run a command script (-: from standard input)</source>
+        <translation>명령 스크립트를 실행합니다 (-: 표준 입력에서)</translation>
+    </message>
+    <message>
+        <source>may be given several times: the script runs on every port at once</source>
+        <translation>여러 번 줄 수 있습니다: 스크립트가 모든 포트에서 한꺼번에 실행됩니다</translation>
+    </message>
+    <message>
+        <source>run one of the seven demonstrations</source>
+        <translation>일곱 데모 중 하나를 실행합니다</translation>
+    </message>
+    <message>
+        <source>write the script as C for the firmware library</source>
+        <translation>스크립트를 펌웨어 라이브러리용 C로 씁니다</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>옵션:</translation>
+    </message>
+    <message>
+        <source>Usage: velno [OPTIONS] COMMAND [ARGUMENTS]</source>
+        <translation>사용법: velno [OPTIONS] COMMAND [ARGUMENTS]</translation>
+    </message>
+    <message>
+        <source>Drives the VELNO serial graphic LCD module without the panel&apos;s window.</source>
+        <translation>패널의 창 없이 VELNO 시리얼 그래픽 LCD 모듈을 다룹니다.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>명령:</translation>
+    </message>
+    <message>
+        <source>--port may be given several times for {commands}.</source>
+        <translation>{commands}에는 --port를 여러 번 줄 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>velno COMMAND --help describes one command, velno send NAME --help one command of the module.</source>
+        <translation>velno COMMAND --help는 명령 하나를, velno send NAME --help는 모듈의 명령 하나를 설명합니다.</translation>
+    </message>
+    <message>
+        <source>the serial port (default: the platform&apos;s first, /dev/ttyS0 or COM1)</source>
+        <translation>시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)</translation>
+    </message>
+    <message>
+        <source>the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop bit</source>
+        <translation>PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트</translation>
+    </message>
+    <message>
+        <source>X, 0 to 32767 (default 0)</source>
+        <translation>X, 0부터 32767까지 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>Y, 0 to 32767 (default 0)</source>
+        <translation>Y, 0부터 32767까지 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>layer, 0 to 255 (default 2)</source>
+        <translation>레이어, 0부터 255까지 (기본값 2)</translation>
+    </message>
+    <message>
+        <source>send FILE as it is, whatever it holds</source>
+        <translation>FILE을 무엇이 들었든 그대로 보냅니다</translation>
+    </message>
+    <message>
+        <source>the C file to write</source>
+        <translation>쓸 C 파일</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>이 도움말</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version</source>
+        <translation>프로그램의 버전</translation>
+    </message>
+    <message>
+        <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
+        <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
     </message>
 </context>
 <context>

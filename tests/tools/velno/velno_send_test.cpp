@@ -115,14 +115,14 @@ TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
              {"--port", "--baud", "--timeout", "1 to 3600000 (an hour)", "--help", "0  done",
               "1  the module did not answer", "2  usage", "3  the port could not be opened",
               "2000, as in the panel; erasing the flash may take 5 times"})
-            EXPECT_NE(help.out.find(option), std::string::npos)
+            EXPECT_NE(unwrapped(help.out).find(unwrapped(option)), std::string::npos)
                 << command.toStdString() << " " << option;
         EXPECT_EQ(help.out.find('{'), std::string::npos) << help.out; // every fact filled in
     }
     Velno baud({"baud", "--help"});
     ASSERT_EQ(baud.finish(), 0);
-    EXPECT_NE(baud.out.find("RATE is one of 2400, 4800, 9600, 19200, 28800, 38400, 57600 or "
-                            "115200.\n"),
+    EXPECT_NE(unwrapped(baud.out).find(
+                  "RATE is one of 2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200."),
               std::string::npos)
         << baud.out;
     Velno print({"print-bmp", "--help"});
