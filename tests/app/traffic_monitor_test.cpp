@@ -4,9 +4,11 @@
 #include "serial/flash_download_job.h"
 #include "serial/query_job.h"
 #include "testing/hex.h"
+#include "testing/typed_entries.h"
 #include "tests/app/pages_fixture.h"
 #include "translations/language.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -348,6 +350,61 @@ private slots:
         typeAndSend(QStringLiteral("08"));
         QCOMPARE(toHex(module->next(1)), std::string("08"));
         QCOMPARE(dock()->sendProblem(), QString());
+    }
+
+    void typedEntriesGoOutAsTypedOrStayInTheFieldMarked() {
+        dock()->show();
+        auto* combo = dock()->findChild<QComboBox*>(QStringLiteral("sendBytesEntry"));
+        auto* mark = dock()->findChild<QAction*>(QStringLiteral("sendBytesRefused"));
+        QVERIFY(combo && mark);
+        for (const velno::testing::TypedEntry& c : velno::testing::typedEntries()) {
+            const QString entry = QString::fromUtf8(c.entry);
+            const QStringList before = dock()->sendHistory();
+            typeAndSend(entry);
+            if (c.wire) {
+                const Bytes want = velno::testing::hex(c.wire);
+                QCOMPARE(toHex(module->next(want.size())), toHex(want));
+                QCOMPARE(dock()->sendHistory().value(0), entry);
+                QVERIFY2(!mark->isVisible(), c.entry);
+                continue;
+            }
+            const QString said =
+                QStringLiteral("column %1: %2").arg(c.column).arg(QString::fromUtf8(c.why));
+            QVERIFY2(dock()->sendProblem().contains(said), qPrintable(dock()->sendProblem()));
+            QVERIFY2(p->status().contains(said), qPrintable(p->status()));
+            QCOMPARE(combo->currentText(), entry);
+            QVERIFY2(mark->isVisible(), c.entry);
+            QCOMPARE(dock()->sendHistory(), before);
+            QCOMPARE(sent(), QString());
+        }
+    }
+
+    void theHistoryIsOfferedButNeverCompletesWhatIsTyped() {
+        dock()->show();
+        auto* combo = dock()->findChild<QComboBox*>(QStringLiteral("sendBytesEntry"));
+        auto* mark = dock()->findChild<QAction*>(QStringLiteral("sendBytesRefused"));
+        typeAndSend(QStringLiteral("1B 43 4C 00"));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
+        combo->clearEditText();
+        combo->lineEdit()->setFocus();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("1B 43 4"));
+        QCOMPARE(combo->currentText(), QStringLiteral("1B 43 4"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(sent(), QString());
+        QCOMPARE(combo->currentText(), QStringLiteral("1B 43 4"));
+        QVERIFY(dock()->sendProblem().contains(QStringLiteral("column 7")));
+        QVERIFY(mark->isVisible());
+        QCOMPARE(dock()->sendHistory(), QStringList{QStringLiteral("1B 43 4C 00")});
+        // The cursor stands at the refused word; mending the entry takes the mark away, sending
+        // it stores it.
+        QCOMPARE(combo->lineEdit()->cursorPosition(), 6);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_End);
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("C"));
+        QVERIFY(!mark->isVisible());
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(toHex(module->next(3)), std::string("1B 43 4C"));
+        QCOMPARE(dock()->sendHistory(),
+                 (QStringList{QStringLiteral("1B 43 4C"), QStringLiteral("1B 43 4C 00")}));
     }
 
     void typedBytesAreRefusedWhileADownloadRuns() {

@@ -249,10 +249,10 @@ const std::vector<CommandDeclaration>& commandDeclarations() {
              "\"Send bytes\" line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or\n"
              "1B434C00), or text in double quotes with the escapes \\xHH \\r \\n \\t \\\\ and "
              "\\\"\n"
-             "(velno send-bytes '\"AT\\r\\n\"'); text outside ASCII goes out in code page 949. "
-             "The\n"
-             "words are joined by one blank. A malformed entry (an odd number of hex digits, \\x\n"
-             "without two hex digits) is named with its column and nothing is sent.\n"),
+             "(velno send-bytes '\"AT\\r\\n\"'), in any mix; text outside ASCII goes out in code\n"
+             "page 949. The words are joined by one blank. Any other word (4G, 0x1B, -1) and any\n"
+             "malformed one (an odd number of hex digits, \\x without two hex digits) is named\n"
+             "with its column, nothing is sent and velno exits with 2.\n"),
          QT_TRANSLATE_NOOP("velno", "may be given several times: the bytes go to every port"), true,
          runSendBytes},
         {"commands", "",
