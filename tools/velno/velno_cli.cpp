@@ -20,6 +20,7 @@
 #include "tools/velno/escaped_lines.h"
 #include "tools/velno/port_runs.h"
 #include "tools/velno/serial_device_check.h"
+#include "tools/velno/tap_report.h"
 #include "tools/velno/velno_help.h"
 #include "tools/velno/velno_words.h"
 #include "translations/language.h"
@@ -120,9 +121,16 @@ int runVelno(const QStringList& args) {
     // print-bmp: send a file that is not a one-bit BMP all the same
     const QCommandLineOption rawOption(QStringLiteral("raw"));
     const QCommandLineOption outputOption(QStringLiteral("o"), {}, QStringLiteral("FILE"));
+    // decode and listen
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), {},
+                                              QStringLiteral("FILE"));
+    const QCommandLineOption logOption(QStringLiteral("log"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption forOption(QStringLiteral("for"), {}, QStringLiteral("DURATION"));
+    const QCommandLineOption answersOption(QStringLiteral("answers"), {}, QStringLiteral("PORT"));
     const QList<QCommandLineOption> options = {
-        helpOption, versionOption, portOption,  baudOption, timeoutOption,
-        xOption,    yOption,       layerOption, rawOption,  outputOption};
+        helpOption,       versionOption, portOption,  baudOption,   timeoutOption,
+        xOption,          yOption,       layerOption, rawOption,    outputOption,
+        screenshotOption, logOption,     forOption,   answersOption};
     QCommandLineParser parser;
     if (const auto refused = readOptions(parser, options, withNumbersMarked(args))) {
         const std::string option = refused->option.toStdString();
@@ -159,6 +167,7 @@ int runVelno(const QStringList& args) {
     // counts.
     QStringList ports;
     StepRunnerSettings settings;
+    bool autoBaud = false;
     for (const GivenOption& given : givenOptions(parser, options)) {
         const QCommandLineOption* option = given.name == QLatin1String("port")      ? &portOption
                                            : given.name == QLatin1String("baud")    ? &baudOption
@@ -183,6 +192,9 @@ int runVelno(const QStringList& args) {
                                       {{"port", quoted(value)}}));
             ports << value;
         } else if (option == &baudOption) {
+            autoBaud = value == QLatin1String("auto");
+            if (autoBaud)
+                continue;
             const auto baud = positive(value);
             if (!baud)
                 return usage(
@@ -261,6 +273,51 @@ int runVelno(const QStringList& args) {
                 QT_TRANSLATE_NOOP("velno", "export-c takes a script, -o and the C file to write")));
         return exportScriptC(plain[0].toStdString(), valueOf(outputOption).toStdString(), std::cout,
                              std::cerr);
+    }
+    const bool tapping = name == "decode" || name == "listen";
+    for (const auto* option : {&screenshotOption, &logOption})
+        if (parser.isSet(*option) && !tapping)
+            return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to decode and listen"),
+                              {{"option", "--" + option->names().constFirst().toStdString()}}));
+    for (const auto* option : {&forOption, &answersOption})
+        if (parser.isSet(*option) && name != "listen")
+            return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to listen"),
+                              {{"option", "--" + option->names().constFirst().toStdString()}}));
+    if (autoBaud && name != "listen")
+        return usage(said(QT_TRANSLATE_NOOP("velno", "--baud auto belongs to listen")));
+    if (tapping) {
+        cli::TapOptions tap;
+        tap.screenshot = valueOf(screenshotOption);
+        tap.log = valueOf(logOption);
+        if (name == "decode") {
+            if (!ports.isEmpty())
+                return usage(said(QT_TRANSLATE_NOOP("velno", "decode reads a file, not a port")));
+            if (plain.size() != 1)
+                return usage(said(QT_TRANSLATE_NOOP("velno", "decode takes one file or -")));
+            return runDecode(plain[0], tap);
+        }
+        if (!plain.isEmpty())
+            return usage(said(QT_TRANSLATE_NOOP("velno", "listen takes no argument")));
+        if (ports.size() > 1)
+            return usage(said(QT_TRANSLATE_NOOP("velno", "listen takes one --port")));
+        tap.port = ports.isEmpty() ? SerialLink::defaultPortName() : ports[0];
+        tap.answers = valueOf(answersOption);
+        if (parser.isSet(answersOption) && tap.answers.isEmpty())
+            return usage(
+                said(QT_TRANSLATE_NOOP("velno", "--answers: expected a port name, got ''")));
+        tap.baud = settings.baud;
+        tap.autoBaud = autoBaud;
+        if (parser.isSet(forOption)) {
+            const QString text = valueOf(forOption);
+            tap.until = parseDuration(text.toStdString());
+            if (!tap.until || *tap.until <= std::chrono::milliseconds(0) ||
+                *tap.until > kLongestWait)
+                return usage(said(QT_TRANSLATE_NOOP("velno", "--for: expected a time such as "
+                                                             "250ms or 10s, at most 86400s (a "
+                                                             "day), got {value}"),
+                                  {{"value", quoted(text)}}));
+        }
+        return runListen(tap);
     }
     if (!fieldOptions.empty() && name != "print-bmp")
         return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to print-bmp"),

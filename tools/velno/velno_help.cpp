@@ -128,6 +128,36 @@ const CommandHelp kCommands[] = {
          "velno_wait, baud velno_change_baud, download DIR an embedded image ROM and\n"
          "velno_download, print-bmp an embedded file. Nothing is sent.\n"),
      ""},
+    {"decode", "velno decode FILE|- [--screenshot FILE] [--log FILE]",
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Reads a raw capture of the line to the module (the bytes as a serial tool saved them;\n"
+         "- reads standard input) as velno listen reads a port: one row per command, with where\n"
+         "it begins in the file (in bytes), the command, its fields and its bytes in the traffic\n"
+         "monitor's words; bytes the module ignores are rows of their own. A virtual module\n"
+         "takes the same bytes. FILE must be a regular file of at most 1 GiB. Nothing is sent.\n"),
+     QT_TRANSLATE_NOOP(
+         "velno", "  --screenshot FILE  at the end, the virtual module's screen as a 320 x 240 "
+                  "PNG\n"
+                  "  --log FILE    the rows, also written into FILE as they come\n")},
+    {"listen", "velno listen [--port NAME] [--baud RATE|auto] [--answers PORT] [--for DURATION]",
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "Listens to a line another device drives (a second adapter's receive pin on your\n"
+         "board's transmit line): the port is opened for reading only, so that nothing can be\n"
+         "written to it. Every command is one row: the time, the command, its fields and its\n"
+         "bytes in the traffic monitor's words; bytes the module ignores are rows of their own.\n"
+         "A virtual module takes the same bytes and follows a rate change as the module does.\n"
+         "It ends at Ctrl-C (status 130), after --for, or when the port closes.\n"),
+     QT_TRANSLATE_NOOP(
+         "velno",
+         "  --baud auto   find the rate from the first bytes: the one at which they decode as\n"
+         "                commands\n"
+         "  --answers PORT  a second port on the module's transmit line: its answers among the\n"
+         "                rows\n"
+         "  --for DURATION  end after this long (250ms, 10s; at most 86400s)\n"
+         "  --screenshot FILE  at the end, the virtual module's screen as a 320 x 240 PNG\n"
+         "  --log FILE    the rows, also written into FILE as they come\n")},
     {"demo", "velno demo NAME",
      QT_TRANSLATE_NOOP(
          "velno",
@@ -177,6 +207,8 @@ std::string generalHelp() {
         "  download DIR|FILE.Rom  build the image ROM and flash it\n"
         "  run SCRIPT|-           run a command script (-: from standard input)\n"
         "  demo NAME              run one of the seven demonstrations\n"
+        "  listen                 decode a line another device drives, writing nothing\n"
+        "  decode FILE|-          decode a raw capture of the line\n"
         "  export-c SCRIPT -o NAME.c  write the script as C for the firmware library\n"
         "\n"));
     out += said(kCommonOptions);
