@@ -2,6 +2,7 @@
 // input) read as the traffic to the module.
 #include "images/bounded_file_reader.h"
 #include "tools/velno/tap_report.h"
+#include "tools/velno/velno_commands.h"
 #include "tools/velno/velno_words.h"
 
 #include <cstdio>
@@ -64,6 +65,17 @@ int runDecode(const QString& file, const TapOptions& options) {
         report.printRows();
     }
     return report.finish(options.screenshot, kDone);
+}
+
+int runDecodeCommand(CommandCall& call) {
+    if (call.isSet("port"))
+        return usage(said(QT_TRANSLATE_NOOP("velno", "decode reads a file, not a port")));
+    if (call.arguments.size() != 1)
+        return usage(said(QT_TRANSLATE_NOOP("velno", "decode takes one file or -")));
+    TapOptions options;
+    options.screenshot = call.value("screenshot");
+    options.log = call.value("log");
+    return runDecode(call.arguments[0], options);
 }
 
 } // namespace velno::cli

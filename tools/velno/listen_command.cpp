@@ -4,9 +4,11 @@
 // no write at all.
 #include "monitor/rate_search.h"
 #include "protocol/line_settings.h"
+#include "script/command_script.h"
 #include "serial/serial_link.h"
 #include "serial/termination_signals.h"
 #include "tools/velno/tap_report.h"
+#include "tools/velno/velno_commands.h"
 #include "tools/velno/velno_words.h"
 
 #include <QCoreApplication>
@@ -138,6 +140,31 @@ int runListen(const TapOptions& options) {
     line.close();
     answers.close();
     return report.finish(options.screenshot, status);
+}
+
+int runListenCommand(CommandCall& call) {
+    if (!call.arguments.isEmpty())
+        return usage(said(QT_TRANSLATE_NOOP("velno", "listen takes no argument")));
+    TapOptions options;
+    options.port = call.ports.front();
+    options.screenshot = call.value("screenshot");
+    options.log = call.value("log");
+    options.answers = call.value("answers");
+    if (call.isSet("answers") && options.answers.isEmpty())
+        return usage(said(QT_TRANSLATE_NOOP("velno", "--answers: expected a port name, got ''")));
+    options.baud = call.settings.baud;
+    options.autoBaud = call.value("baud") == QLatin1String("auto");
+    if (call.isSet("for")) {
+        const QString text = call.value("for");
+        options.until = parseDuration(text.toStdString());
+        if (!options.until || *options.until <= std::chrono::milliseconds(0) ||
+            *options.until > kLongestWait)
+            return usage(said(QT_TRANSLATE_NOOP("velno", "--for: expected a time such as 250ms "
+                                                         "or 10s, at most 86400s (a day), got "
+                                                         "{value}"),
+                              {{"value", quoted(text)}}));
+    }
+    return runListen(options);
 }
 
 } // namespace velno::cli

@@ -60,4 +60,9 @@ private:
 int runDecode(const QString& file, const TapOptions& options);
 int runListen(const TapOptions& options);
 
+// The sub-commands as velno's command table calls them: their options read, then the above.
+struct CommandCall;
+int runDecodeCommand(CommandCall& call);
+int runListenCommand(CommandCall& call);
+
 } // namespace velno::cli

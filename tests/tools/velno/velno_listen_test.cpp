@@ -232,7 +232,7 @@ TEST(VelnoDecode, WhatCannotBeDecodedOrWrittenIsSaid) {
         {{"decode", file, "--for", "1s"}, 2, "velno: --for belongs to listen\n", ""},
         {{"send", "CL", "0", "--screenshot", file},
          2,
-         "velno: --screenshot belongs to decode and listen\n",
+         "velno: --screenshot belongs to decode, listen\n",
          ""},
         {{"run", "x", "--baud", "auto"}, 2, "velno: --baud auto belongs to listen\n", ""},
         {{"listen", "--for", "5x"}, 2, "velno: --for: expected a time such as 250ms or 10s", ""},

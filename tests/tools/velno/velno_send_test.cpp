@@ -1,4 +1,5 @@
 // velno sending commands and bytes, listing them, asking the module and running demonstrations.
+#include "testing/typed_entries.h"
 #include "tests/tools/velno/velno_cli_case.h"
 
 namespace velno {
@@ -83,7 +84,7 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
          "velno: send-bytes: '1B 4': column 4: '4' has an odd number of hex digits; a byte takes "
          "two (for text, put it in double quotes)\n"},
         {{"send-bytes", "\"A\\xZ1\""},
-         "velno: send-bytes: '\"A\\xZ1\"': column 3: expected two hex digits after \\x\n"},
+         "velno: send-bytes: '\"A\\xZ1\"': column 3: expected two hexadecimal digits after \\x\n"},
     };
     for (const auto& c : cases) {
         FakeModule line;
@@ -91,6 +92,24 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
         EXPECT_EQ(velno.finish(), 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(velno.err, c.message);
         EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(VelnoSend, TypedBytesGoOutAsTypedOrNothingIsSentAndTheColumnIsNamed) {
+    for (const testing::TypedEntry& c : testing::typedEntries()) {
+        FakeModule line;
+        Velno velno(on(line, {"send-bytes", QString::fromUtf8(c.entry)}));
+        const int status = velno.finish();
+        if (c.wire) {
+            EXPECT_EQ(status, 0) << c.entry << ": " << velno.err;
+            const Bytes want = hex(c.wire);
+            EXPECT_EQ(toHex(line.next(want.size())), toHex(want)) << c.entry;
+        } else {
+            EXPECT_EQ(status, 2) << c.entry;
+            const std::string said = "column " + std::to_string(c.column) + ": " + c.why;
+            EXPECT_NE(velno.err.find(said), std::string::npos) << c.entry << ": " << velno.err;
+        }
+        EXPECT_EQ(toHex(line.drain(10ms)), "") << c.entry;
     }
 }
 
@@ -115,14 +134,14 @@ TEST(VelnoSend, HelpListsEveryOptionForEachCommand) {
              {"--port", "--baud", "--timeout", "1 to 3600000 (an hour)", "--help", "0  done",
               "1  the module did not answer", "2  usage", "3  the port could not be opened",
               "2000, as in the panel; erasing the flash may take 5 times"})
-            EXPECT_NE(help.out.find(option), std::string::npos)
+            EXPECT_NE(unwrapped(help.out).find(unwrapped(option)), std::string::npos)
                 << command.toStdString() << " " << option;
         EXPECT_EQ(help.out.find('{'), std::string::npos) << help.out; // every fact filled in
     }
     Velno baud({"baud", "--help"});
     ASSERT_EQ(baud.finish(), 0);
-    EXPECT_NE(baud.out.find("RATE is one of 2400, 4800, 9600, 19200, 28800, 38400, 57600 or "
-                            "115200.\n"),
+    EXPECT_NE(unwrapped(baud.out).find(
+                  "RATE is one of 2400, 4800, 9600, 19200, 28800, 38400, 57600 or 115200."),
               std::string::npos)
         << baud.out;
     Velno print({"print-bmp", "--help"});
