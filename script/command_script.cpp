@@ -163,6 +163,13 @@ std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
     return std::nullopt;
 }
 
+// A path: a word as it stands, or a quoted string with its escapes applied.
+std::variant<std::string, LineError> pathOf(const Token& token) {
+    if (!token.quoted)
+        return std::string(token.text);
+    return stringText(token.text, token.column + 1);
+}
+
 std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, int endColumn) {
     const Token& first = tokens[0];
     const std::string word = first.quoted ? std::string() : lower(first.text);
@@ -227,12 +234,10 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
                                                                 "file; expected the end of the "
                                                                 "line")))
             return *error;
-        if (rest[0].quoted) {
-            auto path = stringBytes(rest[0].text, rest[0].column + 1);
-            if (auto* error = std::get_if<LineError>(&path))
-                return LineError{error->column, "download: " + error->message};
-        }
-        return ScriptDownload{std::string(rest[0].text)};
+        auto path = pathOf(rest[0]);
+        if (auto* error = std::get_if<LineError>(&path))
+            return LineError{error->column, "download: " + error->message};
+        return ScriptDownload{std::get<std::string>(std::move(path))};
     }
     if (word == "bytes") {
         if (rest.empty())
@@ -255,8 +260,11 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         if (rest.empty())
             return LineError{
                 endColumn, said(QT_TRANSLATE_NOOP("Script", "print-bmp: expected FILE X Y LAYER"))};
+        auto path = pathOf(rest[0]);
+        if (auto* error = std::get_if<LineError>(&path))
+            return LineError{error->column, "print-bmp: " + error->message};
         ScriptPrintBmp print;
-        print.path = std::string(rest[0].text);
+        print.path = std::get<std::string>(std::move(path));
         const std::array<std::pair<std::string_view, ArgKind>, 3> fields = {
             {{"X", ArgKind::Word}, {"Y", ArgKind::Word}, {"Layer", ArgKind::Byte}}};
         std::array<int, 3> values{};

@@ -31,7 +31,8 @@ namespace velno {
 //
 // Numbers follow the panel's field rules. Strings are in double quotes; inside them \" is a
 // quote, \\ a backslash, \r \n \t the control characters and \xHH the byte HH unchanged (what
-// the code page cannot express). A path is a word without blanks or a quoted string; a relative
+// the code page cannot express). A path is a word without blanks or a quoted string, read with
+// the same escapes ("my \"best\" images", "C:\\images") and kept in UTF-8; a relative
 // one is taken from the script's folder. The whole script is read before anything is sent.
 
 // What one step asks for.

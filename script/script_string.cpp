@@ -5,10 +5,21 @@
 #include "protocol/translatable_text.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace velno::script_parse {
 
-std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
+namespace {
+
+// A run of characters between escapes, checked as UTF-8 already, put at the end of `out`;
+// an error when it cannot be, with `column` that of the run's first character.
+using RunWriter = std::optional<LineError> (*)(std::string_view run, bool ascii, int column,
+                                               Bytes& out);
+
+// The escapes of a string read once for every kind of string: `writeRun` says what its
+// characters become.
+std::variant<Bytes, LineError> readString(std::string_view text, int column, RunWriter writeRun) {
     Bytes out;
     size_t i = 0;
     int at = column;
@@ -73,31 +84,57 @@ std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
             i += length;
             ++at;
         }
-        const std::string_view run = text.substr(start, i - start);
-        if (ascii) {
-            out.insert(out.end(), run.begin(), run.end());
-            continue;
-        }
-        const EncodedText encoded = encodeCp949(run);
-        if (encoded.ok()) {
-            out.insert(out.end(), encoded.bytes.begin(), encoded.bytes.end());
-            continue;
-        }
-        // Find the character the code page lacks, for its column.
-        int column = startColumn;
-        for (size_t k = 0; k < run.size(); ++column) {
-            const size_t length = utf8Length(run.substr(k));
-            if (!encodeCp949(run.substr(k, length)).ok())
-                break;
-            k += length;
-        }
-        return LineError{
-            column,
-            coreText("Script",
-                     QT_TRANSLATE_NOOP(
-                         "Script", "expected a character of code page 949, or \\xHH for a byte"))};
+        if (auto error = writeRun(text.substr(start, i - start), ascii, startColumn, out))
+            return *error;
     }
     return out;
+}
+
+// Text for the module: ASCII as it is, anything else through the code page's converter.
+std::optional<LineError> codePageRun(std::string_view run, bool ascii, int startColumn,
+                                     Bytes& out) {
+    if (ascii) {
+        out.insert(out.end(), run.begin(), run.end());
+        return std::nullopt;
+    }
+    const EncodedText encoded = encodeCp949(run);
+    if (encoded.ok()) {
+        out.insert(out.end(), encoded.bytes.begin(), encoded.bytes.end());
+        return std::nullopt;
+    }
+    // Find the character the code page lacks, for its column.
+    int column = startColumn;
+    for (size_t k = 0; k < run.size(); ++column) {
+        const size_t length = utf8Length(run.substr(k));
+        if (!encodeCp949(run.substr(k, length)).ok())
+            break;
+        k += length;
+    }
+    return LineError{
+        column,
+        coreText("Script",
+                 QT_TRANSLATE_NOOP("Script",
+                                   "expected a character of code page 949, or \\xHH for a byte"))};
+}
+
+// A name for the file system: the characters stay UTF-8, as the script has them.
+std::optional<LineError> utf8Run(std::string_view run, bool, int, Bytes& out) {
+    out.insert(out.end(), run.begin(), run.end());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<Bytes, LineError> stringBytes(std::string_view text, int column) {
+    return readString(text, column, codePageRun);
+}
+
+std::variant<std::string, LineError> stringText(std::string_view text, int column) {
+    auto read = readString(text, column, utf8Run);
+    if (auto* error = std::get_if<LineError>(&read))
+        return std::move(*error);
+    const Bytes& bytes = std::get<Bytes>(read);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace velno::script_parse

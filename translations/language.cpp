@@ -165,4 +165,9 @@ QString languageOptionHelp() {
                                                         "messages (default: the system's)\n"));
 }
 
+QString languageOptionDescription() {
+    return translatedText("Language", QT_TRANSLATE_NOOP("Language", "the language of the messages "
+                                                                    "(default: the system's)"));
+}
+
 } // namespace velno

@@ -53,5 +53,7 @@ QString translatedText(const char* context, const char* source);
 
 // The line of the programs' help for the option.
 QString languageOptionHelp();
+// What the option does, for a help that lays out its own rows: "the language of the messages".
+QString languageOptionDescription();
 
 } // namespace velno

@@ -324,6 +324,10 @@
         <translation>  --language en|ko   메시지의 언어 (기본값: 시스템의 언어)
 </translation>
     </message>
+    <message>
+        <source>the language of the messages (default: the system&apos;s)</source>
+        <translation>메시지의 언어 (기본값: 시스템의 언어)</translation>
+    </message>
 </context>
 <context>
     <name>LanguageMenu</name>
@@ -572,32 +576,12 @@
         <translation>&apos;{word}&apos;의 16진 숫자가 홀수 개입니다; 한 바이트는 두 자리입니다(텍스트는 큰따옴표 안에 쓰십시오)</translation>
     </message>
     <message>
-        <source>expected two hex digits after \x</source>
-        <translation>\x 뒤에는 16진 숫자 두 개가 필요합니다</translation>
-    </message>
-    <message>
-        <source>expected \xHH, \r, \n, \t, \\ or \&quot; after the backslash</source>
-        <translation>백슬래시 뒤에는 \xHH, \r, \n, \t, \\ 또는 \&quot;가 필요합니다</translation>
-    </message>
-    <message>
-        <source>a quote inside the text is written \&quot;</source>
-        <translation>텍스트 안의 큰따옴표는 \&quot;로 씁니다</translation>
-    </message>
-    <message>
         <source>expected a character of code page 949, or \xHH for a byte</source>
         <translation>코드 페이지 949의 문자, 또는 바이트를 나타내는 \xHH가 필요합니다</translation>
     </message>
     <message>
         <source>expected bytes: hex such as 1B 43 4C 00, or text such as &quot;AT\r\n&quot;</source>
         <translation>바이트가 필요합니다: 1B 43 4C 00 같은 16진수, 또는 &quot;AT\r\n&quot; 같은 텍스트</translation>
-    </message>
-    <message>
-        <source>expected the closing &quot; of the text that begins here</source>
-        <translation>여기서 시작하는 텍스트를 닫는 &quot;가 필요합니다</translation>
-    </message>
-    <message>
-        <source>expected the end of the entry after the closing &quot;</source>
-        <translation>닫는 &quot; 뒤에는 입력이 끝나야 합니다</translation>
     </message>
     <message>
         <source>0 or 1</source>
@@ -743,6 +727,14 @@
         <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
         <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
     </message>
+    <message>
+        <source>&apos;{word}&apos; is not hex bytes: write the digits alone, two a byte ({digits})</source>
+        <translation>&apos;{word}&apos;는 16진 바이트가 아닙니다: 0x 없이 한 바이트에 두 자리씩 쓰십시오 ({digits})</translation>
+    </message>
+    <message>
+        <source>&apos;{word}&apos; is neither hex nor text: expected hex digits, two a byte, or text in double quotes</source>
+        <translation>&apos;{word}&apos;는 16진수도 텍스트도 아닙니다: 한 바이트에 두 자리씩 16진 숫자를 쓰거나, 텍스트는 큰따옴표 안에 쓰십시오</translation>
+    </message>
 </context>
 <context>
     <name>velno</name>
@@ -776,12 +768,6 @@ The text of PRINT, GPRINT and DPRINT takes the escapes \r \n \t \\ and \xHH.
 velno send &quot;LINE TO&quot; 5 6, velno send PRINT &quot;TARVIMO VELNO&quot;). 숫자는 패널의 입력란
 규칙을 따릅니다; 잘못된 인수는 유효 범위와 함께 알려 주며 아무것도 보내지 않습니다.
 PRINT, GPRINT, DPRINT의 텍스트는 \r \n \t \\ 와 \xHH 이스케이프를 받습니다.
-</translation>
-    </message>
-    <message>
-        <source>  --port NAME   may be given several times: the command goes to every port
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 명령이 모든 포트로 갑니다
 </translation>
     </message>
     <message>
@@ -822,18 +808,6 @@ FILE은 1 MiB(1048576바이트) 이하의 일반 파일이어야 합니다; FIFO
 </translation>
     </message>
     <message>
-        <source>  --x N         X, 0 to 32767 (default 0)
-  --y N         Y, 0 to 32767 (default 0)
-  --layer N     layer, 0 to 255 (default 2)
-  --raw         send FILE as it is, whatever it holds
-</source>
-        <translation>  --x N         X, 0부터 32767까지 (기본값 0)
-  --y N         Y, 0부터 32767까지 (기본값 0)
-  --layer N     레이어, 0부터 255까지 (기본값 2)
-  --raw         FILE을 내용과 상관없이 그대로 보냅니다
-</translation>
-    </message>
-    <message>
         <source>Builds DIR&apos;s &quot;BmpImage.Rom&quot; as the BMP page does (the same lines as velno-rom build)
 or takes a built file, then downloads it into the module&apos;s flash. A terminal shows a
 progress bar (pages, percent, the rate once measured, the time left at the line&apos;s
@@ -845,20 +819,6 @@ pages and tells how many reached the module.
 퍼센트, 측정된 뒤의 속도, 회선 속도로 계산한 남은 시간)가, 그 밖에는 단순한 진행
 줄이 나옵니다. 결과는 패널의 말로 알립니다. Ctrl-C는 두 페이지 사이에서 멈추고
 몇 페이지가 모듈에 갔는지 알려 줍니다.
-</translation>
-    </message>
-    <message>
-        <source>  --port NAME   may be given several times: every module is flashed at once, and one
-                line per port sums up the outcome
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 모든 모듈에 한꺼번에 쓰고, 포트마다 한 줄로
-                결과를 요약합니다
-</translation>
-    </message>
-    <message>
-        <source>  --port NAME   may be given several times: the script runs on every port at once
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 스크립트가 모든 포트에서 한꺼번에 실행됩니다
 </translation>
     </message>
     <message>
@@ -938,14 +898,6 @@ text3, line, box, circle, ellipse 중 하나입니다.
         <translation>export-c는 스크립트, -o, 그리고 쓸 C 파일을 받습니다</translation>
     </message>
     <message>
-        <source>{option} belongs to print-bmp</source>
-        <translation>{option}은(는) print-bmp의 옵션입니다</translation>
-    </message>
-    <message>
-        <source>--raw belongs to print-bmp</source>
-        <translation>--raw는 print-bmp의 옵션입니다</translation>
-    </message>
-    <message>
         <source>{command} takes {what}</source>
         <translation>{command} 사용법: {what}</translation>
     </message>
@@ -974,28 +926,6 @@ text3, line, box, circle, ellipse 중 하나입니다.
         <translation>text1, text2, text3, line, box, circle 또는 ellipse(또는 버튼의 캡션)가 필요한데 {value}입니다</translation>
     </message>
     <message>
-        <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
-&quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
-1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
-(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;); text outside ASCII goes out in code page 949. The
-words are joined by one blank. A malformed entry (an odd number of hex digits, \x
-without two hex digits) is named with its column and nothing is sent.
-</source>
-        <translation>바이트를 어떤 명령이 되든 그대로 보냅니다. 통신 모니터의 &quot;Send bytes&quot; 줄과 같습니다:
-16진수는 바이트마다 두 자리 (velno send-bytes 1B 43 4C 00 또는 1B434C00), 텍스트는
-큰따옴표 안에 쓰고 이스케이프 \xHH \r \n \t \\ \&quot;를 씁니다
-(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;). ASCII 밖의 텍스트는 코드 페이지 949로 보냅니다.
-단어들은 공백 하나로 이어집니다. 잘못된 항목(홀수 개의 16진 숫자, 16진 숫자 두 개가
-없는 \x)은 그 열을 알려 주며 아무것도 보내지 않습니다.
-</translation>
-    </message>
-    <message>
-        <source>  --port NAME   may be given several times: the bytes go to every port
-</source>
-        <translation>  --port NAME   여러 번 줄 수 있습니다: 바이트를 모든 포트로 보냅니다
-</translation>
-    </message>
-    <message>
         <source>Runs a command script: one command a line, by code letters or caption with its
 arguments as for send, strings in double quotes (escapes \&quot; \\ \r \n \t \xHH),
 # comments, and the steps wait 250ms, baud 115200, download DIR, print-bmp FILE X Y
@@ -1017,82 +947,8 @@ SCRIPT는 16 MiB(16777216바이트) 이하의 일반 파일이어야 하고, pri
 </translation>
     </message>
     <message>
-        <source>Usage: velno [OPTIONS] COMMAND [ARGUMENTS]
-
-Drives the VELNO serial graphic LCD module without the panel&apos;s window.
-
-Commands:
-  send NAME [ARG...]     send one command of the panel
-  send-bytes BYTES...    send bytes as they stand: hex (1B 43 4C 00) or &quot;text&quot;
-  commands               list the commands send takes, with their arguments
-  id                     ask for the module&apos;s identification (GetID)
-  free                   ask for the free space of its receive buffer
-  baud RATE              tell the module a new rate, then switch the PC side
-  print-bmp FILE         BMP Direct Print of a file (--x, --y, --layer)
-  download DIR|FILE.Rom  build the image ROM and flash it
-  run SCRIPT|-           run a command script (-: from standard input)
-  demo NAME              run one of the seven demonstrations
-  export-c SCRIPT -o NAME.c  write the script as C for the firmware library
-
-</source>
-        <translation>사용법: velno [OPTIONS] COMMAND [ARGUMENTS]
-
-패널의 창 없이 VELNO 시리얼 그래픽 LCD 모듈을 다룹니다.
-
-명령:
-  send NAME [ARG...]     패널의 명령 하나를 보냅니다
-  send-bytes BYTES...    바이트를 그대로 보냅니다: 16진수(1B 43 4C 00) 또는 &quot;텍스트&quot;
-  commands               send가 받는 명령과 그 인수를 나열합니다
-  id                     모듈의 식별 정보(GetID)를 묻습니다
-  free                   수신 버퍼의 남은 공간을 묻습니다
-  baud RATE              모듈에 새 속도를 알린 뒤 PC 쪽을 바꿉니다
-  print-bmp FILE         파일의 BMP Direct Print (--x, --y, --layer)
-  download DIR|FILE.Rom  이미지 ROM을 만들어 플래시에 씁니다
-  run SCRIPT|-           명령 스크립트를 실행합니다 (-: 표준 입력에서)
-  demo NAME              일곱 데모 중 하나를 실행합니다
-  export-c SCRIPT -o NAME.c  스크립트를 펌웨어 라이브러리용 C로 씁니다
-
-</translation>
-    </message>
-    <message>
-        <source>  --version     the program&apos;s version
-  --port may be given several times for send, send-bytes, run and download.
-  velno COMMAND --help describes one command, velno send NAME --help one command
-  of the module.
-
-</source>
-        <translation>  --version     프로그램의 버전
-  send, send-bytes, run, download에는 --port를 여러 번 줄 수 있습니다.
-  velno COMMAND --help는 명령 하나를, velno send NAME --help는 모듈의 명령 하나를
-  설명합니다.
-
-</translation>
-    </message>
-    <message>
-        <source>only send, send-bytes, run and download take several --port</source>
-        <translation>send, send-bytes, run, download만 --port를 여러 개 받습니다</translation>
-    </message>
-    <message>
         <source>send-bytes takes the bytes to send</source>
         <translation>send-bytes에는 보낼 바이트가 필요합니다</translation>
-    </message>
-    <message>
-        <source>Options:
-  --port NAME   the serial port (default: the platform&apos;s first, /dev/ttyS0 or COM1)
-  --baud RATE   the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop
-                bit
-  --timeout MS  how long the module may take to answer, 1 to 3600000 (an hour); default
-                {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times
-                as long
-  -h, --help    this text
-</source>
-        <translation>옵션:
-  --port NAME   시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)
-  --baud RATE   PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트
-  --timeout MS  모듈의 응답을 기다리는 시간, 1부터 3600000(1시간)까지; 기본값은
-                패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다
-  -h, --help    이 도움말
-</translation>
     </message>
     <message>
         <source>Tells the module to change its rate (ESC &quot;RS&quot; with the rate&apos;s option number), then
@@ -1119,10 +975,6 @@ RATE는 {rates} 중 하나입니다.
     <message>
         <source>{option} takes no value</source>
         <translation>{option}은(는) 값을 받지 않습니다</translation>
-    </message>
-    <message>
-        <source>-o belongs to export-c</source>
-        <translation>-o는 export-c의 옵션입니다</translation>
     </message>
     <message>
         <source>{option} needs a value; an argument that begins with - goes after --</source>
@@ -1234,6 +1086,156 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
         <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
+    </message>
+    <message>
+        <source>{option} belongs to {command}</source>
+        <translation>{option}은(는) {command}의 옵션입니다</translation>
+    </message>
+    <message>
+        <source>only {commands} take several --port</source>
+        <translation>{commands}만 --port를 여러 개 받습니다</translation>
+    </message>
+    <message>
+        <source>send one command of the panel</source>
+        <translation>패널의 명령 하나를 보냅니다</translation>
+    </message>
+    <message>
+        <source>may be given several times: the command goes to every port</source>
+        <translation>여러 번 줄 수 있습니다: 명령이 모든 포트로 갑니다</translation>
+    </message>
+    <message>
+        <source>send bytes as they stand: hex (1B 43 4C 00) or &quot;text&quot;</source>
+        <translation>바이트를 그대로 보냅니다: 16진수(1B 43 4C 00) 또는 &quot;텍스트&quot;</translation>
+    </message>
+    <message>
+        <source>may be given several times: the bytes go to every port</source>
+        <translation>여러 번 줄 수 있습니다: 바이트가 모든 포트로 갑니다</translation>
+    </message>
+    <message>
+        <source>list the commands send takes, with their arguments</source>
+        <translation>send가 받는 명령과 그 인수를 나열합니다</translation>
+    </message>
+    <message>
+        <source>ask for the module&apos;s identification (GetID)</source>
+        <translation>모듈의 식별 정보(GetID)를 묻습니다</translation>
+    </message>
+    <message>
+        <source>ask for the free space of its receive buffer</source>
+        <translation>수신 버퍼의 남은 공간을 묻습니다</translation>
+    </message>
+    <message>
+        <source>tell the module a new rate, then switch the PC side</source>
+        <translation>모듈에 새 속도를 알린 뒤 PC 쪽을 바꿉니다</translation>
+    </message>
+    <message>
+        <source>BMP Direct Print of a file</source>
+        <translation>파일의 BMP Direct Print</translation>
+    </message>
+    <message>
+        <source>build the image ROM and flash it</source>
+        <translation>이미지 ROM을 만들어 플래시에 씁니다</translation>
+    </message>
+    <message>
+        <source>may be given several times: every module is flashed at once, and one line per port sums up the outcome</source>
+        <translation>여러 번 줄 수 있습니다: 모든 모듈에 한꺼번에 쓰고, 포트마다 한 줄로 결과를 요약합니다</translation>
+    </message>
+    <message>
+        <source>run a command script (-: from standard input)</source>
+        <translation>명령 스크립트를 실행합니다 (-: 표준 입력에서)</translation>
+    </message>
+    <message>
+        <source>may be given several times: the script runs on every port at once</source>
+        <translation>여러 번 줄 수 있습니다: 스크립트가 모든 포트에서 한꺼번에 실행됩니다</translation>
+    </message>
+    <message>
+        <source>run one of the seven demonstrations</source>
+        <translation>일곱 데모 중 하나를 실행합니다</translation>
+    </message>
+    <message>
+        <source>write the script as C for the firmware library</source>
+        <translation>스크립트를 펌웨어 라이브러리용 C로 씁니다</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>옵션:</translation>
+    </message>
+    <message>
+        <source>Usage: velno [OPTIONS] COMMAND [ARGUMENTS]</source>
+        <translation>사용법: velno [OPTIONS] COMMAND [ARGUMENTS]</translation>
+    </message>
+    <message>
+        <source>Drives the VELNO serial graphic LCD module without the panel&apos;s window.</source>
+        <translation>패널의 창 없이 VELNO 시리얼 그래픽 LCD 모듈을 다룹니다.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>명령:</translation>
+    </message>
+    <message>
+        <source>--port may be given several times for {commands}.</source>
+        <translation>{commands}에는 --port를 여러 번 줄 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>velno COMMAND --help describes one command, velno send NAME --help one command of the module.</source>
+        <translation>velno COMMAND --help는 명령 하나를, velno send NAME --help는 모듈의 명령 하나를 설명합니다.</translation>
+    </message>
+    <message>
+        <source>the serial port (default: the platform&apos;s first, /dev/ttyS0 or COM1)</source>
+        <translation>시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)</translation>
+    </message>
+    <message>
+        <source>the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop bit</source>
+        <translation>PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트</translation>
+    </message>
+    <message>
+        <source>X, 0 to 32767 (default 0)</source>
+        <translation>X, 0부터 32767까지 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>Y, 0 to 32767 (default 0)</source>
+        <translation>Y, 0부터 32767까지 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>layer, 0 to 255 (default 2)</source>
+        <translation>레이어, 0부터 255까지 (기본값 2)</translation>
+    </message>
+    <message>
+        <source>send FILE as it is, whatever it holds</source>
+        <translation>FILE을 무엇이 들었든 그대로 보냅니다</translation>
+    </message>
+    <message>
+        <source>the C file to write</source>
+        <translation>쓸 C 파일</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>이 도움말</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version</source>
+        <translation>프로그램의 버전</translation>
+    </message>
+    <message>
+        <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
+        <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
+    </message>
+    <message>
+        <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
+&quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
+1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;), in any mix; text outside ASCII goes out in code
+page 949. The words are joined by one blank. Any other word (4G, 0x1B, -1) and any
+malformed one (an odd number of hex digits, \x without two hex digits) is named
+with its column, nothing is sent and velno exits with 2.
+</source>
+        <translation>바이트를 어떤 명령이 되든 그대로 보냅니다. 통신 모니터의 &quot;Send bytes&quot; 줄과 같습니다:
+16진수는 바이트마다 두 자리 (velno send-bytes 1B 43 4C 00 또는 1B434C00), 텍스트는
+큰따옴표 안에 쓰고 이스케이프 \xHH \r \n \t \\ \&quot;를 씁니다
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;). 둘을 섞어 쓸 수 있고, ASCII 밖의 텍스트는 코드
+페이지 949로 보냅니다. 단어들은 공백 하나로 이어집니다. 그 밖의 단어(4G, 0x1B, -1)나 잘못된
+단어(홀수 개의 16진 숫자, 16진 숫자 두 개가 없는 \x)는 그 열을 알려 주며, 아무것도 보내지 않고
+velno는 2로 끝납니다.
+</translation>
     </message>
 </context>
 <context>
@@ -2428,12 +2430,6 @@ Replace it?</source>
         <source>Command scripts (*.velno)</source>
         <translation>명령 스크립트 (*.velno)</translation>
     </message>
-    <message numerus="yes">
-        <source>%n flash download(s) could not be written as commands; the script names each in a comment.</source>
-        <translation>
-            <numerusform>플래시 다운로드 %n건을 명령으로 쓸 수 없었습니다. 스크립트의 주석에 각각 적혀 있습니다.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Save as C…</source>
         <translation>C로 저장…</translation>
@@ -2445,12 +2441,6 @@ Replace it?</source>
     <message>
         <source>C files (*.c)</source>
         <translation>C 파일 (*.c)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n flash download(s) could not be written as calls; the file names each in a comment.</source>
-        <translation>
-            <numerusform>플래시 다운로드 %n건을 호출로 쓸 수 없었습니다. 파일의 주석에 각각 적혀 있습니다.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Capture raw…</source>
@@ -2551,10 +2541,6 @@ Replace it?</source>
         </translation>
     </message>
     <message>
-        <source>Saved to %1</source>
-        <translation>%1에 저장했습니다</translation>
-    </message>
-    <message>
         <source>request</source>
         <translation>요청</translation>
     </message>
@@ -2597,6 +2583,30 @@ Replace it?</source>
     <message>
         <source>%1 … (%2 bytes)</source>
         <translation>%1 … (%2바이트)</translation>
+    </message>
+    <message>
+        <source>Save selection as script…</source>
+        <translation>선택한 행을 스크립트로 저장…</translation>
+    </message>
+    <message>
+        <source>Save selection as script</source>
+        <translation>선택한 행을 스크립트로 저장</translation>
+    </message>
+    <message>
+        <source>1 command saved to %1</source>
+        <translation>명령 1개를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>%1 commands saved to %2</source>
+        <translation>명령 %1개를 %2에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>; 1 flash download left out, named in a comment</source>
+        <translation>; 플래시 다운로드 1건은 빠졌으며 주석에 적혀 있습니다</translation>
+    </message>
+    <message>
+        <source>; %1 flash downloads left out, each named in a comment</source>
+        <translation>; 플래시 다운로드 %1건은 빠졌으며 각각 주석에 적혀 있습니다</translation>
     </message>
 </context>
 <context>

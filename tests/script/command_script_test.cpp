@@ -1,5 +1,6 @@
 #include "script/command_script.h"
 #include "testing/hex.h"
+#include "testing/typed_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,77 @@ TEST(CommandScript, ReadsItsOwnStepsAndSkipsBlankAndCommentLines) {
     EXPECT_EQ(toHex(std::get<ScriptBytes>(script.steps[7].action).bytes), "41 54 0D");
 }
 
+TEST(CommandScript, ABytesStepSendsTheEntryAsTypedOrRefusesItAtItsColumn) {
+    for (const testing::TypedEntry& c : testing::typedEntries()) {
+        if (!c.inScript)
+            continue;
+        const std::string line = std::string("bytes ") + c.entry;
+        const ParsedScript script = parseCommandScript(line, "s.velno");
+        if (c.wire) {
+            ASSERT_TRUE(script.ok()) << line << ": " << script.error->text();
+            ASSERT_EQ(script.steps.size(), 1u);
+            EXPECT_EQ(toHex(std::get<ScriptBytes>(script.steps[0].action).bytes),
+                      toHex(hex(c.wire)))
+                << line;
+            continue;
+        }
+        ASSERT_FALSE(script.ok()) << line;
+        EXPECT_TRUE(script.steps.empty());
+        // The column counts from the line's start: six characters of "bytes " before the entry,
+        // blanks the entry begins with included.
+        EXPECT_EQ(script.error->column, 6 + c.column) << line << ": " << script.error->text();
+        EXPECT_NE(script.error->message.find(c.why), std::string::npos)
+            << line << ": " << script.error->text();
+    }
+    // Where the entry would end in '#', the script has a comment.
+    EXPECT_EQ(toHex(std::get<ScriptBytes>(
+                        parseCommandScript("bytes 1B 43 #", "s.velno").steps.at(0).action)
+                        .bytes),
+              "1B 43");
+}
+
+TEST(CommandScript, AQuotedPathIsAStringWithItsEscapesAppliedAndKeptInUtf8) {
+    const struct {
+        const char* line;
+        const char* path;
+    } cases[] = {
+        {"download images", "images"},
+        {"download \"my images\"", "my images"},
+        {"download \"q\\\"d\"", "q\"d"},
+        {"download \"b\\\\s\"", "b\\s"},
+        {"download \"C:\\\\a b\\\\\"", "C:\\a b\\"},
+        {"download \"한글\"", "한글"}, // not code page 949
+        {"download \"\\x41\\tz\"", "A\tz"},
+        {"print-bmp \"a \\\"b\\\".bmp\" 1 2 3", "a \"b\".bmp"},
+        {"print-bmp \"\\\\srv\\\\x.bmp\" 1 2 3", "\\srv\\x.bmp"},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript script = parseCommandScript(c.line, "s.velno");
+        ASSERT_TRUE(script.ok()) << c.line << ": " << script.error->text();
+        ASSERT_EQ(script.steps.size(), 1u);
+        const ScriptAction& action = script.steps[0].action;
+        const std::string path = std::holds_alternative<ScriptDownload>(action)
+                                     ? std::get<ScriptDownload>(action).path
+                                     : std::get<ScriptPrintBmp>(action).path;
+        EXPECT_EQ(path, c.path) << c.line;
+    }
+    const struct {
+        const char* line;
+        int column;
+        const char* message;
+    } errors[] = {
+        {"download \"a\\qb\"", 12,
+         "download: expected \\\" \\\\ \\r \\n \\t or \\xHH after the backslash"},
+        {"print-bmp \"a\\x4\" 1 2 3", 13, "print-bmp: expected two hexadecimal digits after \\x"},
+    };
+    for (const auto& e : errors) {
+        const ParsedScript script = parseCommandScript(e.line, "s.velno");
+        ASSERT_FALSE(script.ok()) << e.line;
+        EXPECT_EQ(script.error->column, e.column) << e.line;
+        EXPECT_EQ(script.error->message, e.message) << e.line;
+    }
+}
+
 struct ErrorCase {
     const char* script;
     int line;
@@ -112,7 +184,7 @@ TEST(CommandScript, AnErrorNamesItsPlaceAndWhatWasExpectedAndNothingIsKept) {
         {"bytes 1B 4C 4", 1, 13,
          "bytes: '4' has an odd number of hex digits; a byte takes two (for text, put it in "
          "double quotes)"},
-        {"  bytes \"A\\xZ1\"", 1, 11, "bytes: expected two hex digits after \\x"},
+        {"  bytes \"A\\xZ1\"", 1, 11, "bytes: expected two hexadecimal digits after \\x"},
         {"bytes", 1, 6, "bytes: expected hex such as 1B 43 4C 00, or text such as \"AT\\r\\n\""},
         {"  PRINT \"abc", 1, 9, "expected the closing \" of the string that begins here"},
         {"GPRINT abc", 1, 8, "GPRINT: expected the text in double quotes"},

@@ -1,73 +1,28 @@
 #include "tools/velno/velno_cli.h"
 
-#include "images/direct_print.h"
-#include "images/download_pace.h"
-#include "images/file_name_order.h"
-#include "images/image_rom.h"
-#include "images/image_rom_chain.h"
-#include "images/image_rom_files.h"
-#include "protocol/field_value.h"
-#include "protocol/line_settings.h"
-#include "protocol/module_interface.h"
-#include "script/byte_entry.h"
-#include "script/c_export_file.h"
-#include "script/command_script.h"
-#include "script/script_steps.h"
 #include "serial/line_clock.h"
-#include "serial/step_runner.h"
-#include "serial/termination_signals.h"
+#include "serial/serial_link.h"
 #include "tools/velno/command_listing.h"
 #include "tools/velno/escaped_lines.h"
-#include "tools/velno/port_runs.h"
-#include "tools/velno/serial_device_check.h"
+#include "tools/velno/velno_commands.h"
 #include "tools/velno/velno_help.h"
+#include "tools/velno/velno_options.h"
 #include "tools/velno/velno_words.h"
-#include "translations/language.h"
 #include "translations/option_refusal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <initializer_list>
 #include <iostream>
-#include <map>
-#include <memory>
 #include <optional>
-#include <string_view>
-#include <utility>
+#include <string>
 
 namespace velno {
-
-namespace fs = std::filesystem;
 
 using namespace cli;
 
 namespace {
-
-// What a script read from standard input is called in messages.
-const char* const kStandardInput = "(standard input)";
-
-struct DemoName {
-    const char* shortName;
-    const char* caption;
-    DemoKind kind;
-};
-const DemoName kDemos[] = {
-    {"text1", "Text Demo 1", DemoKind::TextDemo1},
-    {"text2", "Text Demo 2", DemoKind::TextDemo2},
-    {"text3", "Text Demo 3", DemoKind::TextDemo3},
-    {"line", "Line Graphic Demo", DemoKind::LineGraphic},
-    {"box", "Box Graphic Demo", DemoKind::BoxGraphic},
-    {"circle", "Circle Graphic Demo", DemoKind::CircleGraphic},
-    {"ellipse", "Ellipse Graphic Demo", DemoKind::EllipseGraphic},
-};
 
 // A negative number ("-1", the X of Offset) is an argument, never an option: no option of velno
 // begins with a digit. The parser gets it behind a mark that no argument can hold (a NUL: every
@@ -109,20 +64,7 @@ int runVelno(const QStringList& args) {
     // Every message may quote what came from outside; none passes a raw control byte on.
     EscapedStream out(std::cout);
     EscapedStream err(std::cerr);
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption versionOption(QStringLiteral("version"));
-    const QCommandLineOption portOption(QStringLiteral("port"), {}, QStringLiteral("NAME"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"), {}, QStringLiteral("RATE"));
-    const QCommandLineOption timeoutOption(QStringLiteral("timeout"), {}, QStringLiteral("MS"));
-    const QCommandLineOption xOption(QStringLiteral("x"), {}, QStringLiteral("N"));
-    const QCommandLineOption yOption(QStringLiteral("y"), {}, QStringLiteral("N"));
-    const QCommandLineOption layerOption(QStringLiteral("layer"), {}, QStringLiteral("N"));
-    // print-bmp: send a file that is not a one-bit BMP all the same
-    const QCommandLineOption rawOption(QStringLiteral("raw"));
-    const QCommandLineOption outputOption(QStringLiteral("o"), {}, QStringLiteral("FILE"));
-    const QList<QCommandLineOption> options = {
-        helpOption, versionOption, portOption,  baudOption, timeoutOption,
-        xOption,    yOption,       layerOption, rawOption,  outputOption};
+    const QList<QCommandLineOption> options = commandLineOptions();
     QCommandLineParser parser;
     if (const auto refused = readOptions(parser, options, withNumbersMarked(args))) {
         const std::string option = refused->option.toStdString();
@@ -151,23 +93,20 @@ int runVelno(const QStringList& args) {
                 said(QT_TRANSLATE_NOOP("velno", "{option} takes no value"), {{"option", option}}));
         }
     }
-    const auto valueOf = [&](const QCommandLineOption& option) {
-        return numberUnmarked(parser.value(option));
-    };
 
-    // The values of --port, --baud and --timeout, checked in the order given; the last of each
-    // counts.
-    QStringList ports;
-    StepRunnerSettings settings;
-    for (const GivenOption& given : givenOptions(parser, options)) {
-        const QCommandLineOption* option = given.name == QLatin1String("port")      ? &portOption
-                                           : given.name == QLatin1String("baud")    ? &baudOption
-                                           : given.name == QLatin1String("timeout") ? &timeoutOption
-                                                                                    : nullptr;
-        if (!option)
+    // Every option given, checked in the order given; the last value of each counts.
+    CommandCall call;
+    call.barOut = &err.raw();
+    std::vector<const OptionDeclaration*> given;
+    for (const GivenOption& option : givenOptions(parser, options)) {
+        const OptionDeclaration* declared = findOption(option.name);
+        if (!declared)
             continue;
-        const QString value = numberUnmarked(given.value.value_or(QString()));
-        if (option == &portOption) {
+        given.push_back(declared);
+        const QString value = numberUnmarked(option.value.value_or(QString()));
+        const QString name = commandLineOption(*declared).names().constLast();
+        call.set[name] = value;
+        if (name == QLatin1String("port")) {
             if (value.isEmpty())
                 return usage(
                     said(QT_TRANSLATE_NOOP("velno", "--port: expected a port name, got ''")));
@@ -177,20 +116,20 @@ int runVelno(const QStringList& args) {
                 const QString cb = QFileInfo(b).canonicalFilePath();
                 return a == b || (!ca.isEmpty() && ca == cb);
             };
-            for (const QString& given : ports)
-                if (same(given, value))
+            for (const QString& earlier : call.ports)
+                if (same(earlier, value))
                     return usage(said(QT_TRANSLATE_NOOP("velno", "--port: {port} is given twice"),
                                       {{"port", quoted(value)}}));
-            ports << value;
-        } else if (option == &baudOption) {
+            call.ports << value;
+        } else if (name == QLatin1String("baud")) {
             const auto baud = positive(value);
             if (!baud)
                 return usage(
                     said(QT_TRANSLATE_NOOP(
                              "velno", "--baud: expected a rate in bits per second, got {value}"),
                          {{"value", quoted(value)}}));
-            settings.baud = *baud;
-        } else {
+            call.settings.baud = *baud;
+        } else if (name == QLatin1String("timeout")) {
             // Checked here, where it is read: every bound derived from it (five times as long
             // for an erase) stays far within what the timers take.
             bool ok = false;
@@ -201,39 +140,31 @@ int runVelno(const QStringList& args) {
                                                     "from 1 to {longest}, got {value}"),
                          {{"longest", std::to_string(LineBounds::kLongestReply.count())},
                           {"value", quoted(value)}}));
-            settings.timeout = std::chrono::milliseconds(ms);
+            call.settings.timeout = std::chrono::milliseconds(ms);
         }
     }
-    std::map<QString, QString> fieldOptions; // --x, --y, --layer
-    for (const auto* option : {&xOption, &yOption, &layerOption})
-        if (parser.isSet(*option))
-            fieldOptions[QLatin1String("--") + option->names().constFirst()] = valueOf(*option);
-    QStringList plain;
     for (const QString& argument : parser.positionalArguments())
-        plain << numberUnmarked(argument);
-    const bool help = parser.isSet(helpOption);
-    const bool raw = parser.isSet(rawOption);
-    const bool version = parser.isSet(versionOption);
+        call.arguments << numberUnmarked(argument);
+    const bool help = call.isSet("help");
 
-    if (version) {
+    if (call.isSet("version")) {
         std::cout << "velno " VELNO_VERSION "\n";
         return kDone;
     }
-    if (plain.isEmpty()) {
+    if (call.arguments.isEmpty()) {
         if (help) {
             std::cout << generalHelp();
             return kDone;
         }
         return usage(said(QT_TRANSLATE_NOOP("velno", "no command given")));
     }
-    const QString command = plain.takeFirst();
-    const CommandHelp* entry = findCommand(command);
-    if (!entry)
+    const QString name = call.arguments.takeFirst();
+    const CommandDeclaration* command = findCommand(name);
+    if (!command)
         return usage(said(QT_TRANSLATE_NOOP("velno", "unknown command {command}"),
-                          {{"command", quoted(command)}}));
-    const std::string name = entry->name;
-    if (help && name == "send" && !plain.isEmpty()) {
-        const QString wanted = plain.join(QLatin1Char(' '));
+                          {{"command", quoted(name)}}));
+    if (help && std::string(command->name) == "send" && !call.arguments.isEmpty()) {
+        const QString wanted = call.arguments.join(QLatin1Char(' '));
         const CommandEntry* sent = findCommandByName(wanted.toStdString());
         if (!sent)
             return usage(
@@ -244,157 +175,25 @@ int runVelno(const QStringList& args) {
         return kDone;
     }
     if (help) {
-        std::cout << commandHelp(*entry);
+        std::cout << commandHelp(*command);
         return kDone;
     }
-    if (parser.isSet(outputOption) && name != "export-c")
-        return usage(said(QT_TRANSLATE_NOOP("velno", "-o belongs to export-c")));
-    if (name == "commands") {
-        if (!plain.isEmpty())
-            return usage(said(QT_TRANSLATE_NOOP("velno", "commands takes no argument")));
-        std::cout << commandListing();
-        return kDone;
+    // An option of one command given to another.
+    for (const OptionDeclaration* option : given)
+        if (option->command && std::string(option->command) != command->name)
+            return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to {command}"),
+                              {{"option", option->spellings[0]}, {"command", option->command}}));
+    if (call.ports.size() > 1 && !command->manyPorts) {
+        std::string several;
+        for (const CommandDeclaration& each : commandDeclarations())
+            if (each.manyPorts)
+                several += (several.empty() ? "" : ", ") + std::string(each.name);
+        return usage(said(QT_TRANSLATE_NOOP("velno", "only {commands} take several --port"),
+                          {{"commands", several}}));
     }
-    if (name == "export-c") {
-        if (plain.size() != 1 || !parser.isSet(outputOption))
-            return usage(said(
-                QT_TRANSLATE_NOOP("velno", "export-c takes a script, -o and the C file to write")));
-        return exportScriptC(plain[0].toStdString(), valueOf(outputOption).toStdString(), std::cout,
-                             std::cerr);
-    }
-    if (!fieldOptions.empty() && name != "print-bmp")
-        return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to print-bmp"),
-                          {{"option", fieldOptions.begin()->first.toStdString()}}));
-    if (raw && name != "print-bmp")
-        return usage(said(QT_TRANSLATE_NOOP("velno", "--raw belongs to print-bmp")));
-    if (ports.size() > 1 && name != "send" && name != "send-bytes" && name != "run" &&
-        name != "download")
-        return usage(said(QT_TRANSLATE_NOOP(
-            "velno", "only send, send-bytes, run and download take several --port")));
-    if (ports.isEmpty())
-        ports << SerialLink::defaultPortName();
-
-    std::vector<step::Step> steps;
-    const auto takes = [&](int count, const char* what) -> bool {
-        if (plain.size() == count)
-            return true;
-        usage(said(QT_TRANSLATE_NOOP("velno", "{command} takes {what}"),
-                   {{"command", name}, {"what", said(what)}}));
-        return false;
-    };
-    if (name == "send") {
-        std::vector<std::string> words;
-        for (const QString& word : plain)
-            words.push_back(word.toStdString());
-        const ParsedCommand parsed = parseCommandWords(words);
-        if (!parsed.ok()) {
-            std::cerr << "velno: send: " << parsed.error << "\n";
-            return kUsage;
-        }
-        steps.emplace_back(*parsed.send);
-    } else if (name == "send-bytes") {
-        if (plain.isEmpty())
-            return usage(said(QT_TRANSLATE_NOOP("velno", "send-bytes takes the bytes to send")));
-        const std::string entry = plain.join(QLatin1Char(' ')).toStdString();
-        const ByteEntry parsed = parseByteEntry(entry);
-        if (!parsed.ok()) {
-            std::cerr << "velno: send-bytes: "
-                      << said(QT_TRANSLATE_NOOP("velno", "'{entry}': column {column}: {why}"),
-                              {{"entry", escapedFileName(entry)},
-                               {"column", std::to_string(parsed.error->column)},
-                               {"why", parsed.error->message}})
-                      << "\n";
-            return kUsage;
-        }
-        steps.emplace_back(ScriptBytes{parsed.bytes});
-    } else if (name == "id" || name == "free") {
-        if (!takes(0, QT_TRANSLATE_NOOP("velno", "no argument")))
-            return kUsage;
-        steps.emplace_back(step::Ask{name == "id" ? step::Query::Id : step::Query::FreeBuffer});
-    } else if (name == "baud") {
-        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one rate")))
-            return kUsage;
-        const auto rate = positive(plain[0]);
-        const auto option = rate ? module::baudOptionOf(*rate) : std::nullopt;
-        if (!option) {
-            std::cerr << "velno: baud: "
-                      << said(QT_TRANSLATE_NOOP("velno", "expected a rate: {rates}, got {value}"),
-                              {{"rates", module::selectableBaudRatesText(
-                                             said(QT_TRANSLATE_NOOP("velno", " or ")))},
-                               {"value", quoted(plain[0])}})
-                      << "\n";
-            return kUsage;
-        }
-        steps.emplace_back(ScriptBaud{*rate, *option});
-    } else if (name == "print-bmp") {
-        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one file")))
-            return kUsage;
-        const auto field = [&](const char* option, ArgKind kind,
-                               int fallback) -> std::optional<int> {
-            const auto it = fieldOptions.find(QLatin1String(option));
-            if (it == fieldOptions.end())
-                return fallback;
-            const FieldValueResult value = convertField(it->second.toStdString(), kind);
-            if (!value.ok())
-                std::cerr << "velno: print-bmp: " << option << " " << quoted(it->second) << ": "
-                          << rangeHint(kind) << "\n";
-            return value.value;
-        };
-        const auto x = field("--x", ArgKind::Word, 0);
-        const auto y = field("--y", ArgKind::Word, 0);
-        const auto layer = field("--layer", ArgKind::Byte, 2);
-        if (!x || !y || !layer)
-            return kUsage;
-        auto print = prepareDirectPrint(
-            plain[0].toStdString(), static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y),
-            static_cast<std::uint8_t>(*layer), "print-bmp: ", std::cerr, raw);
-        if (!print)
-            return kUsage;
-        steps.emplace_back(std::move(*print));
-    } else if (name == "download") {
-        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one folder or .Rom file")))
-            return kUsage;
-        // The folder's "BmpImage.Rom" is written once a port has opened.
-        auto download = prepareDownload(plain[0].toStdString(), "download: ", std::cout, std::cerr,
-                                        RomFileWrite::WhenSending);
-        if (!download)
-            return kUsage;
-        steps.emplace_back(std::move(*download));
-    } else if (name == "run") {
-        if (!takes(1, QT_TRANSLATE_NOOP("velno", "one script")))
-            return kUsage;
-        // "-": the script comes from standard input, bounded as a file is; its relative
-        // paths are taken from the current folder.
-        std::optional<std::vector<step::Step>> script;
-        if (plain[0] == QLatin1String("-")) {
-            const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
-            if (text)
-                script = prepareScriptText(*text, kStandardInput, {}, std::cout, std::cerr);
-        } else {
-            script = prepareScript(plain[0].toStdString(), std::cout, std::cerr);
-        }
-        if (!script)
-            return kUsage;
-        steps = std::move(*script);
-    } else if (name == "demo") {
-        const QString wanted = plain.join(QLatin1Char(' '));
-        const DemoName* found = nullptr;
-        for (const DemoName& demo : kDemos)
-            if (wanted.compare(QLatin1String(demo.shortName), Qt::CaseInsensitive) == 0 ||
-                wanted.compare(QLatin1String(demo.caption), Qt::CaseInsensitive) == 0)
-                found = &demo;
-        if (!found) {
-            std::cerr << "velno: demo: "
-                      << said(QT_TRANSLATE_NOOP("velno", "expected text1, text2, text3, line, "
-                                                         "box, circle or ellipse (or the "
-                                                         "button's caption), got {value}"),
-                              {{"value", quoted(wanted)}})
-                      << "\n";
-            return kUsage;
-        }
-        steps.emplace_back(step::Demo{found->kind});
-    }
-    return runJobs(ports, settings, steps, err.raw());
+    if (call.ports.isEmpty())
+        call.ports << SerialLink::defaultPortName();
+    return command->run(call);
 }
 
 } // namespace velno

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <QString>
+#include "tools/velno/velno_commands.h"
 
 #include <string>
 
-// velno's help: the general text and each command's.
+// velno's help, laid out from the declarations of its commands and options.
 namespace velno::cli {
 
-struct CommandHelp {
-    const char* name;
-    const char* usage;
-    const char* text;
-    const char* options; // its own options, before the common ones
-};
-
-// The command called `name`; nullptr for none.
-const CommandHelp* findCommand(const QString& name);
 std::string generalHelp();
-std::string commandHelp(const CommandHelp& c);
+std::string commandHelp(const CommandDeclaration& command);
+// "velno print-bmp FILE [--x N] [--y N] [--layer N] [--raw]".
+std::string commandUsage(const CommandDeclaration& command);
+// The statuses velno exits with, as its help lists them.
+std::string exitStatusHelp();
 
 } // namespace velno::cli

@@ -85,6 +85,20 @@ inline std::vector<std::string> squeezedLines(const std::string& text) {
     return lines;
 }
 
+// `text` with every run of blanks and line breaks made one blank: a help's sentences as they
+// read, wherever its lines were wrapped.
+inline std::string unwrapped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
 // A folder with one small image: a record of 8 + 64 bytes, so one page.
 struct ImageFolder {
     TempDir dir;

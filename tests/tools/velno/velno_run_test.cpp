@@ -100,5 +100,72 @@ TEST(VelnoRun, ScriptStepsRunInOrderOnEveryPort) {
     }
 }
 
+// A query is an exchange: its answer is read and printed before the next step, so a download
+// after it finds the line quiet and takes only its own acknowledgement.
+TEST(VelnoRun, AQueryBeforeADownloadGetsItsOwnAnswerAndTheDownloadItsOwn) {
+    const struct {
+        const char* query;
+        const char* printed; // the answer as velno id and velno free print it
+    } cases[] = {
+        {"ID", "S (56 53 31)\n"},
+        {"RF", "1024\n"},
+        {"GetID", "S (56 53 31)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        ImageFolder images;
+        const auto script = images.dir.path() / "s.velno";
+        fixture::writeFile(script, text(std::string(c.query) + "\ndownload .\n"));
+        VirtualModule module;
+        Velno run({"--timeout", "5000", "--port", module.port(), "run",
+                   QString::fromStdString(script.string())});
+        ASSERT_EQ(run.finish(), 0) << run.err;
+        EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+        EXPECT_TRUE(module.flashHolds(images.rom));
+    }
+}
+
+// A quoted path is read as a string is: a folder whose name has blanks, quotes or backslashes
+// can be named, by velno run and by velno export-c alike.
+TEST(VelnoRun, QuotedPathsReachFoldersNamedWithBlanksQuotesAndBackslashes) {
+    const struct {
+        std::string folder; // its name on disk
+        std::string quoted; // as the script names it
+    } cases[] = {
+        {"my images", "\"my images\""}, {"q\"d", "\"q\\\"d\""},
+        {"b\\s", "\"b\\\\s\""},         {"a \"b\" \\ c", "\"a \\\"b\\\" \\\\ c\""},
+        {"한글 폴더", "\"한글 폴더\""}, {"tab\there", "\"tab\\there\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TempDir dir;
+        const auto folder = dir.path() / c.folder;
+        std::filesystem::create_directory(folder);
+        fixture::writeFile(folder / "a.bmp", fixture::makeBmp({32, 16, 1, 3}));
+        fixture::writeFile(folder / "logo.bmp", fixture::makeBmp({8, 2, 1, 1}));
+        const Bytes rom = buildImageRomInFolder(folder).rom; // both files, one page
+        const std::string quotedLogo = c.quoted.substr(0, c.quoted.size() - 1) + "/logo.bmp\"";
+        const auto script = dir.path() / "s.velno";
+        fixture::writeFile(
+            script, text("download " + c.quoted + "\nprint-bmp " + quotedLogo + " 10 20 1\n"));
+
+        VirtualModule module;
+        Velno run({"--timeout", "5000", "--port", module.port(), "run",
+                   QString::fromStdString(script.string())});
+        ASSERT_EQ(run.finish(), 0) << run.err;
+        EXPECT_TRUE(module.flashHolds(rom));
+        // The download's request, page count, "ErasE", its one page and "WritE", then the
+        // direct print's header and its 70-byte file.
+        EXPECT_EQ(module.host->bytesReceived(), std::uint64_t(10 + 7 + 261 + 8 + 70));
+
+        const auto target = dir.path() / "show.c";
+        Velno exported({"export-c", QString::fromStdString(script.string()), "-o",
+                        QString::fromStdString(target.string())});
+        ASSERT_EQ(exported.finish(), 0) << exported.err;
+        EXPECT_NE(exported.out.find("show(), 2 step(s)"), std::string::npos) << exported.out;
+        EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    }
+}
+
 } // namespace
 } // namespace velno

@@ -1,0 +1,95 @@
+#include "tools/velno/velno_options.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace velno::cli {
+
+namespace {
+
+QString bare(const char* spelling) {
+    QString name = QString::fromLatin1(spelling);
+    while (name.startsWith(QLatin1Char('-')))
+        name.remove(0, 1);
+    return name;
+}
+
+} // namespace
+
+const std::vector<OptionDeclaration>& optionDeclarations() {
+    static const std::vector<OptionDeclaration> options = {
+        {{"--port", nullptr},
+         "NAME",
+         QT_TRANSLATE_NOOP("velno",
+                           "the serial port (default: the platform's first, /dev/ttyS0 or COM1)"),
+         nullptr},
+        {{"--baud", nullptr},
+         "RATE",
+         QT_TRANSLATE_NOOP("velno", "the PC side's starting rate (default 19200), 8 data bits, no "
+                                    "parity, 1 stop bit"),
+         nullptr},
+        {{"--timeout", nullptr},
+         "MS",
+         QT_TRANSLATE_NOOP(
+             "velno",
+             "how long the module may take to answer, 1 to {longest-ms} (an hour); default "
+             "{reply-ms}, as in the panel; erasing the flash may take "
+             "{erase-factor} times as long"),
+         nullptr},
+        {{"--x", nullptr},
+         "N",
+         QT_TRANSLATE_NOOP("velno", "X, 0 to 32767 (default 0)"),
+         "print-bmp"},
+        {{"--y", nullptr},
+         "N",
+         QT_TRANSLATE_NOOP("velno", "Y, 0 to 32767 (default 0)"),
+         "print-bmp"},
+        {{"--layer", nullptr},
+         "N",
+         QT_TRANSLATE_NOOP("velno", "layer, 0 to 255 (default 2)"),
+         "print-bmp"},
+        {{"--raw", nullptr},
+         "",
+         QT_TRANSLATE_NOOP("velno", "send FILE as it is, whatever it holds"),
+         "print-bmp"},
+        {{"-o", nullptr}, "FILE", QT_TRANSLATE_NOOP("velno", "the C file to write"), "export-c"},
+        {{"-h", "--help"}, "", QT_TRANSLATE_NOOP("velno", "this text"), nullptr},
+        {{"--version", nullptr}, "", QT_TRANSLATE_NOOP("velno", "the program's version"), nullptr},
+    };
+    return options;
+}
+
+QCommandLineOption commandLineOption(const OptionDeclaration& option) {
+    QStringList names;
+    for (const char* spelling : option.spellings)
+        if (spelling)
+            names << bare(spelling);
+    return QCommandLineOption(names, {}, QString::fromLatin1(option.valueName));
+}
+
+QList<QCommandLineOption> commandLineOptions() {
+    QList<QCommandLineOption> out;
+    for (const OptionDeclaration& option : optionDeclarations())
+        out << commandLineOption(option);
+    return out;
+}
+
+const OptionDeclaration* findOption(const QString& name) {
+    for (const OptionDeclaration& option : optionDeclarations())
+        for (const char* spelling : option.spellings)
+            if (spelling && bare(spelling) == name)
+                return &option;
+    return nullptr;
+}
+
+std::string optionSynopsis(const OptionDeclaration& option) {
+    std::string out;
+    for (const char* spelling : option.spellings)
+        if (spelling)
+            out += (out.empty() ? "" : ", ") + std::string(spelling);
+    if (*option.valueName)
+        out += std::string(" ") + option.valueName;
+    return out;
+}
+
+} // namespace velno::cli
