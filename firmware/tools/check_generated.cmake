@@ -21,8 +21,8 @@ foreach(name velno_commands.h velno_commands.inc)
       string(SUBSTRING "${difference}" 0 4000 difference)
     endif()
     message("kept ${kept_size} bytes, generated ${fresh_size} bytes\n${difference}")
-    message(FATAL_ERROR "firmware/${name} differs from the command index; run "
+    message(FATAL_ERROR "firmware/src/${name} differs from the command index; run "
                         "`cmake --build build --target velno_firmware_generate` and commit it")
   endif()
 endforeach()
-message(STATUS "firmware/velno_commands.h and .inc match the command index")
+message(STATUS "firmware/src/velno_commands.h and .inc match the command index")
