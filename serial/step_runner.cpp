@@ -265,6 +265,7 @@ bool StepRunner::run(const Step& step) {
                 }
                 written_ += a.rom.size() + 64;
                 auto* download = new FlashDownloadJob(a.rom, a.romTotalSize);
+                download->setSource(QString::fromStdString(a.source));
                 connect(download, &LineJob::progress, this, [this, download](int, int) {
                     emit downloadProgress(download->machine().pagesSent(),
                                           download->machine().pageCount());

@@ -2422,12 +2422,6 @@ Replace it?</source>
         <source>Command scripts (*.velno)</source>
         <translation>명령 스크립트 (*.velno)</translation>
     </message>
-    <message numerus="yes">
-        <source>%n flash download(s) could not be written as commands; the script names each in a comment.</source>
-        <translation>
-            <numerusform>플래시 다운로드 %n건을 명령으로 쓸 수 없었습니다. 스크립트의 주석에 각각 적혀 있습니다.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Save as C…</source>
         <translation>C로 저장…</translation>
@@ -2439,12 +2433,6 @@ Replace it?</source>
     <message>
         <source>C files (*.c)</source>
         <translation>C 파일 (*.c)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n flash download(s) could not be written as calls; the file names each in a comment.</source>
-        <translation>
-            <numerusform>플래시 다운로드 %n건을 호출로 쓸 수 없었습니다. 파일의 주석에 각각 적혀 있습니다.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Capture raw…</source>
@@ -2545,10 +2533,6 @@ Replace it?</source>
         </translation>
     </message>
     <message>
-        <source>Saved to %1</source>
-        <translation>%1에 저장했습니다</translation>
-    </message>
-    <message>
         <source>request</source>
         <translation>요청</translation>
     </message>
@@ -2591,6 +2575,30 @@ Replace it?</source>
     <message>
         <source>%1 … (%2 bytes)</source>
         <translation>%1 … (%2바이트)</translation>
+    </message>
+    <message>
+        <source>Save selection as script…</source>
+        <translation>선택한 행을 스크립트로 저장…</translation>
+    </message>
+    <message>
+        <source>Save selection as script</source>
+        <translation>선택한 행을 스크립트로 저장</translation>
+    </message>
+    <message>
+        <source>1 command saved to %1</source>
+        <translation>명령 1개를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>%1 commands saved to %2</source>
+        <translation>명령 %1개를 %2에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>; 1 flash download left out, named in a comment</source>
+        <translation>; 플래시 다운로드 1건은 빠졌으며 주석에 적혀 있습니다</translation>
+    </message>
+    <message>
+        <source>; %1 flash downloads left out, each named in a comment</source>
+        <translation>; 플래시 다운로드 %1건은 빠졌으며 각각 주석에 적혀 있습니다</translation>
     </message>
 </context>
 <context>
