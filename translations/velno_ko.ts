@@ -576,32 +576,12 @@
         <translation>&apos;{word}&apos;의 16진 숫자가 홀수 개입니다; 한 바이트는 두 자리입니다(텍스트는 큰따옴표 안에 쓰십시오)</translation>
     </message>
     <message>
-        <source>expected two hex digits after \x</source>
-        <translation>\x 뒤에는 16진 숫자 두 개가 필요합니다</translation>
-    </message>
-    <message>
-        <source>expected \xHH, \r, \n, \t, \\ or \&quot; after the backslash</source>
-        <translation>백슬래시 뒤에는 \xHH, \r, \n, \t, \\ 또는 \&quot;가 필요합니다</translation>
-    </message>
-    <message>
-        <source>a quote inside the text is written \&quot;</source>
-        <translation>텍스트 안의 큰따옴표는 \&quot;로 씁니다</translation>
-    </message>
-    <message>
         <source>expected a character of code page 949, or \xHH for a byte</source>
         <translation>코드 페이지 949의 문자, 또는 바이트를 나타내는 \xHH가 필요합니다</translation>
     </message>
     <message>
         <source>expected bytes: hex such as 1B 43 4C 00, or text such as &quot;AT\r\n&quot;</source>
         <translation>바이트가 필요합니다: 1B 43 4C 00 같은 16진수, 또는 &quot;AT\r\n&quot; 같은 텍스트</translation>
-    </message>
-    <message>
-        <source>expected the closing &quot; of the text that begins here</source>
-        <translation>여기서 시작하는 텍스트를 닫는 &quot;가 필요합니다</translation>
-    </message>
-    <message>
-        <source>expected the end of the entry after the closing &quot;</source>
-        <translation>닫는 &quot; 뒤에는 입력이 끝나야 합니다</translation>
     </message>
     <message>
         <source>0 or 1</source>
@@ -746,6 +726,14 @@
     <message>
         <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
         <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>&apos;{word}&apos; is not hex bytes: write the digits alone, two a byte ({digits})</source>
+        <translation>&apos;{word}&apos;는 16진 바이트가 아닙니다: 0x 없이 한 바이트에 두 자리씩 쓰십시오 ({digits})</translation>
+    </message>
+    <message>
+        <source>&apos;{word}&apos; is neither hex nor text: expected hex digits, two a byte, or text in double quotes</source>
+        <translation>&apos;{word}&apos;는 16진수도 텍스트도 아닙니다: 한 바이트에 두 자리씩 16진 숫자를 쓰거나, 텍스트는 큰따옴표 안에 쓰십시오</translation>
     </message>
 </context>
 <context>
@@ -936,22 +924,6 @@ text3, line, box, circle, ellipse 중 하나입니다.
     <message>
         <source>expected text1, text2, text3, line, box, circle or ellipse (or the button&apos;s caption), got {value}</source>
         <translation>text1, text2, text3, line, box, circle 또는 ellipse(또는 버튼의 캡션)가 필요한데 {value}입니다</translation>
-    </message>
-    <message>
-        <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
-&quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
-1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
-(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;); text outside ASCII goes out in code page 949. The
-words are joined by one blank. A malformed entry (an odd number of hex digits, \x
-without two hex digits) is named with its column and nothing is sent.
-</source>
-        <translation>바이트를 어떤 명령이 되든 그대로 보냅니다. 통신 모니터의 &quot;Send bytes&quot; 줄과 같습니다:
-16진수는 바이트마다 두 자리 (velno send-bytes 1B 43 4C 00 또는 1B434C00), 텍스트는
-큰따옴표 안에 쓰고 이스케이프 \xHH \r \n \t \\ \&quot;를 씁니다
-(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;). ASCII 밖의 텍스트는 코드 페이지 949로 보냅니다.
-단어들은 공백 하나로 이어집니다. 잘못된 항목(홀수 개의 16진 숫자, 16진 숫자 두 개가
-없는 \x)은 그 열을 알려 주며 아무것도 보내지 않습니다.
-</translation>
     </message>
     <message>
         <source>Runs a command script: one command a line, by code letters or caption with its
@@ -1250,6 +1222,24 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>  {rate} kB/s  {left} left</source>
         <translation>  {rate} kB/s  {left} 남음</translation>
+    </message>
+    <message>
+        <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
+&quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
+1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;), in any mix; text outside ASCII goes out in code
+page 949. The words are joined by one blank. Any other word (4G, 0x1B, -1) and any
+malformed one (an odd number of hex digits, \x without two hex digits) is named
+with its column, nothing is sent and velno exits with 2.
+</source>
+        <translation>바이트를 어떤 명령이 되든 그대로 보냅니다. 통신 모니터의 &quot;Send bytes&quot; 줄과 같습니다:
+16진수는 바이트마다 두 자리 (velno send-bytes 1B 43 4C 00 또는 1B434C00), 텍스트는
+큰따옴표 안에 쓰고 이스케이프 \xHH \r \n \t \\ \&quot;를 씁니다
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;). 둘을 섞어 쓸 수 있고, ASCII 밖의 텍스트는 코드
+페이지 949로 보냅니다. 단어들은 공백 하나로 이어집니다. 그 밖의 단어(4G, 0x1B, -1)나 잘못된
+단어(홀수 개의 16진 숫자, 16진 숫자 두 개가 없는 \x)는 그 열을 알려 주며, 아무것도 보내지 않고
+velno는 2로 끝납니다.
+</translation>
     </message>
 </context>
 <context>

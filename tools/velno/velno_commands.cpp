@@ -71,7 +71,7 @@ int runSend(CommandCall& call) {
         std::cerr << "velno: send: " << parsed.error << "\n";
         return kUsage;
     }
-    return call.runOnPorts(oneStep(*parsed.send));
+    return call.runOnPorts(oneStep(step::commandStep(*parsed.send)));
 }
 
 int runSendBytes(CommandCall& call) {
