@@ -261,11 +261,10 @@ TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOt
     EXPECT_NE(velno.out.find("\n" + silent.port().toStdString() + "  실패 (1): " + kNoAnswer),
               std::string::npos)
         << velno.out;
-    // The progress in the chosen language too: the folder's image ROM is one page.
-    const std::string last = a.port().toStdString() + ": 1/1 페이지 100%";
-    const auto at = velno.out.find(last);
-    ASSERT_NE(at, std::string::npos) << velno.out;
-    EXPECT_NE(velno.out.find(" 남음\n", at), std::string::npos) << velno.out;
+    // The progress in the chosen language too: the folder's image ROM is one page, gone too
+    // soon to measure a rate or a time left.
+    const std::string last = a.port().toStdString() + ": 1/1 페이지 100%\n";
+    EXPECT_NE(velno.out.find(last), std::string::npos) << velno.out;
 }
 
 } // namespace
