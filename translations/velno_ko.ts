@@ -756,6 +756,13 @@
     </message>
 </context>
 <context>
+    <name>ScriptRunController</name>
+    <message>
+        <source>the script needs more memory than is left</source>
+        <translation>스크립트에 남은 메모리보다 더 많은 메모리가 필요합니다</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>is a symbolic link, which is not followed</source>
@@ -1394,6 +1401,10 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
         <source>the rows, also written into FILE as they come</source>
         <translation>줄들을 나오는 대로 FILE에도 씁니다</translation>
     </message>
+    <message>
+        <source>out of memory; nothing more was done</source>
+        <translation>메모리가 부족합니다; 더 이상 아무것도 하지 않았습니다</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -1667,6 +1678,10 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
     <message>
         <source>{option} takes no value</source>
         <translation>{option}은(는) 값을 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>out of memory; nothing more was done</source>
+        <translation>메모리가 부족합니다; 더 이상 아무것도 하지 않았습니다</translation>
     </message>
 </context>
 <context>

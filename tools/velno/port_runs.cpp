@@ -33,8 +33,8 @@ std::string failureText(const StepRunner& job) {
 
 } // namespace
 
-int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<step::Step>& steps, std::ostream& barOut) {
+int runJobs(const QStringList& ports, const StepRunnerSettings& base, const StepList& steps,
+            std::ostream& barOut) {
     const bool several = ports.size() > 1;
     ProgressView progress(!several && ::isatty(STDERR_FILENO), several, barOut);
     std::vector<std::unique_ptr<StepRunner>> jobs;

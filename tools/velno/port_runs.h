@@ -11,7 +11,7 @@ namespace velno::cli {
 
 // Runs `steps` on every port at once, each with `base` and its port; the progress bar goes to
 // `barOut`. Returns the highest exit status of any port, or that of Ctrl-C.
-int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<step::Step>& steps, std::ostream& barOut);
+int runJobs(const QStringList& ports, const StepRunnerSettings& base, const StepList& steps,
+            std::ostream& barOut);
 
 } // namespace velno::cli

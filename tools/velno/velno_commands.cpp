@@ -48,8 +48,8 @@ std::optional<int> positive(const QString& text) {
     return value;
 }
 
-std::vector<step::Step> oneStep(step::Action action) {
-    std::vector<step::Step> steps;
+StepList oneStep(step::Action action) {
+    StepList steps;
     steps.emplace_back(std::move(action));
     return steps;
 }
@@ -174,7 +174,7 @@ int runScript(CommandCall& call) {
         return kUsage;
     // "-": the script comes from standard input, bounded as a file is; its relative paths are
     // taken from the current folder.
-    std::optional<std::vector<step::Step>> script;
+    std::optional<StepList> script;
     if (call.arguments[0] == QLatin1String("-")) {
         const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
         if (text)
@@ -221,7 +221,7 @@ QString CommandCall::value(const char* name) const {
     return it == set.end() ? QString() : it->second;
 }
 
-int CommandCall::runOnPorts(const std::vector<step::Step>& steps) const {
+int CommandCall::runOnPorts(const StepList& steps) const {
     return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr);
 }
 

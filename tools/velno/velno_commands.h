@@ -25,7 +25,7 @@ struct CommandCall {
     QString value(const char* name) const;
 
     // Runs `steps` on every port; returns the exit status.
-    int runOnPorts(const std::vector<step::Step>& steps) const;
+    int runOnPorts(const StepList& steps) const;
 };
 
 struct CommandDeclaration {

@@ -67,7 +67,7 @@ TEST(VelnoLanguage, RefusalsQuotingTheirFactsSpeakTheChosenLanguage) {
          "velno: export-c: C 파일의 이름은 C 식별자가 되어야 하는데 'bad-name'입니다\n"},
         {{"export-c", QString::fromStdString(d + "/picture.vel"), "-o",
           QString::fromStdString(d + "/picture.c")},
-         1,
+         2, // a missing file is bad input: nothing was written
          "velno: picture.vel:2: print-bmp no-such.bmp: no such file\n",
          "velno: picture.vel:2: print-bmp no-such.bmp: 그런 파일이 없습니다\n"},
     };
