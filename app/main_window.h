@@ -70,6 +70,7 @@ public:
     // The virtual module's screen: docked at the right of the designed area, above the monitor.
     // Its size menu joins the View menu.
     void setModuleScreen(ModuleScreenDock* screen);
+    ModuleScreenDock* moduleScreen() const;
     QMenu* viewMenu() const { return viewMenu_; }
     // The designed panel: the fixed layout of branding, screen panel and pages.
     QWidget* designedArea() const { return central_; }

@@ -6,6 +6,7 @@
 #include "app/demo_controller.h"
 #include "app/demo_runner.h"
 #include "app/graphic_page.h"
+#include "app/listen_mode.h"
 #include "app/main_window.h"
 #include "app/port_menu.h"
 #include "app/screen_panel.h"
@@ -97,6 +98,17 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     window.setTrafficMonitor(panel.monitor);
     QObject::connect(panel.monitor, &TrafficMonitorDock::message, &window,
                      &MainWindow::showMessage);
+    panel.listen = std::make_unique<ListenMode>(line, window);
+    QObject::connect(panel.portMenu, &PortMenu::listenRequested, panel.listen.get(),
+                     [&window, &link, listen = panel.listen.get()](const QString& port) {
+                         listen->start(port);
+                         window.showMessage(link.statusText());
+                     });
+    QObject::connect(panel.portMenu, &PortMenu::stopListeningRequested, panel.listen.get(),
+                     [&window, &link, listen = panel.listen.get()] {
+                         listen->stop();
+                         window.showMessage(link.statusText());
+                     });
     panel.scripts = std::make_unique<ScriptRunController>(line, window.centralWidget());
     window.menuBar()->insertMenu(window.viewMenu()->menuAction(), panel.scripts->menu());
     QObject::connect(panel.scripts.get(), &ScriptRunController::message, &window,

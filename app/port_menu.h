@@ -26,6 +26,9 @@ public:
 
 signals:
     void message(const QString& text);
+    // "Listen only…" with the port typed, and "Stop listening".
+    void listenRequested(const QString& port);
+    void stopListeningRequested();
 
 private:
     void rebuild();
@@ -34,6 +37,7 @@ private:
     LineOwner& line_;
     QAction* reconnect_ = nullptr;
     QAction* measure_ = nullptr;
+    QAction* stopListening_ = nullptr;
     QString virtualPort_;
 };
 
