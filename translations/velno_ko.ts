@@ -827,13 +827,13 @@ pages and tells how many reached the module.
     </message>
     <message>
         <source>Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)
-that makes the same calls of the firmware library (firmware/velno.c): a wait becomes
+that makes the same calls of the firmware library (firmware/src/velno.c): a wait becomes
 velno_wait, baud velno_change_baud, download DIR an embedded image ROM and
-velno_download, print-bmp an embedded file. Nothing is sent.
+velno_download_P, print-bmp an embedded file. Nothing is sent.
 </source>
-        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/velno.c)를 같은
+        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/src/velno.c)를 같은
 순서로 부르는 함수 velno_status NAME(velno_dev *dev)입니다. wait는 velno_wait,
-baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download,
+baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download_P,
 print-bmp는 내장된 파일이 됩니다. 아무것도 보내지 않습니다.
 </translation>
     </message>
@@ -1088,10 +1088,6 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>{port}  실패 ({status}): {why}  {seconds}초</translation>
     </message>
     <message>
-        <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
-        <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
-    </message>
-    <message>
         <source>{option} belongs to {command}</source>
         <translation>{option}은(는) {command}의 옵션입니다</translation>
     </message>
@@ -1222,6 +1218,14 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
         <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
+    </message>
+    <message>
+        <source>{pages}/{count} pages {percent}%</source>
+        <translation>{pages}/{count} 페이지 {percent}%</translation>
+    </message>
+    <message>
+        <source>  {rate} kB/s  {left} left</source>
+        <translation>  {rate} kB/s  {left} 남음</translation>
     </message>
     <message>
         <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
@@ -1468,7 +1472,7 @@ downloads into the module&apos;s flash.
       Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
       built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
       NAME_size, with a comment table of image numbers and file names. Flash it with the
-      firmware library&apos;s velno_download(dev, NAME, NAME_size).
+      firmware library&apos;s velno_download_P(dev, NAME, NAME_size).
   velno-rom convert IN... -o DIR [options]
       Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
       &apos;velno-rom convert --help&apos;.
@@ -1498,7 +1502,7 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
       DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
       마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
       그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
-      velno_download(dev, NAME, NAME_size)로 플래시에 씁니다.
+      velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.
   velno-rom convert IN... -o DIR [options]
       그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
       &apos;velno-rom convert --help&apos;를 보십시오.
@@ -1887,6 +1891,10 @@ Send it as it is?</source>
         <source>BMP Direct Print: all %1 bytes sent</source>
         <translation>BMP Direct Print: %1바이트를 모두 보냈습니다</translation>
     </message>
+    <message>
+        <source>Download BMP file: %1</source>
+        <translation>Download BMP file: %1</translation>
+    </message>
 </context>
 <context>
     <name>velno::DemoController</name>
@@ -2133,6 +2141,14 @@ Send it as it is?</source>
     <message>
         <source>%1×</source>
         <translation>%1×</translation>
+    </message>
+    <message>
+        <source>not connected: the panel uses %1</source>
+        <translation>연결되지 않음: 패널은 %1을(를) 사용합니다</translation>
+    </message>
+    <message>
+        <source>not connected: the panel has no port open</source>
+        <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -2502,6 +2518,10 @@ Replace it?</source>
         <source>RS232 BaudRate: not changed, the port is not open</source>
         <translation>RS232 BaudRate: 바뀌지 않았습니다, 포트가 열려 있지 않습니다</translation>
     </message>
+    <message>
+        <source>Read Buffer Free: %1 bytes free (%2)</source>
+        <translation>Read Buffer Free: %1바이트 비어 있음 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>velno::TextPage</name>
@@ -2518,6 +2538,18 @@ Replace it?</source>
         <translation>
             <numerusform>%1: 코드 페이지 949에 없는 문자 %n개를 &apos;?&apos;로 보냈습니다</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>GetID: the character the module answered with</source>
+        <translation>GetID: 모듈이 응답한 문자</translation>
+    </message>
+    <message>
+        <source>GetID answer</source>
+        <translation>GetID 응답</translation>
+    </message>
+    <message>
+        <source>GetID: %1, &apos;%2&apos;</source>
+        <translation>GetID: %1, &apos;%2&apos;</translation>
     </message>
 </context>
 <context>
