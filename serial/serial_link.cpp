@@ -1,5 +1,7 @@
 #include "serial/serial_link.h"
 
+#include "images/file_name_order.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -88,9 +90,21 @@ QString SerialLink::openErrorText(QSerialPort::SerialPortError error) const {
     }
 }
 
-bool SerialLink::open(const QString& portName, const QString& settings) {
+QString SerialLink::portNameRefusal(const QString& portName) {
+    const bool control = std::any_of(portName.begin(), portName.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7F ||
+               (c.unicode() >= 0x80 && c.unicode() < 0xA0);
+    });
+    if (!control)
+        return {};
+    return tr("%1 is not open: a port's name holds no control characters")
+        .arg(QString::fromStdString(escapedFileName(portName.toStdString())));
+}
+
+bool SerialLink::open(const QString& portName, const QString& settings, PortAccess access) {
     close();
     portName_ = portName;
+    access_ = access;
     const auto parsed = parseLineSettings(settings.toStdString());
     if (!parsed) {
         setStatus(
@@ -98,8 +112,13 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
             tr("%1 is not open: the line settings \"%2\" are not valid").arg(portName, settings));
         return false;
     }
+    if (const QString why = portNameRefusal(portName); !why.isEmpty()) {
+        setStatus(State::OpenFailed, why);
+        return false;
+    }
     port_.setPortName(portName);
-    if (!port_.open(QIODevice::ReadWrite)) {
+    if (!port_.open(access == PortAccess::ListenOnly ? QIODevice::ReadOnly
+                                                     : QIODevice::ReadWrite)) {
         const QString text = openErrorText(port_.error());
         port_.clearError();
         setStatus(State::OpenFailed, text);
@@ -118,10 +137,16 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
     received_.clear();
     dropped_ = 0;
     lowLatency_ = requestLowLatency();
-    setStatus(State::Open, tr("%1 open at %2").arg(portName, lineSettingsText()));
+    setStatus(State::Open, openText());
     if (changed)
         emit lineSettingsChanged(lineSettingsText());
     return true;
+}
+
+QString SerialLink::openText() const {
+    return access_ == PortAccess::ListenOnly
+               ? tr("%1 listening only at %2").arg(portName_, lineSettingsText())
+               : tr("%1 open at %2").arg(portName_, lineSettingsText());
 }
 
 bool SerialLink::deviceGone() {
@@ -184,7 +209,7 @@ bool SerialLink::setLineSettings(const QString& settings) {
     }
     const bool changed = settings_ != *parsed;
     settings_ = *parsed;
-    setStatus(State::Open, tr("%1 open at %2").arg(portName_, lineSettingsText()));
+    setStatus(State::Open, openText());
     if (changed)
         emit lineSettingsChanged(lineSettingsText());
     return true;
@@ -193,6 +218,10 @@ bool SerialLink::setLineSettings(const QString& settings) {
 bool SerialLink::write(const Bytes& bytes) {
     if (!isOpen()) {
         emit problem(tr("Nothing sent: the port is not open (%1)").arg(status_));
+        return false;
+    }
+    if (access_ == PortAccess::ListenOnly) {
+        emit problem(tr("Nothing sent: %1 is open for listening only").arg(portName_));
         return false;
     }
     const qint64 written =
@@ -212,6 +241,8 @@ bool SerialLink::write(const Bytes& bytes) {
     }
     // Hand the bytes to the operating system now rather than at the next turn of the event loop.
     port_.flush();
+    lineFreeAt_ = std::max(std::chrono::steady_clock::now(), lineFreeAt_) +
+                  lineTime(static_cast<qint64>(bytes.size()));
     emit bytesSent(bytes);
     return isOpen();
 }
@@ -275,6 +306,11 @@ qint64 SerialLink::pendingOutput() const {
         pending += queued;
 #endif
     return pending;
+}
+
+std::chrono::nanoseconds SerialLink::lineBusyFor() const {
+    return std::max(std::chrono::nanoseconds::zero(),
+                    std::chrono::nanoseconds(lineFreeAt_ - std::chrono::steady_clock::now()));
 }
 
 std::chrono::microseconds SerialLink::lineTime(qint64 bytes) const {

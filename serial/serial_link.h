@@ -12,6 +12,11 @@
 
 namespace velno {
 
+// How a port is opened: to drive the module, or to listen to a line someone else drives. A port
+// opened to listen is opened for reading only (O_RDONLY), so the system itself refuses any write
+// to it, and write() refuses before it comes to that.
+enum class PortAccess { ReadWrite, ListenOnly };
+
 // The panel's one connection to the module. It moves bytes and adds nothing of its own; it
 // never writes to a port that is not open, and a port that fails while in use is closed at once
 // and reported once.
@@ -31,13 +36,19 @@ public:
 
     // The platform's first serial port: "COM1" on Windows, /dev/ttyS0 elsewhere.
     static QString defaultPortName();
+    // Why `portName` is no name of a port: it holds a control character or NUL, which no
+    // device name has and which would end up in the port's lock file. Empty for a name to try.
+    static QString portNameRefusal(const QString& portName);
 
     // Opens the port, sets the line settings, and discards whatever was waiting in the input.
     // On failure the status text says why in plain words.
-    bool open(const QString& portName, const QString& settings = QStringLiteral("19200,N,8,1"));
+    bool open(const QString& portName, const QString& settings = QStringLiteral("19200,N,8,1"),
+              PortAccess access = PortAccess::ReadWrite);
     void close();
 
     bool isOpen() const { return state_ == State::Open; }
+    // Whether the open port only listens (nothing can be written to it).
+    bool listensOnly() const { return isOpen() && access_ == PortAccess::ListenOnly; }
     State state() const { return state_; }
     QString portName() const { return portName_; }
     QString lineSettingsText() const;
@@ -65,6 +76,10 @@ public:
     qint64 pendingOutput() const;
     // How long the line takes for `bytes` bytes at the current settings.
     std::chrono::microseconds lineTime(qint64 bytes) const;
+    // How long the bytes written so far still take on the line, at least: each write's line
+    // time from when it was handed over or the one before it was through. A port closed, or
+    // its settings changed, before then would cut the last of them off.
+    std::chrono::nanoseconds lineBusyFor() const;
 
     // At most this many received bytes wait unread; what arrives beyond them is dropped and
     // counted, so a module that floods the line costs bounded memory.
@@ -90,6 +105,7 @@ signals:
 
 private:
     void setStatus(State state, const QString& text);
+    QString openText() const;
     void onError(QSerialPort::SerialPortError error);
     void onReadyRead();
     void takeArrived();
@@ -102,11 +118,13 @@ private:
     QTimer retryWrite_;
     QString portName_;
     LineSettings settings_;
+    PortAccess access_ = PortAccess::ReadWrite;
     State state_ = State::NotOpened;
     QString status_;
     Bytes received_; // arrived, announced, not yet read
     quint64 dropped_ = 0;
     bool lowLatency_ = false;
+    std::chrono::steady_clock::time_point lineFreeAt_{};
 };
 
 } // namespace velno

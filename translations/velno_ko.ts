@@ -304,6 +304,14 @@
         <source>cannot write {path}: a file written as it goes is not supported on this system</source>
         <translation>{path}을(를) 쓸 수 없습니다: 이 시스템에서는 쓰면서 늘어나는 파일을 지원하지 않습니다</translation>
     </message>
+    <message>
+        <source>a settings file</source>
+        <translation>설정 파일</translation>
+    </message>
+    <message>
+        <source>a raw capture</source>
+        <translation>원시 캡처</translation>
+    </message>
 </context>
 <context>
     <name>Images</name>
@@ -574,6 +582,17 @@
     </message>
 </context>
 <context>
+    <name>RememberedSettings</name>
+    <message>
+        <source>Remembered port passed over: %1.</source>
+        <translation>기억한 포트를 건너뛰었습니다: %1.</translation>
+    </message>
+    <message>
+        <source>Remembered window place passed over: %1×%2 at %3,%4 is not on the screens.</source>
+        <translation>기억한 창 위치를 건너뛰었습니다: %3,%4의 %1×%2은(는) 화면 위에 있지 않습니다.</translation>
+    </message>
+</context>
+<context>
     <name>Script</name>
     <message>
         <source>&apos;{word}&apos; has an odd number of hex digits; a byte takes two (for text, put it in double quotes)</source>
@@ -741,6 +760,37 @@
     </message>
 </context>
 <context>
+    <name>SettingsFile</name>
+    <message>
+        <source>is a symbolic link, which is not followed</source>
+        <translation>심볼릭 링크이며 따라가지 않습니다</translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>폴더가 아닙니다</translation>
+    </message>
+    <message>
+        <source>Settings %1 are read-only: read, but what this run changes is not kept.</source>
+        <translation>설정 %1은(는) 읽기 전용입니다: 읽었지만 이번 실행에서 바꾼 것은 저장하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1</source>
+        <translation>설정을 쓰지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1 %2</source>
+        <translation>설정을 쓰지 않았습니다: %1은(는) %2</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1 cannot be made</source>
+        <translation>설정을 쓰지 않았습니다: %1을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Settings not read: %1 %2; the panel runs on its defaults.</source>
+        <translation>설정을 읽지 않았습니다: %1은(는) %2; 패널은 기본값으로 실행합니다.</translation>
+    </message>
+</context>
+<context>
     <name>velno</name>
     <message>
         <source>Exit status:
@@ -827,13 +877,13 @@ pages and tells how many reached the module.
     </message>
     <message>
         <source>Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)
-that makes the same calls of the firmware library (firmware/velno.c): a wait becomes
+that makes the same calls of the firmware library (firmware/src/velno.c): a wait becomes
 velno_wait, baud velno_change_baud, download DIR an embedded image ROM and
-velno_download, print-bmp an embedded file. Nothing is sent.
+velno_download_P, print-bmp an embedded file. Nothing is sent.
 </source>
-        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/velno.c)를 같은
+        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/src/velno.c)를 같은
 순서로 부르는 함수 velno_status NAME(velno_dev *dev)입니다. wait는 velno_wait,
-baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download,
+baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download_P,
 print-bmp는 내장된 파일이 됩니다. 아무것도 보내지 않습니다.
 </translation>
     </message>
@@ -1088,10 +1138,6 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>{port}  실패 ({status}): {why}  {seconds}초</translation>
     </message>
     <message>
-        <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
-        <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
-    </message>
-    <message>
         <source>{option} belongs to {command}</source>
         <translation>{option}은(는) {command}의 옵션입니다</translation>
     </message>
@@ -1224,6 +1270,14 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
     </message>
     <message>
+        <source>{pages}/{count} pages {percent}%</source>
+        <translation>{pages}/{count} 페이지 {percent}%</translation>
+    </message>
+    <message>
+        <source>  {rate} kB/s  {left} left</source>
+        <translation>  {rate} kB/s  {left} 남음</translation>
+    </message>
+    <message>
         <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
 &quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
 1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
@@ -1240,6 +1294,109 @@ with its column, nothing is sent and velno exits with 2.
 단어(홀수 개의 16진 숫자, 16진 숫자 두 개가 없는 \x)는 그 열을 알려 주며, 아무것도 보내지 않고
 velno는 2로 끝납니다.
 </translation>
+    </message>
+    <message>
+        <source>standard input could not be read</source>
+        <translation>표준 입력을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>decode reads a file, not a port</source>
+        <translation>decode는 포트가 아니라 파일을 읽습니다</translation>
+    </message>
+    <message>
+        <source>decode takes one file or -</source>
+        <translation>decode에는 파일 하나 또는 -가 필요합니다</translation>
+    </message>
+    <message>
+        <source>the line runs at {rate} baud ({discarded} bytes read at other rates)</source>
+        <translation>회선은 {rate} baud로 동작합니다 (다른 속도에서 읽은 {discarded}바이트)</translation>
+    </message>
+    <message>
+        <source>listen takes no argument</source>
+        <translation>listen은 인수를 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>--answers: expected a port name, got &apos;&apos;</source>
+        <translation>--answers: 포트 이름이 필요한데 &apos;&apos;입니다</translation>
+    </message>
+    <message>
+        <source>--for: expected a time such as 250ms or 10s, at most 86400s (a day), got {value}</source>
+        <translation>--for: 250ms나 10s 같은 시간(최대 86400s, 하루)이 필요한데 {value}입니다</translation>
+    </message>
+    <message>
+        <source>cannot write the log: {reason}</source>
+        <translation>기록을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write the screenshot: {reason}</source>
+        <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot encode the screenshot</source>
+        <translation>스크린샷을 인코딩할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>--baud auto belongs to listen</source>
+        <translation>--baud auto는 listen의 옵션입니다</translation>
+    </message>
+    <message>
+        <source>decode a line another device drives, writing nothing</source>
+        <translation>다른 장치가 구동하는 회선을 아무것도 쓰지 않고 해독합니다</translation>
+    </message>
+    <message>
+        <source>Listens to a line another device drives (a second adapter&apos;s receive pin on your
+board&apos;s transmit line): the port is opened for reading only, so that nothing can be
+written to it. Every command is one row: the time, the command, its fields and its
+bytes in the traffic monitor&apos;s words; bytes the module ignores are rows of their own.
+A virtual module takes the same bytes and follows a rate change as the module does.
+--baud auto finds the rate from the first bytes: the one at which they decode as
+commands. It ends at Ctrl-C (status 130), after --for, or when the port closes.
+</source>
+        <translation>다른 장치가 구동하는 회선을 엿듣습니다(두 번째 어댑터의 수신 핀을 보드의 송신선에
+연결): 포트는 읽기 전용으로 열리므로 아무것도 쓸 수 없습니다. 명령마다 한 줄로,
+시각, 명령, 그 필드와 바이트를 트래픽 모니터의 말로 보여 줍니다. 모듈이 무시하는
+바이트는 따로 한 줄이 됩니다. 가상 모듈이 같은 바이트를 받고, 모듈처럼 속도 변경을
+따릅니다. --baud auto는 처음 바이트들이 명령으로 해독되는 속도를 찾습니다.
+Ctrl-C(상태 130), --for의 시간, 또는 포트가 닫히면 끝납니다.
+</translation>
+    </message>
+    <message>
+        <source>decode a raw capture of the line</source>
+        <translation>회선의 원시 캡처를 해독합니다</translation>
+    </message>
+    <message>
+        <source>Reads a raw capture of the line to the module (the bytes as a serial tool saved them;
+- reads standard input) as velno listen reads a port: one row per command, with where
+it begins in the file (in bytes), the command, its fields and its bytes in the traffic
+monitor&apos;s words; bytes the module ignores are rows of their own. A virtual module
+takes the same bytes. FILE must be a regular file of at most 1 GiB. Nothing is sent.
+</source>
+        <translation>모듈로 가는 회선의 원시 캡처(시리얼 도구가 저장한 바이트 그대로; -는 표준 입력)를
+velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파일에서 시작하는 위치(바이트),
+명령, 그 필드와 바이트를 트래픽 모니터의 말로 보여 줍니다. 모듈이 무시하는 바이트는
+따로 한 줄이 됩니다. 가상 모듈이 같은 바이트를 받습니다. FILE은 1 GiB 이하의 일반
+파일이어야 합니다. 아무것도 보내지 않습니다.
+</translation>
+    </message>
+    <message>
+        <source>a second port on the module&apos;s transmit line: its answers among the rows</source>
+        <translation>모듈의 송신선에 연결한 두 번째 포트: 그 응답을 줄 사이에 보여 줍니다</translation>
+    </message>
+    <message>
+        <source>end after this long (250ms, 10s; at most 86400s)</source>
+        <translation>이 시간이 지나면 끝납니다 (250ms, 10s; 최대 86400s)</translation>
+    </message>
+    <message>
+        <source>at the end, the virtual module&apos;s screen as a 320 x 240 PNG</source>
+        <translation>끝날 때 가상 모듈의 화면을 320 x 240 PNG로 씁니다</translation>
+    </message>
+    <message>
+        <source>the rows, also written into FILE as they come</source>
+        <translation>줄들을 나오는 대로 FILE에도 씁니다</translation>
     </message>
 </context>
 <context>
@@ -1365,7 +1522,7 @@ downloads into the module&apos;s flash.
       Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
       built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
       NAME_size, with a comment table of image numbers and file names. Flash it with the
-      firmware library&apos;s velno_download(dev, NAME, NAME_size).
+      firmware library&apos;s velno_download_P(dev, NAME, NAME_size).
   velno-rom convert IN... -o DIR [options]
       Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
       &apos;velno-rom convert --help&apos;.
@@ -1395,7 +1552,7 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
       DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
       마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
       그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
-      velno_download(dev, NAME, NAME_size)로 플래시에 씁니다.
+      velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.
   velno-rom convert IN... -o DIR [options]
       그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
       &apos;velno-rom convert --help&apos;를 보십시오.
@@ -1539,21 +1696,61 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <translation>--late-ready-page와 --late-ready-ms는 함께 써야 합니다</translation>
     </message>
     <message>
+        <source>Try &apos;velno-sim --help&apos;.</source>
+        <translation>&apos;velno-sim --help&apos;를 실행해 보십시오.</translation>
+    </message>
+    <message>
+        <source>cannot write the log: {reason}</source>
+        <translation>기록을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}: {reason}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot encode the screenshot</source>
+        <translation>스크린샷을 인코딩할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write the screenshot: {reason}</source>
+        <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>{option} takes no value</source>
+        <translation>{option}은(는) 값을 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>{option} needs data bits 5..8, parity N, E, O, M or S and stop bits 1, 1.5 or 2, such as 7E1</source>
+        <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
+    </message>
+    <message>
         <source>Usage: velno-sim [options]
 The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
 (or uses --port PATH); a panel opens that path as its serial port.
 
   --port PATH              use this line instead of a new pseudo-terminal
   --headless               no screen window; serve one client after another until
-                           stopped (SIGINT, SIGTERM)
+                           stopped (SIGINT, SIGTERM, SIGHUP); what was sent before
+                           the stop is still taken in
   --once                   end when the first client closes the line
   --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
   --log FILE               write every command understood, one a line
   --help                   show this text
 
-Timing:
-  --baud N                 pace the line at N baud, 10 bits a byte (0: unpaced, the default);
+Line:
+  --baud N                 the module&apos;s rate, and pace the line at N baud (0: the module
+                           starts at 19200 and the line is unpaced, the default);
                            ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate
+  --line FRAMING           the module&apos;s data bits, parity and stop bits (default 8N1)
+  --lenient-line           take and send every byte whatever rate the panel&apos;s side of
+                           the line is set to; otherwise bytes between different rates
+                           or framings arrive garbled or are lost, as on a cable
+
+Timing:
   --reply-latency MS       delay before every answer
   --erase-time MS          time from &quot;ErasE&quot; to its ready byte
   --page-time MS           time from a page&apos;s &quot;WritE&quot; to its ready byte
@@ -1583,16 +1780,23 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
 (또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.
 
   --port PATH              새 의사 터미널 대신 이 회선을 씀
-  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM) 클라이언트를
-                           차례로 받음
+  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를
+                           차례로 받음; 멈추기 전에 보낸 것은 그래도 받아들임
   --once                   첫 클라이언트가 회선을 닫으면 끝냄
   --screenshot FILE        끝날 때 화면을 320 x 240 PNG로 씀 (켜진 픽셀은 검정)
   --log FILE               알아들은 명령을 한 줄에 하나씩 씀
   --help                   이 설명을 보임
 
-타이밍:
-  --baud N                 회선을 N 보로 맞춤, 바이트당 10비트 (0: 맞추지 않음, 기본값);
+회선:
+  --baud N                 모듈의 속도, 그리고 회선을 N 보로 맞춤 (0: 모듈은 19200으로
+                           시작하고 회선은 맞추지 않음, 기본값);
                            패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈
+  --line FRAMING           모듈의 데이터 비트, 패리티, 정지 비트 (기본값 8N1)
+  --lenient-line           패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄;
+                           그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼
+                           깨지거나 사라짐
+
+타이밍:
   --reply-latency MS       모든 응답 전의 지연
   --erase-time MS          &quot;ErasE&quot;에서 그 준비 바이트까지의 시간
   --page-time MS           페이지의 &quot;WritE&quot;에서 그 준비 바이트까지의 시간
@@ -1617,34 +1821,6 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
                            다시 읽을 때까지 쌓임
   --vanish-after N         N바이트가 들어오면 회선을 닫음
 </translation>
-    </message>
-    <message>
-        <source>Try &apos;velno-sim --help&apos;.</source>
-        <translation>&apos;velno-sim --help&apos;를 실행해 보십시오.</translation>
-    </message>
-    <message>
-        <source>cannot write the log: {reason}</source>
-        <translation>기록을 쓸 수 없습니다: {reason}</translation>
-    </message>
-    <message>
-        <source>cannot write the log {file}: {reason}</source>
-        <translation>기록 {file}을(를) 쓸 수 없습니다: {reason}</translation>
-    </message>
-    <message>
-        <source>cannot write the log {file}</source>
-        <translation>기록 {file}을(를) 쓸 수 없습니다</translation>
-    </message>
-    <message>
-        <source>cannot encode the screenshot</source>
-        <translation>스크린샷을 인코딩할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>cannot write the screenshot: {reason}</source>
-        <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
-    </message>
-    <message>
-        <source>{option} takes no value</source>
-        <translation>{option}은(는) 값을 받지 않습니다</translation>
     </message>
 </context>
 <context>
@@ -1764,6 +1940,10 @@ Send it as it is?</source>
     <message>
         <source>BMP Direct Print: all %1 bytes sent</source>
         <translation>BMP Direct Print: %1바이트를 모두 보냈습니다</translation>
+    </message>
+    <message>
+        <source>Download BMP file: %1</source>
+        <translation>Download BMP file: %1</translation>
     </message>
 </context>
 <context>
@@ -2011,6 +2191,14 @@ Send it as it is?</source>
     <message>
         <source>%1×</source>
         <translation>%1×</translation>
+    </message>
+    <message>
+        <source>not connected: the panel uses %1</source>
+        <translation>연결되지 않음: 패널은 %1을(를) 사용합니다</translation>
+    </message>
+    <message>
+        <source>not connected: the panel has no port open</source>
+        <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -2330,6 +2518,18 @@ Replace it?</source>
         <source>%1 disconnected: the device is gone, and the port was closed</source>
         <translation>%1 연결 끊김: 장치가 사라져 포트를 닫았습니다</translation>
     </message>
+    <message>
+        <source>%1 is not open: a port&apos;s name holds no control characters</source>
+        <translation>%1이(가) 열리지 않았습니다: 포트 이름에는 제어 문자가 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 listening only at %2</source>
+        <translation>%1 수신 전용, %2</translation>
+    </message>
+    <message>
+        <source>Nothing sent: %1 is open for listening only</source>
+        <translation>보내지 않았습니다: %1은(는) 수신 전용으로 열려 있습니다</translation>
+    </message>
 </context>
 <context>
     <name>velno::StepRunner</name>
@@ -2356,6 +2556,10 @@ Replace it?</source>
         <source>RS232 BaudRate: not changed, the port is not open</source>
         <translation>RS232 BaudRate: 바뀌지 않았습니다, 포트가 열려 있지 않습니다</translation>
     </message>
+    <message>
+        <source>Read Buffer Free: %1 bytes free (%2)</source>
+        <translation>Read Buffer Free: %1바이트 비어 있음 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>velno::TextPage</name>
@@ -2372,6 +2576,18 @@ Replace it?</source>
         <translation>
             <numerusform>%1: 코드 페이지 949에 없는 문자 %n개를 &apos;?&apos;로 보냈습니다</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>GetID: the character the module answered with</source>
+        <translation>GetID: 모듈이 응답한 문자</translation>
+    </message>
+    <message>
+        <source>GetID answer</source>
+        <translation>GetID 응답</translation>
+    </message>
+    <message>
+        <source>GetID: %1, &apos;%2&apos;</source>
+        <translation>GetID: %1, &apos;%2&apos;</translation>
     </message>
 </context>
 <context>

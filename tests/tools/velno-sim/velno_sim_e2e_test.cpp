@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace {
 
 const QString kProgram = QStringLiteral(VELNO_SIM_PATH);
@@ -148,6 +150,87 @@ TEST(VelnoSim, HeadlessServesTwoVelnoRunsOneAfterTheOther) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\nID\n"));
     EXPECT_EQ(countBlack(QImage(run.shot())), 271);
+}
+
+// A stop right after the last command: what was sent before it is still drawn, also on a line
+// paced slowly enough that the command is still crossing it.
+TEST(VelnoSim, AStopRightAfterACommandStillDrawsIt) {
+    struct Case {
+        QStringList command;
+        QPoint dark; // a pixel the command sets
+    };
+    const Case cases[] = {
+        {{"LINE", "30", "10", "300", "200"}, {300, 200}},
+        {{"BOX", "20", "20", "60", "60"}, {60, 60}},
+        {{"CIRCLE", "160", "120", "50"}, {210, 120}},
+        {{"BF", "20", "150", "80", "220", "0"}, {50, 185}},
+        {{"PSET", "7", "9"}, {7, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        for (const QStringList& pace : {QStringList{}, QStringList{"--baud", "2400"}}) {
+            SimRun run;
+            ASSERT_TRUE(run.start(pace));
+            QProcess velno;
+            velno.start(QStringLiteral(VELNO_PATH),
+                        QStringList{"--port", run.path} + pace + QStringList{"send"} + c.command);
+            ASSERT_TRUE(velno.waitForFinished(20000));
+            ASSERT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+            ::kill(static_cast<pid_t>(run.process.processId()), SIGINT);
+            ASSERT_TRUE(run.process.waitForFinished(10000));
+            EXPECT_EQ(run.process.exitCode(), 0);
+            const QImage shot(run.shot());
+            ASSERT_FALSE(shot.isNull());
+            EXPECT_LT(qGray(shot.pixel(c.dark)), 128) << pace.join(' ').toStdString();
+        }
+    }
+}
+
+// The module keeps the rate it was told. A client that forgets to follow it gets no answer; one
+// that opens at the module's rate does.
+TEST(VelnoSim, AModuleToldAnotherRateAnswersOnlyThere) {
+    SimRun run;
+    ASSERT_TRUE(run.start());
+    struct Step {
+        QStringList command;
+        int exitCode;
+    };
+    const Step steps[] = {
+        {{"baud", "115200"}, 0},
+        {{"--timeout", "300", "id"}, 1},
+        {{"--baud", "115200", "id"}, 0},
+    };
+    for (const Step& step : steps) {
+        QProcess velno;
+        velno.start(QStringLiteral(VELNO_PATH), QStringList{"--port", run.path} + step.command);
+        ASSERT_TRUE(velno.waitForFinished(20000));
+        EXPECT_EQ(velno.exitCode(), step.exitCode) << step.command.join(' ').toStdString() << ": "
+                                                   << velno.readAllStandardError().toStdString();
+    }
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    // GetID at 19200 reaches the module at 115200 as five bytes E0 (see receiveAtRate's tests),
+    // which it prints.
+    EXPECT_EQ(log.readAll(),
+              QByteArray("RS 8\n"
+                         "PRINT \xE8\x96\x9B\xE8\x96\x9B\n"
+                         "line at 115200, the PC sends at 19200: 5 bytes garbled, 0 lost\n"
+                         "PRINT \xEF\xBF\xBD\n"
+                         "ID\n"));
+}
+
+TEST(VelnoSim, ALenientLineAnswersAtAnyRate) {
+    SimRun run;
+    ASSERT_TRUE(run.start({"--lenient-line"}));
+    QProcess velno;
+    velno.start(QStringLiteral(VELNO_PATH),
+                QStringList{"--port", run.path, "--baud", "115200", "id"});
+    ASSERT_TRUE(velno.waitForFinished(20000));
+    EXPECT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
 }
 #endif
 
