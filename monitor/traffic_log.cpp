@@ -307,8 +307,11 @@ std::string TrafficLog::rowCArray(const TrafficRow& row) {
 }
 
 std::string TrafficLog::rowText(const TrafficRow& row) {
-    std::string line = timeText(row.time);
-    line += row.direction == TrafficDirection::Sent ? "  -> " : "  <- ";
+    return timeText(row.time) + rowWords(row);
+}
+
+std::string TrafficLog::rowWords(const TrafficRow& row) {
+    std::string line = row.direction == TrafficDirection::Sent ? "  -> " : "  <- ";
     line += row.name;
     if (!row.detail.empty())
         line += "  " + row.detail;

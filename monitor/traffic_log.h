@@ -111,6 +111,8 @@ public:
 
     // "14:03:27.125  ->  LINE  X1=30 …  1B 4C 49 …", one line a row.
     static std::string rowText(const TrafficRow& row);
+    // The row without its time: "  -> LINE  X1=30 …  [1B 4C 49 …]".
+    static std::string rowWords(const TrafficRow& row);
     static std::string rowHex(const TrafficRow& row);
     // "{0x1B, 0x4C, 0x49, …}"
     static std::string rowCArray(const TrafficRow& row);

@@ -20,7 +20,6 @@ TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
         {{"send", "OF", "-1", "0"}, "1B 4F 46 FF FF 00 00"},
         {{"send", "PRINT", "TARVIMO VELNO"}, "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F"},
         {{"send", "GPRINT", "A\\r\\n"}, "1B 50 52 41 0D 0A 00"},
-        {{"--timeout", "50", "send", "ID"}, "1B 49 44"},
         // The longest bound allowed, and its erase bound five times as long.
         {{"--timeout", "3600000", "send", "CL", "0"}, "1B 43 4C 00"},
         // Bytes as they stand: hex in words or in one, or text with escapes.
@@ -308,6 +307,34 @@ TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
         EXPECT_EQ(toHex(line.next(3)), "1B 52 46");
         EXPECT_EQ(velno.finish(), 0) << velno.err;
         EXPECT_EQ(velno.out, "1000\n");
+    }
+    // send of a query is the query: it waits for the answer and prints it as id and free do.
+    const struct {
+        QStringList args;
+        const char* question;
+        const char* answer;
+        const char* printed;
+    } sends[] = {
+        {{"send", "GetID"}, "1B 49 44", "56 53 31", "S (56 53 31)\n"},
+        {{"send", "ID"}, "1B 49 44", "56 53 31", "S (56 53 31)\n"},
+        {{"send", "RF"}, "1B 52 46", "00 04", "1024\n"},
+        {{"send", "Read Buffer Free"}, "1B 52 46", "00 04", "1024\n"},
+    };
+    for (const auto& c : sends) {
+        FakeModule line;
+        line.after(hex(c.question), hex(c.answer));
+        Velno velno(on(line, QStringList{"--timeout", "10000"} + c.args));
+        EXPECT_EQ(toHex(line.next(3)), c.question);
+        EXPECT_EQ(velno.finish(), 0) << velno.err;
+        EXPECT_EQ(velno.out, c.printed) << c.args.join(' ').toStdString();
+    }
+    {
+        // Unanswered, it says so instead of exiting 0.
+        FakeModule line;
+        Velno velno(on(line, {"--timeout", "50", "send", "GetID"}));
+        EXPECT_EQ(velno.finish(), 1);
+        EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
+                                 ": the module did not answer GetID within 50 ms\n");
     }
     // One byte short of each answer: the wait ends at the bound given.
     for (const char* query : {"id", "free"}) {
