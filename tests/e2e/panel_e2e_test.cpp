@@ -24,7 +24,7 @@ QString xdotool(const QStringList& args) {
 // The panel's window, once it is mapped.
 QString waitForWindow(const QString& title, int timeoutMs) {
     QString window;
-    QTest::qWaitFor(
+    const bool mapped = QTest::qWaitFor(
         [&] {
             const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                          QStringLiteral("--name"), title});
@@ -32,7 +32,7 @@ QString waitForWindow(const QString& title, int timeoutMs) {
             return !window.isEmpty();
         },
         timeoutMs);
-    return window;
+    return mapped ? window : QString();
 }
 
 // What the X server shows of a window.
@@ -45,7 +45,7 @@ QImage grab(const QString& window) {
 QImage waitForNewPicture(const QString& window, const QImage& before, int timeoutMs) {
     QImage last = before;
     QImage settled;
-    QTest::qWaitFor(
+    const bool changed = QTest::qWaitFor(
         [&] {
             const QImage now = grab(window);
             if (now != before && now == last)
@@ -54,7 +54,7 @@ QImage waitForNewPicture(const QString& window, const QImage& before, int timeou
             return !settled.isNull();
         },
         timeoutMs);
-    return settled;
+    return changed ? settled : QImage();
 }
 
 // Waits until the module's log of commands holds `line`.
