@@ -1670,13 +1670,18 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <translation>{option}은(는) 값을 받지 않습니다</translation>
     </message>
     <message>
+        <source>{option} needs data bits 5..8, parity N, E, O, M or S and stop bits 1, 1.5 or 2, such as 7E1</source>
+        <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
+    </message>
+    <message>
         <source>Usage: velno-sim [options]
 The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
 (or uses --port PATH); a panel opens that path as its serial port.
 
   --port PATH              use this line instead of a new pseudo-terminal
   --headless               no screen window; serve one client after another until
-                           stopped (SIGINT, SIGTERM)
+                           stopped (SIGINT, SIGTERM, SIGHUP); what was sent before
+                           the stop is still taken in
   --once                   end when the first client closes the line
   --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
   --log FILE               write every command understood, one a line
@@ -1721,8 +1726,8 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
 (또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.
 
   --port PATH              새 의사 터미널 대신 이 회선을 씀
-  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM) 클라이언트를
-                           차례로 받음
+  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를
+                           차례로 받음; 멈추기 전에 보낸 것은 그래도 받아들임
   --once                   첫 클라이언트가 회선을 닫으면 끝냄
   --screenshot FILE        끝날 때 화면을 320 x 240 PNG로 씀 (켜진 픽셀은 검정)
   --log FILE               알아들은 명령을 한 줄에 하나씩 씀
@@ -1762,10 +1767,6 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
                            다시 읽을 때까지 쌓임
   --vanish-after N         N바이트가 들어오면 회선을 닫음
 </translation>
-    </message>
-    <message>
-        <source>{option} needs data bits 5..8, parity N, E, O, M or S and stop bits 1, 1.5 or 2, such as 7E1</source>
-        <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
     </message>
 </context>
 <context>
