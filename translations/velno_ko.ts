@@ -827,13 +827,13 @@ pages and tells how many reached the module.
     </message>
     <message>
         <source>Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)
-that makes the same calls of the firmware library (firmware/velno.c): a wait becomes
+that makes the same calls of the firmware library (firmware/src/velno.c): a wait becomes
 velno_wait, baud velno_change_baud, download DIR an embedded image ROM and
-velno_download, print-bmp an embedded file. Nothing is sent.
+velno_download_P, print-bmp an embedded file. Nothing is sent.
 </source>
-        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/velno.c)를 같은
+        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/src/velno.c)를 같은
 순서로 부르는 함수 velno_status NAME(velno_dev *dev)입니다. wait는 velno_wait,
-baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download,
+baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download_P,
 print-bmp는 내장된 파일이 됩니다. 아무것도 보내지 않습니다.
 </translation>
     </message>
@@ -1468,7 +1468,7 @@ downloads into the module&apos;s flash.
       Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
       built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
       NAME_size, with a comment table of image numbers and file names. Flash it with the
-      firmware library&apos;s velno_download(dev, NAME, NAME_size).
+      firmware library&apos;s velno_download_P(dev, NAME, NAME_size).
   velno-rom convert IN... -o DIR [options]
       Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
       &apos;velno-rom convert --help&apos;.
@@ -1498,7 +1498,7 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
       DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
       마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
       그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
-      velno_download(dev, NAME, NAME_size)로 플래시에 씁니다.
+      velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.
   velno-rom convert IN... -o DIR [options]
       그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
       &apos;velno-rom convert --help&apos;를 보십시오.
