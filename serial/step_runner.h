@@ -71,6 +71,8 @@ public:
     qint64 elapsedMs() const { return elapsedMs_; }
     // The settings the line runs at now (a script's baud step changes them).
     const LineSettings& lineSettings() const;
+    // The line it runs on, for those who watch its traffic.
+    const SerialLink& link() const { return link_; }
 
 signals:
     // An answer to print on standard output.

@@ -161,7 +161,7 @@ int runDownload(CommandCall& call) {
     if (!takes(call, "download", 1, QT_TRANSLATE_NOOP("velno", "one folder or .Rom file")))
         return kUsage;
     // The folder's "BmpImage.Rom" is written once a port has opened.
-    auto download = prepareDownload(call.arguments[0].toStdString(), "download: ", std::cout,
+    auto download = prepareDownload(call.arguments[0].toStdString(), "download: ", call.told(),
                                     std::cerr, RomFileWrite::WhenSending);
     if (!download)
         return kUsage;
@@ -177,9 +177,9 @@ int runScript(CommandCall& call) {
     if (call.arguments[0] == QLatin1String("-")) {
         const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
         if (text)
-            script = prepareScriptText(*text, kStandardInput, {}, std::cout, std::cerr);
+            script = prepareScriptText(*text, kStandardInput, {}, call.told(), std::cerr);
     } else {
-        script = prepareScript(call.arguments[0].toStdString(), std::cout, std::cerr);
+        script = prepareScript(call.arguments[0].toStdString(), call.told(), std::cerr);
     }
     if (!script)
         return kUsage;
@@ -190,8 +190,8 @@ int runExportC(CommandCall& call) {
     if (call.arguments.size() != 1 || !call.isSet("o"))
         return usage(said(
             QT_TRANSLATE_NOOP("velno", "export-c takes a script, -o and the C file to write")));
-    return exportScriptC(call.arguments[0].toStdString(), call.value("o").toStdString(), std::cout,
-                         std::cerr);
+    return exportScriptC(call.arguments[0].toStdString(), call.value("o").toStdString(),
+                         call.told(), std::cerr);
 }
 
 int runDemo(CommandCall& call) {
@@ -220,8 +220,20 @@ QString CommandCall::value(const char* name) const {
     return it == set.end() ? QString() : it->second;
 }
 
+std::ostream& CommandCall::told() const {
+    static std::ostream nowhere(nullptr);
+    return isSet("quiet") ? nowhere : std::cout;
+}
+
 int CommandCall::runOnPorts(const std::vector<step::Step>& steps) const {
-    return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr);
+    const Telling telling{isSet("quiet"), isSet("verbose")};
+    // The port was not named: which one is used is said, as a mistaken default otherwise
+    // passes in silence.
+    if (!portGiven && !telling.quiet)
+        std::cerr << said(QT_TRANSLATE_NOOP("velno", "velno: using {port} (no --port given)"),
+                          {{"port", ports.value(0).toStdString()}})
+                  << "\n";
+    return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr, telling);
 }
 
 const std::vector<CommandDeclaration>& commandDeclarations() {
