@@ -1,6 +1,7 @@
-# The plain C++ core includes no Qt header: protocol/, images/, demos/, monitor/ and script/.
+# The plain C++ core includes no Qt header: protocol/, images/, demos/, monitor/, script/ and
+# designer/ (the screen designer's model).
 #   cmake -DSOURCE_DIR=<repo> -P core_rooms_qt_free.cmake
-set(core protocol images demos monitor script)
+set(core protocol images demos monitor script designer)
 set(faults "")
 foreach(room IN LISTS core)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${room}/*.h" "${SOURCE_DIR}/${room}/*.cpp")

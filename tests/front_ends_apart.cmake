@@ -3,7 +3,7 @@
 # below them.
 #   cmake -DSOURCE_DIR=<repo> -DAPP_LINKS="<velno_app's link libraries>" -P front_ends_apart.cmake
 set(front_ends app tools/velno tools/velno-rom tools/velno-sim)
-set(rooms_below protocol images demos monitor script sim picture lcd serial translations testing)
+set(rooms_below protocol images demos monitor script designer sim picture lcd serial translations testing)
 set(faults "")
 foreach(room IN LISTS front_ends rooms_below)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${room}/*.h" "${SOURCE_DIR}/${room}/*.cpp")

@@ -156,7 +156,7 @@ std::string header() {
     h << "#define VELNO_DOWNLOAD_ACK " << int(module::kDownloadAcknowledge) << "\n";
     h << "#define VELNO_PAGE_SIZE " << module::kFlashPageSize << "\n";
     h << "/* The largest image ROM total (records without the end marker) a download takes. */\n";
-    h << "#define VELNO_MAX_ROM_TOTAL " << module::kMaxRomSize << "L\n";
+    h << "#define VELNO_MAX_ROM_TOTAL " << module::kMaxRomSize << "UL\n";
     h << "/* Rate options of ESC \"RS\" n, n = 0.." << baudOptions().size() - 1 << ". */\n";
     h << "#define VELNO_BAUD_OPTIONS " << baudOptions().size() << "\n";
     // The rate packet must have left the line before the PC side changes: four bytes at the

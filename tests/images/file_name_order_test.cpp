@@ -1,5 +1,6 @@
 #include "images/file_name_order.h"
 #include "images/simple_lowercase_table.h"
+#include "protocol/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -130,21 +131,7 @@ TEST(FileListKey, FoldsEveryCodePointAsTheStatedUnicodeVersionMapsIt) {
 
     const auto utf8 = [](char32_t c) {
         std::string out;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        appendUtf8(out, c);
         return out;
     };
     int wrong = 0;
