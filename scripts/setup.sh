@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev ccache
   gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
   gcc-avr avr-libc arduino-core-avr
+  socat sigrok-cli libsigrokdecode4
 )
 
 missing=()

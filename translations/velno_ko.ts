@@ -1715,6 +1715,10 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
         <translation>{option}은(는) 값을 받지 않습니다</translation>
     </message>
     <message>
+        <source>{option} needs data bits 5..8, parity N, E, O, M or S and stop bits 1, 1.5 or 2, such as 7E1</source>
+        <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
+    </message>
+    <message>
         <source>unknown option {option}; did you mean {near}?</source>
         <translation>알 수 없는 옵션 {option}; {near}을(를) 말씀하신 건가요?</translation>
     </message>
@@ -1749,10 +1753,6 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
     <message>
         <source>the program&apos;s version and the Qt version</source>
         <translation>프로그램의 버전과 Qt 버전</translation>
-    </message>
-    <message>
-        <source>pace the line at N baud, 10 bits a byte (0: unpaced, the default); ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate</source>
-        <translation>회선을 N 보로 맞춤, 바이트당 10비트 (0: 맞추지 않음, 기본값); 패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈</translation>
     </message>
     <message>
         <source>delay before every answer</source>
@@ -1837,6 +1837,22 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
     <message>
         <source>The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line (or uses --port PATH); a panel opens that path as its serial port.</source>
         <translation>가상 VELNO 모듈입니다. 의사 터미널을 열고 그 경로를 첫 줄에 출력합니다(또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.</translation>
+    </message>
+    <message>
+        <source>the module&apos;s rate, and pace the line at N baud (0: the module starts at 19200 and the line is unpaced, the default); ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate</source>
+        <translation>모듈의 속도, 그리고 회선을 N 보로 맞춤 (0: 모듈은 19200으로 시작하고 회선은 맞추지 않음, 기본값); 패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈</translation>
+    </message>
+    <message>
+        <source>the module&apos;s data bits, parity and stop bits (default 8N1)</source>
+        <translation>모듈의 데이터 비트, 패리티, 정지 비트 (기본값 8N1)</translation>
+    </message>
+    <message>
+        <source>take and send every byte whatever rate the panel&apos;s side of the line is set to; otherwise bytes between different rates or framings arrive garbled or are lost, as on a cable</source>
+        <translation>패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄; 그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼 깨지거나 사라짐</translation>
+    </message>
+    <message>
+        <source>Line:</source>
+        <translation>회선:</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "protocol/module_interface.h"
 #include "protocol/nearest_words.h"
 #include "protocol/translatable_text.h"
+#include "sim/line_receiver.h"
 #include "translations/argument_bytes.h"
 #include "translations/help_layout.h"
 #include "translations/language.h"
@@ -39,7 +40,7 @@ std::optional<long> number(const std::string& text, int base = 10) {
 }
 
 // One option of velno-sim, declared once: the parser, the help and the completion read it.
-enum class Group { Module, Timing, PageFaults, ByteFaults };
+enum class Group { Module, Line, Timing, PageFaults, ByteFaults };
 
 struct Declaration {
     const char* name;
@@ -78,10 +79,21 @@ const std::vector<Declaration>& declarations() {
         {"version", "", QT_TRANSLATE_NOOP("velno-sim", "the program's version and the Qt version"),
          Group::Module, &S::version},
         {"baud", "N",
+         QT_TRANSLATE_NOOP("velno-sim", "the module's rate, and pace the line at N baud (0: the "
+                                        "module starts at 19200 and the line is unpaced, the "
+                                        "default); ESC \"RS\" n from the panel switches to option "
+                                        "n's rate"),
+         Group::Line, nullptr, &S::baud, 0, 4000000},
+        {"line", "FRAMING",
          QT_TRANSLATE_NOOP("velno-sim",
-                           "pace the line at N baud, 10 bits a byte (0: unpaced, the default); ESC "
-                           "\"RS\" n from the panel switches to option n's rate"),
-         Group::Timing, nullptr, &S::baud, 0, 4000000},
+                           "the module's data bits, parity and stop bits (default 8N1)"),
+         Group::Line},
+        {"lenient-line", "",
+         QT_TRANSLATE_NOOP("velno-sim", "take and send every byte whatever rate the panel's side "
+                                        "of the line is set to; otherwise bytes between different "
+                                        "rates or framings arrive garbled or are lost, as on a "
+                                        "cable"),
+         Group::Line, &S::lenientLine},
         {"reply-latency", "MS", QT_TRANSLATE_NOOP("velno-sim", "delay before every answer"),
          Group::Timing, nullptr, &S::replyLatencyMs, 0, 600000},
         {"erase-time", "MS",
@@ -178,6 +190,15 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
                 QT_TRANSLATE_NOOP("velno-sim", "{option} needs a byte 0..255 other than 75 ('K')"),
                 {{"option", option}});
         o.wrongAck = static_cast<std::uint8_t>(*v);
+    } else if (name == QLatin1String("line")) {
+        const auto framing = value ? parseFraming(*value) : std::nullopt;
+        if (!framing)
+            return coreText("velno-sim",
+                            QT_TRANSLATE_NOOP("velno-sim",
+                                              "{option} needs data bits 5..8, parity N, E, O, M "
+                                              "or S and stop bits 1, 1.5 or 2, such as 7E1"),
+                            {{"option", option}});
+        o.line = *framing;
     } else if (const Declaration* d = declared(name); d && d->number) {
         const auto v = value ? number(*value) : std::nullopt;
         if (!v || *v < d->min || *v > d->max)
@@ -202,6 +223,7 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
 std::string simHelpText() {
     const std::pair<Group, const char*> groups[] = {
         {Group::Module, QT_TRANSLATE_NOOP("velno-sim", "Options:")},
+        {Group::Line, QT_TRANSLATE_NOOP("velno-sim", "Line:")},
         {Group::Timing, QT_TRANSLATE_NOOP("velno-sim", "Timing:")},
         {Group::PageFaults, QT_TRANSLATE_NOOP("velno-sim", "Faults (pages count from 0; the ready "
                                                            "byte for page N is the one that "
