@@ -1731,10 +1731,6 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
         <translation>새 의사 터미널 대신 이 회선을 씀</translation>
     </message>
     <message>
-        <source>no screen window; serve one client after another until stopped (SIGINT, SIGTERM)</source>
-        <translation>화면 창 없음; 멈출 때까지(SIGINT, SIGTERM) 클라이언트를 차례로 받음</translation>
-    </message>
-    <message>
         <source>end when the first client closes the line</source>
         <translation>첫 클라이언트가 회선을 닫으면 끝냄</translation>
     </message>
@@ -1849,6 +1845,10 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
     <message>
         <source>take and send every byte whatever rate the panel&apos;s side of the line is set to; otherwise bytes between different rates or framings arrive garbled or are lost, as on a cable</source>
         <translation>패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄; 그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼 깨지거나 사라짐</translation>
+    </message>
+    <message>
+        <source>no screen window; serve one client after another until stopped (SIGINT, SIGTERM, SIGHUP); what was sent before the stop is still taken in</source>
+        <translation>화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를 차례로 받음; 멈추기 전에 보낸 것은 모두 받아들임</translation>
     </message>
     <message>
         <source>Line:</source>

@@ -63,7 +63,8 @@ const std::vector<Declaration>& declarations() {
         {"headless", "",
          QT_TRANSLATE_NOOP(
              "velno-sim",
-             "no screen window; serve one client after another until stopped (SIGINT, SIGTERM)"),
+             "no screen window; serve one client after another until stopped (SIGINT, SIGTERM, "
+             "SIGHUP); what was sent before the stop is still taken in"),
          Group::Module, &S::headless},
         {"once", "", QT_TRANSLATE_NOOP("velno-sim", "end when the first client closes the line"),
          Group::Module, &S::once},
