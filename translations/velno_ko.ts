@@ -843,13 +843,13 @@ pages and tells how many reached the module.
     </message>
     <message>
         <source>Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)
-that makes the same calls of the firmware library (firmware/velno.c): a wait becomes
+that makes the same calls of the firmware library (firmware/src/velno.c): a wait becomes
 velno_wait, baud velno_change_baud, download DIR an embedded image ROM and
-velno_download, print-bmp an embedded file. Nothing is sent.
+velno_download_P, print-bmp an embedded file. Nothing is sent.
 </source>
-        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/velno.c)를 같은
+        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/src/velno.c)를 같은
 순서로 부르는 함수 velno_status NAME(velno_dev *dev)입니다. wait는 velno_wait,
-baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download,
+baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download_P,
 print-bmp는 내장된 파일이 됩니다. 아무것도 보내지 않습니다.
 </translation>
     </message>
@@ -1104,10 +1104,6 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>{port}  실패 ({status}): {why}  {seconds}초</translation>
     </message>
     <message>
-        <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
-        <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
-    </message>
-    <message>
         <source>{option} belongs to {command}</source>
         <translation>{option}은(는) {command}의 옵션입니다</translation>
     </message>
@@ -1256,8 +1252,12 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>표준 오류에 사용한 포트와 회선 설정, 보낸 모든 패킷과 모든 응답을 시각과 함께 16진수로 씁니다</translation>
     </message>
     <message>
-        <source>the program&apos;s version and the Qt version</source>
-        <translation>프로그램의 버전과 Qt 버전</translation>
+        <source>{pages}/{count} pages {percent}%</source>
+        <translation>{pages}/{count} 페이지 {percent}%</translation>
+    </message>
+    <message>
+        <source>  {rate} kB/s  {left} left</source>
+        <translation>  {rate} kB/s  {left} 남음</translation>
     </message>
     <message>
         <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
@@ -1379,6 +1379,10 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
     <message>
         <source>the rows, also written into FILE as they come</source>
         <translation>줄들을 나오는 대로 FILE에도 씁니다</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version and the Qt version</source>
+        <translation>프로그램의 버전과 Qt 버전</translation>
     </message>
 </context>
 <context>
@@ -1572,10 +1576,6 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
         <translation>FILE의 모든 레코드를 1비트 BMP 픽셀 배열로 읽어 DIR/NUMBER.png로 씁니다: 높이가 양수면 행은 아래에서 위로, 음수면 위에서 아래로, 행은 4바이트 단위로 채우고, 가장 왼쪽 픽셀은 최상위 비트입니다. ROM에는 색상표가 없으므로 흑백 BMP 파일의 보통 색상표를 가정합니다: 비트 0은 검정, 비트 1은 흰색. --ones-black은 비트 1을 검정으로 그립니다.</translation>
     </message>
     <message>
-        <source>Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t NAME_size, with a comment table of image numbers and file names. Flash it with the firmware library&apos;s velno_download(dev, NAME, NAME_size).</source>
-        <translation>DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을 마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size, 그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의 velno_download(dev, NAME, NAME_size)로 플래시에 씁니다.</translation>
-    </message>
-    <message>
         <source>Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see &apos;velno-rom convert --help&apos;.</source>
         <translation>그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다; &apos;velno-rom convert --help&apos;를 보십시오.</translation>
     </message>
@@ -1662,6 +1662,10 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
     <message>
         <source>Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel; 2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN&apos;s name without its extension. A picture that cannot be converted, or a file that cannot be written, is named on stderr with the reason; the others are still converted, and the exit status is 1. An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a link or a larger file is refused at once. Files are written whole through a new file renamed over the name, never through a link.</source>
         <translation>그림(PNG, JPEG, GIF, SVG, 그리고 픽셀당 1, 4, 8, 16, 24, 32비트 BMP; 2비트와 64비트 BMP는 거부)을 BMP 페이지와 BmpImage.Rom이 받는 1비트 BMP 파일로 바꿉니다. 각 IN은 DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다. 바꿀 수 없는 그림이나 쓸 수 없는 파일은 stderr에 이유와 함께 알리고, 나머지는 그대로 바꾸며, 종료 상태는 1입니다. IN은 256 MiB(268435456바이트) 이하의 일반 파일이어야 하며, FIFO, 장치, 링크, 더 큰 파일은 바로 거부합니다. 파일은 새 파일에 전부 쓴 뒤 그 이름으로 바꾸며, 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t NAME_size, with a comment table of image numbers and file names. Flash it with the firmware library&apos;s velno_download_P(dev, NAME, NAME_size).</source>
+        <translation>DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을 마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size, 그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의 velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.</translation>
     </message>
 </context>
 <context>
@@ -1973,6 +1977,10 @@ Send it as it is?</source>
         <source>BMP Direct Print: all %1 bytes sent</source>
         <translation>BMP Direct Print: %1바이트를 모두 보냈습니다</translation>
     </message>
+    <message>
+        <source>Download BMP file: %1</source>
+        <translation>Download BMP file: %1</translation>
+    </message>
 </context>
 <context>
     <name>velno::DemoController</name>
@@ -2219,6 +2227,14 @@ Send it as it is?</source>
     <message>
         <source>%1×</source>
         <translation>%1×</translation>
+    </message>
+    <message>
+        <source>not connected: the panel uses %1</source>
+        <translation>연결되지 않음: 패널은 %1을(를) 사용합니다</translation>
+    </message>
+    <message>
+        <source>not connected: the panel has no port open</source>
+        <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -2572,6 +2588,10 @@ Replace it?</source>
         <source>RS232 BaudRate: not changed, the port is not open</source>
         <translation>RS232 BaudRate: 바뀌지 않았습니다, 포트가 열려 있지 않습니다</translation>
     </message>
+    <message>
+        <source>Read Buffer Free: %1 bytes free (%2)</source>
+        <translation>Read Buffer Free: %1바이트 비어 있음 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>velno::TextPage</name>
@@ -2588,6 +2608,18 @@ Replace it?</source>
         <translation>
             <numerusform>%1: 코드 페이지 949에 없는 문자 %n개를 &apos;?&apos;로 보냈습니다</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>GetID: the character the module answered with</source>
+        <translation>GetID: 모듈이 응답한 문자</translation>
+    </message>
+    <message>
+        <source>GetID answer</source>
+        <translation>GetID 응답</translation>
+    </message>
+    <message>
+        <source>GetID: %1, &apos;%2&apos;</source>
+        <translation>GetID: %1, &apos;%2&apos;</translation>
     </message>
 </context>
 <context>

@@ -264,7 +264,7 @@ const std::vector<RomCommand>& romCommands() {
              "Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a "
              "built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t "
              "NAME_size, with a comment table of image numbers and file names. Flash it with the "
-             "firmware library's velno_download(dev, NAME, NAME_size)."),
+             "firmware library's velno_download_P(dev, NAME, NAME_size)."),
          runExportC},
         {"convert", "convert IN... -o DIR [options]",
          QT_TRANSLATE_NOOP("velno-rom", "Converts pictures (PNG, JPEG, GIF, BMP, SVG) into "

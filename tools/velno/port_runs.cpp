@@ -66,7 +66,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
         });
         QObject::connect(j, &StepRunner::downloadProgress, [&, j](int pages, int count) {
             if (!telling.quiet)
-                progress.update(j->port(), pages, count, j->lineSettings());
+                progress.update(j->port(), pages, count);
         });
         QObject::connect(j, &StepRunner::downloadStatus, [&, j](const QString& text) {
             progress.endBar(j->port());
