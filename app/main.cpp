@@ -21,6 +21,7 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <memory>
@@ -99,6 +100,7 @@ int main(int argc, char* argv[]) {
         window.setModuleScreen(moduleScreen);
         QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
                          moduleScreen->view(), &velno::sim::ModuleScreenWindow::refresh);
+        moduleScreen->followLink(link, virtualPort);
     }
 #endif
 
@@ -116,6 +118,12 @@ int main(int argc, char* argv[]) {
     parts.moduleScreen = moduleScreen;
     parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
+    // What of the settings was passed over, on the status line and for a terminal.
+    if (const QString notice = remembered.notice(); !notice.isEmpty()) {
+        window.statusBar()->showMessage(notice);
+        window.statusBar()->setToolTip(notice);
+        std::fprintf(stderr, "velno-panel: %s\n", qPrintable(notice));
+    }
     window.show();
     // The first run: the window as large as its docks ask, with room for the monitor beside the
     // module's screen, in the middle of the screen.

@@ -301,6 +301,10 @@
         <translation>{path}을(를) 쓸 수 없습니다: 이 시스템에서는 쓰면서 늘어나는 파일을 지원하지 않습니다</translation>
     </message>
     <message>
+        <source>a settings file</source>
+        <translation>설정 파일</translation>
+    </message>
+    <message>
         <source>a raw capture</source>
         <translation>원시 캡처</translation>
     </message>
@@ -574,6 +578,17 @@
     </message>
 </context>
 <context>
+    <name>RememberedSettings</name>
+    <message>
+        <source>Remembered port passed over: %1.</source>
+        <translation>기억한 포트를 건너뛰었습니다: %1.</translation>
+    </message>
+    <message>
+        <source>Remembered window place passed over: %1×%2 at %3,%4 is not on the screens.</source>
+        <translation>기억한 창 위치를 건너뛰었습니다: %3,%4의 %1×%2은(는) 화면 위에 있지 않습니다.</translation>
+    </message>
+</context>
+<context>
     <name>Script</name>
     <message>
         <source>&apos;{word}&apos; has an odd number of hex digits; a byte takes two (for text, put it in double quotes)</source>
@@ -741,6 +756,37 @@
     </message>
 </context>
 <context>
+    <name>SettingsFile</name>
+    <message>
+        <source>is a symbolic link, which is not followed</source>
+        <translation>심볼릭 링크이며 따라가지 않습니다</translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>폴더가 아닙니다</translation>
+    </message>
+    <message>
+        <source>Settings %1 are read-only: read, but what this run changes is not kept.</source>
+        <translation>설정 %1은(는) 읽기 전용입니다: 읽었지만 이번 실행에서 바꾼 것은 저장하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1</source>
+        <translation>설정을 쓰지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1 %2</source>
+        <translation>설정을 쓰지 않았습니다: %1은(는) %2</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1 cannot be made</source>
+        <translation>설정을 쓰지 않았습니다: %1을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Settings not read: %1 %2; the panel runs on its defaults.</source>
+        <translation>설정을 읽지 않았습니다: %1은(는) %2; 패널은 기본값으로 실행합니다.</translation>
+    </message>
+</context>
+<context>
     <name>velno</name>
     <message>
         <source>Exit status:
@@ -827,13 +873,13 @@ pages and tells how many reached the module.
     </message>
     <message>
         <source>Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)
-that makes the same calls of the firmware library (firmware/velno.c): a wait becomes
+that makes the same calls of the firmware library (firmware/src/velno.c): a wait becomes
 velno_wait, baud velno_change_baud, download DIR an embedded image ROM and
-velno_download, print-bmp an embedded file. Nothing is sent.
+velno_download_P, print-bmp an embedded file. Nothing is sent.
 </source>
-        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/velno.c)를 같은
+        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/src/velno.c)를 같은
 순서로 부르는 함수 velno_status NAME(velno_dev *dev)입니다. wait는 velno_wait,
-baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download,
+baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download_P,
 print-bmp는 내장된 파일이 됩니다. 아무것도 보내지 않습니다.
 </translation>
     </message>
@@ -1088,10 +1134,6 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>{port}  실패 ({status}): {why}  {seconds}초</translation>
     </message>
     <message>
-        <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
-        <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
-    </message>
-    <message>
         <source>{option} belongs to {command}</source>
         <translation>{option}은(는) {command}의 옵션입니다</translation>
     </message>
@@ -1218,6 +1260,14 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
         <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
+    </message>
+    <message>
+        <source>{pages}/{count} pages {percent}%</source>
+        <translation>{pages}/{count} 페이지 {percent}%</translation>
+    </message>
+    <message>
+        <source>  {rate} kB/s  {left} left</source>
+        <translation>  {rate} kB/s  {left} 남음</translation>
     </message>
     <message>
         <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
@@ -1482,7 +1532,7 @@ downloads into the module&apos;s flash.
       Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
       built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
       NAME_size, with a comment table of image numbers and file names. Flash it with the
-      firmware library&apos;s velno_download(dev, NAME, NAME_size).
+      firmware library&apos;s velno_download_P(dev, NAME, NAME_size).
   velno-rom convert IN... -o DIR [options]
       Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
       &apos;velno-rom convert --help&apos;.
@@ -1512,7 +1562,7 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
       DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
       마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
       그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
-      velno_download(dev, NAME, NAME_size)로 플래시에 씁니다.
+      velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.
   velno-rom convert IN... -o DIR [options]
       그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
       &apos;velno-rom convert --help&apos;를 보십시오.
@@ -1901,6 +1951,10 @@ Send it as it is?</source>
         <source>BMP Direct Print: all %1 bytes sent</source>
         <translation>BMP Direct Print: %1바이트를 모두 보냈습니다</translation>
     </message>
+    <message>
+        <source>Download BMP file: %1</source>
+        <translation>Download BMP file: %1</translation>
+    </message>
 </context>
 <context>
     <name>velno::DemoController</name>
@@ -2151,6 +2205,14 @@ Send it as it is?</source>
     <message>
         <source>%1×</source>
         <translation>%1×</translation>
+    </message>
+    <message>
+        <source>not connected: the panel uses %1</source>
+        <translation>연결되지 않음: 패널은 %1을(를) 사용합니다</translation>
+    </message>
+    <message>
+        <source>not connected: the panel has no port open</source>
+        <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -2486,6 +2548,10 @@ Replace it?</source>
         <translation>%1 연결 끊김: 장치가 사라져 포트를 닫았습니다</translation>
     </message>
     <message>
+        <source>%1 is not open: a port&apos;s name holds no control characters</source>
+        <translation>%1이(가) 열리지 않았습니다: 포트 이름에는 제어 문자가 없습니다</translation>
+    </message>
+    <message>
         <source>%1 listening only at %2</source>
         <translation>%1 수신 전용, %2</translation>
     </message>
@@ -2519,6 +2585,10 @@ Replace it?</source>
         <source>RS232 BaudRate: not changed, the port is not open</source>
         <translation>RS232 BaudRate: 바뀌지 않았습니다, 포트가 열려 있지 않습니다</translation>
     </message>
+    <message>
+        <source>Read Buffer Free: %1 bytes free (%2)</source>
+        <translation>Read Buffer Free: %1바이트 비어 있음 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>velno::TextPage</name>
@@ -2535,6 +2605,18 @@ Replace it?</source>
         <translation>
             <numerusform>%1: 코드 페이지 949에 없는 문자 %n개를 &apos;?&apos;로 보냈습니다</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>GetID: the character the module answered with</source>
+        <translation>GetID: 모듈이 응답한 문자</translation>
+    </message>
+    <message>
+        <source>GetID answer</source>
+        <translation>GetID 응답</translation>
+    </message>
+    <message>
+        <source>GetID: %1, &apos;%2&apos;</source>
+        <translation>GetID: %1, &apos;%2&apos;</translation>
     </message>
 </context>
 <context>
