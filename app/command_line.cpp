@@ -116,7 +116,11 @@ CommandLine readCommandLine(const QStringList& allArguments) {
                                "The language of the panel: en or ko (default: the one chosen in "
                                "the View menu, at first the system's).")),
         QStringLiteral("LANGUAGE"));
-    parser.addOptions({help, version, port, simulator, reset, language});
+    const QCommandLineOption design(
+        QStringLiteral("design"),
+        said(QT_TRANSLATE_NOOP("CommandLine", "Open the screen designer on this command script.")),
+        QStringLiteral("FILE"));
+    parser.addOptions({help, version, port, simulator, reset, language, design});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -171,6 +175,7 @@ CommandLine readCommandLine(const QStringList& allArguments) {
     options.port = parser.value(port).trimmed();
     options.simulator = parser.isSet(simulator);
     options.resetSettings = parser.isSet(reset);
+    options.design = parser.value(design);
     CommandLine line;
     line.options = options;
     return line;

@@ -2,6 +2,7 @@
 // panel (app/panel_builder.h), opens the port and restores what the last run left.
 #include "app/bmp_page.h"
 #include "app/command_line.h"
+#include "app/designer/screen_designer.h"
 #include "app/language_menu.h"
 #include "app/main_window.h"
 #include "app/module_screen_dock.h"
@@ -116,6 +117,10 @@ int main(int argc, char* argv[]) {
     parts.moduleScreen = moduleScreen;
     parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
+    if (!options.design.isEmpty()) {
+        panel.designer->show();
+        panel.designer->designer().openFile(options.design);
+    }
     window.show();
     // The first run: the window as large as its docks ask, with room for the monitor beside the
     // module's screen, in the middle of the screen.
