@@ -1855,6 +1855,50 @@ Send it as it is?</source>
         <source>Change %1</source>
         <translation>%1 변경</translation>
     </message>
+    <message>
+        <source>Line</source>
+        <translation>선</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>상자</translation>
+    </message>
+    <message>
+        <source>Filled box</source>
+        <translation>채운 상자</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>원</translation>
+    </message>
+    <message>
+        <source>Filled circle</source>
+        <translation>채운 원</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>타원</translation>
+    </message>
+    <message>
+        <source>Filled ellipse</source>
+        <translation>채운 타원</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>호</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>Flash image</source>
+        <translation>플래시 이미지</translation>
+    </message>
+    <message>
+        <source>BMP file</source>
+        <translation>BMP 파일</translation>
+    </message>
 </context>
 <context>
     <name>velno::DirectPrintJob</name>
@@ -2351,50 +2395,6 @@ Replace it?</source>
     <message>
         <source>Select</source>
         <translation>선택</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>선</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>상자</translation>
-    </message>
-    <message>
-        <source>Filled box</source>
-        <translation>채운 상자</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>원</translation>
-    </message>
-    <message>
-        <source>Filled circle</source>
-        <translation>채운 원</translation>
-    </message>
-    <message>
-        <source>Ellipse</source>
-        <translation>타원</translation>
-    </message>
-    <message>
-        <source>Filled ellipse</source>
-        <translation>채운 타원</translation>
-    </message>
-    <message>
-        <source>Arc</source>
-        <translation>호</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>텍스트</translation>
-    </message>
-    <message>
-        <source>Flash image</source>
-        <translation>플래시 이미지</translation>
-    </message>
-    <message>
-        <source>BMP file</source>
-        <translation>BMP 파일</translation>
     </message>
     <message>
         <source>x %1, y %2</source>

@@ -109,22 +109,50 @@ void DesignerDocument::restore(const designer::Screen& screen,
         emit selectionChanged();
 }
 
+QString kindNoun(designer::ObjectKind kind) {
+    using designer::ObjectKind;
+    switch (kind) {
+    case ObjectKind::Line:
+        return DesignerDocument::tr("Line");
+    case ObjectKind::Box:
+        return DesignerDocument::tr("Box");
+    case ObjectKind::BoxFill:
+        return DesignerDocument::tr("Filled box");
+    case ObjectKind::Circle:
+        return DesignerDocument::tr("Circle");
+    case ObjectKind::CircleFill:
+        return DesignerDocument::tr("Filled circle");
+    case ObjectKind::Ellipse:
+        return DesignerDocument::tr("Ellipse");
+    case ObjectKind::EllipseFill:
+        return DesignerDocument::tr("Filled ellipse");
+    case ObjectKind::Arc:
+        return DesignerDocument::tr("Arc");
+    case ObjectKind::Text:
+        return DesignerDocument::tr("Text");
+    case ObjectKind::FlashImage:
+        return DesignerDocument::tr("Flash image");
+    case ObjectKind::DirectBmp:
+        return DesignerDocument::tr("BMP file");
+    }
+    return {};
+}
+
 QString DesignerDocument::newName(designer::ObjectKind kind) const {
     int count = 1;
     for (size_t item : screen_.objectItems())
         count += screen_.object(item)->kind == kind;
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(designer::kindInfo(kind).noun)).arg(count);
+    return QStringLiteral("%1 %2").arg(kindNoun(kind)).arg(count);
 }
 
 void DesignerDocument::addObject(ScreenObject object) {
     if (object.name.empty())
         object.name = newName(object.kind).toStdString();
+    const QString name = tr("Add %1").arg(kindNoun(object.kind));
     designer::Screen after = screen_;
     after.items.push_back(std::move(object));
     const size_t item = after.items.size() - 1;
-    edit(tr("Add %1").arg(QString::fromUtf8(
-             designer::kindInfo(std::get<ScreenObject>(after.items[item]).kind).noun)),
-         std::move(after), {item});
+    edit(name, std::move(after), {item});
 }
 
 bool DesignerDocument::moveSelection(int dx, int dy, const QString& name, bool wholeCells) {

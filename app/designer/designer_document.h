@@ -11,6 +11,9 @@
 
 namespace velno {
 
+// What an object of the kind is called: "Box", "Filled circle", the tool's name as well.
+QString kindNoun(designer::ObjectKind kind);
+
 // The screen being designed, its selection and its file, with every edit an undoable step of
 // one stack. An edit names itself ("Move", "Add Box"): the Edit menu shows the name.
 class DesignerDocument : public QObject {

@@ -113,6 +113,8 @@ void ObjectProperties::rebuild() {
     QStringList outside;
     for (int i : designer::fieldsOutOfRange(*object))
         outside << QString::fromUtf8(info.fields[size_t(i)]);
+    if (object->layer < layers.min || object->layer > layers.max)
+        outside << tr("Layer");
     if (!outside.isEmpty())
         problem_->setText(tr("Out of range: %1").arg(outside.join(QStringLiteral(", "))));
 }
@@ -166,7 +168,7 @@ void ObjectProperties::apply() {
     if (!problems.isEmpty())
         return; // nothing is taken while a value is wrong
     if (!(edited == current))
-        document_.replaceObject(*item_, edited, tr("Edit %1").arg(QString::fromUtf8(info.noun)));
+        document_.replaceObject(*item_, edited, tr("Edit %1").arg(kindNoun(current.kind)));
 }
 
 } // namespace velno

@@ -69,33 +69,7 @@ const std::vector<ToolInfo>& toolList() {
 }
 
 QString toolText(const std::optional<ObjectKind>& kind) {
-    if (!kind)
-        return ScreenDesigner::tr("Select");
-    switch (*kind) {
-    case ObjectKind::Line:
-        return ScreenDesigner::tr("Line");
-    case ObjectKind::Box:
-        return ScreenDesigner::tr("Box");
-    case ObjectKind::BoxFill:
-        return ScreenDesigner::tr("Filled box");
-    case ObjectKind::Circle:
-        return ScreenDesigner::tr("Circle");
-    case ObjectKind::CircleFill:
-        return ScreenDesigner::tr("Filled circle");
-    case ObjectKind::Ellipse:
-        return ScreenDesigner::tr("Ellipse");
-    case ObjectKind::EllipseFill:
-        return ScreenDesigner::tr("Filled ellipse");
-    case ObjectKind::Arc:
-        return ScreenDesigner::tr("Arc");
-    case ObjectKind::Text:
-        return ScreenDesigner::tr("Text");
-    case ObjectKind::FlashImage:
-        return ScreenDesigner::tr("Flash image");
-    case ObjectKind::DirectBmp:
-        return ScreenDesigner::tr("BMP file");
-    }
-    return {};
+    return kind ? kindNoun(*kind) : ScreenDesigner::tr("Select");
 }
 
 QString seconds(std::chrono::nanoseconds time) {
