@@ -268,6 +268,7 @@ void BmpDownloadFrame::buildEnded(DownloadBuild result) {
 
 void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
     auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
+    job->setSource(buildFolder_);
     connect(job, &LineJob::progress, this, [this](int maximum, int value) {
         downloadBar_->setMaximum(std::max(1, maximum));
         downloadBar_->setValue(value);

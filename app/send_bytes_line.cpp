@@ -5,11 +5,13 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <string_view>
@@ -28,6 +30,9 @@ SendBytesLine::SendBytesLine(SerialLink& link, QWidget* parent) : QWidget(parent
     entry_->setObjectName(QStringLiteral("sendBytesEntry"));
     entry_->setEditable(true);
     entry_->setInsertPolicy(QComboBox::NoInsert);
+    // The history is offered in the drop-down only: a completion inline would send an entry
+    // other than the one typed (typing "1B 43 4" and Enter would send "1B 43 4C 00").
+    entry_->setCompleter(nullptr);
     entry_->setMaxCount(kHistoryLength);
     entry_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     entry_->setMinimumContentsLength(12);
@@ -38,6 +43,12 @@ SendBytesLine::SendBytesLine(SerialLink& link, QWidget* parent) : QWidget(parent
         "bytes and control characters. Sent as typed, through the same line as every "
         "command."));
     sendLabel->setBuddy(entry_);
+    // The mark of a refused entry, kept until the entry is changed.
+    refusedMark_ = entry_->lineEdit()->addAction(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+    refusedMark_->setObjectName(QStringLiteral("sendBytesRefused"));
+    refusedMark_->setVisible(false);
+    connect(entry_->lineEdit(), &QLineEdit::textEdited, this, [this] { markRefused(QString()); });
     button_ = new QPushButton(TrafficMonitorDock::tr("Send"), this);
     button_->setObjectName(QStringLiteral("sendBytesButton"));
     button_->setAutoDefault(false);
@@ -66,6 +77,16 @@ void SendBytesLine::setLineOwner(LineOwner* owner) {
                 [this](bool busy) { button_->setEnabled(!busy); });
 }
 
+void SendBytesLine::markRefused(const QString& why) {
+    refusedMark_->setVisible(!why.isEmpty());
+    refusedMark_->setToolTip(why);
+    entry_->lineEdit()->setAccessibleDescription(why);
+}
+
+bool SendBytesLine::entryRefused() const {
+    return refusedMark_->isVisible();
+}
+
 void SendBytesLine::tellSendProblem(const QString& text) {
     problem_->setText(text);
     problem_->setVisible(!text.isEmpty());
@@ -82,9 +103,14 @@ bool SendBytesLine::sendBytes(const QString& entry) {
     const ByteEntry parsed =
         parseByteEntry(std::string_view(utf8.constData(), size_t(utf8.size())));
     if (!parsed.ok()) {
-        tellSendProblem(TrafficMonitorDock::tr("Nothing sent: column %1: %2")
-                            .arg(parsed.error->column)
-                            .arg(QString::fromStdString(parsed.error->message)));
+        const QString why = TrafficMonitorDock::tr("Nothing sent: column %1: %2")
+                                .arg(parsed.error->column)
+                                .arg(QString::fromStdString(parsed.error->message));
+        tellSendProblem(why);
+        // The entry stays as typed, to be mended where the column points.
+        if (entry_->currentText() != entry)
+            entry_->setEditText(entry);
+        markRefused(why);
         entry_->lineEdit()->setFocus();
         entry_->lineEdit()->setCursorPosition(parsed.error->column - 1);
         return false;
@@ -103,6 +129,7 @@ bool SendBytesLine::sendBytes(const QString& entry) {
         return false;
     }
     tellSendProblem(QString());
+    markRefused(QString());
     emit message(
         TrafficMonitorDock::tr("Sent %n byte(s)", nullptr, static_cast<int>(parsed.bytes.size())));
     // The latest entry first, once.

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -33,6 +34,8 @@ public:
     // The entries sent, the latest first.
     QStringList history() const;
     void setHistory(const QStringList& entries);
+    // True while the field holds an entry that was refused, marked until it is changed.
+    bool entryRefused() const;
     // True while the link writes the operator's bytes: the writes seen then are raw ones.
     bool sending() const { return sending_; }
 
@@ -42,11 +45,13 @@ signals:
 
 private:
     void tellSendProblem(const QString& text);
+    void markRefused(const QString& why);
     static constexpr int kHistoryLength = 20;
 
     QComboBox* entry_;
     QPushButton* button_;
     QLabel* problem_;
+    QAction* refusedMark_;
     LineOwner* owner_ = nullptr;
     SerialLink& link_;
     bool sending_ = false;

@@ -4,6 +4,8 @@
 #include "app/send_bytes_line.h"
 #include "app/traffic_column_fitter.h"
 #include "app/traffic_saver.h"
+#include "serial/flash_download_job.h"
+#include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
 #include <QApplication>
@@ -25,7 +27,7 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
     : QDockWidget(tr("Traffic monitor"), parent) {
     setObjectName(QStringLiteral("trafficMonitor"));
     saver_ = new TrafficSaver(
-        log_, link, [this] { return selectedSent(); }, this);
+        log_, link, [this](TrafficSaver::Rows rows) { return sentOf(rows); }, this);
     connect(saver_, &TrafficSaver::message, this, &TrafficMonitorDock::message);
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -42,6 +44,10 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
     tools->addAction(tr("Save as script…"), saver_, &TrafficSaver::saveAsScriptAsked);
     auto* moreMenu = new QMenu(body);
     moreMenu->addAction(tr("Copy C array"), this, &TrafficMonitorDock::copyCArray);
+    saveSelection_ = moreMenu->addAction(tr("Save selection as script…"), saver_,
+                                         &TrafficSaver::saveSelectionAsScriptAsked);
+    saveSelection_->setObjectName(QStringLiteral("trafficSaveSelection"));
+    saveSelection_->setEnabled(false);
     moreMenu->addAction(tr("Save as C…"), saver_, &TrafficSaver::saveAsCAsked);
     QAction* capture = moreMenu->addAction(tr("Capture raw…"));
     capture->setCheckable(true);
@@ -74,6 +80,8 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
     // Long byte rows end in "…"; the other columns show what they hold whole.
     table_->setTextElideMode(Qt::ElideRight);
     columns_ = new TrafficColumnFitter(table_, model_, log_);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { saveSelection_->setEnabled(table_->selectionModel()->hasSelection()); });
     layout->addWidget(table_);
     folding_ = new DownloadRowFolding(table_, model_);
 
@@ -109,6 +117,19 @@ TrafficMonitorDock::~TrafficMonitorDock() {
 
 void TrafficMonitorDock::setLineOwner(LineOwner* owner) {
     sendLine_->setLineOwner(owner);
+    if (!owner)
+        return;
+    // The panel's downloads name the folder they came from, for a saved script to replay.
+    connect(owner, &LineOwner::jobStarted, this, [this](LineJob* job) {
+        if (const auto* download = qobject_cast<FlashDownloadJob*>(job))
+            saver_->downloadBegins(*download);
+    });
+    connect(owner, &LineOwner::jobFinished, this, [this](LineJob* job) {
+        if (const auto* download = qobject_cast<FlashDownloadJob*>(job)) {
+            log_.closeOpenRows();
+            saver_->downloadEnded(*download);
+        }
+    });
 }
 
 bool TrafficMonitorDock::sendBytes(const QString& entry) {
@@ -161,17 +182,20 @@ QList<int> TrafficMonitorDock::selectedRows() const {
     return all;
 }
 
-SentTraffic TrafficMonitorDock::selectedSent() {
+SentTraffic TrafficMonitorDock::sentOf(TrafficSaver::Rows which) {
     log_.closeOpenRows();
     model_->refresh();
-    QList<int> chosen;
-    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-        chosen.append(index.row());
-    std::sort(chosen.begin(), chosen.end());
-    std::vector<size_t> rows = folding_->withClosedDownloads(chosen);
-    if (rows.empty())
+    std::vector<size_t> rows;
+    if (which == TrafficSaver::Rows::Selection) {
+        QList<int> chosen;
+        for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+            chosen.append(index.row());
+        std::sort(chosen.begin(), chosen.end());
+        rows = folding_->withClosedDownloads(chosen);
+    } else {
         for (size_t row = 0; row < log_.size(); ++row)
             rows.push_back(row);
+    }
     return log_.sentTraffic(rows);
 }
 
@@ -193,12 +217,16 @@ bool TrafficMonitorDock::saveLog(const QString& path) {
     return saver_->saveLog(path);
 }
 
-bool TrafficMonitorDock::saveAsScript(const QString& path, int* leftOut) {
-    return saver_->saveAsScript(path, leftOut);
+bool TrafficMonitorDock::saveAsScript(const QString& path, TrafficSaver::Saved* saved) {
+    return saver_->saveAsScript(path, TrafficSaver::Rows::Session, saved);
 }
 
-bool TrafficMonitorDock::saveAsC(const QString& path, int* leftOut) {
-    return saver_->saveAsC(path, leftOut);
+bool TrafficMonitorDock::saveSelectionAsScript(const QString& path, TrafficSaver::Saved* saved) {
+    return saver_->saveAsScript(path, TrafficSaver::Rows::Selection, saved);
+}
+
+bool TrafficMonitorDock::saveAsC(const QString& path, TrafficSaver::Saved* saved) {
+    return saver_->saveAsC(path, saved);
 }
 
 bool TrafficMonitorDock::captureRaw(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/traffic_saver.h"
 #include "app/traffic_table_model.h"
 #include "monitor/traffic_log.h"
 
@@ -50,12 +51,14 @@ public:
     void copyHex();
     void copyCArray();
     bool saveLog(const QString& path);
-    // Writes the sent commands of the selected rows (all rows when none is selected) as a
-    // command script that sends the same bytes again. `leftOut` counts the flash downloads left
-    // out of it (each is named by a comment). False when the file could not be written.
-    bool saveAsScript(const QString& path, int* leftOut = nullptr);
-    // The same commands as C calls of the firmware library (see velno export-c).
-    bool saveAsC(const QString& path, int* leftOut = nullptr);
+    // Writes every command sent this session (as long as the monitor holds its rows) as a
+    // command script that sends the same bytes again, a completed download as a `download`
+    // step of its folder. False when the file could not be written; `saved` tells what went in.
+    bool saveAsScript(const QString& path, TrafficSaver::Saved* saved = nullptr);
+    // The same for the selected rows alone.
+    bool saveSelectionAsScript(const QString& path, TrafficSaver::Saved* saved = nullptr);
+    // The session's commands as C calls of the firmware library (see velno export-c).
+    bool saveAsC(const QString& path, TrafficSaver::Saved* saved = nullptr);
     // Starts writing the raw bytes the panel sends to `path` and those it receives to
     // `path` + ".rx"; an empty path stops.
     bool captureRaw(const QString& path);
@@ -75,8 +78,8 @@ signals:
 private:
     void onTick();
     QList<int> selectedRows() const;
-    // The sent traffic of the selected rows (all rows when none is selected), in order.
-    SentTraffic selectedSent();
+    // The sent traffic of every row or of the selected ones, in order.
+    SentTraffic sentOf(TrafficSaver::Rows rows);
 
     TrafficLog log_;
     TrafficTableModel* model_;
@@ -87,6 +90,7 @@ private:
     TrafficSaver* saver_;
     QLabel* dropped_;
     QToolButton* more_;
+    QAction* saveSelection_;
     quint64 bytesDropped_ = 0;
     QTimer tick_;
 };

@@ -1,10 +1,12 @@
 #include "app/traffic_saver.h"
 
 #include "app/traffic_monitor_dock.h"
+#include "images/rom_source.h"
 #include "images/safe_file_writer.h"
 #include "script/c_export.h"
 #include "script/command_script.h"
 #include "script/script_writer.h"
+#include "serial/flash_download_job.h"
 #include "serial/serial_link.h"
 
 #include <QAction>
@@ -17,13 +19,14 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <span>
 #include <utility>
 
 namespace velno {
 
 // The texts are the traffic monitor's, translated with it.
-TrafficSaver::TrafficSaver(TrafficLog& log, SerialLink& link, std::function<SentTraffic()> sent,
+TrafficSaver::TrafficSaver(TrafficLog& log, SerialLink& link, std::function<SentTraffic(Rows)> sent,
                            QWidget* window)
     : QObject(window), log_(log), link_(link), sent_(std::move(sent)), window_(window) {}
 
@@ -44,18 +47,25 @@ void TrafficSaver::saveLogAsked() {
 
 void TrafficSaver::saveAsScriptAsked() {
     saveSentAs(TrafficMonitorDock::tr("Save as script"), QStringLiteral("velno-session.velno"),
-               TrafficMonitorDock::tr("Command scripts (*.velno)"), &TrafficSaver::saveAsScript,
-               QT_TRANSLATE_N_NOOP("velno::TrafficMonitorDock",
-                                   "%n flash download(s) could not be written as commands; the "
-                                   "script names each in a comment."));
+               TrafficMonitorDock::tr("Command scripts (*.velno)"),
+               [this](const QString& path, Saved* saved) {
+                   return saveAsScript(path, Rows::Session, saved);
+               });
+}
+
+void TrafficSaver::saveSelectionAsScriptAsked() {
+    saveSentAs(TrafficMonitorDock::tr("Save selection as script"),
+               QStringLiteral("velno-selection.velno"),
+               TrafficMonitorDock::tr("Command scripts (*.velno)"),
+               [this](const QString& path, Saved* saved) {
+                   return saveAsScript(path, Rows::Selection, saved);
+               });
 }
 
 void TrafficSaver::saveAsCAsked() {
     saveSentAs(TrafficMonitorDock::tr("Save as C"), QStringLiteral("velno_session.c"),
-               TrafficMonitorDock::tr("C files (*.c)"), &TrafficSaver::saveAsC,
-               QT_TRANSLATE_N_NOOP("velno::TrafficMonitorDock",
-                                   "%n flash download(s) could not be written as calls; the file "
-                                   "names each in a comment."));
+               TrafficMonitorDock::tr("C files (*.c)"),
+               [this](const QString& path, Saved* saved) { return saveAsC(path, saved); });
 }
 
 void TrafficSaver::captureToggled(QAction* capture, bool on) {
@@ -72,45 +82,102 @@ void TrafficSaver::captureToggled(QAction* capture, bool on) {
 }
 
 void TrafficSaver::saveSentAs(const QString& title, const QString& suggested, const QString& filter,
-                              bool (TrafficSaver::*save)(const QString&, int*),
-                              const char* leftOutText) {
+                              const std::function<bool(const QString&, Saved*)>& save) {
     const QString path = QFileDialog::getSaveFileName(window_, title, suggested, filter);
     if (path.isEmpty())
         return;
-    int leftOut = 0;
-    if (!(this->*save)(path, &leftOut)) {
+    Saved saved;
+    if (!save(path, &saved)) {
         QMessageBox::warning(
             window_, TrafficMonitorDock::tr("Traffic monitor"),
             TrafficMonitorDock::tr("Could not write %1: %2").arg(path, lastSaveError_));
         return;
     }
-    emit message(TrafficMonitorDock::tr("Saved to %1").arg(QDir::toNativeSeparators(path)));
-    if (leftOut > 0)
-        QMessageBox::information(window_, TrafficMonitorDock::tr("Traffic monitor"),
-                                 TrafficMonitorDock::tr(leftOutText, nullptr, leftOut));
+    emit message(savedText(path, saved));
 }
 
-bool TrafficSaver::saveAsScript(const QString& path, int* leftOut) {
-    const SentTraffic sent = sent_();
+QString TrafficSaver::savedText(const QString& path, const Saved& saved) {
+    const QString file = QDir::toNativeSeparators(path);
+    QString text =
+        saved.commands == 1
+            ? TrafficMonitorDock::tr("1 command saved to %1").arg(file)
+            : TrafficMonitorDock::tr("%1 commands saved to %2").arg(saved.commands).arg(file);
+    if (saved.leftOut == 1)
+        text += TrafficMonitorDock::tr("; 1 flash download left out, named in a comment");
+    else if (saved.leftOut > 1)
+        text += TrafficMonitorDock::tr("; %1 flash downloads left out, each named in a comment")
+                    .arg(saved.leftOut);
+    return text;
+}
+
+namespace {
+
+// How a download the panel ran ended, in the words of a saved script's comments.
+std::string stoppedWords(download::Outcome outcome) {
+    using download::Outcome;
+    switch (outcome) {
+    case Outcome::Cancelled:
+        return "cancelled";
+    case Outcome::NoAnswer:
+        return "the module did not answer";
+    case Outcome::OldModule:
+        return "the module refused it";
+    case Outcome::CommunicationError:
+        return "the module did not ask for the next page";
+    case Outcome::LinkLost:
+        return "the port went away";
+    case Outcome::Done:
+    case Outcome::NoImages:
+    case Outcome::TooLarge:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void TrafficSaver::downloadBegins(const FlashDownloadJob& job) {
+    log_.downloadBegins(QDir::fromNativeSeparators(job.source()).toStdString());
+}
+
+void TrafficSaver::downloadEnded(const FlashDownloadJob& job) {
+    const auto outcome = job.outcome().value_or(download::Outcome::LinkLost);
+    log_.downloadEnded(outcome == download::Outcome::Done, job.machine().pagesSent(),
+                       stoppedWords(outcome));
+}
+
+WrittenScript TrafficSaver::scriptOf(Rows rows, bool header) const {
+    const SentTraffic sent = sent_(rows);
     std::vector<ByteSpan> raw;
     for (const auto& [begin, end] : sent.raw)
         raw.push_back({begin, end});
+    std::vector<DownloadNote> downloads;
+    for (const auto& [at, summary] : sent.downloads)
+        downloads.push_back({at, summary.source, summary.pageCount,
+                             summary.ended ? summary.pagesHandedOut : summary.pagesSent,
+                             summary.completed, summary.stopped});
+    if (!header)
+        return writeCommandScript(sent.bytes, raw, {}, downloads);
     // Which program wrote it, when, and from which port: replay may need the same module.
-    const QString header =
+    const QString text =
         QStringLiteral("Saved by the traffic monitor of velno-panel %1 on %2\nPort: %3")
             .arg(QCoreApplication::applicationVersion(),
                  QDateTime::currentDateTime().toString(Qt::ISODate),
                  link_.portName().isEmpty() ? QStringLiteral("(none)") : link_.portName());
-    const WrittenScript script = writeCommandScript(sent.bytes, raw, header.toStdString());
-    if (leftOut)
-        *leftOut = script.leftOut;
+    return writeCommandScript(sent.bytes, raw, text.toStdString(), downloads);
+}
+
+bool TrafficSaver::saveAsScript(const QString& path, Rows rows, Saved* saved) {
+    const WrittenScript script = scriptOf(rows, true);
+    if (saved)
+        *saved = {script.commands, script.leftOut};
     return writeSaved(path, script.text);
 }
 
-bool TrafficSaver::saveAsC(const QString& path, int* leftOut) {
-    const WrittenScript script = writeCommandScript(sent_().bytes);
-    if (leftOut)
-        *leftOut = script.leftOut;
+bool TrafficSaver::saveAsC(const QString& path, Saved* saved) {
+    const WrittenScript script = scriptOf(Rows::Session, false);
+    if (saved)
+        *saved = {script.commands, script.leftOut};
     const ParsedScript parsed = parseCommandScript(script.text, "traffic");
     if (!parsed.ok()) {
         lastSaveError_ = QString::fromStdString(parsed.error->text());
@@ -120,7 +187,17 @@ bool TrafficSaver::saveAsC(const QString& path, int* leftOut) {
     std::string name = QFileInfo(path).completeBaseName().toStdString();
     if (!isCIdentifier(name))
         name = "velno_session";
-    const CExport exported = exportScriptAsC(parsed.steps, name, "the traffic monitor", {});
+    // A download's image ROM is built again from its folder and embedded.
+    CExportFiles files;
+    files.rom = [](const std::string& source, std::string& error) -> std::optional<EmbeddedRom> {
+        RomSource rom = loadRomSource(std::filesystem::path(source));
+        if (!rom.ok()) {
+            error = rom.error;
+            return std::nullopt;
+        }
+        return EmbeddedRom{std::move(rom.rom), std::move(rom.names)};
+    };
+    const CExport exported = exportScriptAsC(parsed.steps, name, "the traffic monitor", files);
     if (!exported.ok()) {
         lastSaveError_ = QString::fromStdString(exported.error);
         return false;

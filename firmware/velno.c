@@ -83,6 +83,44 @@ static void discard_input(velno_dev* dev) {
             return;
 }
 
+/* Drops input until none has come for VELNO_QUIET_MS. At most VELNO_DRAIN_READS reads, so that
+   a talking line holds the caller for VELNO_DRAIN_READS * VELNO_QUIET_MS at the most. */
+#define VELNO_DRAIN_READS 16u
+static void drain_until_quiet(velno_dev* dev) {
+    uint8_t sink[16];
+    unsigned reads;
+    for (reads = 0; reads < VELNO_DRAIN_READS; ++reads)
+        if (dev->read(dev->ctx, sink, sizeof sink, VELNO_QUIET_MS) == 0)
+            return;
+}
+
+static void no_delay(void* ctx, uint32_t ms) {
+    (void)ctx;
+    (void)ms;
+}
+
+static void no_baud(void* ctx, uint32_t rate) {
+    (void)ctx;
+    (void)rate;
+}
+
+static int no_stop(void* ctx, uint16_t page, uint16_t pages) {
+    (void)ctx;
+    (void)page;
+    (void)pages;
+    return 0;
+}
+
+void velno_init(velno_dev* dev, void* ctx, size_t (*write)(void*, const uint8_t*, size_t),
+                size_t (*read)(void*, uint8_t*, size_t, uint32_t)) {
+    dev->ctx = ctx;
+    dev->write = write;
+    dev->read = read;
+    dev->delay_ms = no_delay;
+    dev->set_baud = no_baud;
+    dev->progress = no_stop;
+}
+
 /* One wait for one byte; the read that brings it takes every byte waiting with it, so those
    never count as the answer to a later wait. */
 static int await_byte(velno_dev* dev, uint8_t* byte, uint32_t timeout_ms) {
@@ -93,8 +131,7 @@ static int await_byte(velno_dev* dev, uint8_t* byte, uint32_t timeout_ms) {
 }
 
 void velno_wait(velno_dev* dev, uint32_t ms) {
-    if (dev->delay_ms != 0)
-        dev->delay_ms(dev->ctx, ms);
+    dev->delay_ms(dev->ctx, ms);
 }
 
 velno_status velno_write_bytes(velno_dev* dev, const uint8_t* bytes, size_t n) {
@@ -106,7 +143,9 @@ velno_status velno_write_bytes(velno_dev* dev, const uint8_t* bytes, size_t n) {
 velno_status velno_get_id(velno_dev* dev, uint8_t answer[VELNO_ID_REPLY_LENGTH]) {
     uint8_t got[VELNO_ID_REPLY_LENGTH];
     size_t i;
-    velno_status s = velno_id_query(dev);
+    velno_status s;
+    drain_until_quiet(dev);
+    s = velno_id_query(dev);
     if (s != VELNO_OK)
         return s;
     if (dev->read(dev->ctx, got, VELNO_ID_REPLY_LENGTH, VELNO_REPLY_WAIT_MS) !=
@@ -122,7 +161,7 @@ velno_status velno_get_id(velno_dev* dev, uint8_t answer[VELNO_ID_REPLY_LENGTH])
 velno_status velno_read_buffer_free(velno_dev* dev, uint16_t* free_bytes) {
     uint8_t got[VELNO_FREE_BUFFER_REPLY_LENGTH];
     velno_status s;
-    discard_input(dev);
+    drain_until_quiet(dev);
     s = velno_buffer_free_query(dev);
     if (s != VELNO_OK)
         return s;
@@ -131,7 +170,7 @@ velno_status velno_read_buffer_free(velno_dev* dev, uint16_t* free_bytes) {
         return VELNO_NO_ANSWER;
     discard_input(dev);
     if (free_bytes != 0)
-        *free_bytes = (uint16_t)(got[0] | (uint16_t)(got[1] << 8));
+        *free_bytes = (uint16_t)((uint16_t)got[0] | (uint16_t)((uint16_t)got[1] << 8));
     return VELNO_OK;
 }
 
@@ -150,27 +189,33 @@ velno_status velno_change_baud(velno_dev* dev, int32_t option) {
     if (s != VELNO_OK)
         return s;
     velno_wait(dev, VELNO_BAUD_SETTLE_MS);
-    if (dev->set_baud != 0)
-        dev->set_baud(dev->ctx, rate);
+    dev->set_baud(dev->ctx, rate);
     return VELNO_OK;
 }
 
 velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
     static const uint8_t zeros[16] = {0};
-    uint32_t total, pages, k, timeout;
+    uint32_t total, k, timeout;
+    uint16_t pages;
     uint8_t count[2];
     uint8_t reply;
     velno_status s;
 
-    if (rom == 0 || n < 4 || rom[n - 4] != 0xFFu || rom[n - 3] != 0xFFu || rom[n - 2] != 0xFFu ||
-        rom[n - 1] != 0xFFu)
+    /* The size first, in size_t: on a 64-bit host a file of 2^32 + 8 bytes must not pass as 8,
+       and nothing past the array may be read to find its end marker. Where size_t cannot hold
+       more than the largest total (16 bits), no size is too large. */
+    if (rom == 0 || n <= 4)
+        return VELNO_OUT_OF_RANGE;
+#if SIZE_MAX > VELNO_MAX_ROM_TOTAL
+    if (n - 4 > VELNO_MAX_ROM_TOTAL)
+        return VELNO_OUT_OF_RANGE;
+#endif
+    if (rom[n - 4] != 0xFFu || rom[n - 3] != 0xFFu || rom[n - 2] != 0xFFu || rom[n - 1] != 0xFFu)
         return VELNO_OUT_OF_RANGE;
     total = (uint32_t)(n - 4);
-    if (total == 0 || total > (uint32_t)VELNO_MAX_ROM_TOTAL)
-        return VELNO_OUT_OF_RANGE;
-    pages = total / VELNO_PAGE_SIZE + 1;
+    pages = (uint16_t)(total / VELNO_PAGE_SIZE + 1u);
 
-    discard_input(dev);
+    drain_until_quiet(dev);
     s = velno_download_request(dev);
     if (s != VELNO_OK)
         return s;
@@ -180,8 +225,8 @@ velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
         return VELNO_WRONG_ANSWER;
     /* Whatever came since the acknowledgement is not the ready byte of page 0. */
     discard_input(dev);
-    count[0] = (uint8_t)(pages % 256u);
-    count[1] = (uint8_t)(pages / 256u);
+    count[0] = (uint8_t)(pages & 0xFFu);
+    count[1] = (uint8_t)(pages >> 8);
     s = send(dev, count, 2);
     if (s == VELNO_OK)
         s = send(dev, velno_erase_word, sizeof velno_erase_word);
@@ -192,6 +237,8 @@ velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
     for (k = 0; k < pages; ++k) {
         const size_t from = (size_t)k * VELNO_PAGE_SIZE;
         size_t in_file = 0, rest;
+        if (dev->progress(dev->ctx, (uint16_t)k, pages) != 0)
+            return VELNO_STOPPED;
         if (!await_byte(dev, &reply, timeout))
             return VELNO_NO_ANSWER;
         timeout = VELNO_REPLY_WAIT_MS;
@@ -210,6 +257,7 @@ velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
             return s;
     }
     /* The module's last answer is not required. */
-    (void)await_byte(dev, &reply, VELNO_REPLY_WAIT_MS);
+    if (dev->progress(dev->ctx, pages, pages) == 0)
+        (void)await_byte(dev, &reply, VELNO_REPLY_WAIT_MS);
     return VELNO_OK;
 }

@@ -13,7 +13,7 @@
 #define VELNO_DOWNLOAD_ACK 75
 #define VELNO_PAGE_SIZE 256
 /* The largest image ROM total (records without the end marker) a download takes. */
-#define VELNO_MAX_ROM_TOTAL 102400L
+#define VELNO_MAX_ROM_TOTAL 102400UL
 /* Rate options of ESC "RS" n, n = 0..9. */
 #define VELNO_BAUD_OPTIONS 10
 /* How long four bytes take at the slowest rate: the wait before the PC side changes. */

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (in.size > 0) {
         const CommandEntry& entry = index[in.byte() % index.size()];
         Sink sink;
-        velno_dev dev{&sink, &Sink::write, &Sink::read, nullptr, nullptr};
+        velno_dev dev;
+        velno_init(&dev, &sink, &Sink::write, &Sink::read);
         Bytes expected;
         bool refused = false;
         std::vector<int> values;

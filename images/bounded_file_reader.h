@@ -41,6 +41,11 @@ struct FileLimit {
 inline constexpr FileLimit kScriptFile{kScriptMaxBytes, QT_TRANSLATE_NOOP("Files", "a script")};
 inline constexpr FileLimit kPictureFile{kPictureMaxFileBytes,
                                         QT_TRANSLATE_NOOP("Files", "a picture")};
+// A raw capture of a line (`velno decode`), read in pieces: a day of a 19200-baud line is
+// 166 MB.
+inline constexpr std::uint64_t kCaptureMaxBytes = 1u << 30;
+inline constexpr FileLimit kCaptureFile{kCaptureMaxBytes,
+                                        QT_TRANSLATE_NOOP("Files", "a raw capture")};
 inline constexpr FileLimit kDirectPrintFile{
     kDirectPrintMaxBytes, QT_TRANSLATE_NOOP("Files", "a file for BMP Direct Print")};
 

@@ -4,7 +4,10 @@
 #include "sim/module_model.h"
 #include "sim/packed_bitmap.h"
 
+#include <QBuffer>
+
 #include <algorithm>
+#include <span>
 
 namespace velno::sim {
 
@@ -17,6 +20,17 @@ QImage screenshotImage(const ModuleModel& model) {
             row[x] = pixels[static_cast<size_t>(y * MonoLayer::kWidth + x)] ? 0 : 255;
     }
     return image;
+}
+
+ScreenshotWrite writeScreenshot(const ModuleModel& model, const std::filesystem::path& file) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!screenshotImage(model).save(&buffer, "PNG"))
+        return {false, {}};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
+    return {true, writeFileSafely(file, std::span(bytes, std::size_t(png.size())),
+                                  ExistingTarget::Replace)};
 }
 
 QColor lcdBackground(bool backlight) {

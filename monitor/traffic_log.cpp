@@ -32,6 +32,11 @@ void TrafficLog::noteDownload(TrafficRow& row) {
     const bool sent = row.direction == TrafficDirection::Sent;
     if (sent && row.step == DownloadStep::Request) {
         row.download = DownloadSummary{};
+        if (nextSource_) {
+            row.download->source = std::move(*nextSource_);
+            nextSource_.reset();
+            toldDownload_ = added_;
+        }
         openDownload_ = added_;
         lastDownloadChanged_ = added_;
         return;
@@ -92,6 +97,31 @@ void TrafficLog::noteDownload(TrafficRow& row) {
     }
     if (ended)
         openDownload_.reset();
+}
+
+void TrafficLog::downloadBegins(std::string source) {
+    nextSource_ = std::move(source);
+    toldDownload_.reset();
+}
+
+void TrafficLog::downloadEnded(bool completed, int pagesSent, std::string stopped) {
+    nextSource_.reset();
+    if (!toldDownload_)
+        return;
+    const std::uint64_t head = *toldDownload_;
+    toldDownload_.reset();
+    const std::uint64_t oldest = added_ - rows_.size();
+    if (head < oldest)
+        return;
+    auto& row = rows_[static_cast<size_t>(head - oldest)];
+    if (!row.download)
+        return;
+    row.download->ended = true;
+    row.download->completed = completed;
+    row.download->pagesHandedOut = pagesSent;
+    row.download->stopped = std::move(stopped);
+    lastDownloadChanged_ = head;
+    ++revision_;
 }
 
 void TrafficLog::push(TrafficRow row) {
@@ -222,6 +252,8 @@ SentTraffic TrafficLog::sentTraffic(const std::vector<size_t>& rows) const {
             continue;
         const TrafficRow& row = rows_[index];
         const size_t at = out.bytes.size();
+        if (row.download)
+            out.downloads.emplace_back(at, *row.download);
         out.bytes.insert(out.bytes.end(), row.bytes.begin(), row.bytes.end());
         // The raw spans that fall in this row, as bytes of `out`.
         const std::uint64_t begin = row.sentOffset;
@@ -275,8 +307,11 @@ std::string TrafficLog::rowCArray(const TrafficRow& row) {
 }
 
 std::string TrafficLog::rowText(const TrafficRow& row) {
-    std::string line = timeText(row.time);
-    line += row.direction == TrafficDirection::Sent ? "  -> " : "  <- ";
+    return timeText(row.time) + rowWords(row);
+}
+
+std::string TrafficLog::rowWords(const TrafficRow& row) {
+    std::string line = row.direction == TrafficDirection::Sent ? "  -> " : "  <- ";
     line += row.name;
     if (!row.detail.empty())
         line += "  " + row.detail;

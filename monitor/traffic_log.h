@@ -23,6 +23,13 @@ struct DownloadSummary {
     int pagesSent = 0;
     int pagesWritten = 0;
     std::string outcome; // empty while it runs
+    // What the sender told of it: the folder or file it was built from (empty when not told),
+    // and, once it has ended, whether it completed, the pages it sent and how it stopped.
+    std::string source;
+    bool ended = false;
+    bool completed = false;
+    int pagesHandedOut = 0;
+    std::string stopped;
     // "request, acknowledged, 12 pages, erased, page 5 of 12 sent, 4 written"
     std::string text() const;
 };
@@ -56,6 +63,9 @@ struct SentSpan {
 struct SentTraffic {
     Bytes bytes;
     std::vector<std::pair<size_t, size_t>> raw;
+    // The flash downloads whose request is among the rows: where it begins in `bytes`, and
+    // their summary.
+    std::vector<std::pair<size_t, DownloadSummary>> downloads;
 };
 
 // The monitor's record of the line: every write decoded into its commands, every read grouped
@@ -74,6 +84,11 @@ public:
     // stand.
     void addSent(const Bytes& bytes, Clock::time_point now, bool raw = false);
     void addReceived(const Bytes& bytes, Clock::time_point now);
+    // The sender's account of its own downloads: the next download request written is one
+    // built from `source`; the last one so begun has ended (`completed`, or stopped as `stopped`
+    // says after `pagesSent` pages). An end with no request written since forgets the source.
+    void downloadBegins(std::string source);
+    void downloadEnded(bool completed, int pagesSent, std::string stopped);
     // Closes what a pause has ended: the received group, text written without an end.
     void tick(Clock::time_point now);
     // Closes the received group and the text written so far without waiting for a pause: what
@@ -96,6 +111,8 @@ public:
 
     // "14:03:27.125  ->  LINE  X1=30 …  1B 4C 49 …", one line a row.
     static std::string rowText(const TrafficRow& row);
+    // The row without its time: "  -> LINE  X1=30 …  [1B 4C 49 …]".
+    static std::string rowWords(const TrafficRow& row);
     static std::string rowHex(const TrafficRow& row);
     // "{0x1B, 0x4C, 0x49, …}"
     static std::string rowCArray(const TrafficRow& row);
@@ -128,6 +145,8 @@ private:
     std::deque<SentSpan> raw_;                  // of the rows the log holds, oldest first
     std::optional<std::uint64_t> openDownload_; // the head of the download going on
     std::optional<std::uint64_t> lastDownloadChanged_;
+    std::optional<std::string> nextSource_;     // for the next request written
+    std::optional<std::uint64_t> toldDownload_; // the head the sender will tell the end of
 };
 
 } // namespace velno

@@ -9,15 +9,17 @@
 namespace velno {
 
 // Raw bytes as an operator types them, read the same way by the traffic monitor's "Send bytes"
-// line, the script step `bytes` and `velno send-bytes`:
+// line, the script step `bytes` and `velno send-bytes`. The entry is a row of words, each one
+// either hex or text in double quotes, in any mix:
 //
-//   1B 43 4C 00         hex: every word is hex digits, two a byte ("1B434C00" too); a word may
-//                       begin with 0x
-//   "AT\r\n"            text in double quotes
-//   AT\r\n              text, when a word is not hex
+//   1B 43 4C 00         hex: two digits a byte, blanks between bytes optional ("1B434C00")
+//   "AT\r\n"            text in double quotes, read as a script's strings are: characters in
+//                       code page 949 as PRINT sends them, UTF-8 only; \xHH is the byte HH
+//                       unchanged, \r \n \t the control characters, \\ and \" themselves
+//   1B "PR" "한" 00     both
 //
-// In text, \xHH is the byte HH, \r \n \t the control characters, \\ a backslash and \" a quote;
-// characters outside ASCII go out in code page 949, as PRINT sends them.
+// Any other word (4G, 0x1B, -1, #) is refused with its column and nothing is to be sent: an entry
+// either goes out as typed or not at all.
 
 struct ByteEntryError {
     int column = 0; // 1-based, in characters of the entry

@@ -145,24 +145,6 @@ std::variant<ScriptSend, LineError> buildCommand(const CommandEntry& entry, int 
     return ScriptSend{entry.id, std::move(encoded.packet)};
 }
 
-std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
-    size_t digits = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
-        ++digits;
-    if (digits == 0 || digits > 9)
-        return std::nullopt;
-    // Nine digits of seconds are 10^12 ms: past a 32-bit long, which is what long is on Windows.
-    std::int64_t value = 0;
-    for (size_t i = 0; i < digits; ++i)
-        value = value * 10 + (text[i] - '0');
-    const std::string unit = lower(text.substr(digits));
-    if (unit == "ms")
-        return std::chrono::milliseconds(value);
-    if (unit == "s")
-        return std::chrono::milliseconds(value * 1000);
-    return std::nullopt;
-}
-
 // A path: a word as it stands, or a quoted string with its escapes applied.
 std::variant<std::string, LineError> pathOf(const Token& token) {
     if (!token.quoted)
@@ -307,6 +289,24 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
 }
 
 } // namespace
+
+std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 9)
+        return std::nullopt;
+    // Nine digits of seconds are 10^12 ms: past a 32-bit long, which is what long is on Windows.
+    std::int64_t value = 0;
+    for (size_t i = 0; i < digits; ++i)
+        value = value * 10 + (text[i] - '0');
+    const std::string unit = lower(text.substr(digits));
+    if (unit == "ms")
+        return std::chrono::milliseconds(value);
+    if (unit == "s")
+        return std::chrono::milliseconds(value * 1000);
+    return std::nullopt;
+}
 
 std::string ScriptError::text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;

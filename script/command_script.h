@@ -45,6 +45,9 @@ struct ScriptWait {
 };
 // The longest pause a script may ask for.
 inline constexpr std::chrono::milliseconds kLongestWait{std::chrono::hours(24)};
+// A time as a script's wait takes it: digits and "ms" or "s" ("250ms", "2s", in any case); none
+// for anything else.
+std::optional<std::chrono::milliseconds> parseDuration(std::string_view text);
 struct ScriptBaud {
     int rate;   // bits per second, one of the panel's enabled rates
     int option; // its index among the rate options, the argument of "RS"

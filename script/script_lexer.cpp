@@ -33,6 +33,26 @@ size_t utf8Length(std::string_view text) {
     return readUtf8(text, codePoint);
 }
 
+size_t closingQuote(std::string_view text, size_t open) {
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string blankAfterStringMessage() {
+    return coreText("Script", QT_TRANSLATE_NOOP("Script", "expected a blank after the string"));
+}
+
+std::string unclosedStringMessage() {
+    return coreText(
+        "Script",
+        QT_TRANSLATE_NOOP("Script", "expected the closing \" of the string that begins here"));
+}
+
 namespace {
 
 // Columns of byte offsets met in increasing order, counted on from the last one asked for, so
@@ -70,32 +90,14 @@ std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
         } else if (c == '#') {
             break;
         } else if (c == '"') {
-            const size_t open = i++;
-            bool closed = false;
-            while (i < line.size()) {
-                if (line[i] == '\\' && i + 1 < line.size()) {
-                    i += 2;
-                } else if (line[i] == '"') {
-                    closed = true;
-                    break;
-                } else {
-                    ++i;
-                }
-            }
-            if (!closed)
-                return LineError{
-                    counter.at(open),
-                    coreText(
-                        "Script",
-                        QT_TRANSLATE_NOOP(
-                            "Script", "expected the closing \" of the string that begins here"))};
+            const size_t open = i;
+            i = closingQuote(line, open);
+            if (i == std::string_view::npos)
+                return LineError{counter.at(open), unclosedStringMessage()};
             tokens.push_back({line.substr(open + 1, i - open - 1), counter.at(open), true});
             ++i;
             if (i < line.size() && !isBlank(line[i]) && line[i] != '#')
-                return LineError{
-                    counter.at(i),
-                    coreText("Script",
-                             QT_TRANSLATE_NOOP("Script", "expected a blank after the string"))};
+                return LineError{counter.at(i), blankAfterStringMessage()};
         } else {
             const size_t start = i;
             while (i < line.size() && !isBlank(line[i]) && line[i] != '#' && line[i] != '"')

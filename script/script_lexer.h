@@ -27,6 +27,14 @@ std::string lower(std::string_view text);
 int columnAt(std::string_view line, size_t offset);
 // Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
 size_t utf8Length(std::string_view text);
+// Offset of the quote that closes the string opened by the quote at `open`, an escaped quote
+// skipped; npos when the text ends first.
+size_t closingQuote(std::string_view text, size_t open);
+// What is said of a string whose closing quote is missing, at the column of its opening one.
+std::string unclosedStringMessage();
+// What is said of a string followed at once by more than a blank.
+std::string blankAfterStringMessage();
+
 // The tokens of one line up to its comment.
 std::variant<std::vector<Token>, LineError> tokenize(std::string_view line);
 

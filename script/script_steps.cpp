@@ -153,6 +153,14 @@ std::optional<std::string> readScriptText(std::istream& in, const std::string& n
 }
 
 // A script's steps as jobs' steps, files read. Nothing on failure, told on stderr.
+step::Action step::commandStep(const ScriptSend& send) {
+    if (send.command == CommandId::GetId)
+        return Ask{Query::Id};
+    if (send.command == CommandId::ReadBufferFree)
+        return Ask{Query::FreeBuffer};
+    return send;
+}
+
 std::optional<std::vector<step::Step>> prepareScript(const fs::path& path, std::ostream& out,
                                                      std::ostream& err) {
     // A FIFO, a device or a file past the script limit is refused before a byte is read.
@@ -196,7 +204,9 @@ std::optional<std::vector<step::Step>> prepareScriptText(const std::string& text
             std::visit(
                 [&](const auto& a) {
                     using T = std::decay_t<decltype(a)>;
-                    if constexpr (std::is_constructible_v<step::Action, T>)
+                    if constexpr (std::is_same_v<T, ScriptSend>)
+                        steps.emplace_back(step::commandStep(a), step.line);
+                    else if constexpr (std::is_constructible_v<step::Action, T>)
                         steps.emplace_back(a, step.line);
                 },
                 step.action);

@@ -51,6 +51,11 @@ struct Step {
     Action action;
     int line = 0; // of the script that gave it; 0 for the command line
 };
+
+// The step that sends a command of the index. GetID and Read Buffer Free are exchanges: their
+// step waits for the answer within the reply bound and tells it, so that a late answer is never
+// taken for that of the next exchange. Every other command is sent as it stands.
+Action commandStep(const ScriptSend& send);
 } // namespace step
 
 // Everything a run needs from disk is read before anything is sent. Each function tells a

@@ -24,21 +24,38 @@ bool startsWith(const Bytes& bytes, size_t at, std::string_view text) {
 }
 
 // The length of the flash download's traffic that begins with the request at `at`: the request,
-// the page count, "ErasE", then every page that is followed by its "WritE".
-size_t downloadLength(const Bytes& bytes, size_t at, int& pages) {
+// the page count, "ErasE", then every page that is followed by its "WritE". `told` is the page
+// count the traffic gives the module (-1 when it stops before), `pages` the pages it holds.
+size_t downloadLength(const Bytes& bytes, size_t at, int& told, int& pages) {
     size_t end = at + 1 + kDownloadRequestText.size();
+    told = -1;
     pages = 0;
     if (end + 2 + kEraseWord.size() > bytes.size() || !startsWith(bytes, end + 2, kEraseWord))
         return end - at;
-    const int count = bytes[end] | bytes[end + 1] << 8;
+    told = bytes[end] | bytes[end + 1] << 8;
     end += 2 + kEraseWord.size();
     constexpr size_t kPage = 256;
-    while (pages < count && end + kPage + kWriteWord.size() <= bytes.size() &&
+    while (pages < told && end + kPage + kWriteWord.size() <= bytes.size() &&
            startsWith(bytes, end + kPage, kWriteWord)) {
         end += kPage + kWriteWord.size();
         ++pages;
     }
     return end - at;
+}
+
+// How a `download` step names `source`: as it stands, or in quotes when it holds a blank or a
+// '#'. Empty when the script cannot name it: the step takes the text between quotes as it
+// stands, so a quote, a backslash or a line break cannot be written.
+std::string downloadArgument(const std::string& source) {
+    if (source.empty() || source.find_first_of("\"\\\r\n") != std::string::npos)
+        return {};
+    if (source.find_first_of(" \t#") != std::string::npos)
+        return '"' + source + '"';
+    return source;
+}
+
+std::string pagesText(int pages) {
+    return std::to_string(pages) + (pages == 1 ? " page" : " pages");
 }
 
 // A whole BMP Direct Print at `at`: the 8-byte header and a file as long as its own size field
@@ -57,7 +74,10 @@ size_t directPrintLength(const Bytes& bytes, size_t at) {
 // Writes one stretch of the panel's own traffic; a command cut at its end goes out as text.
 class Writer {
 public:
-    Writer(const Bytes& sent, WrittenScript& out) : sent_(sent), out_(out) {}
+    // `base`: where `sent` begins in the traffic the notes count in.
+    Writer(const Bytes& sent, size_t base, std::span<const DownloadNote> downloads,
+           WrittenScript& out)
+        : sent_(sent), base_(base), downloads_(downloads), out_(out) {}
 
     void run() {
         size_t pos = 0;
@@ -83,11 +103,10 @@ private:
         if (byte != kEsc || pos + 3 > sent_.size())
             return 0;
         if (startsWith(sent_, pos + 1, kDownloadRequestText)) {
+            int told = -1;
             int pages = 0;
-            const size_t length = downloadLength(sent_, pos, pages);
-            line("# Download BMP file: a flash download of " + std::to_string(pages) +
-                 " page(s) was left out here; replay it with: download FOLDER");
-            ++out_.leftOut;
+            const size_t length = downloadLength(sent_, pos, told, pages);
+            writeDownload(pos, told);
             return length;
         }
         const CommandEntry* entry =
@@ -150,6 +169,38 @@ private:
         }
     }
 
+    // A download as a step of its source when it completed, otherwise as a comment that says how
+    // far it went. `told` is the page count the bytes at `pos` give the module.
+    void writeDownload(size_t pos, int told) {
+        const auto note = std::find_if(downloads_.begin(), downloads_.end(),
+                                       [&](const DownloadNote& n) { return n.at == base_ + pos; });
+        const bool known = note != downloads_.end() && !note->source.empty();
+        const int count = known && note->pageCount >= 0 ? note->pageCount : told;
+        const std::string argument = known ? downloadArgument(note->source) : std::string();
+        if (known && note->completed && !argument.empty()) {
+            line("# Download BMP file: " + pagesText(count) + " from " + note->source);
+            line("download " + argument);
+            return;
+        }
+        ++out_.leftOut;
+        const std::string total = count >= 0 ? " of " + std::to_string(count) : std::string();
+        if (!known) {
+            line("# Download BMP file: a flash download" +
+                 (count >= 0 ? " of " + pagesText(count) : std::string()) +
+                 " was left out here; the folder it came from is not known");
+            return;
+        }
+        if (note->completed) {
+            line("# Download BMP file: " + pagesText(count) + " from " + note->source +
+                 " was left out here; a script cannot name that path");
+            return;
+        }
+        const std::string how = note->stopped.empty() ? std::string() : " (" + note->stopped + ")";
+        line("# Download BMP file from " + note->source + ": stopped after page " +
+             std::to_string(note->pagesSent) + total + how +
+             "; left out here, as a replay would not stop where it stopped");
+    }
+
     // Whether the packet line gives back exactly the bytes at `pos`: a packet whose bytes lie
     // outside what its fields can give is left to PRINT.
     bool reproduces(const CommandEntry& packet, size_t pos, size_t length) const {
@@ -171,16 +222,21 @@ private:
         flushText();
         out_.text += text;
         out_.text += '\n';
+        if (text.front() != '#')
+            ++out_.commands;
     }
 
     void flushText() {
         if (text_.empty())
             return;
         out_.text += "PRINT " + scriptString(text_) + '\n';
+        ++out_.commands;
         text_.clear();
     }
 
     const Bytes& sent_;
+    size_t base_;
+    std::span<const DownloadNote> downloads_;
     Bytes text_; // plain text not written yet
     WrittenScript& out_;
 };
@@ -226,7 +282,7 @@ WrittenScript writeCommandScript(const Bytes& sent) {
 }
 
 WrittenScript writeCommandScript(const Bytes& sent, std::span<const ByteSpan> raw,
-                                 std::string_view header) {
+                                 std::string_view header, std::span<const DownloadNote> downloads) {
     WrittenScript out;
     while (!header.empty()) {
         const size_t end = std::min(header.find('\n'), header.size());
@@ -237,7 +293,7 @@ WrittenScript writeCommandScript(const Bytes& sent, std::span<const ByteSpan> ra
         if (from < to)
             Writer(
                 Bytes(sent.begin() + static_cast<long>(from), sent.begin() + static_cast<long>(to)),
-                out)
+                from, downloads, out)
                 .run();
     };
     size_t pos = 0;
@@ -250,6 +306,7 @@ WrittenScript writeCommandScript(const Bytes& sent, std::span<const ByteSpan> ra
                     toHex(Bytes(sent.begin() + static_cast<long>(span.begin),
                                 sent.begin() + static_cast<long>(span.end))) +
                     '\n';
+        ++out.commands;
         pos = span.end;
     }
     stretch(pos, sent.size());

@@ -8,6 +8,8 @@ deb=$(ls velno-panel_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -E '^\./usr/bin/velno(-panel|-sim|-rom)?$' | sort
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -qx './usr/share/doc/velno-panel/copyright' ||
   { echo "the package carries no copyright file" >&2; exit 1; }
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -qx './usr/share/libsigrokdecode/decoders/velno/pd.py' ||
+  { echo "the package carries no sigrok decoder" >&2; exit 1; }
 apt-get install -y --no-install-recommends "./$deb" >/dev/null
 status=0
 for program in velno-panel velno-sim velno-rom velno; do
@@ -18,5 +20,13 @@ for program in velno-panel velno-sim velno-rom velno; do
     status=1
   fi
 done
+if command -v sigrok-cli >/dev/null; then
+  if sigrok-cli -L 2>/dev/null | grep -q '^  velno '; then
+    echo "installed: the sigrok decoder velno"
+  else
+    echo "sigrok-cli does not find the decoder velno" >&2
+    status=1
+  fi
+fi
 dpkg -r velno-panel >/dev/null
 exit $status

@@ -13,6 +13,8 @@ packages=(
   fonts-nanum fonts-dejavu-extra xvfb xauth xdotool openbox x11-utils
   clang libclang-rt-14-dev ccache
   gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
+  gcc-avr avr-libc arduino-core-avr
+  socat sigrok-cli libsigrokdecode4
 )
 
 missing=()

@@ -25,6 +25,9 @@ public:
     ~FlashDownloadJob() override;
 
     const FlashDownload& machine() const { return *download_; }
+    // The folder or .Rom file the image ROM was built from, for whoever records the download.
+    void setSource(const QString& source) { source_ = source; }
+    const QString& source() const { return source_; }
     std::optional<download::Outcome> outcome() const { return download_->outcome(); }
     const std::optional<UserMessage>& userMessage() const { return userMessage_; }
 
@@ -40,6 +43,7 @@ private:
 
     Bytes rom_;
     std::int32_t romTotalSize_;
+    QString source_;
     std::unique_ptr<FlashDownload> download_;
     std::optional<UserMessage> userMessage_;
     bool inRun_ = false;

@@ -88,9 +88,10 @@ QString SerialLink::openErrorText(QSerialPort::SerialPortError error) const {
     }
 }
 
-bool SerialLink::open(const QString& portName, const QString& settings) {
+bool SerialLink::open(const QString& portName, const QString& settings, PortAccess access) {
     close();
     portName_ = portName;
+    access_ = access;
     const auto parsed = parseLineSettings(settings.toStdString());
     if (!parsed) {
         setStatus(
@@ -99,7 +100,8 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
         return false;
     }
     port_.setPortName(portName);
-    if (!port_.open(QIODevice::ReadWrite)) {
+    if (!port_.open(access == PortAccess::ListenOnly ? QIODevice::ReadOnly
+                                                     : QIODevice::ReadWrite)) {
         const QString text = openErrorText(port_.error());
         port_.clearError();
         setStatus(State::OpenFailed, text);
@@ -118,10 +120,16 @@ bool SerialLink::open(const QString& portName, const QString& settings) {
     received_.clear();
     dropped_ = 0;
     lowLatency_ = requestLowLatency();
-    setStatus(State::Open, tr("%1 open at %2").arg(portName, lineSettingsText()));
+    setStatus(State::Open, openText());
     if (changed)
         emit lineSettingsChanged(lineSettingsText());
     return true;
+}
+
+QString SerialLink::openText() const {
+    return access_ == PortAccess::ListenOnly
+               ? tr("%1 listening only at %2").arg(portName_, lineSettingsText())
+               : tr("%1 open at %2").arg(portName_, lineSettingsText());
 }
 
 bool SerialLink::deviceGone() {
@@ -184,7 +192,7 @@ bool SerialLink::setLineSettings(const QString& settings) {
     }
     const bool changed = settings_ != *parsed;
     settings_ = *parsed;
-    setStatus(State::Open, tr("%1 open at %2").arg(portName_, lineSettingsText()));
+    setStatus(State::Open, openText());
     if (changed)
         emit lineSettingsChanged(lineSettingsText());
     return true;
@@ -193,6 +201,10 @@ bool SerialLink::setLineSettings(const QString& settings) {
 bool SerialLink::write(const Bytes& bytes) {
     if (!isOpen()) {
         emit problem(tr("Nothing sent: the port is not open (%1)").arg(status_));
+        return false;
+    }
+    if (access_ == PortAccess::ListenOnly) {
+        emit problem(tr("Nothing sent: %1 is open for listening only").arg(portName_));
         return false;
     }
     const qint64 written =

@@ -12,6 +12,11 @@
 
 namespace velno {
 
+// How a port is opened: to drive the module, or to listen to a line someone else drives. A port
+// opened to listen is opened for reading only (O_RDONLY), so the system itself refuses any write
+// to it, and write() refuses before it comes to that.
+enum class PortAccess { ReadWrite, ListenOnly };
+
 // The panel's one connection to the module. It moves bytes and adds nothing of its own; it
 // never writes to a port that is not open, and a port that fails while in use is closed at once
 // and reported once.
@@ -34,10 +39,13 @@ public:
 
     // Opens the port, sets the line settings, and discards whatever was waiting in the input.
     // On failure the status text says why in plain words.
-    bool open(const QString& portName, const QString& settings = QStringLiteral("19200,N,8,1"));
+    bool open(const QString& portName, const QString& settings = QStringLiteral("19200,N,8,1"),
+              PortAccess access = PortAccess::ReadWrite);
     void close();
 
     bool isOpen() const { return state_ == State::Open; }
+    // Whether the open port only listens (nothing can be written to it).
+    bool listensOnly() const { return isOpen() && access_ == PortAccess::ListenOnly; }
     State state() const { return state_; }
     QString portName() const { return portName_; }
     QString lineSettingsText() const;
@@ -90,6 +98,7 @@ signals:
 
 private:
     void setStatus(State state, const QString& text);
+    QString openText() const;
     void onError(QSerialPort::SerialPortError error);
     void onReadyRead();
     void takeArrived();
@@ -102,6 +111,7 @@ private:
     QTimer retryWrite_;
     QString portName_;
     LineSettings settings_;
+    PortAccess access_ = PortAccess::ReadWrite;
     State state_ = State::NotOpened;
     QString status_;
     Bytes received_; // arrived, announced, not yet read

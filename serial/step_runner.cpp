@@ -243,11 +243,12 @@ bool StepRunner::run(const Step& step) {
                                      // The panel shows the character whose code is byte 1.
                                      const QChar shown = QChar::fromLatin1(
                                          static_cast<char>(query.idCharacter().value_or('?')));
-                                     emit answer(QStringLiteral("%1 (%2)").arg(shown).arg(
-                                         QString::fromStdString(toHex(reply))));
+                                     answers_ << QStringLiteral("%1 (%2)").arg(shown).arg(
+                                         QString::fromStdString(toHex(reply)));
                                  } else {
-                                     emit answer(QString::number(query.freeBytes().value_or(0)));
+                                     answers_ << QString::number(query.freeBytes().value_or(0));
                                  }
+                                 emit answer(answers_.back());
                                  nextStep();
                              } else if (j.end() == JobEnd::NoAnswer) {
                                  fail(RunOutcome::Failed, noAnswer(id, settings_.timeout.count()));
@@ -265,6 +266,7 @@ bool StepRunner::run(const Step& step) {
                 }
                 written_ += a.rom.size() + 64;
                 auto* download = new FlashDownloadJob(a.rom, a.romTotalSize);
+                download->setSource(QString::fromStdString(a.source));
                 connect(download, &LineJob::progress, this, [this, download](int, int) {
                     emit downloadProgress(download->machine().pagesSent(),
                                           download->machine().pageCount());

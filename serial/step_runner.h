@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -69,6 +70,8 @@ public:
     // Why the job failed, in the panel's words where the panel has them.
     const QString& failure() const { return failure_; }
     qint64 elapsedMs() const { return elapsedMs_; }
+    // The answers of the run's queries in their order, as `answer` told them.
+    const QStringList& answers() const { return answers_; }
     // The settings the line runs at now (a script's baud step changes them).
     const LineSettings& lineSettings() const;
 
@@ -122,6 +125,7 @@ private:
     bool stopping_ = false;
     RunOutcome outcome_ = RunOutcome::Done;
     QString failure_;
+    QStringList answers_;
     qint64 elapsedMs_ = 0;
     std::size_t written_ = 0; // bytes handed to the port, for the bound of the last drain
     PanelRandom random_;

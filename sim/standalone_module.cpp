@@ -1,6 +1,5 @@
 #include "sim/standalone_module.h"
 
-#include "images/safe_file_writer.h"
 #include "lcd/screen_image.h"
 #include "protocol/translatable_text.h"
 #include "sim/module_model.h"
@@ -9,7 +8,6 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
@@ -123,25 +121,18 @@ int runStandaloneModule(const SimOptions& options) {
         logFailed = true;
     }
     if (!options.screenshot.empty()) {
-        // Encoded in memory, then put on disk by the safe writer: whole, never through a link.
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!screenshotImage(model).save(&buffer, "PNG")) {
+        const ScreenshotWrite written = writeScreenshot(model, options.screenshot);
+        if (!written.encoded) {
             std::cerr << "velno-sim: "
                       << said(QT_TRANSLATE_NOOP("velno-sim", "cannot encode the screenshot"))
                       << "\n";
             return 1;
         }
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
-        const velno::FileWriteResult written =
-            velno::writeFileSafely(options.screenshot, std::span(bytes, std::size_t(png.size())),
-                                   velno::ExistingTarget::Replace);
-        if (!written.ok()) {
+        if (!written.written.ok()) {
             std::cerr << "velno-sim: "
                       << said(QT_TRANSLATE_NOOP("velno-sim",
                                                 "cannot write the screenshot: {reason}"),
-                              {{"reason", written.message}})
+                              {{"reason", written.written.message}})
                       << "\n";
             return 1;
         }

@@ -304,6 +304,10 @@
         <source>cannot write {path}: a file written as it goes is not supported on this system</source>
         <translation>{path}을(를) 쓸 수 없습니다: 이 시스템에서는 쓰면서 늘어나는 파일을 지원하지 않습니다</translation>
     </message>
+    <message>
+        <source>a raw capture</source>
+        <translation>원시 캡처</translation>
+    </message>
 </context>
 <context>
     <name>Images</name>
@@ -580,32 +584,12 @@
         <translation>&apos;{word}&apos;의 16진 숫자가 홀수 개입니다; 한 바이트는 두 자리입니다(텍스트는 큰따옴표 안에 쓰십시오)</translation>
     </message>
     <message>
-        <source>expected two hex digits after \x</source>
-        <translation>\x 뒤에는 16진 숫자 두 개가 필요합니다</translation>
-    </message>
-    <message>
-        <source>expected \xHH, \r, \n, \t, \\ or \&quot; after the backslash</source>
-        <translation>백슬래시 뒤에는 \xHH, \r, \n, \t, \\ 또는 \&quot;가 필요합니다</translation>
-    </message>
-    <message>
-        <source>a quote inside the text is written \&quot;</source>
-        <translation>텍스트 안의 큰따옴표는 \&quot;로 씁니다</translation>
-    </message>
-    <message>
         <source>expected a character of code page 949, or \xHH for a byte</source>
         <translation>코드 페이지 949의 문자, 또는 바이트를 나타내는 \xHH가 필요합니다</translation>
     </message>
     <message>
         <source>expected bytes: hex such as 1B 43 4C 00, or text such as &quot;AT\r\n&quot;</source>
         <translation>바이트가 필요합니다: 1B 43 4C 00 같은 16진수, 또는 &quot;AT\r\n&quot; 같은 텍스트</translation>
-    </message>
-    <message>
-        <source>expected the closing &quot; of the text that begins here</source>
-        <translation>여기서 시작하는 텍스트를 닫는 &quot;가 필요합니다</translation>
-    </message>
-    <message>
-        <source>expected the end of the entry after the closing &quot;</source>
-        <translation>닫는 &quot; 뒤에는 입력이 끝나야 합니다</translation>
     </message>
     <message>
         <source>0 or 1</source>
@@ -750,6 +734,14 @@
     <message>
         <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
         <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
+    </message>
+    <message>
+        <source>&apos;{word}&apos; is not hex bytes: write the digits alone, two a byte ({digits})</source>
+        <translation>&apos;{word}&apos;는 16진 바이트가 아닙니다: 0x 없이 한 바이트에 두 자리씩 쓰십시오 ({digits})</translation>
+    </message>
+    <message>
+        <source>&apos;{word}&apos; is neither hex nor text: expected hex digits, two a byte, or text in double quotes</source>
+        <translation>&apos;{word}&apos;는 16진수도 텍스트도 아닙니다: 한 바이트에 두 자리씩 16진 숫자를 쓰거나, 텍스트는 큰따옴표 안에 쓰십시오</translation>
     </message>
 </context>
 <context>
@@ -940,22 +932,6 @@ text3, line, box, circle, ellipse 중 하나입니다.
     <message>
         <source>expected text1, text2, text3, line, box, circle or ellipse (or the button&apos;s caption), got {value}</source>
         <translation>text1, text2, text3, line, box, circle 또는 ellipse(또는 버튼의 캡션)가 필요한데 {value}입니다</translation>
-    </message>
-    <message>
-        <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
-&quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
-1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
-(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;); text outside ASCII goes out in code page 949. The
-words are joined by one blank. A malformed entry (an odd number of hex digits, \x
-without two hex digits) is named with its column and nothing is sent.
-</source>
-        <translation>바이트를 어떤 명령이 되든 그대로 보냅니다. 통신 모니터의 &quot;Send bytes&quot; 줄과 같습니다:
-16진수는 바이트마다 두 자리 (velno send-bytes 1B 43 4C 00 또는 1B434C00), 텍스트는
-큰따옴표 안에 쓰고 이스케이프 \xHH \r \n \t \\ \&quot;를 씁니다
-(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;). ASCII 밖의 텍스트는 코드 페이지 949로 보냅니다.
-단어들은 공백 하나로 이어집니다. 잘못된 항목(홀수 개의 16진 숫자, 16진 숫자 두 개가
-없는 \x)은 그 열을 알려 주며 아무것도 보내지 않습니다.
-</translation>
     </message>
     <message>
         <source>Runs a command script: one command a line, by code letters or caption with its
@@ -1250,6 +1226,127 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
         <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
+    </message>
+    <message>
+        <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
+&quot;Send bytes&quot; line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or
+1B434C00), or text in double quotes with the escapes \xHH \r \n \t \\ and \&quot;
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;), in any mix; text outside ASCII goes out in code
+page 949. The words are joined by one blank. Any other word (4G, 0x1B, -1) and any
+malformed one (an odd number of hex digits, \x without two hex digits) is named
+with its column, nothing is sent and velno exits with 2.
+</source>
+        <translation>바이트를 어떤 명령이 되든 그대로 보냅니다. 통신 모니터의 &quot;Send bytes&quot; 줄과 같습니다:
+16진수는 바이트마다 두 자리 (velno send-bytes 1B 43 4C 00 또는 1B434C00), 텍스트는
+큰따옴표 안에 쓰고 이스케이프 \xHH \r \n \t \\ \&quot;를 씁니다
+(velno send-bytes &apos;&quot;AT\r\n&quot;&apos;). 둘을 섞어 쓸 수 있고, ASCII 밖의 텍스트는 코드
+페이지 949로 보냅니다. 단어들은 공백 하나로 이어집니다. 그 밖의 단어(4G, 0x1B, -1)나 잘못된
+단어(홀수 개의 16진 숫자, 16진 숫자 두 개가 없는 \x)는 그 열을 알려 주며, 아무것도 보내지 않고
+velno는 2로 끝납니다.
+</translation>
+    </message>
+    <message>
+        <source>standard input could not be read</source>
+        <translation>표준 입력을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>decode reads a file, not a port</source>
+        <translation>decode는 포트가 아니라 파일을 읽습니다</translation>
+    </message>
+    <message>
+        <source>decode takes one file or -</source>
+        <translation>decode에는 파일 하나 또는 -가 필요합니다</translation>
+    </message>
+    <message>
+        <source>the line runs at {rate} baud ({discarded} bytes read at other rates)</source>
+        <translation>회선은 {rate} baud로 동작합니다 (다른 속도에서 읽은 {discarded}바이트)</translation>
+    </message>
+    <message>
+        <source>listen takes no argument</source>
+        <translation>listen은 인수를 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>--answers: expected a port name, got &apos;&apos;</source>
+        <translation>--answers: 포트 이름이 필요한데 &apos;&apos;입니다</translation>
+    </message>
+    <message>
+        <source>--for: expected a time such as 250ms or 10s, at most 86400s (a day), got {value}</source>
+        <translation>--for: 250ms나 10s 같은 시간(최대 86400s, 하루)이 필요한데 {value}입니다</translation>
+    </message>
+    <message>
+        <source>cannot write the log: {reason}</source>
+        <translation>기록을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write the screenshot: {reason}</source>
+        <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot encode the screenshot</source>
+        <translation>스크린샷을 인코딩할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>--baud auto belongs to listen</source>
+        <translation>--baud auto는 listen의 옵션입니다</translation>
+    </message>
+    <message>
+        <source>decode a line another device drives, writing nothing</source>
+        <translation>다른 장치가 구동하는 회선을 아무것도 쓰지 않고 해독합니다</translation>
+    </message>
+    <message>
+        <source>Listens to a line another device drives (a second adapter&apos;s receive pin on your
+board&apos;s transmit line): the port is opened for reading only, so that nothing can be
+written to it. Every command is one row: the time, the command, its fields and its
+bytes in the traffic monitor&apos;s words; bytes the module ignores are rows of their own.
+A virtual module takes the same bytes and follows a rate change as the module does.
+--baud auto finds the rate from the first bytes: the one at which they decode as
+commands. It ends at Ctrl-C (status 130), after --for, or when the port closes.
+</source>
+        <translation>다른 장치가 구동하는 회선을 엿듣습니다(두 번째 어댑터의 수신 핀을 보드의 송신선에
+연결): 포트는 읽기 전용으로 열리므로 아무것도 쓸 수 없습니다. 명령마다 한 줄로,
+시각, 명령, 그 필드와 바이트를 트래픽 모니터의 말로 보여 줍니다. 모듈이 무시하는
+바이트는 따로 한 줄이 됩니다. 가상 모듈이 같은 바이트를 받고, 모듈처럼 속도 변경을
+따릅니다. --baud auto는 처음 바이트들이 명령으로 해독되는 속도를 찾습니다.
+Ctrl-C(상태 130), --for의 시간, 또는 포트가 닫히면 끝납니다.
+</translation>
+    </message>
+    <message>
+        <source>decode a raw capture of the line</source>
+        <translation>회선의 원시 캡처를 해독합니다</translation>
+    </message>
+    <message>
+        <source>Reads a raw capture of the line to the module (the bytes as a serial tool saved them;
+- reads standard input) as velno listen reads a port: one row per command, with where
+it begins in the file (in bytes), the command, its fields and its bytes in the traffic
+monitor&apos;s words; bytes the module ignores are rows of their own. A virtual module
+takes the same bytes. FILE must be a regular file of at most 1 GiB. Nothing is sent.
+</source>
+        <translation>모듈로 가는 회선의 원시 캡처(시리얼 도구가 저장한 바이트 그대로; -는 표준 입력)를
+velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파일에서 시작하는 위치(바이트),
+명령, 그 필드와 바이트를 트래픽 모니터의 말로 보여 줍니다. 모듈이 무시하는 바이트는
+따로 한 줄이 됩니다. 가상 모듈이 같은 바이트를 받습니다. FILE은 1 GiB 이하의 일반
+파일이어야 합니다. 아무것도 보내지 않습니다.
+</translation>
+    </message>
+    <message>
+        <source>a second port on the module&apos;s transmit line: its answers among the rows</source>
+        <translation>모듈의 송신선에 연결한 두 번째 포트: 그 응답을 줄 사이에 보여 줍니다</translation>
+    </message>
+    <message>
+        <source>end after this long (250ms, 10s; at most 86400s)</source>
+        <translation>이 시간이 지나면 끝납니다 (250ms, 10s; 최대 86400s)</translation>
+    </message>
+    <message>
+        <source>at the end, the virtual module&apos;s screen as a 320 x 240 PNG</source>
+        <translation>끝날 때 가상 모듈의 화면을 320 x 240 PNG로 씁니다</translation>
+    </message>
+    <message>
+        <source>the rows, also written into FILE as they come</source>
+        <translation>줄들을 나오는 대로 FILE에도 씁니다</translation>
     </message>
 </context>
 <context>
@@ -2811,6 +2908,14 @@ Replace it?</source>
         <source>%1 disconnected: the device is gone, and the port was closed</source>
         <translation>%1 연결 끊김: 장치가 사라져 포트를 닫았습니다</translation>
     </message>
+    <message>
+        <source>%1 listening only at %2</source>
+        <translation>%1 수신 전용, %2</translation>
+    </message>
+    <message>
+        <source>Nothing sent: %1 is open for listening only</source>
+        <translation>보내지 않았습니다: %1은(는) 수신 전용으로 열려 있습니다</translation>
+    </message>
 </context>
 <context>
     <name>velno::StepRunner</name>
@@ -2897,12 +3002,6 @@ Replace it?</source>
         <source>Command scripts (*.velno)</source>
         <translation>명령 스크립트 (*.velno)</translation>
     </message>
-    <message numerus="yes">
-        <source>%n flash download(s) could not be written as commands; the script names each in a comment.</source>
-        <translation>
-            <numerusform>플래시 다운로드 %n건을 명령으로 쓸 수 없었습니다. 스크립트의 주석에 각각 적혀 있습니다.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Save as C…</source>
         <translation>C로 저장…</translation>
@@ -2914,12 +3013,6 @@ Replace it?</source>
     <message>
         <source>C files (*.c)</source>
         <translation>C 파일 (*.c)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n flash download(s) could not be written as calls; the file names each in a comment.</source>
-        <translation>
-            <numerusform>플래시 다운로드 %n건을 호출로 쓸 수 없었습니다. 파일의 주석에 각각 적혀 있습니다.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Capture raw…</source>
@@ -3020,10 +3113,6 @@ Replace it?</source>
         </translation>
     </message>
     <message>
-        <source>Saved to %1</source>
-        <translation>%1에 저장했습니다</translation>
-    </message>
-    <message>
         <source>request</source>
         <translation>요청</translation>
     </message>
@@ -3066,6 +3155,30 @@ Replace it?</source>
     <message>
         <source>%1 … (%2 bytes)</source>
         <translation>%1 … (%2바이트)</translation>
+    </message>
+    <message>
+        <source>Save selection as script…</source>
+        <translation>선택한 행을 스크립트로 저장…</translation>
+    </message>
+    <message>
+        <source>Save selection as script</source>
+        <translation>선택한 행을 스크립트로 저장</translation>
+    </message>
+    <message>
+        <source>1 command saved to %1</source>
+        <translation>명령 1개를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>%1 commands saved to %2</source>
+        <translation>명령 %1개를 %2에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>; 1 flash download left out, named in a comment</source>
+        <translation>; 플래시 다운로드 1건은 빠졌으며 주석에 적혀 있습니다</translation>
+    </message>
+    <message>
+        <source>; %1 flash downloads left out, each named in a comment</source>
+        <translation>; 플래시 다운로드 %1건은 빠졌으며 각각 주석에 적혀 있습니다</translation>
     </message>
 </context>
 <context>

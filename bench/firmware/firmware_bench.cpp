@@ -118,7 +118,8 @@ int main() {
     int equal = 0, rows = 0;
     for (const testing::CommandRow& row : testing::commandRows()) {
         Sink sink;
-        velno_dev dev{&sink, &Sink::write, &Sink::read, nullptr, nullptr};
+        velno_dev dev;
+        velno_init(&dev, &sink, &Sink::write, &Sink::read);
         testing::callC(&dev, row.id, row.values, {});
         const EncodeResult panel = encodePacket(row.id, row.values);
         const bool same = sink.wire == panel.packet;

@@ -1,14 +1,19 @@
 # Regenerates the command functions into a scratch folder and compares them with the files kept
 # in firmware/: a change of the command index that was not regenerated fails here.
 #   cmake -DCODEGEN=velno_codegen -DSOURCE_DIR=firmware -DSCRATCH=dir -P check_generated.cmake
-# RUNNER, when given, starts the generator (Wine for a generator built for Windows).
+# RUNNER, when given, starts the generator (Wine for a generator built for Windows). MODE and
+# NAMES choose another of its outputs: -DMODE=--sigrok -DNAMES=commands.py for the sigrok
+# decoder's table.
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
-execute_process(COMMAND ${RUNNER} ${CODEGEN} ${SCRATCH} RESULT_VARIABLE rc)
+if(NOT NAMES)
+  set(NAMES velno_commands.h velno_commands.inc)
+endif()
+execute_process(COMMAND ${RUNNER} ${CODEGEN} ${MODE} ${SCRATCH} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "velno_codegen failed: ${rc}")
 endif()
-foreach(name velno_commands.h velno_commands.inc)
+foreach(name IN LISTS NAMES)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${name} ${SCRATCH}/${name}
                   RESULT_VARIABLE differ)
   if(NOT differ EQUAL 0)
@@ -21,8 +26,8 @@ foreach(name velno_commands.h velno_commands.inc)
       string(SUBSTRING "${difference}" 0 4000 difference)
     endif()
     message("kept ${kept_size} bytes, generated ${fresh_size} bytes\n${difference}")
-    message(FATAL_ERROR "firmware/${name} differs from the command index; run "
+    message(FATAL_ERROR "${SOURCE_DIR}/${name} differs from the command index; run "
                         "`cmake --build build --target velno_firmware_generate` and commit it")
   endif()
 endforeach()
-message(STATUS "firmware/velno_commands.h and .inc match the command index")
+message(STATUS "${NAMES} in ${SOURCE_DIR} match the command index")

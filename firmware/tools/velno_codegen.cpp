@@ -3,12 +3,14 @@
 // order, kinds and valid ranges, the reply bounds and the module's facts all come from here.
 //
 //   velno_codegen OUT_DIR      writes OUT_DIR/velno_commands.h and OUT_DIR/velno_commands.inc
+//   velno_codegen --sigrok DIR writes DIR/commands.py, the sigrok decoder's command table
 //
 // The files are kept in firmware/ for people who copy that folder alone; a test regenerates them
 // and compares.
 
 #include "images/flash_download.h"
 #include "images/safe_file_writer.h"
+#include "protocol/frame_reader.h"
 #include "protocol/command_index.h"
 #include "protocol/field_value.h"
 #include "protocol/line_settings.h"
@@ -156,7 +158,7 @@ std::string header() {
     h << "#define VELNO_DOWNLOAD_ACK " << int(module::kDownloadAcknowledge) << "\n";
     h << "#define VELNO_PAGE_SIZE " << module::kFlashPageSize << "\n";
     h << "/* The largest image ROM total (records without the end marker) a download takes. */\n";
-    h << "#define VELNO_MAX_ROM_TOTAL " << module::kMaxRomSize << "L\n";
+    h << "#define VELNO_MAX_ROM_TOTAL " << module::kMaxRomSize << "UL\n";
     h << "/* Rate options of ESC \"RS\" n, n = 0.." << baudOptions().size() - 1 << ". */\n";
     h << "#define VELNO_BAUD_OPTIONS " << baudOptions().size() << "\n";
     // The rate packet must have left the line before the PC side changes: four bytes at the
@@ -277,6 +279,47 @@ std::string body() {
     return c.str();
 }
 
+// The command table of the sigrok decoder (contrib/sigrok/velno/commands.py): the same codes,
+// captions, argument names and kinds as the traffic decoder reads, and the download's words.
+std::string sigrokTable() {
+    std::ostringstream py;
+    py << "# The VELNO command index for the sigrok decoder. Written by velno_codegen from the\n"
+          "# panel's command index (cmake --build build --target velno_firmware_generate); do\n"
+          "# not edit.\n\n";
+    py << "ESC = " << int(kEsc) << "\n";
+    py << "BACK_SPACE = " << int(kBackSpaceByte) << "\n";
+    py << "DOWNLOAD_REQUEST = " << quoted(kDownloadRequestText) << "\n";
+    py << "ERASE_WORD = " << quoted(kEraseWord) << "\n";
+    py << "WRITE_WORD = " << quoted(kWriteWord) << "\n";
+    py << "PAGE_SIZE = " << module::kFlashPageSize << "\n";
+    py << "ACKNOWLEDGE = " << int(module::kDownloadAcknowledge) << "\n";
+    py << "BMP_HEADER_BYTES = " << FrameReader::kBmpHeaderBytes << "\n";
+    py << "MAX_DIRECT_PRINT_FILE = " << FrameReader::kMaxDirectPrintFile << "\n";
+    py << "BAUD_RATES = (";
+    for (std::size_t i = 0; i < module::kBaudRates.size(); ++i)
+        py << (i ? ", " : "") << module::kBaudRates[i];
+    py << ")\n\n";
+    py << "# Argument kinds: b byte, f flag (one byte), w word, s signed offset, c contrast (two\n"
+          "# bytes, low byte first).\n";
+    py << "# 'XY': (caption, framing, ((name, kind), ...)); framing 'packet', 'string' (text up\n"
+          "# to a 0) or 'file' (BMP Direct Print: its arguments, then a BMP file).\n";
+    py << "COMMANDS = {\n";
+    for (const CommandEntry& e : commandIndex()) {
+        const char* framing = e.framing == Framing::Packet          ? "packet"
+                              : e.framing == Framing::StringCommand ? "string"
+                              : e.framing == Framing::FileAfterHeader ? "file"
+                                                                      : nullptr;
+        if (!framing || e.code.size() != 2)
+            continue;
+        py << "    " << quoted(e.code) << ": (" << quoted(e.caption) << ", '" << framing << "', (";
+        for (const Argument& arg : e.arguments())
+            py << "(" << quoted(arg.name) << ", '" << kindLetter(arg.kind) << "'), ";
+        py << ")),\n";
+    }
+    py << "}\n";
+    return py.str();
+}
+
 // Through the programs' one writer: the kept file is replaced whole, or stays as it was.
 bool writeFile(const std::string& path, const std::string& text) {
     if (const auto error = replaceFile(path, Bytes(text.begin(), text.end()))) {
@@ -289,8 +332,10 @@ bool writeFile(const std::string& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--sigrok")
+        return writeFile(std::string(argv[2]) + "/commands.py", sigrokTable()) ? 0 : 1;
     if (argc != 2) {
-        std::cerr << "usage: velno_codegen OUT_DIR\n";
+        std::cerr << "usage: velno_codegen OUT_DIR | velno_codegen --sigrok OUT_DIR\n";
         return 2;
     }
     for (const CommandEntry& e : commandIndex())

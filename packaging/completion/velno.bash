@@ -15,19 +15,23 @@ _velno() {
     local program=${COMP_WORDS[0]}
 
     case $prev in
-        --port)
+        --port|--answers)
             COMPREPLY=($(compgen -f -- "${cur:-/dev/tty}"))
             return
             ;;
         --baud)
-            COMPREPLY=($(compgen -W "2400 4800 9600 19200 28800 38400 57600 115200" -- "$cur"))
+            COMPREPLY=($(compgen -W "2400 4800 9600 19200 28800 38400 57600 115200 auto" -- "$cur"))
+            return
+            ;;
+        --screenshot|--log)
+            COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
         --language)
             COMPREPLY=($(compgen -W "en ko" -- "$cur"))
             return
             ;;
-        --timeout|--x|--y|--layer)
+        --timeout|--x|--y|--layer|--for)
             return
             ;;
     esac
@@ -36,7 +40,7 @@ _velno() {
     local i command="" first=0
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --port|--baud|--timeout|--x|--y|--layer|--language) ((i++)) ;;
+            --port|--baud|--timeout|--x|--y|--layer|--language|--answers|--for|--screenshot|--log) ((i++)) ;;
             -*) ;;
             *) command=${COMP_WORDS[i]}; first=$i; break ;;
         esac
@@ -79,7 +83,7 @@ _velno() {
         download)
             COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X '!*.[Rr][Oo][Mm]' -- "$cur"))
             ;;
-        run|export-c|print-bmp)
+        run|export-c|print-bmp|decode)
             COMPREPLY=($(compgen -f -- "$cur"))
             ;;
         baud)

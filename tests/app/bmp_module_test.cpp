@@ -1,12 +1,20 @@
 // The BMP page against the virtual module: a folder downloaded into its flash, then "BMP Print"
 // of every number must draw that image on its screen. The module runs in this process on the
 // far end of a pseudo-terminal.
+#include "app/traffic_monitor_dock.h"
+#include "lcd/screen_image.h"
+#include "script/script_steps.h"
+#include "serial/step_runner.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTableView>
+
+#include <sstream>
 
 using bmptest::Bytes;
 using bmptest::qpath;
@@ -90,6 +98,61 @@ private slots:
                                  darkInFile(files[std::size_t(n)], picture.shape, x, y),
                              qPrintable(QStringLiteral("image %1 at %2,%3").arg(n).arg(x).arg(y)));
         }
+    }
+
+    // With a row chosen in the monitor, the session saved as a script, its download included,
+    // draws the same screen on a fresh module.
+    void aSavedSessionWithItsDownloadDrawsTheSameScreenOnAFreshModule() {
+        ModuleModel model;
+        velno::sim::PtyModuleHost host(model, velno::sim::SimOptions{});
+        QVERIFY(host.createPty());
+        bmptest::BmpPanel p(host.portName());
+        QVERIFY(p.exposed);
+        TempDir dir;
+        writeFile(dir / "a.bmp", velno::fixture::makeBmp({40, 30, 1, 21}));
+        writeFile(dir / "b.bmp", velno::fixture::makeBmp({64, 48, 1, 22}));
+        QVERIFY(p.page->setFolder(qpath(dir.path())));
+        QTRY_VERIFY(p.page->folderShown());
+        p.click(ui::downloadButton);
+        QVERIFY(p.waitForDownloadEnd());
+        QVERIFY(p.statusText().endsWith("Download Done !"));
+        p.click(ui::clearScreenButton);
+        p.setText(ui::bmpPrintX, QStringLiteral("100"));
+        p.setText(ui::bmpPrintY, QStringLiteral("60"));
+        p.setText(ui::bmpPrintNumber, QStringLiteral("1"));
+        p.click(ui::bmpPrintButton);
+        QTRY_VERIFY(model.layer(2).count() > 0);
+
+        velno::TrafficMonitorDock& monitor = *p.panel.monitor;
+        monitor.show();
+        QTRY_VERIFY(monitor.table()->model()->rowCount() > 2);
+        monitor.table()->selectRow(monitor.table()->model()->rowCount() - 1);
+        TempDir out;
+        const QString path = qpath(out / "session.velno");
+        velno::TrafficSaver::Saved saved;
+        QVERIFY(monitor.saveAsScript(path, &saved));
+        QCOMPARE(saved.leftOut, 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString script = QString::fromUtf8(file.readAll());
+        QVERIFY2(script.contains(QStringLiteral("\ndownload %1\n").arg(qpath(dir.path()))),
+                 qPrintable(script));
+
+        ModuleModel fresh;
+        velno::sim::PtyModuleHost freshHost(fresh, velno::sim::SimOptions{});
+        QVERIFY(freshHost.createPty());
+        std::ostringstream said, err;
+        auto steps = velno::prepareScript(path.toStdString(), said, err);
+        QVERIFY2(steps, err.str().c_str());
+        velno::StepRunner runner(
+            velno::StepRunnerSettings{freshHost.portName(), 19200, std::chrono::milliseconds(2000)},
+            std::move(*steps));
+        runner.start();
+        QTRY_VERIFY_WITH_TIMEOUT(runner.finished(), 20000);
+        QCOMPARE(runner.outcome(), velno::RunOutcome::Done);
+        QCOMPARE(fresh.flash().imageCount(), 2);
+        const QImage recorded = velno::sim::screenshotImage(model);
+        QTRY_COMPARE(velno::sim::screenshotImage(fresh), recorded);
     }
 };
 

@@ -87,9 +87,10 @@ private slots:
 
         const QString path = dir.filePath(QStringLiteral("session.velno"));
         QTRY_COMPARE(dock()->log().size(), size_t(5));
-        int leftOut = -1;
-        QVERIFY(dock()->saveAsScript(path, &leftOut));
-        QCOMPARE(leftOut, 0);
+        velno::TrafficSaver::Saved saved;
+        QVERIFY(dock()->saveAsScript(path, &saved));
+        QCOMPARE(saved.leftOut, 0);
+        QCOMPARE(saved.commands, 4); // Clear Screen, LINE, PRINT, GPRINT
 
         QSignalSpy finished(scripts(), &velno::ScriptRunController::finished);
         QVERIFY(scripts()->runScript(path));
@@ -109,9 +110,9 @@ private slots:
         QTRY_VERIFY(dock()->log().size() >= size_t(3));
 
         const QString path = dir.filePath(QStringLiteral("board_show.c"));
-        int leftOut = -1;
-        QVERIFY(dock()->saveAsC(path, &leftOut));
-        QCOMPARE(leftOut, 0);
+        velno::TrafficSaver::Saved saved;
+        QVERIFY(dock()->saveAsC(path, &saved));
+        QCOMPARE(saved.leftOut, 0);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray c = file.readAll();

@@ -4,14 +4,17 @@
 #include "serial/flash_download_job.h"
 #include "serial/query_job.h"
 #include "testing/hex.h"
+#include "testing/typed_entries.h"
 #include "tests/app/pages_fixture.h"
 #include "translations/language.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,9 +22,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -30,12 +35,48 @@
 
 using velno::Bytes;
 using velno::toHex;
+using velno::testing::hex;
 
 class TrafficMonitorTest : public QObject, public PanelOnFakeModule {
     Q_OBJECT
 
     velno::TrafficMonitorDock* dock() { return p->panel.monitor; }
     velno::PortMenu* portMenu() { return p->panel.portMenu; }
+
+    // Answers the next save dialog with `path` once it is open.
+    void answerSaveDialog(const QString& path) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name =
+                dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (name && dialog->isVisible()) {
+                timer->deleteLater();
+                name->setText(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        timer->start(10);
+    }
+    QAction* monitorAction(const QString& text) {
+        for (QAction* action : dock()->findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+    static QString readText(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // The saved script without its header's comments.
+    static QString commandsOf(const QString& path) {
+        QStringList lines = readText(path).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) {
+            return line.startsWith(QStringLiteral("# Saved by")) ||
+                   line.startsWith(QStringLiteral("# Port:"));
+        });
+        return lines.join(QLatin1Char('\n'));
+    }
 
     void clickClearScreen() {
         QTest::mouseClick(p->window.findChild<QPushButton*>(QStringLiteral("Command3")),
@@ -75,6 +116,72 @@ private slots:
         dock()->table()->selectRow(0);
         dock()->copyCArray();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("{0x1B, 0x43, 0x4C, 0x00}"));
+    }
+
+    // "Save as script…" saves the session whatever is selected, "Save selection as script…" the
+    // selected rows; the status line says how many commands went into which file.
+    void scriptSavesTakeTheSessionOrTheSelectionAndSayWhatWentIn() {
+        dock()->show();
+        clickClearScreen();
+        QVERIFY(p->link.write(hex("1B 4C 49 1E 00 0A 00 2C 01 C8 00")));
+        QVERIFY(p->link.write(hex("41 42")));
+        QCOMPARE(toHex(module->next(4 + 11 + 2)),
+                 std::string("1B 43 4C 00 1B 4C 49 1E 00 0A 00 2C 01 C8 00 41 42"));
+        QTRY_COMPARE(dock()->log().size(), size_t(3));
+        QAction* selection = monitorAction(QStringLiteral("Save selection as script…"));
+        QVERIFY(selection);
+        QVERIFY(!selection->isEnabled()); // nothing selected yet
+        QTRY_COMPARE(dock()->table()->model()->rowCount(), 3);
+        dock()->table()->selectRow(1);
+        QVERIFY(selection->isEnabled());
+
+        QTemporaryDir dir;
+        const QString session = dir.filePath(QStringLiteral("session.velno"));
+        answerSaveDialog(session);
+        monitorAction(QStringLiteral("Save as script…"))->trigger();
+        QCOMPARE(commandsOf(session),
+                 QStringLiteral("Clear Screen 0\nLINE 30 10 300 200\nPRINT \"AB\"\n"));
+        QCOMPARE(p->window.statusBar()->currentMessage(),
+                 QStringLiteral("3 commands saved to %1").arg(QDir::toNativeSeparators(session)));
+
+        const QString chosen = dir.filePath(QStringLiteral("chosen.velno"));
+        answerSaveDialog(chosen);
+        selection->trigger();
+        QCOMPARE(commandsOf(chosen), QStringLiteral("LINE 30 10 300 200\n"));
+        QCOMPARE(p->window.statusBar()->currentMessage(),
+                 QStringLiteral("1 command saved to %1").arg(QDir::toNativeSeparators(chosen)));
+    }
+
+    // A download the panel stopped is no `download` step: the script says where it stopped, and
+    // the status line that it was left out.
+    void aStoppedDownloadIsSavedAsACommentOfWhereItStopped() {
+        QTemporaryDir dir;
+        auto* job = new velno::FlashDownloadJob(Bytes(600, 0x5A), 600); // three pages
+        job->setSource(dir.path());
+        QVERIFY(p->line.start(job).running());
+        QCOMPARE(toHex(module->next(10)), std::string("1B 45 56 61 70 7A 65 61 74 64"));
+        module->send(hex("4B"));
+        QCOMPARE(toHex(module->next(7)), std::string("03 00 45 72 61 73 45"));
+        module->send(hex("01"));
+        QCOMPARE(module->next(261).size(), size_t(261)); // page 0 and its "WritE"
+        p->line.cancel();
+        QTRY_VERIFY(!p->line.busy());
+        QVERIFY(p->line.send(hex("1B 43 4C 00")));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
+        QTRY_VERIFY(dock()->log().size() >= 5);
+
+        const QString path = dir.filePath(QStringLiteral("session.velno"));
+        answerSaveDialog(path);
+        monitorAction(QStringLiteral("Save as script…"))->trigger();
+        QCOMPARE(commandsOf(path),
+                 QStringLiteral("# Download BMP file from %1: stopped after page 1 of 3 "
+                                "(cancelled); left out here, as a replay would not stop where it "
+                                "stopped\nClear Screen 0\n")
+                     .arg(dir.path()));
+        QCOMPARE(p->window.statusBar()->currentMessage(),
+                 QStringLiteral("1 command saved to %1; 1 flash download left out, named in a "
+                                "comment")
+                     .arg(QDir::toNativeSeparators(path)));
     }
 
     void savesTheLogAndCapturesRawBytes() {
@@ -243,6 +350,61 @@ private slots:
         typeAndSend(QStringLiteral("08"));
         QCOMPARE(toHex(module->next(1)), std::string("08"));
         QCOMPARE(dock()->sendProblem(), QString());
+    }
+
+    void typedEntriesGoOutAsTypedOrStayInTheFieldMarked() {
+        dock()->show();
+        auto* combo = dock()->findChild<QComboBox*>(QStringLiteral("sendBytesEntry"));
+        auto* mark = dock()->findChild<QAction*>(QStringLiteral("sendBytesRefused"));
+        QVERIFY(combo && mark);
+        for (const velno::testing::TypedEntry& c : velno::testing::typedEntries()) {
+            const QString entry = QString::fromUtf8(c.entry);
+            const QStringList before = dock()->sendHistory();
+            typeAndSend(entry);
+            if (c.wire) {
+                const Bytes want = velno::testing::hex(c.wire);
+                QCOMPARE(toHex(module->next(want.size())), toHex(want));
+                QCOMPARE(dock()->sendHistory().value(0), entry);
+                QVERIFY2(!mark->isVisible(), c.entry);
+                continue;
+            }
+            const QString said =
+                QStringLiteral("column %1: %2").arg(c.column).arg(QString::fromUtf8(c.why));
+            QVERIFY2(dock()->sendProblem().contains(said), qPrintable(dock()->sendProblem()));
+            QVERIFY2(p->status().contains(said), qPrintable(p->status()));
+            QCOMPARE(combo->currentText(), entry);
+            QVERIFY2(mark->isVisible(), c.entry);
+            QCOMPARE(dock()->sendHistory(), before);
+            QCOMPARE(sent(), QString());
+        }
+    }
+
+    void theHistoryIsOfferedButNeverCompletesWhatIsTyped() {
+        dock()->show();
+        auto* combo = dock()->findChild<QComboBox*>(QStringLiteral("sendBytesEntry"));
+        auto* mark = dock()->findChild<QAction*>(QStringLiteral("sendBytesRefused"));
+        typeAndSend(QStringLiteral("1B 43 4C 00"));
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
+        combo->clearEditText();
+        combo->lineEdit()->setFocus();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("1B 43 4"));
+        QCOMPARE(combo->currentText(), QStringLiteral("1B 43 4"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(sent(), QString());
+        QCOMPARE(combo->currentText(), QStringLiteral("1B 43 4"));
+        QVERIFY(dock()->sendProblem().contains(QStringLiteral("column 7")));
+        QVERIFY(mark->isVisible());
+        QCOMPARE(dock()->sendHistory(), QStringList{QStringLiteral("1B 43 4C 00")});
+        // The cursor stands at the refused word; mending the entry takes the mark away, sending
+        // it stores it.
+        QCOMPARE(combo->lineEdit()->cursorPosition(), 6);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_End);
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("C"));
+        QVERIFY(!mark->isVisible());
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(toHex(module->next(3)), std::string("1B 43 4C"));
+        QCOMPARE(dock()->sendHistory(),
+                 (QStringList{QStringLiteral("1B 43 4C"), QStringLiteral("1B 43 4C 00")}));
     }
 
     void typedBytesAreRefusedWhileADownloadRuns() {

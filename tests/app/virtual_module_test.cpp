@@ -2,10 +2,12 @@
 // on its screen. The module runs in this process on the far end of a pseudo-terminal.
 #include "app/demo_runner.h"
 #include "app/graphic_page.h"
+#include "app/script_run_controller.h"
 #include "app/text_page.h"
 #include "app/traffic_monitor_dock.h"
 #include "demos/demo_run.h"
 #include "demos/panel_random.h"
+#include "images/image_rom_files.h"
 #include "lcd/screen_image.h"
 #include "script/script_steps.h"
 #include "serial/baud_change_job.h"
@@ -15,6 +17,7 @@
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "sim/qt_glyph_source.h"
+#include "testing/bmp_fixture.h"
 #include "testing/ui_names.h"
 
 #include <QFile>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -159,6 +163,35 @@ private slots:
         const QImage recorded = velno::sim::screenshotImage(*model);
         QTRY_COMPARE(velno::sim::screenshotImage(fresh), recorded);
         QVERIFY(recorded != velno::sim::screenshotImage(ModuleModel(glyphs.get())));
+    }
+
+    // "Run script…" waits for a query's answer before the next step: a download after GetID or
+    // Read Buffer Free takes its own acknowledgement and fills the flash.
+    void aQueryThenADownloadRunFromTheScriptMenuFillsTheFlash() {
+        for (const char* query : {"ID", "RF"}) {
+            QTemporaryDir dir;
+            const std::filesystem::path folder = dir.filePath(QStringLiteral("pics")).toStdString();
+            std::filesystem::create_directory(folder);
+            velno::fixture::writeFile(folder / "a.bmp", velno::fixture::makeBmp({32, 16, 1, 3}));
+            const velno::Bytes rom = velno::buildImageRomInFolder(folder).rom;
+            const QString path = dir.filePath(QStringLiteral("s.velno"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(query) + "\ndownload pics\n");
+            file.close();
+
+            QWidget pages;
+            velno::ScriptRunController scripts(*line, &pages);
+            QStringList messages;
+            connect(&scripts, &velno::ScriptRunController::message, this,
+                    [&](const QString& text) { messages << text; });
+            QSignalSpy finished(&scripts, &velno::ScriptRunController::finished);
+            QVERIFY(scripts.runScript(path));
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+            QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(messages.join(QLatin1Char('\n'))));
+            const velno::Bytes& flash = model->flash().bytes();
+            QVERIFY2(std::equal(rom.begin(), rom.end(), flash.begin()), query);
+        }
     }
 
     void textDemoOneShowsHangul() {

@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velno {
@@ -96,10 +101,27 @@ struct Peer {
         static_cast<Peer*>(ctx)->rates.push_back(rate);
     }
 
+    // Every progress call, and the page at which it asks to stop (none by default).
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> progress;
+    int stopAtPage = -1;
+    static int onProgress(void* ctx, std::uint16_t page, std::uint16_t pages) {
+        auto* p = static_cast<Peer*>(ctx);
+        p->progress.emplace_back(page, pages);
+        return page == p->stopAtPage ? 1 : 0;
+    }
+
     velno_dev dev() {
-        return velno_dev{this, &Peer::write, &Peer::read, &Peer::delay, &Peer::setBaud};
+        velno_dev d;
+        velno_init(&d, this, &Peer::write, &Peer::read);
+        d.delay_ms = &Peer::delay;
+        d.set_baud = &Peer::setBaud;
+        d.progress = &Peer::onProgress;
+        return d;
     }
 };
+
+// The quiet interval every query and the download wait out first, on an idle line.
+constexpr std::uint32_t kQuiet = 50;
 
 TEST(FirmwareCommands, EveryRowOfTheCommandTable) {
     for (const testing::CommandRow& row : testing::commandRows()) {
@@ -163,30 +185,59 @@ TEST(FirmwareCommands, AFailingWriteIsReported) {
 TEST(FirmwareExchanges, GetId) {
     struct Case {
         const char* name;
-        std::vector<Peer::Arrival> script;
+        std::vector<Peer::Arrival> script; // before the query, on the fake clock
+        std::vector<Peer::Reply> replies;  // after the query (3 bytes on the wire)
         velno_status status;
-        std::uint32_t endsAt; // on the fake clock
+        const char* answer;
+        std::uint32_t endsAt;
     };
     const Case cases[] = {
-        {"answer waiting already", {{0, hex("56 41 31")}}, VELNO_OK, 0},
+        {"answer at once", {}, {{3, 0, hex("56 41 31")}}, VELNO_OK, "56 41 31", kQuiet},
         {"answer in pieces, last byte at the bound",
-         {{5, hex("56")}, {2000, hex("41 31 7F")}},
+         {},
+         {{3, 5, hex("56")}, {3, 2000, hex("41 31 7F")}},
          VELNO_OK,
-         2000},
-        {"silence", {}, VELNO_NO_ANSWER, 2000},
-        {"two bytes only", {{10, hex("56 41")}}, VELNO_NO_ANSWER, 2000},
-        {"third byte too late", {{10, hex("56 41")}, {2001, hex("31")}}, VELNO_NO_ANSWER, 2000},
+         "56 41 31",
+         kQuiet + 2000},
+        {"silence", {}, {}, VELNO_NO_ANSWER, "", kQuiet + 2000},
+        {"two bytes only", {}, {{3, 10, hex("56 41")}}, VELNO_NO_ANSWER, "", kQuiet + 2000},
+        {"third byte too late",
+         {},
+         {{3, 10, hex("56 41")}, {3, 2001, hex("31")}},
+         VELNO_NO_ANSWER,
+         "",
+         kQuiet + 2000},
+        // A Read Buffer Free answer left over, or still on its way, is no identification.
+        {"a free-buffer answer waiting before the query",
+         {{0, hex("E8 03")}},
+         {{3, 4, hex("56 41 31")}},
+         VELNO_OK,
+         "56 41 31",
+         2 * kQuiet + 4},
+        {"a free-buffer answer that comes late",
+         {{30, hex("E8 03")}},
+         {{3, 4, hex("56 41 31")}},
+         VELNO_OK,
+         "56 41 31",
+         2 * kQuiet + 4},
+        {"only the stale answer, no identification",
+         {{0, hex("E8 03 00")}},
+         {},
+         VELNO_NO_ANSWER,
+         "",
+         2 * kQuiet + 2000},
     };
     for (const Case& c : cases) {
         Peer peer;
         peer.script.assign(c.script.begin(), c.script.end());
+        peer.replies.assign(c.replies.begin(), c.replies.end());
         velno_dev d = peer.dev();
         std::uint8_t answer[3] = {0, 0, 0};
         EXPECT_EQ(velno_get_id(&d, answer), c.status) << c.name;
         EXPECT_EQ(peer.now, c.endsAt) << c.name;
         EXPECT_EQ(toHex(peer.wire), "1B 49 44") << c.name;
         if (c.status == VELNO_OK) {
-            EXPECT_EQ(answer[1], 0x41) << c.name;
+            EXPECT_EQ(toHex(Bytes(answer, answer + 3)), c.answer) << c.name;
             EXPECT_TRUE(peer.waiting.empty()) << c.name << ": the read takes every waiting byte";
         }
     }
@@ -195,26 +246,40 @@ TEST(FirmwareExchanges, GetId) {
 TEST(FirmwareExchanges, ReadBufferFree) {
     struct Case {
         const char* name;
-        std::vector<Peer::Arrival> script; // at 0: waiting before the query
+        std::vector<Peer::Arrival> script; // before the query, on the fake clock
+        std::vector<Peer::Reply> replies;  // after the query (3 bytes on the wire)
         velno_status status;
         unsigned shown;
         std::uint32_t endsAt;
     };
     const Case cases[] = {
-        {"answer", {{3, hex("E8 03")}}, VELNO_OK, 1000, 3},
-        {"three bytes", {{3, hex("10 00 7F")}}, VELNO_OK, 16, 3},
-        {"FF FF", {{3, hex("FF FF")}}, VELNO_OK, 65535, 3},
+        {"answer", {}, {{3, 3, hex("E8 03")}}, VELNO_OK, 1000, kQuiet + 3},
+        {"three bytes", {}, {{3, 3, hex("10 00 7F")}}, VELNO_OK, 16, kQuiet + 3},
+        {"FF FF: the high byte shifted without overflow",
+         {},
+         {{3, 3, hex("FF FF")}},
+         VELNO_OK,
+         65535,
+         kQuiet + 3},
         {"stale bytes before the query are not the answer",
          {{0, hex("56 41 31")}},
+         {},
          VELNO_NO_ANSWER,
          7,
-         2000},
-        {"one byte only", {{3, hex("00")}}, VELNO_NO_ANSWER, 7, 2000},
-        {"silence", {}, VELNO_NO_ANSWER, 7, 2000},
+         2 * kQuiet + 2000},
+        {"a GetID answer that comes late is not the answer",
+         {{20, hex("56 41 31")}},
+         {{3, 3, hex("E8 03")}},
+         VELNO_OK,
+         1000,
+         2 * kQuiet + 3},
+        {"one byte only", {}, {{3, 3, hex("00")}}, VELNO_NO_ANSWER, 7, kQuiet + 2000},
+        {"silence", {}, {}, VELNO_NO_ANSWER, 7, kQuiet + 2000},
     };
     for (const Case& c : cases) {
         Peer peer;
         peer.script.assign(c.script.begin(), c.script.end());
+        peer.replies.assign(c.replies.begin(), c.replies.end());
         velno_dev d = peer.dev();
         std::uint16_t free = 7;
         EXPECT_EQ(velno_read_buffer_free(&d, &free), c.status) << c.name;
@@ -304,34 +369,63 @@ TEST(FirmwareDownload, OutcomesWithinTheirBounds) {
         velno_status status;
         std::size_t wireBytes;
         std::uint32_t endsAt;
+        std::vector<Peer::Arrival> before = {}; // bytes that come before the request
     };
+    // Every download first waits out the quiet interval on an idle line.
     const Case cases[] = {
-        {"silence after the request", {}, VELNO_NO_ANSWER, kRequest.size(), 2000},
-        {"a wrong answer", {{10, 4, {0x4E}}}, VELNO_WRONG_ANSWER, kRequest.size(), 4},
-        {"no ready byte after the erase", {{10, 4, {75}}}, VELNO_NO_ANSWER, head.size(), 4 + 10000},
+        {"silence after the request", {}, VELNO_NO_ANSWER, kRequest.size(), kQuiet + 2000},
+        {"a wrong answer", {{10, 4, {0x4E}}}, VELNO_WRONG_ANSWER, kRequest.size(), kQuiet + 4},
+        {"no ready byte after the erase",
+         {{10, 4, {75}}},
+         VELNO_NO_ANSWER,
+         head.size(),
+         kQuiet + 4 + 10000},
         {"no ready byte before page 1",
          {{10, 4, {75}}, {head.size(), 9000, {1}}},
          VELNO_NO_ANSWER,
          pageEnd,
-         4 + 9000 + 2000},
+         kQuiet + 4 + 9000 + 2000},
         {"a ready byte that came with the previous one does not count",
          {{10, 4, {75}}, {head.size(), 5, {1, 1}}},
          VELNO_NO_ANSWER,
          pageEnd,
-         4 + 5 + 2000},
+         kQuiet + 4 + 5 + 2000},
         {"bytes after the acknowledgement are not page 0's ready byte",
          {{10, 4, {75, 1}}},
          VELNO_NO_ANSWER,
          head.size(),
-         4 + 10000},
+         kQuiet + 4 + 10000},
         {"the last answer is not required",
          {{10, 4, {75}}, {head.size(), 1, {1}}, {pageEnd, 1, {1}}, {pageEnd + 261, 1, {1}}},
          VELNO_OK,
          head.size() + 3 * 261,
-         4 + 3 + 2000},
+         kQuiet + 4 + 3 + 2000},
+        // A GetID answer still on its way when the download starts is not the acknowledgement.
+        {"a late answer before the request",
+         {{10, 4, {75}},
+          {head.size(), 1, {1}},
+          {pageEnd, 1, {1}},
+          {pageEnd + 261, 1, {1}},
+          {pageEnd + 522, 1, {1}}},
+         VELNO_OK,
+         head.size() + 3 * 261,
+         2 * kQuiet + 4 + 4,
+         {{2, hex("56 41 31")}}},
+        {"a line that keeps talking is drained for a bounded time",
+         {{10, 4, {0x4E}}},
+         VELNO_WRONG_ANSWER,
+         kRequest.size(),
+         16 * kQuiet + 4,
+         [] {
+             std::vector<Peer::Arrival> chatter;
+             for (std::uint32_t t = 0; t < 5000; t += 10)
+                 chatter.push_back({t, {0x56}});
+             return chatter;
+         }()},
     };
     for (const Case& c : cases) {
         Peer peer;
+        peer.script.assign(c.before.begin(), c.before.end());
         peer.replies.assign(c.replies.begin(), c.replies.end());
         velno_dev d = peer.dev();
         EXPECT_EQ(velno_download(&d, rom.data(), rom.size()), c.status) << c.name;
@@ -342,6 +436,57 @@ TEST(FirmwareDownload, OutcomesWithinTheirBounds) {
             peer.wire.begin()))
             << c.name;
     }
+}
+
+// The progress hook between pages: its calls, and where a non-zero return leaves the download.
+TEST(FirmwareDownload, TheProgressHookStopsBetweenPages) {
+    const Bytes rom = romOf(600); // three pages
+    const std::size_t head = kRequest.size() + 2 + kErase.size();
+    using Calls = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+    struct Case {
+        int stopAt;
+        velno_status status;
+        std::size_t wireBytes;
+        Calls calls;
+        std::uint32_t endsAt;
+    };
+    const Case cases[] = {
+        {0, VELNO_STOPPED, head, {{0, 3}}, kQuiet + 4},
+        {1, VELNO_STOPPED, head + 261, {{0, 3}, {1, 3}}, kQuiet + 4 + 1},
+        {2, VELNO_STOPPED, head + 2 * 261, {{0, 3}, {1, 3}, {2, 3}}, kQuiet + 4 + 2},
+        // After the last page there is nothing left to stop but the wait for the last answer.
+        {3, VELNO_OK, head + 3 * 261, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}, kQuiet + 4 + 3},
+        {-1, VELNO_OK, head + 3 * 261, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}, kQuiet + 4 + 3 + 2000},
+    };
+    for (const Case& c : cases) {
+        Peer peer;
+        peer.stopAtPage = c.stopAt;
+        // The acknowledgement and three ready bytes; the last answer never comes.
+        peer.replies = {{10, 4, {75}}, {head, 1, {1}}, {head + 261, 1, {1}}, {head + 522, 1, {1}}};
+        velno_dev d = peer.dev();
+        EXPECT_EQ(velno_download(&d, rom.data(), rom.size()), c.status) << c.stopAt;
+        EXPECT_EQ(peer.wire.size(), c.wireBytes) << c.stopAt;
+        EXPECT_EQ(peer.progress, c.calls) << c.stopAt;
+        EXPECT_EQ(peer.now, c.endsAt) << c.stopAt;
+        if (c.wireBytes > head) { // every page sent whole, its "WritE" last
+            EXPECT_EQ(toHex(Bytes(peer.wire.end() - 5, peer.wire.end())), "57 72 69 74 45");
+        }
+    }
+}
+
+// A handle set up with the library's defaults alone: no pause, no rate change, no stop.
+TEST(FirmwareDownload, DefaultHooksDoNothing) {
+    Peer peer;
+    velno_dev d;
+    velno_init(&d, &peer, &Peer::write, &Peer::read);
+    peer.replies = {{4 + 10, 0, {75}}, {4 + 17, 0, {1}}}; // after the rate packet
+    const Bytes rom = romOf(5);
+    velno_wait(&d, 100);
+    EXPECT_EQ(velno_change_baud(&d, 8), VELNO_OK);
+    EXPECT_EQ(velno_download(&d, rom.data(), rom.size()), VELNO_OK);
+    EXPECT_TRUE(peer.delays.empty());
+    EXPECT_TRUE(peer.rates.empty());
+    EXPECT_EQ(peer.wire.size(), 4 + 17 + 261u);
 }
 
 TEST(FirmwareDownload, SizesOutsideTheLimitsSendNothing) {
@@ -364,6 +509,25 @@ TEST(FirmwareDownload, SizesOutsideTheLimitsSendNothing) {
         EXPECT_EQ(velno_download(&d, c.rom.data(), c.rom.size()), c.status) << c.name;
         EXPECT_TRUE(peer.wire.empty()) << c.name;
     }
+#if defined(__unix__) && SIZE_MAX > 0xFFFFFFFFu
+    // A file of 2^32 + 8 bytes whose end marker is in place: its size must not be cut to 32
+    // bits (8 bytes, 4 of them records) before the check. Mapped, not filled: only the pages
+    // touched take memory.
+    {
+        const std::size_t n = (std::size_t(1) << 32) + 8;
+        void* map = ::mmap(nullptr, n, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        ASSERT_NE(map, MAP_FAILED);
+        auto* huge = static_cast<std::uint8_t*>(map);
+        std::fill(huge + n - 4, huge + n, std::uint8_t(0xFF));
+        Peer peer;
+        peer.replies.push_back({kRequest.size(), 1, {75}});
+        velno_dev d = peer.dev();
+        EXPECT_EQ(velno_download(&d, huge, n), VELNO_OUT_OF_RANGE);
+        EXPECT_EQ(toHex(peer.wire), "");
+        ::munmap(map, n);
+    }
+#endif
     // 102400 is taken: 401 pages, sent as 91 01.
     Peer peer;
     peer.replies.push_back({kRequest.size(), 1, {75}});

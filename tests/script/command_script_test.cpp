@@ -1,5 +1,6 @@
 #include "script/command_script.h"
 #include "testing/hex.h"
+#include "testing/typed_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,35 @@ TEST(CommandScript, ReadsItsOwnStepsAndSkipsBlankAndCommentLines) {
     EXPECT_EQ(toHex(std::get<ScriptBytes>(script.steps[7].action).bytes), "41 54 0D");
 }
 
+TEST(CommandScript, ABytesStepSendsTheEntryAsTypedOrRefusesItAtItsColumn) {
+    for (const testing::TypedEntry& c : testing::typedEntries()) {
+        if (!c.inScript)
+            continue;
+        const std::string line = std::string("bytes ") + c.entry;
+        const ParsedScript script = parseCommandScript(line, "s.velno");
+        if (c.wire) {
+            ASSERT_TRUE(script.ok()) << line << ": " << script.error->text();
+            ASSERT_EQ(script.steps.size(), 1u);
+            EXPECT_EQ(toHex(std::get<ScriptBytes>(script.steps[0].action).bytes),
+                      toHex(hex(c.wire)))
+                << line;
+            continue;
+        }
+        ASSERT_FALSE(script.ok()) << line;
+        EXPECT_TRUE(script.steps.empty());
+        // The column counts from the line's start: six characters of "bytes " before the entry,
+        // blanks the entry begins with included.
+        EXPECT_EQ(script.error->column, 6 + c.column) << line << ": " << script.error->text();
+        EXPECT_NE(script.error->message.find(c.why), std::string::npos)
+            << line << ": " << script.error->text();
+    }
+    // Where the entry would end in '#', the script has a comment.
+    EXPECT_EQ(toHex(std::get<ScriptBytes>(
+                        parseCommandScript("bytes 1B 43 #", "s.velno").steps.at(0).action)
+                        .bytes),
+              "1B 43");
+}
+
 TEST(CommandScript, AQuotedPathIsAStringWithItsEscapesAppliedAndKeptInUtf8) {
     const struct {
         const char* line;
@@ -154,7 +184,7 @@ TEST(CommandScript, AnErrorNamesItsPlaceAndWhatWasExpectedAndNothingIsKept) {
         {"bytes 1B 4C 4", 1, 13,
          "bytes: '4' has an odd number of hex digits; a byte takes two (for text, put it in "
          "double quotes)"},
-        {"  bytes \"A\\xZ1\"", 1, 11, "bytes: expected two hex digits after \\x"},
+        {"  bytes \"A\\xZ1\"", 1, 11, "bytes: expected two hexadecimal digits after \\x"},
         {"bytes", 1, 6, "bytes: expected hex such as 1B 43 4C 00, or text such as \"AT\\r\\n\""},
         {"  PRINT \"abc", 1, 9, "expected the closing \" of the string that begins here"},
         {"GPRINT abc", 1, 8, "GPRINT: expected the text in double quotes"},

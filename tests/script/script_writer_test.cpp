@@ -104,14 +104,22 @@ TEST(ScriptWriter, ABaudChangeIsABaudStepRawBytesABytesStepAndTheHeaderComments)
     EXPECT_EQ(toHex(replayed(writeCommandScript(sent, outside).text)), toHex(sent));
 }
 
-TEST(ScriptWriter, AnyTrafficComesBackByteForByteAndADownloadIsLeftOutWithAComment) {
-    Bytes download =
-        join({hex("1B 45 56 61 70 7A 65 61 74 64"), hex("02 00"), hex("45 72 61 73 45")});
-    for (int page = 0; page < 2; ++page) {
-        download.insert(download.end(), 256, static_cast<std::uint8_t>(0x1B + page));
+// A flash download of `pages` pages as the PC sends it: the request, the page count, "ErasE",
+// then `written` pages each with its "WritE".
+Bytes downloadTraffic(int pages, int written) {
+    Bytes out =
+        join({hex("1B 45 56 61 70 7A 65 61 74 64"),
+              {static_cast<std::uint8_t>(pages & 0xFF), static_cast<std::uint8_t>(pages >> 8)},
+              hex("45 72 61 73 45")});
+    for (int page = 0; page < written; ++page) {
+        out.insert(out.end(), 256, static_cast<std::uint8_t>(0x1B + page));
         const Bytes write = hex("57 72 69 74 45");
-        download.insert(download.end(), write.begin(), write.end());
+        out.insert(out.end(), write.begin(), write.end());
     }
+    return out;
+}
+
+TEST(ScriptWriter, AnyTrafficComesBackByteForByteAroundADownload) {
     // A BMP Direct Print whose file is 14 bytes by its own size field.
     const Bytes directPrint =
         hex("1B 42 44 0A 00 14 00 02 42 4D 0E 00 00 00 00 00 00 00 0E 00 00 00");
@@ -122,16 +130,94 @@ TEST(ScriptWriter, AnyTrafficComesBackByteForByteAndADownloadIsLeftOutWithAComme
     });
     // A packet cut short, then a GPRINT whose 0 never came, with bytes outside the code page.
     const Bytes after = hex("1B 43 4C 00 1B 4C 49 01 1B 50 52 81 41 FF");
-    const WrittenScript script = writeCommandScript(join({before, download, after}));
+    const WrittenScript script = writeCommandScript(join({before, downloadTraffic(2, 2), after}));
     EXPECT_EQ(script.leftOut, 1);
-    EXPECT_NE(script.text.find("# Download BMP file: a flash download of 2 page(s) was left out "
-                               "here; replay it with: download FOLDER\n"),
-              std::string::npos)
-        << script.text;
     EXPECT_NE(script.text.find("# BMP Direct Print X=10 Y=20 Layer=2 with a file of 14 bytes\n"),
               std::string::npos)
         << script.text;
     EXPECT_EQ(toHex(replayed(script.text)), toHex(join({before, after})));
+}
+
+TEST(ScriptWriter, ADownloadIsAStepOfItsSourceWhenItCompletedAndOtherwiseACommentOfHowFarItWent) {
+    const Bytes clear = hex("1B 43 4C 00");
+    struct Case {
+        const char* what;
+        int pages;   // told to the module
+        int written; // pages in the traffic
+        bool noted;  // the sender told where it came from
+        DownloadNote note;
+        std::string expected; // the lines written for the download
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"completed, from a folder",
+         116,
+         116,
+         true,
+         {4, "/home/op/pictures", 116, 116, true, ""},
+         "# Download BMP file: 116 pages from /home/op/pictures\n"
+         "download /home/op/pictures\n",
+         0},
+        {"completed, a name with a blank and a '#'",
+         1,
+         1,
+         true,
+         {4, "/home/op/my #2", 1, 1, true, ""},
+         "# Download BMP file: 1 page from /home/op/my #2\n"
+         "download \"/home/op/my #2\"\n",
+         0},
+        {"cancelled part way",
+         116,
+         30,
+         true,
+         {4, "/home/op/pictures", 116, 30, false, "cancelled"},
+         "# Download BMP file from /home/op/pictures: stopped after page 30 of 116 (cancelled); "
+         "left out here, as a replay would not stop where it stopped\n",
+         1},
+        {"completed, but a path a script cannot name",
+         3,
+         3,
+         true,
+         {4, "C:\\pictures", 3, 3, true, ""},
+         "# Download BMP file: 3 pages from C:\\pictures was left out here; a script cannot "
+         "name that path\n",
+         1},
+        {"no word of its source: the page count the traffic gave",
+         116,
+         4,
+         false,
+         {},
+         "# Download BMP file: a flash download of 116 pages was left out here; the folder it "
+         "came from is not known\n",
+         1},
+        {"a note for another place in the traffic is no note",
+         5,
+         5,
+         true,
+         {3, "/home/op/pictures", 5, 5, true, ""},
+         "# Download BMP file: a flash download of 5 pages was left out here; the folder it "
+         "came from is not known\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        const Bytes sent = join({clear, downloadTraffic(c.pages, c.written), clear});
+        const std::vector<DownloadNote> notes =
+            c.noted ? std::vector<DownloadNote>{c.note} : std::vector<DownloadNote>{};
+        const WrittenScript script = writeCommandScript(sent, {}, {}, notes);
+        EXPECT_EQ(script.text, "Clear Screen 0\n" + c.expected + "Clear Screen 0\n") << c.what;
+        EXPECT_EQ(script.leftOut, c.leftOut) << c.what;
+        EXPECT_EQ(script.commands, c.leftOut == 0 ? 3 : 2) << c.what;
+        // The download step reads back as the folder it names, the clears around it as sent.
+        const ParsedScript parsed = parseCommandScript(script.text, "saved.velno");
+        ASSERT_TRUE(parsed.ok()) << c.what << ": " << parsed.error->text();
+        if (c.leftOut == 0) {
+            ASSERT_EQ(parsed.steps.size(), 3u) << c.what;
+            const auto* download = std::get_if<ScriptDownload>(&parsed.steps[1].action);
+            ASSERT_NE(download, nullptr) << c.what;
+            EXPECT_EQ(download->path, c.note.source) << c.what;
+        }
+        EXPECT_EQ(toHex(replayed(script.text)), toHex(join({clear, clear}))) << c.what;
+    }
 }
 
 } // namespace

@@ -156,6 +156,33 @@ TEST(SerialLink, AnnouncesEveryArrivingByteOnceWhoeverReadsIt) {
     EXPECT_EQ(toHex(announced), "01 02 03 04 05");
 }
 
+TEST(SerialLink, APortOpenedToListenReadsButWritesNothing) {
+    testing::FakeModule module;
+    SerialLink link;
+    ASSERT_TRUE(link.open(module.port(), QStringLiteral("19200,N,8,1"), PortAccess::ListenOnly));
+    EXPECT_TRUE(link.listensOnly());
+    EXPECT_EQ(link.statusText(), module.port() + QStringLiteral(" listening only at 19200,N,8,1"));
+    Bytes announced;
+    QObject::connect(&link, &SerialLink::bytesReceived, [&](const Bytes& b) {
+        announced.insert(announced.end(), b.begin(), b.end());
+    });
+    QSignalSpy problems(&link, &SerialLink::problem);
+    QSignalSpy sent(&link, &SerialLink::bytesSent);
+    EXPECT_FALSE(link.write({0x1B, 0x43, 0x4C, 0x00}));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0][0].toString(), QStringLiteral("Nothing sent: ") + module.port() +
+                                             QStringLiteral(" is open for listening only"));
+    EXPECT_EQ(sent.size(), 0);
+    module.send({0x1B, 0x49, 0x44});
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 3; }));
+    EXPECT_EQ(toHex(module.drain(std::chrono::milliseconds(50))), "");
+    // Opened again as usual, it writes.
+    ASSERT_TRUE(link.open(module.port()));
+    EXPECT_FALSE(link.listensOnly());
+    EXPECT_TRUE(link.write({0x1B, 0x43, 0x4C, 0x00}));
+    EXPECT_EQ(toHex(module.next(4)), "1B 43 4C 00");
+}
+
 } // namespace
 } // namespace velno
 

@@ -122,6 +122,8 @@ int runVelno(const QStringList& args) {
                                       {{"port", quoted(value)}}));
             call.ports << value;
         } else if (name == QLatin1String("baud")) {
+            if (value == QLatin1String("auto"))
+                continue; // listen finds the rate itself
             const auto baud = positive(value);
             if (!baud)
                 return usage(
@@ -180,9 +182,15 @@ int runVelno(const QStringList& args) {
     }
     // An option of one command given to another.
     for (const OptionDeclaration* option : given)
-        if (option->command && std::string(option->command) != command->name)
+        if (option->command && !belongsTo(*option, command->name)) {
+            std::string commands;
+            for (const char* c = option->command; *c; ++c)
+                commands += *c == ' ' ? std::string(", ") : std::string(1, *c);
             return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to {command}"),
-                              {{"option", option->spellings[0]}, {"command", option->command}}));
+                              {{"option", option->spellings[0]}, {"command", commands}}));
+        }
+    if (call.value("baud") == QLatin1String("auto") && std::string(command->name) != "listen")
+        return usage(said(QT_TRANSLATE_NOOP("velno", "--baud auto belongs to listen")));
     if (call.ports.size() > 1 && !command->manyPorts) {
         std::string several;
         for (const CommandDeclaration& each : commandDeclarations())

@@ -10,6 +10,7 @@
 #include "script/script_steps.h"
 #include "tools/velno/command_listing.h"
 #include "tools/velno/port_runs.h"
+#include "tools/velno/tap_report.h"
 #include "tools/velno/velno_words.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ int runSend(CommandCall& call) {
         std::cerr << "velno: send: " << parsed.error << "\n";
         return kUsage;
     }
-    return call.runOnPorts(oneStep(*parsed.send));
+    return call.runOnPorts(oneStep(step::commandStep(*parsed.send)));
 }
 
 int runSendBytes(CommandCall& call) {
@@ -249,10 +250,10 @@ const std::vector<CommandDeclaration>& commandDeclarations() {
              "\"Send bytes\" line does: hex, two digits a byte (velno send-bytes 1B 43 4C 00, or\n"
              "1B434C00), or text in double quotes with the escapes \\xHH \\r \\n \\t \\\\ and "
              "\\\"\n"
-             "(velno send-bytes '\"AT\\r\\n\"'); text outside ASCII goes out in code page 949. "
-             "The\n"
-             "words are joined by one blank. A malformed entry (an odd number of hex digits, \\x\n"
-             "without two hex digits) is named with its column and nothing is sent.\n"),
+             "(velno send-bytes '\"AT\\r\\n\"'), in any mix; text outside ASCII goes out in code\n"
+             "page 949. The words are joined by one blank. Any other word (4G, 0x1B, -1) and any\n"
+             "malformed one (an odd number of hex digits, \\x without two hex digits) is named\n"
+             "with its column, nothing is sent and velno exits with 2.\n"),
          QT_TRANSLATE_NOOP("velno", "may be given several times: the bytes go to every port"), true,
          runSendBytes},
         {"commands", "",
@@ -339,6 +340,33 @@ const std::vector<CommandDeclaration>& commandDeclarations() {
              "or\n"
              "one of text1, text2, text3, line, box, circle, ellipse.\n"),
          nullptr, true, runDemo},
+        {"listen", "",
+         QT_TRANSLATE_NOOP("velno", "decode a line another device drives, writing "
+                                    "nothing"),
+         QT_TRANSLATE_NOOP(
+             "velno",
+             "Listens to a line another device drives (a second adapter's receive pin on your\n"
+             "board's transmit line): the port is opened for reading only, so that nothing can be\n"
+             "written to it. Every command is one row: the time, the command, its fields and its\n"
+             "bytes in the traffic monitor's words; bytes the module ignores are rows of their "
+             "own.\n"
+             "A virtual module takes the same bytes and follows a rate change as the module does.\n"
+             "--baud auto finds the rate from the first bytes: the one at which they decode as\n"
+             "commands. It ends at Ctrl-C (status 130), after --for, or when the port closes.\n"),
+         nullptr, true, runListenCommand},
+        {"decode", "FILE|-", QT_TRANSLATE_NOOP("velno", "decode a raw capture of the line"),
+         QT_TRANSLATE_NOOP(
+             "velno",
+             "Reads a raw capture of the line to the module (the bytes as a serial tool saved "
+             "them;\n"
+             "- reads standard input) as velno listen reads a port: one row per command, with "
+             "where\n"
+             "it begins in the file (in bytes), the command, its fields and its bytes in the "
+             "traffic\n"
+             "monitor's words; bytes the module ignores are rows of their own. A virtual module\n"
+             "takes the same bytes. FILE must be a regular file of at most 1 GiB. Nothing is "
+             "sent.\n"),
+         nullptr, false, runDecodeCommand},
         {"export-c", "SCRIPT -o NAME.c",
          QT_TRANSLATE_NOOP("velno", "write the script as C for the firmware library"),
          QT_TRANSLATE_NOOP(

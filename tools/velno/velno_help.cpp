@@ -56,8 +56,7 @@ std::string rows(const std::vector<Row>& list) {
 std::vector<Row> optionRows(const char* command) {
     std::vector<Row> out;
     for (const OptionDeclaration& option : optionDeclarations())
-        if ((option.command == nullptr) == (command == nullptr) &&
-            (!command || std::string_view(option.command) == command))
+        if (command ? belongsTo(option, command) : option.command == nullptr)
             out.emplace_back(optionSynopsis(option), said(option.help));
     return out;
 }
@@ -77,7 +76,7 @@ std::string commandUsage(const CommandDeclaration& command) {
         out += std::string(" ") + command.arguments;
     const std::string_view arguments = command.arguments;
     for (const OptionDeclaration& option : optionDeclarations())
-        if (option.command && std::string_view(option.command) == command.name &&
+        if (belongsTo(option, command.name) &&
             arguments.find(option.spellings[0]) == std::string_view::npos)
             out += " [" + optionSynopsis(option) + "]";
     if (command.manyPorts)

@@ -4,9 +4,13 @@
 #include "translations/language.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -21,10 +25,34 @@ QString argumentText(const char* arg) {
     return QString::fromStdString(velno::escapedFileName(arg));
 }
 
+// decode and listen draw the module's text with a real font, which needs a GUI application; it
+// stays off screen. Every other command runs on the core application alone.
+bool drawsText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "decode") == 0 || std::strcmp(argv[i], "listen") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (drawsText(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt wants a runtime folder of the user's own and warns without one.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                         QStringLiteral("/velno-runtime-XXXXXX"));
+            if (runtimeDir->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << argumentText(argv[i]);

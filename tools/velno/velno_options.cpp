@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace velno::cli {
 
 namespace {
@@ -53,10 +55,40 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
          QT_TRANSLATE_NOOP("velno", "send FILE as it is, whatever it holds"),
          "print-bmp"},
         {{"-o", nullptr}, "FILE", QT_TRANSLATE_NOOP("velno", "the C file to write"), "export-c"},
+        {{"--answers", nullptr},
+         "PORT",
+         QT_TRANSLATE_NOOP("velno", "a second port on the module's transmit line: its answers "
+                                    "among the rows"),
+         "listen"},
+        {{"--for", nullptr},
+         "DURATION",
+         QT_TRANSLATE_NOOP("velno", "end after this long (250ms, 10s; at most 86400s)"),
+         "listen"},
+        {{"--screenshot", nullptr},
+         "FILE",
+         QT_TRANSLATE_NOOP("velno", "at the end, the virtual module's screen as a 320 x 240 PNG"),
+         "decode listen"},
+        {{"--log", nullptr},
+         "FILE",
+         QT_TRANSLATE_NOOP("velno", "the rows, also written into FILE as they come"),
+         "decode listen"},
         {{"-h", "--help"}, "", QT_TRANSLATE_NOOP("velno", "this text"), nullptr},
         {{"--version", nullptr}, "", QT_TRANSLATE_NOOP("velno", "the program's version"), nullptr},
     };
     return options;
+}
+
+bool belongsTo(const OptionDeclaration& option, std::string_view command) {
+    if (!option.command)
+        return false;
+    const std::string_view commands = option.command;
+    for (size_t at = 0; at <= commands.size();) {
+        const size_t end = std::min(commands.find(' ', at), commands.size());
+        if (commands.substr(at, end - at) == command)
+            return true;
+        at = end + 1;
+    }
+    return false;
 }
 
 QCommandLineOption commandLineOption(const OptionDeclaration& option) {

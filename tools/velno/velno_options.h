@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // velno's options, each declared once with its help: the parser, --help and the completion read
@@ -17,8 +18,11 @@ struct OptionDeclaration {
     std::array<const char*, 2> spellings;
     const char* valueName; // "NAME"; "" for an option without a value
     const char* help;      // one line of help, in the source language; {facts} filled in
-    const char* command;   // the one command it belongs to; nullptr for every command
+    const char* command;   // the commands it belongs to, blank-separated; nullptr for every one
 };
+
+// Whether `option` is one of `command`'s own.
+bool belongsTo(const OptionDeclaration& option, std::string_view command);
 
 // Every option of velno, in the order --help lists them.
 const std::vector<OptionDeclaration>& optionDeclarations();

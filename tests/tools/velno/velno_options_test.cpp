@@ -21,7 +21,7 @@ TEST(VelnoOptions, AreReadWhereverTheyStandAndHoweverTheirValueIsJoined) {
     } cases[] = {
         {{"send", "CL", "1", "--port", "PORT"}, "1B 43 4C 01"},
         {{"send", "--port=PORT", "CL", "2"}, "1B 43 4C 02"},
-        {{"--timeout=50", "send", "ID", "--port", "PORT"}, "1B 49 44"},
+        {{"--timeout=50", "send", "CL", "4", "--port", "PORT"}, "1B 43 4C 04"},
         {{"-port", "PORT", "send", "CL", "3"}, "1B 43 4C 03"},
         // Negative numbers are arguments, never options.
         {{"--port", "PORT", "send", "OF", "-128", "0"}, "1B 4F 46 80 FF 00 00"},

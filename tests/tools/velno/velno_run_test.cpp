@@ -100,6 +100,31 @@ TEST(VelnoRun, ScriptStepsRunInOrderOnEveryPort) {
     }
 }
 
+// A query is an exchange: its answer is read and printed before the next step, so a download
+// after it finds the line quiet and takes only its own acknowledgement.
+TEST(VelnoRun, AQueryBeforeADownloadGetsItsOwnAnswerAndTheDownloadItsOwn) {
+    const struct {
+        const char* query;
+        const char* printed; // the answer as velno id and velno free print it
+    } cases[] = {
+        {"ID", "S (56 53 31)\n"},
+        {"RF", "1024\n"},
+        {"GetID", "S (56 53 31)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        ImageFolder images;
+        const auto script = images.dir.path() / "s.velno";
+        fixture::writeFile(script, text(std::string(c.query) + "\ndownload .\n"));
+        VirtualModule module;
+        Velno run({"--timeout", "5000", "--port", module.port(), "run",
+                   QString::fromStdString(script.string())});
+        ASSERT_EQ(run.finish(), 0) << run.err;
+        EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+        EXPECT_TRUE(module.flashHolds(images.rom));
+    }
+}
+
 // A quoted path is read as a string is: a folder whose name has blanks, quotes or backslashes
 // can be named, by velno run and by velno export-c alike.
 TEST(VelnoRun, QuotedPathsReachFoldersNamedWithBlanksQuotesAndBackslashes) {

@@ -1,4 +1,5 @@
 // velno sending commands and bytes, listing them, asking the module and running demonstrations.
+#include "testing/typed_entries.h"
 #include "tests/tools/velno/velno_cli_case.h"
 
 namespace velno {
@@ -19,7 +20,6 @@ TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
         {{"send", "OF", "-1", "0"}, "1B 4F 46 FF FF 00 00"},
         {{"send", "PRINT", "TARVIMO VELNO"}, "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F"},
         {{"send", "GPRINT", "A\\r\\n"}, "1B 50 52 41 0D 0A 00"},
-        {{"--timeout", "50", "send", "ID"}, "1B 49 44"},
         // The longest bound allowed, and its erase bound five times as long.
         {{"--timeout", "3600000", "send", "CL", "0"}, "1B 43 4C 00"},
         // Bytes as they stand: hex in words or in one, or text with escapes.
@@ -83,7 +83,7 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
          "velno: send-bytes: '1B 4': column 4: '4' has an odd number of hex digits; a byte takes "
          "two (for text, put it in double quotes)\n"},
         {{"send-bytes", "\"A\\xZ1\""},
-         "velno: send-bytes: '\"A\\xZ1\"': column 3: expected two hex digits after \\x\n"},
+         "velno: send-bytes: '\"A\\xZ1\"': column 3: expected two hexadecimal digits after \\x\n"},
     };
     for (const auto& c : cases) {
         FakeModule line;
@@ -91,6 +91,24 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
         EXPECT_EQ(velno.finish(), 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(velno.err, c.message);
         EXPECT_EQ(toHex(line.drain(10ms)), "") << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(VelnoSend, TypedBytesGoOutAsTypedOrNothingIsSentAndTheColumnIsNamed) {
+    for (const testing::TypedEntry& c : testing::typedEntries()) {
+        FakeModule line;
+        Velno velno(on(line, {"send-bytes", QString::fromUtf8(c.entry)}));
+        const int status = velno.finish();
+        if (c.wire) {
+            EXPECT_EQ(status, 0) << c.entry << ": " << velno.err;
+            const Bytes want = hex(c.wire);
+            EXPECT_EQ(toHex(line.next(want.size())), toHex(want)) << c.entry;
+        } else {
+            EXPECT_EQ(status, 2) << c.entry;
+            const std::string said = "column " + std::to_string(c.column) + ": " + c.why;
+            EXPECT_NE(velno.err.find(said), std::string::npos) << c.entry << ": " << velno.err;
+        }
+        EXPECT_EQ(toHex(line.drain(10ms)), "") << c.entry;
     }
 }
 
@@ -289,6 +307,34 @@ TEST(VelnoQuery, AnswersArePrintedAndSilenceEndsWithinTheBound) {
         EXPECT_EQ(toHex(line.next(3)), "1B 52 46");
         EXPECT_EQ(velno.finish(), 0) << velno.err;
         EXPECT_EQ(velno.out, "1000\n");
+    }
+    // send of a query is the query: it waits for the answer and prints it as id and free do.
+    const struct {
+        QStringList args;
+        const char* question;
+        const char* answer;
+        const char* printed;
+    } sends[] = {
+        {{"send", "GetID"}, "1B 49 44", "56 53 31", "S (56 53 31)\n"},
+        {{"send", "ID"}, "1B 49 44", "56 53 31", "S (56 53 31)\n"},
+        {{"send", "RF"}, "1B 52 46", "00 04", "1024\n"},
+        {{"send", "Read Buffer Free"}, "1B 52 46", "00 04", "1024\n"},
+    };
+    for (const auto& c : sends) {
+        FakeModule line;
+        line.after(hex(c.question), hex(c.answer));
+        Velno velno(on(line, QStringList{"--timeout", "10000"} + c.args));
+        EXPECT_EQ(toHex(line.next(3)), c.question);
+        EXPECT_EQ(velno.finish(), 0) << velno.err;
+        EXPECT_EQ(velno.out, c.printed) << c.args.join(' ').toStdString();
+    }
+    {
+        // Unanswered, it says so instead of exiting 0.
+        FakeModule line;
+        Velno velno(on(line, {"--timeout", "50", "send", "GetID"}));
+        EXPECT_EQ(velno.finish(), 1);
+        EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
+                                 ": the module did not answer GetID within 50 ms\n");
     }
     // One byte short of each answer: the wait ends at the bound given.
     for (const char* query : {"id", "free"}) {
