@@ -72,6 +72,10 @@ inline std::string selectableBaudRatesText(std::string_view lastSeparator = " or
     return out.empty() ? last : out + std::string(lastSeparator) + last;
 }
 
+// After ESC "RS" n has left the PC's port, the PC side waits the packet's line time and then
+// this long before it switches: the module has taken the packet at the old rate and switched.
+inline constexpr std::chrono::milliseconds kBaudChangePause{30};
+
 // How long the module may take to answer or to ask for the next page, and to ask for the first
 // page after "ErasE" while it erases its flash: five times as long.
 inline constexpr std::chrono::milliseconds kReplyBound{2000};

@@ -1,6 +1,7 @@
 #include "serial/baud_change_job.h"
 
 #include "protocol/command_encoder.h"
+#include "protocol/module_interface.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "serial/timer_arm.h"
@@ -45,6 +46,13 @@ void BaudChangeJob::lineCheck() {
     SerialLink& link = line().link();
     if (link.pendingOutput() > 0) {
         waitForTheLine();
+        return;
+    }
+    if (!pausing_) {
+        // The port has handed the packet on; it still crosses the line at the old rate.
+        pausing_ = true;
+        const std::size_t packet = cmd::baudRate(0).size();
+        armTimer(lineTime_, link.lineTime(packet + 1) + module::kBaudChangePause);
         return;
     }
     lineTime_.stop();

@@ -8,7 +8,8 @@ namespace velno {
 
 // Changes the line's rate: ESC "RS" n goes out at the rate the module still listens at, the job
 // waits for the line time of the bytes still queued (a timer, re-armed until the queue is
-// empty, within the reply bound), then the PC side switches to `settings`.
+// empty, within the reply bound), then for the packet's own line time and the pause the module
+// takes to switch (module::kBaudChangePause), then the PC side switches to `settings`.
 class BaudChangeJob : public LineJob {
     Q_OBJECT
 
@@ -34,6 +35,7 @@ private:
     int index_;
     QString settings_;
     QString before_;
+    bool pausing_ = false; // the packet has left the port; the pause runs
     QTimer lineTime_;
 };
 

@@ -224,6 +224,8 @@ bool SerialLink::write(const Bytes& bytes) {
     }
     // Hand the bytes to the operating system now rather than at the next turn of the event loop.
     port_.flush();
+    lineFreeAt_ = std::max(std::chrono::steady_clock::now(), lineFreeAt_) +
+                  lineTime(static_cast<qint64>(bytes.size()));
     emit bytesSent(bytes);
     return isOpen();
 }
@@ -287,6 +289,11 @@ qint64 SerialLink::pendingOutput() const {
         pending += queued;
 #endif
     return pending;
+}
+
+std::chrono::nanoseconds SerialLink::lineBusyFor() const {
+    return std::max(std::chrono::nanoseconds::zero(),
+                    std::chrono::nanoseconds(lineFreeAt_ - std::chrono::steady_clock::now()));
 }
 
 std::chrono::microseconds SerialLink::lineTime(qint64 bytes) const {

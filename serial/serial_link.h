@@ -73,6 +73,10 @@ public:
     qint64 pendingOutput() const;
     // How long the line takes for `bytes` bytes at the current settings.
     std::chrono::microseconds lineTime(qint64 bytes) const;
+    // How long the bytes written so far still take on the line, at least: each write's line
+    // time from when it was handed over or the one before it was through. A port closed, or
+    // its settings changed, before then would cut the last of them off.
+    std::chrono::nanoseconds lineBusyFor() const;
 
     // At most this many received bytes wait unread; what arrives beyond them is dropped and
     // counted, so a module that floods the line costs bounded memory.
@@ -117,6 +121,7 @@ private:
     Bytes received_; // arrived, announced, not yet read
     quint64 dropped_ = 0;
     bool lowLatency_ = false;
+    std::chrono::steady_clock::time_point lineFreeAt_{};
 };
 
 } // namespace velno

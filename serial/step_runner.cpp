@@ -339,7 +339,11 @@ void StepRunner::finish() {
 }
 
 void StepRunner::closeWhenSent() {
-    if (link_.isOpen() && link_.pendingOutput() > 0 && drainClock_.elapsed() < drainBoundMs_)
+    // Also the line time of the last bytes: a port that closes puts its old settings back, and
+    // bytes still crossing would cross at those.
+    if (link_.isOpen() &&
+        (link_.pendingOutput() > 0 || link_.lineBusyFor() > std::chrono::nanoseconds::zero()) &&
+        drainClock_.elapsed() < drainBoundMs_)
         return;
     drainTimer_.stop();
     // A job still running is ended without another byte; otherwise the port is closed as it is,

@@ -97,6 +97,8 @@ public:
     }
     // The line has gone quiet: write out a pending log line.
     void flushLog();
+    // A line of the log about the module's line rather than a command, after what is pending.
+    void note(const std::string& line) { log(line); }
 
     // The line went quiet in the middle of a download: the module gives it up and waits for
     // commands again.

@@ -1,10 +1,12 @@
 #include "sim/pty_module_host.h"
 
 #include "protocol/line_settings.h"
+#include "protocol/module_interface.h"
 
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,13 +32,50 @@ constexpr size_t kMaxUnsentBytes = 65536;
 // after it, so that each travels in a write of its own.
 constexpr qint64 kDuplicateGapMs = 30;
 
-void makeRaw(int fd) {
+// The rates a terminal's settings can name.
+constexpr std::pair<speed_t, int> kSpeeds[] = {
+    {B50, 50},           {B75, 75},           {B110, 110},         {B134, 134},
+    {B150, 150},         {B200, 200},         {B300, 300},         {B600, 600},
+    {B1200, 1200},       {B1800, 1800},       {B2400, 2400},       {B4800, 4800},
+    {B9600, 9600},       {B19200, 19200},     {B38400, 38400},     {B57600, 57600},
+    {B115200, 115200},   {B230400, 230400},   {B460800, 460800},   {B500000, 500000},
+    {B576000, 576000},   {B921600, 921600},   {B1000000, 1000000}, {B1152000, 1152000},
+    {B1500000, 1500000}, {B2000000, 2000000}, {B2500000, 2500000}, {B3000000, 3000000},
+    {B3500000, 3500000}, {B4000000, 4000000},
+};
+
+int rateOf(speed_t speed) {
+    for (const auto& [s, rate] : kSpeeds)
+        if (s == speed)
+            return rate;
+    return 0;
+}
+
+// The terminal's speed for a rate; the nearest one below it for a rate between two.
+speed_t speedOf(int rate) {
+    speed_t best = B50;
+    for (const auto& [s, r] : kSpeeds)
+        if (r <= rate)
+            best = s;
+    return best;
+}
+
+// Raw, and at `rate` when it is not 0.
+void makeRaw(int fd, int rate = 0) {
     termios tio{};
     if (tcgetattr(fd, &tio) != 0)
         return;
     cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
+    if (rate > 0) {
+        cfsetispeed(&tio, speedOf(rate));
+        cfsetospeed(&tio, speedOf(rate));
+    }
     tcsetattr(fd, TCSANOW, &tio);
+}
+
+int powerUpBaud() {
+    return parseLineSettings(module::kStartupLineSettings)->baud;
 }
 
 } // namespace
@@ -44,7 +83,8 @@ void makeRaw(int fd) {
 PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObject* parent)
     : QObject(parent), model_(model), options_(options), faults_(options), pacer_(options.baud),
       retryTimer_(this), lineTimer_(this), sendTimer_(this), screenTimer_(this),
-      downloadTimer_(this), downloadWatch_(options.downloadTimeoutMs) {
+      downloadTimer_(this), downloadWatch_(options.downloadTimeoutMs),
+      moduleBaud_(options.baud > 0 ? options.baud : powerUpBaud()) {
     clock_.start();
     retryTimer_.setInterval(kRetryMs);
     retryTimer_.setSingleShot(true);
@@ -86,8 +126,9 @@ bool PtyModuleHost::createPty() {
         return false;
     }
     // The line carries binary data: no echo, no line editing, no CR/LF translation on either
-    // side. The settings stay with the pty when our slave descriptor is closed.
-    makeRaw(slave);
+    // side. The settings stay with the pty when our slave descriptor is closed. A far end that
+    // sets no rate of its own finds the module's.
+    makeRaw(slave, moduleBaud_);
     makeRaw(master);
     ::close(slave);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
@@ -191,12 +232,13 @@ void PtyModuleHost::onReadable() {
             std::memmove(buffer + *at, buffer + *at + 1, size - *at - 1);
             --size;
         }
-        if (size > 0 && !pacer_.paced()) {
-            feedModel(buffer, size, 0);
-        } else if (size > 0) {
+        const Bytes arrived = cross(buffer, size, true);
+        if (!arrived.empty() && !pacer_.paced()) {
+            feedModel(arrived.data(), arrived.size(), 0);
+        } else if (!arrived.empty()) {
             if (queued == 0)
                 pacer_.start(clock_.nsecsElapsed());
-            inQueue_.insert(inQueue_.end(), buffer, buffer + size);
+            inQueue_.insert(inQueue_.end(), arrived.begin(), arrived.end());
             if (!lineTimer_.isActive())
                 scheduleLine();
         }
@@ -235,7 +277,7 @@ void PtyModuleHost::farEndGone() {
     if (ended_)
         return;
     ended_ = true;
-    model_.flushLog();
+    flushLog();
     if (screenTimer_.isActive()) {
         screenTimer_.stop();
         emit screenChanged();
@@ -292,9 +334,11 @@ void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t back
         if (!screenTimer_.isActive())
             screenTimer_.start();
     }
-    // The module follows ESC "RS": a paced line switches to the new rate.
-    if (pacer_.paced()) {
-        if (const auto rate = model_.baudRate(); rate && *rate != pacer_.baud())
+    // The module follows ESC "RS": its line, and a paced line's pace, switch to the new rate.
+    if (const auto rate = model_.baudRate(); rate && rate != seenRate_) {
+        seenRate_ = rate;
+        moduleBaud_ = *rate;
+        if (pacer_.paced())
             pacer_.setBaud(*rate);
     }
 }
@@ -333,8 +377,11 @@ void PtyModuleHost::setOptions(const SimOptions& options) {
     const int oldBaud = options_.baud;
     options_ = options;
     faults_ = FaultPlan(options_);
-    if (options_.baud != oldBaud)
+    if (options_.baud != oldBaud) {
         pacer_.setBaud(options_.baud);
+        if (options_.baud > 0)
+            moduleBaud_ = options_.baud;
+    }
     downloadTimer_.setInterval(options_.downloadTimeoutMs);
     downloadWatch_.setTimeout(options_.downloadTimeoutMs);
     // A line the module had stopped reading is read again.
@@ -347,7 +394,7 @@ void PtyModuleHost::vanish() {
     closeLine();
     if (!ended_) {
         ended_ = true;
-        model_.flushLog();
+        flushLog();
         emit inputEnded();
     }
 }
@@ -385,8 +432,9 @@ void PtyModuleHost::sendDue() {
             vanish();
             return;
         }
-        if (writeBuffer_.size() + out.bytes.size() <= kMaxUnsentBytes)
-            writeBuffer_.insert(writeBuffer_.end(), out.bytes.begin(), out.bytes.end());
+        const Bytes bytes = cross(out.bytes.data(), out.bytes.size(), false);
+        if (writeBuffer_.size() + bytes.size() <= kMaxUnsentBytes)
+            writeBuffer_.insert(writeBuffer_.end(), bytes.begin(), bytes.end());
         sent = true;
     }
     writeOut();
@@ -418,6 +466,67 @@ void PtyModuleHost::writeOut() {
     }
     if (writeNotifier_)
         writeNotifier_->setEnabled(false);
+}
+
+LineSettings PtyModuleHost::moduleLine() const {
+    LineSettings line = options_.line;
+    line.baud = moduleBaud_;
+    return line;
+}
+
+std::optional<LineSettings> PtyModuleHost::farEndLine() const {
+    // On a line given with --port the settings read are the host's own, not the far end's.
+    if (options_.lenientLine || !ownPty_ || fd_ < 0)
+        return std::nullopt;
+    // A far end that has closed its side may have put its old settings back as it closed: the
+    // settings its last bytes went at are not known, and they are let through.
+    pollfd look{fd_, POLLIN, 0};
+    if (::poll(&look, 1, 0) > 0 && (look.revents & POLLHUP))
+        return std::nullopt;
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0)
+        return std::nullopt;
+    const int rate = rateOf(cfgetospeed(&tio));
+    if (rate == 0)
+        return std::nullopt;
+    return LineSettings{.baud = rate,
+                        .stopBits = (tio.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One};
+}
+
+Bytes PtyModuleHost::cross(const std::uint8_t* data, size_t size, bool toModule) {
+    const std::optional<LineSettings> farEnd = size > 0 ? farEndLine() : std::nullopt;
+    if (!farEnd)
+        return Bytes(data, data + size);
+    const LineSettings module = moduleLine();
+    const std::span<const std::uint8_t> sent(data, size);
+    ReceivedBytes got =
+        toModule ? receiveAtRate(sent, *farEnd, module) : receiveAtRate(sent, module, *farEnd);
+    Garbling& garbling = toModule ? toModule_ : toFarEnd_;
+    const std::pair<LineSettings, LineSettings> lines{module, *farEnd};
+    if (garbling.lines && *garbling.lines != lines)
+        tell(garbling);
+    if (got.garbled > 0 || got.lost > 0) {
+        garbling.lines = lines;
+        garbling.garbled += got.garbled;
+        garbling.lost += got.lost;
+    }
+    return std::move(got.bytes);
+}
+
+void PtyModuleHost::tell(Garbling& garbling) {
+    if (garbling.lines)
+        model_.note("line at " + describeLine(garbling.lines->first) + ", " + garbling.what + " " +
+                    describeLine(garbling.lines->second) + ": " + std::to_string(garbling.garbled) +
+                    " bytes garbled, " + std::to_string(garbling.lost) + " lost");
+    garbling.lines.reset();
+    garbling.garbled = 0;
+    garbling.lost = 0;
+}
+
+void PtyModuleHost::flushLog() {
+    tell(toModule_);
+    tell(toFarEnd_);
+    model_.flushLog();
 }
 
 } // namespace velno::sim

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "protocol/line_settings.h"
 #include "sim/download_watch.h"
 #include "sim/fault_plan.h"
 #include "sim/line_pacer.h"
+#include "sim/line_receiver.h"
 #include "sim/module_model.h"
 #include "sim/sim_options.h"
 
@@ -14,7 +16,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
+#include <utility>
 
 class QSocketNotifier;
 
@@ -27,6 +31,14 @@ namespace velno::sim {
 // configured faults. With SimOptions::baud set, incoming bytes reach the model no faster than
 // the line would carry them (10 bits a byte) and a full 1024-byte receive buffer stops reading,
 // so the far end's writes take real line time.
+//
+// The module runs at its own rate: 19200 at power-up, SimOptions::baud when set, and the rate of
+// each ESC "RS" n it takes; its data bits, parity and stop bits are SimOptions::line. On a
+// pseudo-terminal of its own the host reads the rate and stop bits the far end set on its side
+// (a pseudo-terminal carries 8 data bits and no parity whatever is set); while the two differ,
+// bytes cross as one UART receives another's bit stream (receiveAtRate), both ways, and the
+// command log tells each such stretch once it ends: "line at 19200, the PC sends at 115200: 14
+// bytes garbled, 3 lost". SimOptions::lenientLine lets every byte through whatever the rates.
 class PtyModuleHost : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +52,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // The rate the line is paced at now, 0 when unpaced.
     int pacedBaud() const { return pacer_.baud(); }
+    // The module's line: its rate now and its framing.
+    LineSettings moduleLine() const;
 
     // Bytes that came in on the line since it was opened, those a fault dropped included.
     std::uint64_t bytesReceived() const { return received_; }
@@ -51,12 +65,23 @@ public:
     const SimOptions& options() const { return options_; }
     // Puts bytes on the line that nobody asked for, behind any answer still on its way.
     void sendUnasked(const Bytes& bytes);
+    // Writes out what the command log still holds: the text being printed and the garbling of
+    // the line so far.
+    void flushLog();
 
 signals:
     void screenChanged(); // the model drew something (coalesced; at most ~60 Hz)
     void inputEnded();    // the far end went away (velno-sim ends on it when headless)
 
 private:
+    // A stretch of bytes that crossed between different line settings, one way.
+    struct Garbling {
+        const char* what; // the log's words for the direction
+        std::optional<std::pair<LineSettings, LineSettings>> lines; // module, PC; none: quiet
+        std::size_t garbled = 0;
+        std::size_t lost = 0;
+    };
+
     struct Outgoing {
         qint64 dueMs;
         Bytes bytes;
@@ -80,6 +105,11 @@ private:
     void farEndGone();
     void vanish();
     bool readingStopped() const { return faults_.readingStopped(received_); }
+    // The far end's side of the line, when the host can read it and the line is strict.
+    std::optional<LineSettings> farEndLine() const;
+    // Bytes crossing from the far end to the module (toModule) or back, as they arrive.
+    Bytes cross(const std::uint8_t* data, size_t size, bool toModule);
+    void tell(Garbling& garbling);
 
     ModuleModel& model_;
     SimOptions options_;
@@ -102,6 +132,11 @@ private:
     QTimer downloadTimer_; // a download that goes quiet is given up: looks at downloadWatch_
     QElapsedTimer clock_;
     DownloadWatch downloadWatch_;
+
+    int moduleBaud_;
+    std::optional<int> seenRate_; // the last rate ESC "RS" n chose
+    Garbling toModule_{"the PC sends at", {}};
+    Garbling toFarEnd_{"the PC reads at", {}};
 
     std::uint64_t received_ = 0;
     Bytes inQueue_;

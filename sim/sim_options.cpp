@@ -17,9 +17,16 @@ The virtual VELNO module. It opens a pseudo-terminal and prints its path as the 
   --log FILE               write every command understood, one a line
   --help                   show this text
 
-Timing:
-  --baud N                 pace the line at N baud, 10 bits a byte (0: unpaced, the default);
+Line:
+  --baud N                 the module's rate, and pace the line at N baud (0: the module
+                           starts at 19200 and the line is unpaced, the default);
                            ESC "RS" n from the panel switches to option n's rate
+  --line FRAMING           the module's data bits, parity and stop bits (default 8N1)
+  --lenient-line           take and send every byte whatever rate the panel's side of
+                           the line is set to; otherwise bytes between different rates
+                           or framings arrive garbled or are lost, as on a cable
+
+Timing:
   --reply-latency MS       delay before every answer
   --erase-time MS          time from "ErasE" to its ready byte
   --page-time MS           time from a page's "WritE" to its ready byte

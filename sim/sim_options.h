@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/line_settings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,9 +13,11 @@ namespace velno::sim {
 // options of the stand-alone velno-sim. Times are milliseconds; a page number counts from 0.
 struct SimOptions {
     // --- timing ---
-    int baud = 0;                 // --baud N: pace the line at N baud (10 bits a byte); 0 unpaced.
-                                  // An ESC "RS" n from the panel then switches the pacing to option
-                                  // n's rate, as the module would switch its line.
+    int baud = 0;                 // --baud N: the module's rate, and the line paced at N baud (10
+                                  // bits a byte); 0: 19200 and unpaced. An ESC "RS" n from the
+                                  // panel switches the module, and the pacing, to option n's rate.
+    LineSettings line;            // --line 7E1: the module's data bits, parity and stop bits
+    bool lenientLine = false;     // --lenient-line: bytes cross whatever rates the two ends set
     int replyLatencyMs = 0;       // --reply-latency MS: before every answer
     int eraseTimeMs = 0;          // --erase-time MS: "ErasE" to its ready byte
     int pageTimeMs = 0;           // --page-time MS: a page's "WritE" to its ready byte

@@ -112,7 +112,7 @@ int runStandaloneModule(const SimOptions& options) {
     }
 
     const int status = QApplication::exec();
-    model.flushLog();
+    host.flushLog();
     if (logFd >= 0 && ::close(logFd) != 0 && !logFailed) {
         std::cerr << "velno-sim: "
                   << said(QT_TRANSLATE_NOOP("velno-sim", "cannot write the log {file}"),

@@ -1646,6 +1646,34 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <translation>--late-ready-page와 --late-ready-ms는 함께 써야 합니다</translation>
     </message>
     <message>
+        <source>Try &apos;velno-sim --help&apos;.</source>
+        <translation>&apos;velno-sim --help&apos;를 실행해 보십시오.</translation>
+    </message>
+    <message>
+        <source>cannot write the log: {reason}</source>
+        <translation>기록을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}: {reason}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>cannot write the log {file}</source>
+        <translation>기록 {file}을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot encode the screenshot</source>
+        <translation>스크린샷을 인코딩할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot write the screenshot: {reason}</source>
+        <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
+    </message>
+    <message>
+        <source>{option} takes no value</source>
+        <translation>{option}은(는) 값을 받지 않습니다</translation>
+    </message>
+    <message>
         <source>Usage: velno-sim [options]
 The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
 (or uses --port PATH); a panel opens that path as its serial port.
@@ -1658,9 +1686,16 @@ The virtual VELNO module. It opens a pseudo-terminal and prints its path as the 
   --log FILE               write every command understood, one a line
   --help                   show this text
 
-Timing:
-  --baud N                 pace the line at N baud, 10 bits a byte (0: unpaced, the default);
+Line:
+  --baud N                 the module&apos;s rate, and pace the line at N baud (0: the module
+                           starts at 19200 and the line is unpaced, the default);
                            ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate
+  --line FRAMING           the module&apos;s data bits, parity and stop bits (default 8N1)
+  --lenient-line           take and send every byte whatever rate the panel&apos;s side of
+                           the line is set to; otherwise bytes between different rates
+                           or framings arrive garbled or are lost, as on a cable
+
+Timing:
   --reply-latency MS       delay before every answer
   --erase-time MS          time from &quot;ErasE&quot; to its ready byte
   --page-time MS           time from a page&apos;s &quot;WritE&quot; to its ready byte
@@ -1697,9 +1732,16 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
   --log FILE               알아들은 명령을 한 줄에 하나씩 씀
   --help                   이 설명을 보임
 
-타이밍:
-  --baud N                 회선을 N 보로 맞춤, 바이트당 10비트 (0: 맞추지 않음, 기본값);
+회선:
+  --baud N                 모듈의 속도, 그리고 회선을 N 보로 맞춤 (0: 모듈은 19200으로
+                           시작하고 회선은 맞추지 않음, 기본값);
                            패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈
+  --line FRAMING           모듈의 데이터 비트, 패리티, 정지 비트 (기본값 8N1)
+  --lenient-line           패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄;
+                           그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼
+                           깨지거나 사라짐
+
+타이밍:
   --reply-latency MS       모든 응답 전의 지연
   --erase-time MS          &quot;ErasE&quot;에서 그 준비 바이트까지의 시간
   --page-time MS           페이지의 &quot;WritE&quot;에서 그 준비 바이트까지의 시간
@@ -1726,32 +1768,8 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
 </translation>
     </message>
     <message>
-        <source>Try &apos;velno-sim --help&apos;.</source>
-        <translation>&apos;velno-sim --help&apos;를 실행해 보십시오.</translation>
-    </message>
-    <message>
-        <source>cannot write the log: {reason}</source>
-        <translation>기록을 쓸 수 없습니다: {reason}</translation>
-    </message>
-    <message>
-        <source>cannot write the log {file}: {reason}</source>
-        <translation>기록 {file}을(를) 쓸 수 없습니다: {reason}</translation>
-    </message>
-    <message>
-        <source>cannot write the log {file}</source>
-        <translation>기록 {file}을(를) 쓸 수 없습니다</translation>
-    </message>
-    <message>
-        <source>cannot encode the screenshot</source>
-        <translation>스크린샷을 인코딩할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>cannot write the screenshot: {reason}</source>
-        <translation>스크린샷을 쓸 수 없습니다: {reason}</translation>
-    </message>
-    <message>
-        <source>{option} takes no value</source>
-        <translation>{option}은(는) 값을 받지 않습니다</translation>
+        <source>{option} needs data bits 5..8, parity N, E, O, M or S and stop bits 1, 1.5 or 2, such as 7E1</source>
+        <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
     </message>
 </context>
 <context>

@@ -71,13 +71,16 @@ cmake --build fw
 sim_pid=""
 trap '[ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true' EXIT
 
-# Starts a headless velno-sim writing its screenshot to $1; sets sim_pid and pty.
+# Starts a headless velno-sim writing its screenshot to $1, with the options that follow; sets
+# sim_pid and pty.
 start_sim() {
-  rm -f "$1.out"
-  mkfifo "$1.out"
-  "$sim" --headless --once --screenshot "$1" >"$1.out" &
+  local shot="$1"
+  shift
+  rm -f "$shot.out"
+  mkfifo "$shot.out"
+  "$sim" --headless --once --screenshot "$shot" "$@" >"$shot.out" &
   sim_pid=$!
-  exec 3<"$1.out"
+  exec 3<"$shot.out"
   if ! read -r -t 30 pty <&3; then
     echo "velno-sim did not print its pseudo-terminal"
     exit 1
@@ -96,7 +99,9 @@ start_sim reference.png
 "$velno" run reference.velno --port "$pty"
 end_sim
 
-start_sim board.png
+# QEMU sets its end of the line to 115200 once and never passes on the rate the firmware gives
+# the board's UART: the line cannot tell the rates apart, so the module takes every byte.
+start_sim board.png --lenient-line
 status=0
 timeout 300 qemu-system-arm -M lm3s6965evb -nographic -monitor none -semihosting \
   -kernel fw/velno_board.elf -serial "$pty" || status=$?

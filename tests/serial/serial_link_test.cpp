@@ -60,6 +60,19 @@ TEST(SerialLink, WritesEveryByteInOrder) {
     EXPECT_EQ(toHex(module.next(expected.size())), toHex(expected));
 }
 
+// Bytes the port has taken are still on the wire for their line time: the link knows it, so
+// that nobody closes the port or changes its rate under them.
+TEST(SerialLink, KnowsTheLineIsBusyWithWhatWasWrittenLast) {
+    FakeModule module;
+    SerialLink link;
+    ASSERT_TRUE(link.open(module.port(), QStringLiteral("2400,N,8,1")));
+    EXPECT_EQ(link.lineBusyFor(), std::chrono::nanoseconds::zero());
+    ASSERT_TRUE(link.write(Bytes(240, 0x55))); // one second at 2400 baud
+    ASSERT_TRUE(link.write(Bytes(240, 0x55))); // behind it: two seconds in all
+    EXPECT_GT(link.lineBusyFor(), std::chrono::seconds(1));
+    EXPECT_LE(link.lineBusyFor(), std::chrono::seconds(2));
+}
+
 TEST(SerialLink, MissingPortSendsNothingAndSaysWhy) {
     SerialLink link;
     QSignalSpy problems(&link, &SerialLink::problem);

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,6 +77,16 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = -1;
+    }
+    // The panel's side of the line set to another rate, as a serial port would be.
+    bool setRate(speed_t speed, bool twoStopBits = false) {
+        termios tio{};
+        if (tcgetattr(fd_, &tio) != 0)
+            return false;
+        cfsetispeed(&tio, speed);
+        cfsetospeed(&tio, speed);
+        tio.c_cflag = twoStopBits ? (tio.c_cflag | CSTOPB) : (tio.c_cflag & ~tcflag_t(CSTOPB));
+        return tcsetattr(fd_, TCSANOW, &tio) == 0;
     }
     Bytes received;
 
@@ -397,6 +408,109 @@ TEST(PtyModuleHost, PacedLineTakesLineTimeAndFollowsTheRateCommand) {
     // ESC "RS" 8: the module goes over to 115200.
     client.write(hex("1B 52 53 08"));
     EXPECT_TRUE(waitUntil([&] { return host.pacedBaud() == 115200; }, 2000));
+}
+
+// The module's command log, as lines.
+struct LogLines {
+    std::vector<std::string> lines;
+    explicit LogLines(ModuleModel& model) {
+        model.setCommandLog([this](const std::string& line) { lines.push_back(line); });
+    }
+};
+
+TEST(PtyModuleHost, BytesBetweenDifferentLineSettingsArriveAsAUartReceivesThem) {
+    struct Case {
+        const char* what;
+        std::function<void(SimOptions&)> set;
+        speed_t pcRate;
+        Bytes answer; // what the panel reads back for its GetID
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"same rate", [](SimOptions&) {}, B19200, hex("56 53 31"), {"ID"}},
+        {"the PC at 115200, the module at its power-up 19200",
+         [](SimOptions&) {},
+         B115200,
+         {},
+         {"line at 19200, the PC sends at 115200: 1 bytes garbled, 2 lost"}},
+        {"the module told its rate",
+         [](SimOptions& o) { o.baud = 115200; },
+         B115200,
+         hex("56 53 31"),
+         {"ID"}},
+        {"a lenient line lets every byte through",
+         [](SimOptions& o) { o.lenientLine = true; },
+         B115200,
+         hex("56 53 31"),
+         {"ID"}},
+        // 49 has three bits set: its eighth data bit, 0, is a wrong even parity bit.
+        {"the module at 7E1",
+         [](SimOptions& o) { o.line = *parseFraming("7E1"); },
+         B19200,
+         {},
+         {"line at 19200 7E1, the PC sends at 19200: 1 bytes garbled, 1 lost"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimOptions options;
+        c.set(options);
+        OnLine line(options);
+        ASSERT_TRUE(line.created);
+        auto& [model, host, created, client] = line;
+        LogLines log(model);
+        ASSERT_TRUE(client.setRate(c.pcRate));
+        client.write(hex("1B 49 44"));
+        // An answer goes out as the request is read.
+        ASSERT_TRUE(waitUntil([&] { return host.bytesReceived() == 3; }, 2000));
+        ASSERT_TRUE(client.await(c.answer.size(), 2000));
+        client.poll();
+        EXPECT_EQ(client.received, c.answer);
+        host.flushLog();
+        EXPECT_EQ(log.lines, c.log);
+    }
+}
+
+TEST(PtyModuleHost, TheModuleFollowsTheRateCommandAndThePanelMustFollowIt) {
+    OnLine line(SimOptions{});
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
+    LogLines log(model);
+    client.write(hex("1B 52 53 08"));
+    ASSERT_TRUE(waitUntil([&] { return host.moduleLine().baud == 115200; }, 2000));
+    EXPECT_EQ(host.pacedBaud(), 0); // an unpaced line stays unpaced
+    // The panel forgot to follow: its GetID at 19200 reaches the module as five bytes E0.
+    client.write(hex("1B 49 44"));
+    ASSERT_TRUE(waitUntil([&] { return host.bytesReceived() == 7; }, 2000));
+    ASSERT_TRUE(client.setRate(B115200));
+    client.write(hex("1B 49 44"));
+    ASSERT_TRUE(client.await(3, 2000));
+    EXPECT_EQ(client.received, hex("56 53 31"));
+    // The module prints what it made of the bytes (E0 E0 is a CP949 character; the fifth E0
+    // waits for its second byte until the ESC ends it). The garbled stretch is told once, when
+    // the line's settings change.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "RS 8", "PRINT \xE8\x96\x9B\xE8\x96\x9B",
+                             "line at 115200, the PC sends at 19200: 5 bytes garbled, 0 lost",
+                             "PRINT \xEF\xBF\xBD", "ID"}));
+}
+
+TEST(PtyModuleHost, AnswersReachAPanelAtAnotherRateGarbled) {
+    SimOptions options;
+    options.replyLatencyMs = 300; // time for the panel to change its rate under the answer
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
+    LogLines log(model);
+    client.write(hex("1B 49 44"));
+    ASSERT_TRUE(waitUntil([&] { return host.bytesReceived() == 3; }, 2000));
+    ASSERT_TRUE(client.setRate(B115200));
+    // "VS1" at 19200 read six times faster.
+    ASSERT_TRUE(client.await(7, 2000));
+    EXPECT_EQ(client.received, hex("E0 E0 E0 E0 E0 E0 E0"));
+    host.flushLog();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{
+                  "ID", "line at 19200, the PC reads at 115200: 7 bytes garbled, 0 lost"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/velno-sim/sim_command_line.h"
 
 #include "protocol/translatable_text.h"
+#include "sim/line_receiver.h"
 #include "translations/argument_bytes.h"
 #include "translations/option_refusal.h"
 
@@ -68,6 +69,7 @@ const std::map<QString, bool SimOptions::*>& flagOptions() {
         {QStringLiteral("headless"), &SimOptions::headless},
         {QStringLiteral("once"), &SimOptions::once},
         {QStringLiteral("no-download-answer"), &SimOptions::noDownloadAnswer},
+        {QStringLiteral("lenient-line"), &SimOptions::lenientLine},
     };
     return flags;
 }
@@ -87,6 +89,15 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
                 QT_TRANSLATE_NOOP("velno-sim", "{option} needs a byte 0..255 other than 75 ('K')"),
                 {{"option", option}});
         o.wrongAck = static_cast<std::uint8_t>(*v);
+    } else if (name == QLatin1String("line")) {
+        const auto framing = value ? parseFraming(*value) : std::nullopt;
+        if (!framing)
+            return coreText("velno-sim",
+                            QT_TRANSLATE_NOOP("velno-sim",
+                                              "{option} needs data bits 5..8, parity N, E, O, M "
+                                              "or S and stop bits 1, 1.5 or 2, such as 7E1"),
+                            {{"option", option}});
+        o.line = *framing;
     } else if (const auto it = intOptions().find(name); it != intOptions().end()) {
         const auto v = value ? number(*value) : std::nullopt;
         if (!v || *v < it->second.min || *v > it->second.max)
@@ -121,6 +132,7 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
     for (const auto& [name, member] : flagOptions())
         options << QCommandLineOption(name);
     options << QCommandLineOption(QStringLiteral("wrong-ack"), {}, QStringLiteral("BYTE"));
+    options << QCommandLineOption(QStringLiteral("line"), {}, QStringLiteral("FRAMING"));
     for (const auto& [name, option] : intOptions())
         options << QCommandLineOption(name, {}, QStringLiteral("N"));
     for (const auto& [name, member] : textOptions())

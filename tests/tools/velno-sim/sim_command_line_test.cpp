@@ -56,8 +56,15 @@ TEST(SimOptions, ReadsEveryOption) {
                                     "--screenshot",
                                     "s.png",
                                     "--log",
-                                    "l.txt"});
+                                    "l.txt",
+                                    "--line",
+                                    "7E2",
+                                    "--lenient-line"});
     ASSERT_TRUE(o);
+    EXPECT_EQ(o->line.dataBits, 7);
+    EXPECT_EQ(o->line.parity, Parity::Even);
+    EXPECT_EQ(o->line.stopBits, StopBits::Two);
+    EXPECT_TRUE(o->lenientLine);
     EXPECT_EQ(o->baud, 19200);
     EXPECT_EQ(o->replyLatencyMs, 5);
     EXPECT_EQ(o->eraseTimeMs, 200);
@@ -82,12 +89,20 @@ TEST(SimOptions, ReadsEveryOption) {
 
 TEST(SimOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"},           {"--baud"},
-        {"--baud", "fast"},         {"--baud", "-1"},
-        {"--wrong-ack", "75"},      {"--wrong-ack", "256"},
-        {"--late-ready-page", "1"}, {"--port"},
-        {"--garbage", "1e3"},       {"--vanish-after", "0"},
+        {"--frobnicate"},
+        {"--baud"},
+        {"--baud", "fast"},
+        {"--baud", "-1"},
+        {"--wrong-ack", "75"},
+        {"--wrong-ack", "256"},
+        {"--late-ready-page", "1"},
+        {"--port"},
+        {"--garbage", "1e3"},
+        {"--vanish-after", "0"},
         {"--drop-byte", "-2"},
+        {"--line", "8N3"},
+        {"--line"},
+        {"--lenient-line=1"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -149,6 +149,53 @@ TEST(VelnoSim, HeadlessServesTwoVelnoRunsOneAfterTheOther) {
     EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\nID\n"));
     EXPECT_EQ(countBlack(QImage(run.shot())), 271);
 }
+
+// The module keeps the rate it was told. A client that forgets to follow it gets no answer; one
+// that opens at the module's rate does.
+TEST(VelnoSim, AModuleToldAnotherRateAnswersOnlyThere) {
+    SimRun run;
+    ASSERT_TRUE(run.start());
+    struct Step {
+        QStringList command;
+        int exitCode;
+    };
+    const Step steps[] = {
+        {{"baud", "115200"}, 0},
+        {{"--timeout", "300", "id"}, 1},
+        {{"--baud", "115200", "id"}, 0},
+    };
+    for (const Step& step : steps) {
+        QProcess velno;
+        velno.start(QStringLiteral(VELNO_PATH), QStringList{"--port", run.path} + step.command);
+        ASSERT_TRUE(velno.waitForFinished(20000));
+        EXPECT_EQ(velno.exitCode(), step.exitCode) << step.command.join(' ').toStdString() << ": "
+                                                   << velno.readAllStandardError().toStdString();
+    }
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    // GetID at 19200 reaches the module at 115200 as five bytes E0 (see receiveAtRate's tests),
+    // which it prints.
+    EXPECT_EQ(log.readAll(),
+              QByteArray("RS 8\n"
+                         "PRINT \xE8\x96\x9B\xE8\x96\x9B\n"
+                         "line at 115200, the PC sends at 19200: 5 bytes garbled, 0 lost\n"
+                         "PRINT \xEF\xBF\xBD\n"
+                         "ID\n"));
+}
+
+TEST(VelnoSim, ALenientLineAnswersAtAnyRate) {
+    SimRun run;
+    ASSERT_TRUE(run.start({"--lenient-line"}));
+    QProcess velno;
+    velno.start(QStringLiteral(VELNO_PATH),
+                QStringList{"--port", run.path, "--baud", "115200", "id"});
+    ASSERT_TRUE(velno.waitForFinished(20000));
+    EXPECT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+}
 #endif
 
 } // namespace
