@@ -3,7 +3,7 @@
 //
 // The library is compiled here as C++ (the fuzz build is clang++ with its sanitizers only).
 
-#include "firmware/velno.c"
+#include "firmware/src/velno.c"
 #include "fuzz/fuzz_check.h"
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"

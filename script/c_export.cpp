@@ -175,15 +175,15 @@ std::string romAsC(const EmbeddedRom& rom, std::string_view name, std::string_vi
     std::ostringstream out;
     out << "/* Image ROM (\"BmpImage.Rom\") from " << commentText(source)
         << ", written by velno-rom export-c: " << rom.rom.size()
-        << " bytes, the records and the end marker.\n"
-           " * Flash it with velno_download(dev, "
+        << " bytes, the records and the end marker, in program memory (VELNO_PROGMEM).\n"
+           " * Flash it with velno_download_P(dev, "
         << name << ", " << name << "_size); print an image with velno_bmp_print(dev, x, y,\n"
         << " * number, layer).\n";
     imageTable(out, rom);
-    out << " */\n#include <stddef.h>\n#include <stdint.h>\n\n";
+    out << " */\n#include \"velno.h\"\n\n";
     out << "extern const uint8_t " << name << "[" << rom.rom.size() << "];\n";
     out << "extern const size_t " << name << "_size;\n\n";
-    out << "const uint8_t " << name << "[" << rom.rom.size() << "] = {";
+    out << "const uint8_t " << name << "[" << rom.rom.size() << "] VELNO_PROGMEM = {";
     byteArray(out, rom.rom);
     out << "};\nconst size_t " << name << "_size = " << rom.rom.size() << ";\n";
     return out.str();
@@ -194,10 +194,12 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
     std::ostringstream data; // embedded arrays
     std::ostringstream body; // the calls
     int arrays = 0;
+    // Every embedded array is marked to stay in program memory where that is an address space
+    // of its own (AVR), and goes to the library's _P calls.
     const auto embed = [&](const Bytes& bytes, std::string_view what) {
         const std::string id = std::string(name) + "_data" + std::to_string(++arrays);
         data << "/* " << commentText(what) << " */\n";
-        data << "static const uint8_t " << id << "[" << bytes.size() << "] = {";
+        data << "static const uint8_t " << id << "[" << bytes.size() << "] VELNO_PROGMEM = {";
         byteArray(data, bytes);
         data << "};\n\n";
         return id;
@@ -232,18 +234,18 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
                 if (fits)
                     call(fn + "(dev" + args + ")");
                 else
-                    call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                    call("velno_write_bytes_P(dev, " + bytesArgs(send->bytes, where) + ")");
                 break;
             }
             case Framing::PlainText:
-                call(fn + "(dev, " + bytesArgs(send->bytes, where + ": text") + ")");
+                call(fn + "_P(dev, " + bytesArgs(send->bytes, where + ": text") + ")");
                 break;
             case Framing::StringCommand:
                 if (send->bytes.size() >= 4 && send->bytes.back() == 0) {
                     const Bytes text(send->bytes.begin() + 3, send->bytes.end() - 1);
-                    call(fn + "(dev, " + bytesArgs(text, where + ": text") + ")");
+                    call(fn + "_P(dev, " + bytesArgs(text, where + ": text") + ")");
                 } else {
-                    call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                    call("velno_write_bytes_P(dev, " + bytesArgs(send->bytes, where) + ")");
                 }
                 break;
             case Framing::ControlByte:
@@ -251,15 +253,15 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
                 if (send->bytes.size() == std::size_t(entry.length))
                     call(fn + "(dev)");
                 else
-                    call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                    call("velno_write_bytes_P(dev, " + bytesArgs(send->bytes, where) + ")");
                 break;
             case Framing::FileAfterHeader:
             case Framing::DownloadPayload:
-                call("velno_write_bytes(dev, " + bytesArgs(send->bytes, where) + ")");
+                call("velno_write_bytes_P(dev, " + bytesArgs(send->bytes, where) + ")");
                 break;
             }
         } else if (const auto* raw = std::get_if<ScriptBytes>(&step.action)) {
-            call("velno_write_bytes(dev, " + bytesArgs(raw->bytes, where) + ")");
+            call("velno_write_bytes_P(dev, " + bytesArgs(raw->bytes, where) + ")");
         } else if (const auto* wait = std::get_if<ScriptWait>(&step.action)) {
             body << "    velno_wait(dev, " << wait->duration.count() << "u);\n";
         } else if (const auto* baud = std::get_if<ScriptBaud>(&step.action)) {
@@ -275,14 +277,14 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
             table << "image ROM of " << download->path << " (" << where << ")\n";
             imageTable(table, *rom);
             const std::string id = embed(rom->rom, table.str());
-            call("velno_download(dev, " + id + ", sizeof " + id + ")");
+            call("velno_download_P(dev, " + id + ", sizeof " + id + ")");
         } else if (const auto* print = std::get_if<ScriptPrintBmp>(&step.action)) {
             std::string error;
             const std::optional<Bytes> file =
                 files.file ? files.file(print->path, error) : std::nullopt;
             if (!file)
                 return {{}, where + ": print-bmp " + print->path + ": " + error};
-            call("velno_bmp_direct_print(dev, " + std::to_string(print->x) + ", " +
+            call("velno_bmp_direct_print_P(dev, " + std::to_string(print->x) + ", " +
                  std::to_string(print->y) + ", " + std::to_string(print->layer) + ", " +
                  bytesArgs(*file, print->path + " (" + where + ")") + ")");
         }
@@ -290,7 +292,7 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
 
     std::ostringstream out;
     out << "/* " << commentText(source)
-        << " as calls of the VELNO firmware library (firmware/velno.c), written by velno\n"
+        << " as calls of the VELNO firmware library (firmware/src/velno.c), written by velno\n"
            " * export-c. Link it with velno.c and call "
         << name << "(&dev) with a handle on your UART. */\n";
     out << "#include \"velno.h\"\n\n";

@@ -12,7 +12,7 @@
 
 namespace velno {
 
-// The firmware library's function of a command: velno_ and this name (firmware/velno.h). The
+// The firmware library's function of a command: velno_ and this name (firmware/src/velno.h). The
 // library's generator and the C export both take the names from here.
 const char* firmwareFunctionName(CommandId id);
 
@@ -44,14 +44,16 @@ struct CExport {
 // A command script as a C file defining `velno_status NAME(velno_dev *dev)` that makes the same
 // calls of the firmware library: commands by their functions with the script's arguments,
 // `wait` as velno_wait, `baud` as velno_change_baud, `download` as an embedded ROM and
-// velno_download, `print-bmp` as an embedded file and velno_bmp_direct_print, anything else as
-// velno_write_bytes. The function returns the first status that is not VELNO_OK.
+// velno_download_P, `print-bmp` as an embedded file and velno_bmp_direct_print_P, anything else
+// as velno_write_bytes_P. Embedded arrays are VELNO_PROGMEM and go to the _P twins of the
+// calls (text too). The function returns the first status that is not VELNO_OK.
 // `source` names the script in the file's comment.
 CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view name,
                         std::string_view source, const CExportFiles& files);
 
-// An image ROM as a C file: `const uint8_t NAME[]`, `const size_t NAME_size`, and a comment
-// table of image numbers and file names. `source` names where it came from.
+// An image ROM as a C file: `const uint8_t NAME[] VELNO_PROGMEM` (for velno_download_P),
+// `const size_t NAME_size`, and a comment table of image numbers and file names. `source` names
+// where it came from.
 std::string romAsC(const EmbeddedRom& rom, std::string_view name, std::string_view source);
 
 } // namespace velno

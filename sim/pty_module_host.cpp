@@ -222,26 +222,7 @@ void PtyModuleHost::onReadable() {
         std::min<std::uint64_t>(faults_.readLimit(received_), std::min(room, sizeof buffer)));
     const ssize_t n = ::read(fd_, buffer, want);
     if (n > 0) {
-        seenClient_ = true;
-        farEndLeft_ = false;
-        ended_ = false;
-        const std::uint64_t first = received_;
-        received_ += static_cast<std::uint64_t>(n);
-        size_t size = static_cast<size_t>(n);
-        if (const auto at = faults_.droppedByte(first, size)) {
-            std::memmove(buffer + *at, buffer + *at + 1, size - *at - 1);
-            --size;
-        }
-        const Bytes arrived = cross(buffer, size, true);
-        if (!arrived.empty() && !pacer_.paced()) {
-            feedModel(arrived.data(), arrived.size(), 0);
-        } else if (!arrived.empty()) {
-            if (queued == 0)
-                pacer_.start(clock_.nsecsElapsed());
-            inQueue_.insert(inQueue_.end(), arrived.begin(), arrived.end());
-            if (!lineTimer_.isActive())
-                scheduleLine();
-        }
+        arrived(buffer, static_cast<size_t>(n), pacer_.paced());
         if (fd_ < 0)
             return; // an answer took the line away
         if (faults_.vanishes(received_)) {
@@ -263,6 +244,59 @@ void PtyModuleHost::onReadable() {
         retryTimer_.start(); // a panel may open the pty (again) later
     if (farEndLeft_)
         farEndGone();
+}
+
+void PtyModuleHost::arrived(std::uint8_t* buffer, size_t n, bool paced) {
+    seenClient_ = true;
+    farEndLeft_ = false;
+    ended_ = false;
+    const std::uint64_t first = received_;
+    received_ += static_cast<std::uint64_t>(n);
+    size_t size = n;
+    if (const auto at = faults_.droppedByte(first, size)) {
+        std::memmove(buffer + *at, buffer + *at + 1, size - *at - 1);
+        --size;
+    }
+    const size_t queued = inQueue_.size() - inHead_;
+    const Bytes bytes = cross(buffer, size, true);
+    if (!bytes.empty() && !paced) {
+        feedModel(bytes.data(), bytes.size(), 0);
+    } else if (!bytes.empty()) {
+        if (queued == 0)
+            pacer_.start(clock_.nsecsElapsed());
+        inQueue_.insert(inQueue_.end(), bytes.begin(), bytes.end());
+        if (!lineTimer_.isActive())
+            scheduleLine();
+    }
+}
+
+void PtyModuleHost::takeWaiting(std::size_t bound) {
+    lineTimer_.stop();
+    if (inQueue_.size() > inHead_) {
+        const Bytes backlog(inQueue_.begin() + static_cast<long>(inHead_), inQueue_.end());
+        inQueue_.clear();
+        inHead_ = 0;
+        feedModel(backlog.data(), backlog.size(), 0);
+    }
+    std::size_t taken = 0;
+    std::uint8_t buffer[kReadChunk];
+    while (fd_ >= 0 && taken < bound && !readingStopped()) {
+        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(
+            faults_.readLimit(received_), std::min(bound - taken, sizeof buffer)));
+        if (want == 0)
+            break;
+        const ssize_t n = ::read(fd_, buffer, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // nothing more waits, or nobody holds the other end
+        taken += static_cast<size_t>(n);
+        arrived(buffer, static_cast<size_t>(n), false);
+        if (faults_.vanishes(received_)) {
+            vanish();
+            break;
+        }
+    }
 }
 
 void PtyModuleHost::retryRead() {

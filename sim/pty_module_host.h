@@ -65,6 +65,12 @@ public:
     const SimOptions& options() const { return options_; }
     // Puts bytes on the line that nobody asked for, behind any answer still on its way.
     void sendUnasked(const Bytes& bytes);
+    // The module is being stopped: it takes in, at once, what the line has delivered and not
+    // yet paced through and what waits unread in the line, up to `bound` bytes of the latter
+    // (its faults still hold), so that the log and the screen show everything sent before the
+    // stop.
+    void takeWaiting(std::size_t bound = kTakeWaitingBound);
+    static constexpr std::size_t kTakeWaitingBound = 1 << 20;
     // Writes out what the command log still holds: the text being printed and the garbling of
     // the line so far.
     void flushLog();
@@ -91,6 +97,8 @@ private:
     void startNotifiers();
     void closeLine();
     void onReadable();
+    // Bytes read from the line: faults, the crossing between rates, then the model or the pace.
+    void arrived(std::uint8_t* buffer, size_t size, bool paced);
     void retryRead();
     void pump();
     void scheduleLine();

@@ -11,7 +11,8 @@ The virtual VELNO module. It opens a pseudo-terminal and prints its path as the 
 
   --port PATH              use this line instead of a new pseudo-terminal
   --headless               no screen window; serve one client after another until
-                           stopped (SIGINT, SIGTERM)
+                           stopped (SIGINT, SIGTERM, SIGHUP); what was sent before
+                           the stop is still taken in
   --once                   end when the first client closes the line
   --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
   --log FILE               write every command understood, one a line

@@ -39,10 +39,12 @@ void onSignal(int) {
 } // namespace
 
 int runStandaloneModule(const SimOptions& options) {
-    // SIGINT and SIGTERM end the event loop, so the screenshot and the log are still written.
+    // SIGINT, SIGTERM and SIGHUP end the event loop, so the screenshot and the log are still
+    // written, with what was sent before the stop.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
+        std::signal(SIGHUP, onSignal);
     }
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, [] {
@@ -112,6 +114,7 @@ int runStandaloneModule(const SimOptions& options) {
     }
 
     const int status = QApplication::exec();
+    host.takeWaiting();
     host.flushLog();
     if (logFd >= 0 && ::close(logFd) != 0 && !logFailed) {
         std::cerr << "velno-sim: "

@@ -3,7 +3,7 @@
 // The firmware library's function for each command of the index, for tests, benchmarks and fuzz
 // targets that hold the C library to the panel's encoders.
 
-#include "firmware/velno.h"
+#include "firmware/src/velno.h"
 #include "protocol/bytes.h"
 #include "protocol/command_index.h"
 

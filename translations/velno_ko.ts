@@ -831,13 +831,13 @@ pages and tells how many reached the module.
     </message>
     <message>
         <source>Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev *dev)
-that makes the same calls of the firmware library (firmware/velno.c): a wait becomes
+that makes the same calls of the firmware library (firmware/src/velno.c): a wait becomes
 velno_wait, baud velno_change_baud, download DIR an embedded image ROM and
-velno_download, print-bmp an embedded file. Nothing is sent.
+velno_download_P, print-bmp an embedded file. Nothing is sent.
 </source>
-        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/velno.c)를 같은
+        <translation>스크립트를 마이크로컨트롤러용 C로 씁니다: 펌웨어 라이브러리(firmware/src/velno.c)를 같은
 순서로 부르는 함수 velno_status NAME(velno_dev *dev)입니다. wait는 velno_wait,
-baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download,
+baud는 velno_change_baud, download DIR은 내장된 이미지 ROM과 velno_download_P,
 print-bmp는 내장된 파일이 됩니다. 아무것도 보내지 않습니다.
 </translation>
     </message>
@@ -1472,7 +1472,7 @@ downloads into the module&apos;s flash.
       Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
       built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
       NAME_size, with a comment table of image numbers and file names. Flash it with the
-      firmware library&apos;s velno_download(dev, NAME, NAME_size).
+      firmware library&apos;s velno_download_P(dev, NAME, NAME_size).
   velno-rom convert IN... -o DIR [options]
       Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
       &apos;velno-rom convert --help&apos;.
@@ -1502,7 +1502,7 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
       DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
       마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
       그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
-      velno_download(dev, NAME, NAME_size)로 플래시에 씁니다.
+      velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.
   velno-rom convert IN... -o DIR [options]
       그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
       &apos;velno-rom convert --help&apos;를 보십시오.
@@ -1674,13 +1674,18 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <translation>{option}은(는) 값을 받지 않습니다</translation>
     </message>
     <message>
+        <source>{option} needs data bits 5..8, parity N, E, O, M or S and stop bits 1, 1.5 or 2, such as 7E1</source>
+        <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
+    </message>
+    <message>
         <source>Usage: velno-sim [options]
 The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
 (or uses --port PATH); a panel opens that path as its serial port.
 
   --port PATH              use this line instead of a new pseudo-terminal
   --headless               no screen window; serve one client after another until
-                           stopped (SIGINT, SIGTERM)
+                           stopped (SIGINT, SIGTERM, SIGHUP); what was sent before
+                           the stop is still taken in
   --once                   end when the first client closes the line
   --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
   --log FILE               write every command understood, one a line
@@ -1725,8 +1730,8 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
 (또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.
 
   --port PATH              새 의사 터미널 대신 이 회선을 씀
-  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM) 클라이언트를
-                           차례로 받음
+  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를
+                           차례로 받음; 멈추기 전에 보낸 것은 그래도 받아들임
   --once                   첫 클라이언트가 회선을 닫으면 끝냄
   --screenshot FILE        끝날 때 화면을 320 x 240 PNG로 씀 (켜진 픽셀은 검정)
   --log FILE               알아들은 명령을 한 줄에 하나씩 씀
@@ -1766,10 +1771,6 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
                            다시 읽을 때까지 쌓임
   --vanish-after N         N바이트가 들어오면 회선을 닫음
 </translation>
-    </message>
-    <message>
-        <source>{option} needs data bits 5..8, parity N, E, O, M or S and stop bits 1, 1.5 or 2, such as 7E1</source>
-        <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
     </message>
 </context>
 <context>

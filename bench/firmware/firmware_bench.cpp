@@ -6,7 +6,7 @@
 //   line (equal).
 // The sizes need arm-none-eabi-gcc; without it they are reported as not measured.
 
-#include "firmware/velno.h"
+#include "firmware/src/velno.h"
 #include "protocol/command_encoder.h"
 #include "testing/command_rows.h"
 #include "testing/firmware_calls.h"

@@ -1,5 +1,6 @@
 /* A small AVR program over the firmware library, linked only to see what the library costs on
- * an ATmega328P: commands, text, GetID and a download, through callbacks that do nothing. */
+ * an ATmega328P: commands, text, GetID and a download, through callbacks that do nothing. Its
+ * text and image ROM stay in program memory, as exported arrays do. */
 #include "velno.h"
 
 static size_t probe_write(void* ctx, const uint8_t* bytes, size_t n) {
@@ -16,7 +17,8 @@ static size_t probe_read(void* ctx, uint8_t* buf, size_t n, uint32_t timeout_ms)
     return 0;
 }
 
-static const uint8_t rom[8] = {1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF};
+static const uint8_t rom[8] VELNO_PROGMEM = {1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF};
+static const uint8_t text[5] VELNO_PROGMEM = {'V', 'E', 'L', 'N', 'O'};
 
 int main(void) {
     velno_dev lcd;
@@ -24,7 +26,7 @@ int main(void) {
     velno_init(&lcd, 0, probe_write, probe_read);
     (void)velno_clear_screen(&lcd, 0);
     (void)velno_line(&lcd, 30, 10, 300, 200);
-    (void)velno_gprint(&lcd, (const uint8_t*)"VELNO", 5);
+    (void)velno_gprint_P(&lcd, text, sizeof text);
     (void)velno_get_id(&lcd, id);
-    return velno_download(&lcd, rom, sizeof rom) == VELNO_OK ? 0 : 1;
+    return velno_download_P(&lcd, rom, sizeof rom) == VELNO_OK ? 0 : 1;
 }

@@ -11,7 +11,7 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
   echo "skipped: $compiler is not installed"
   exit 77
 fi
-here="$(cd "$(dirname "$0")/.." && pwd)"
+here="$(cd "$(dirname "$0")/../src" && pwd)"
 mkdir -p "$out"
 set -x
 "$compiler" "$@" -I"$here" -c "$here/velno.c" -o "$out/velno.o"

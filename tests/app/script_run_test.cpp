@@ -119,8 +119,8 @@ private slots:
         for (const char* call :
              {"velno_status board_show(velno_dev *dev)", "s = velno_clear_screen(dev, 0);",
               "s = velno_line(dev, 30, 10, 300, 200);",
-              "static const uint8_t board_show_data1[2] = {\n    0x41, 0x42,\n};",
-              "s = velno_gprint(dev, board_show_data1, sizeof board_show_data1);"})
+              "static const uint8_t board_show_data1[2] VELNO_PROGMEM = {\n    0x41, 0x42,\n};",
+              "s = velno_gprint_P(dev, board_show_data1, sizeof board_show_data1);"})
             QVERIFY2(c.contains(call), call);
     }
 

@@ -49,20 +49,22 @@ TEST(CExport, EveryStepBecomesItsCall) {
              "s = velno_contrast(dev, 300);",
              "velno_wait(dev, 250u);",
              "s = velno_change_baud(dev, 8) /* 115200 baud */;",
-             "static const uint8_t show_data1[2] = {\n    0x41, 0x42,\n};",
-             "s = velno_gprint(dev, show_data1, sizeof show_data1);",
-             "s = velno_dprint(dev, 0, 0);",
-             "static const uint8_t show_data2[2] = {\n    0xC7, 0xD1,\n};",
-             "s = velno_print(dev, show_data2, sizeof show_data2);",
+             "static const uint8_t show_data1[2] VELNO_PROGMEM = {\n    0x41, 0x42,\n};",
+             "s = velno_gprint_P(dev, show_data1, sizeof show_data1);",
+             "s = velno_dprint_P(dev, 0, 0);",
+             "static const uint8_t show_data2[2] VELNO_PROGMEM = {\n    0xC7, 0xD1,\n};",
+             "s = velno_print_P(dev, show_data2, sizeof show_data2);",
              "s = velno_back_space(dev);",
-             "static const uint8_t show_data3[2] = {\n    0x42, 0x4D,\n};",
-             "s = velno_bmp_direct_print(dev, 10, 20, 2, show_data3, sizeof show_data3);",
+             "static const uint8_t show_data3[2] VELNO_PROGMEM = {\n    0x42, 0x4D,\n};",
+             "s = velno_bmp_direct_print_P(dev, 10, 20, 2, show_data3, sizeof show_data3);",
              " *        0  a.bmp\n *        1  b.bmp\n",
-             "static const uint8_t show_data4[6] = {\n    0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFF,\n};",
-             "s = velno_download(dev, show_data4, sizeof show_data4);",
+             "static const uint8_t show_data4[6] VELNO_PROGMEM = {\n    0x01, 0x02, 0xFF, 0xFF, "
+             "0xFF, 0xFF,\n};",
+             "s = velno_download_P(dev, show_data4, sizeof show_data4);",
              "/* show.velno:12 */",
-             "static const uint8_t show_data5[4] = {\n    0x1B, 0x43, 0x4C, 0x00,\n};",
-             "s = velno_write_bytes(dev, show_data5, sizeof show_data5);",
+             "static const uint8_t show_data5[4] VELNO_PROGMEM = {\n    0x1B, 0x43, 0x4C, "
+             "0x00,\n};",
+             "s = velno_write_bytes_P(dev, show_data5, sizeof show_data5);",
          })
         EXPECT_NE(c.text.find(expected), std::string::npos) << expected << "\n" << c.text;
 }
@@ -83,11 +85,14 @@ TEST(CExport, RomAsAnArrayWithItsTable) {
     const std::string c =
         romAsC({{0x0A, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, {"logo*/.bmp"}}, "logo_rom", "images");
     for (const char* expected : {
-             "const uint8_t logo_rom[8] = {\n    0x0A, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, "
+             "const uint8_t logo_rom[8] VELNO_PROGMEM = {\n    0x0A, 0x00, 0x00, 0x00, 0xFF, 0xFF, "
+             "0xFF, "
              "0xFF,\n};",
              "const size_t logo_rom_size = 8;",
              " *        0  logo* /.bmp\n", // a name cannot end the comment
              "extern const size_t logo_rom_size;",
+             "#include \"velno.h\"", // VELNO_PROGMEM
+             "velno_download_P(dev, logo_rom, logo_rom_size)",
          })
         EXPECT_NE(c.find(expected), std::string::npos) << expected << "\n" << c;
 }

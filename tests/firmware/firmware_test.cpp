@@ -1,7 +1,7 @@
 // The firmware library held to the panel: every row of the shared command table, arguments out
 // of range, and the exchanges against a scripted peer on a fake clock.
 
-#include "firmware/velno.h"
+#include "firmware/src/velno.h"
 #include "images/flash_download.h"
 #include "protocol/command_index.h"
 #include "testing/command_rows.h"
@@ -161,6 +161,72 @@ TEST(FirmwareCommands, ArgumentsOutOfRangeSendNothing) {
             << command(row.id).caption;
         EXPECT_TRUE(peer.wire.empty()) << command(row.id).caption << ": " << toHex(peer.wire);
     }
+}
+
+// The _P twins read the caller's bytes through the program-memory accessor in pieces of 16; on
+// this host that is memory, so they must put exactly the plain calls' bytes on the line, for
+// lengths around a piece.
+TEST(FirmwareCommands, ProgramMemoryTwinsSendTheSameBytes) {
+    using Call = velno_status (*)(velno_dev*, const std::uint8_t*, std::size_t);
+    struct Twin {
+        const char* name;
+        Call plain, fromFlash;
+    };
+    const Twin twins[] = {
+        {"write_bytes", velno_write_bytes, velno_write_bytes_P},
+        {"print", velno_print, velno_print_P},
+        {"gprint", velno_gprint, velno_gprint_P},
+        {"dprint", velno_dprint, velno_dprint_P},
+        {"bmp_direct_print",
+         [](velno_dev* d, const std::uint8_t* b, std::size_t n) {
+             return velno_bmp_direct_print(d, 300, 7, 2, b, n);
+         },
+         [](velno_dev* d, const std::uint8_t* b, std::size_t n) {
+             return velno_bmp_direct_print_P(d, 300, 7, 2, b, n);
+         }},
+    };
+    for (const Twin& twin : twins)
+        for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 40u}) {
+            Bytes data(length);
+            for (std::size_t i = 0; i < length; ++i)
+                data[i] = std::uint8_t(0xA0 + i);
+            Peer plain, fromFlash;
+            velno_dev a = plain.dev(), b = fromFlash.dev();
+            EXPECT_EQ(twin.plain(&a, data.data(), length), VELNO_OK);
+            EXPECT_EQ(twin.fromFlash(&b, data.data(), length), VELNO_OK);
+            EXPECT_EQ(toHex(fromFlash.wire), toHex(plain.wire)) << twin.name << " " << length;
+        }
+    // Three of them written out: the text between its header and the 0, the file after its
+    // header.
+    const Bytes text = hex("C7 D1 B1 DB 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D"); // 17 bytes
+    const struct {
+        Call call;
+        const char* wire;
+    } rows[] = {
+        {velno_gprint_P, "1B 50 52 C7 D1 B1 DB 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 00"},
+        {velno_print_P, "C7 D1 B1 DB 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D"},
+        {twins[4].fromFlash,
+         "1B 42 44 2C 01 07 00 02 C7 D1 B1 DB 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D"},
+    };
+    for (const auto& row : rows) {
+        Peer peer;
+        velno_dev d = peer.dev();
+        EXPECT_EQ(row.call(&d, text.data(), text.size()), VELNO_OK);
+        EXPECT_EQ(toHex(peer.wire), row.wire);
+    }
+    // No bytes but a length: refused, nothing sent. A write that fails inside the second piece.
+    for (const Twin& twin : twins) {
+        Peer peer;
+        velno_dev d = peer.dev();
+        EXPECT_EQ(twin.fromFlash(&d, nullptr, 3), VELNO_OUT_OF_RANGE) << twin.name;
+        EXPECT_TRUE(peer.wire.empty()) << twin.name;
+    }
+    Peer failing;
+    failing.failWritesAfter = 20;
+    velno_dev f = failing.dev();
+    const Bytes long40(40, 0x55);
+    EXPECT_EQ(velno_write_bytes_P(&f, long40.data(), long40.size()), VELNO_WRITE_FAILED);
+    EXPECT_EQ(failing.wire.size(), 20u);
 }
 
 TEST(FirmwareCommands, DirectPrintSendsTheFileUnchangedAfterItsHeader) {
@@ -352,6 +418,26 @@ TEST(FirmwareDownload, SameBytesAsThePanelsDownload) {
         EXPECT_EQ(peer.wire, panelWire(rom)) << total;
         EXPECT_EQ(peer.wire.size(), 10 + 2 + 5 + pages * 261) << total;
     }
+}
+
+TEST(FirmwareDownload, FromProgramMemoryTheSameExchange) {
+    for (std::size_t total : {1u, 600u}) {
+        const Bytes rom = romOf(total);
+        Peer peer;
+        peer.replies.push_back({kRequest.size(), 1, {75}});
+        const std::size_t pages = total / 256 + 1;
+        for (std::size_t k = 0; k <= pages; ++k)
+            peer.replies.push_back({kRequest.size() + 2 + 5 + k * 261, 1, {0x52}});
+        velno_dev d = peer.dev();
+        EXPECT_EQ(velno_download_P(&d, rom.data(), rom.size()), VELNO_OK) << total;
+        EXPECT_EQ(peer.wire, panelWire(rom)) << total;
+    }
+    Bytes noMarker = romOf(100);
+    noMarker[noMarker.size() - 2] = 0;
+    Peer peer;
+    velno_dev d = peer.dev();
+    EXPECT_EQ(velno_download_P(&d, noMarker.data(), noMarker.size()), VELNO_OUT_OF_RANGE);
+    EXPECT_TRUE(peer.wire.empty());
 }
 
 TEST(FirmwareDownload, OutcomesWithinTheirBounds) {

@@ -410,6 +410,19 @@ TEST(PtyModuleHost, PacedLineTakesLineTimeAndFollowsTheRateCommand) {
     EXPECT_TRUE(waitUntil([&] { return host.pacedBaud() == 115200; }, 2000));
 }
 
+TEST(PtyModuleHost, AStoppedModuleTakesInWhatTheLineStillHolds) {
+    SimOptions options;
+    options.baud = 300; // 30 bytes a second: the pixels take a second to cross
+    OnLine line(options);
+    ASSERT_TRUE(line.created);
+    auto& [model, host, created, client] = line;
+    client.write(cmd::pSet(1, 1) + cmd::pSet(2, 2) + cmd::pSet(3, 3) + cmd::pSet(4, 4));
+    host.takeWaiting();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(model.layer(2).pixel(i, i)) << i;
+    EXPECT_EQ(host.bytesReceived(), 28u);
+}
+
 // The module's command log, as lines.
 struct LogLines {
     std::vector<std::string> lines;

@@ -43,7 +43,7 @@ constexpr const char* kUsage = QT_TRANSLATE_NOOP(
     "      Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a\n"
     "      built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t\n"
     "      NAME_size, with a comment table of image numbers and file names. Flash it with the\n"
-    "      firmware library's velno_download(dev, NAME, NAME_size).\n"
+    "      firmware library's velno_download_P(dev, NAME, NAME_size).\n"
     "  velno-rom convert IN... -o DIR [options]\n"
     "      Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see\n"
     "      'velno-rom convert --help'.\n"

@@ -373,10 +373,10 @@ const std::vector<CommandDeclaration>& commandDeclarations() {
              "velno",
              "Writes the script as C for a microcontroller: a function velno_status NAME(velno_dev "
              "*dev)\n"
-             "that makes the same calls of the firmware library (firmware/velno.c): a wait "
+             "that makes the same calls of the firmware library (firmware/src/velno.c): a wait "
              "becomes\n"
              "velno_wait, baud velno_change_baud, download DIR an embedded image ROM and\n"
-             "velno_download, print-bmp an embedded file. Nothing is sent.\n"),
+             "velno_download_P, print-bmp an embedded file. Nothing is sent.\n"),
          nullptr, false, runExportC},
     };
     return commands;

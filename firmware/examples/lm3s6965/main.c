@@ -26,7 +26,7 @@ int main(void) {
     if (s == VELNO_OK)
         s = velno_buffer_free_query(&lcd);
     if (s == VELNO_OK)
-        s = velno_download(&lcd, VELNO_ROM, ROM_SIZE(VELNO_ROM));
+        s = velno_download_P(&lcd, VELNO_ROM, ROM_SIZE(VELNO_ROM));
     if (s == VELNO_OK)
         s = velno_bmp_print(&lcd, 200, 150, 0, 2);
     /* Nor may GetID return it: asked after another unread answer, and then again, the module

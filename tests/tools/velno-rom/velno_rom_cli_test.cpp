@@ -62,7 +62,7 @@ TEST(VelnoRom, ExportCWritesTheFolderOrFileAsAnArrayAndLeavesTheFolderAlone) {
     const std::string text(c.begin(), c.end());
     // Two records of 8 header and 8 pixel bytes, then the end marker.
     for (const char* expected :
-         {"const uint8_t logo_rom[36] = {", "const size_t logo_rom_size = 36;",
+         {"const uint8_t logo_rom[36] VELNO_PROGMEM = {", "const size_t logo_rom_size = 36;",
           " *        0  A.BMP\n *        1  B.BMP\n",
           "\n    0x08, 0x00, 0x00, 0x00, 0x08, 0x00, 0x02, 0x00,"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace {
 
 const QString kProgram = QStringLiteral(VELNO_SIM_PATH);
@@ -148,6 +150,40 @@ TEST(VelnoSim, HeadlessServesTwoVelnoRunsOneAfterTheOther) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\nID\n"));
     EXPECT_EQ(countBlack(QImage(run.shot())), 271);
+}
+
+// A stop right after the last command: what was sent before it is still drawn, also on a line
+// paced slowly enough that the command is still crossing it.
+TEST(VelnoSim, AStopRightAfterACommandStillDrawsIt) {
+    struct Case {
+        QStringList command;
+        QPoint dark; // a pixel the command sets
+    };
+    const Case cases[] = {
+        {{"LINE", "30", "10", "300", "200"}, {300, 200}},
+        {{"BOX", "20", "20", "60", "60"}, {60, 60}},
+        {{"CIRCLE", "160", "120", "50"}, {210, 120}},
+        {{"BF", "20", "150", "80", "220", "0"}, {50, 185}},
+        {{"PSET", "7", "9"}, {7, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        for (const QStringList& pace : {QStringList{}, QStringList{"--baud", "2400"}}) {
+            SimRun run;
+            ASSERT_TRUE(run.start(pace));
+            QProcess velno;
+            velno.start(QStringLiteral(VELNO_PATH),
+                        QStringList{"--port", run.path} + pace + QStringList{"send"} + c.command);
+            ASSERT_TRUE(velno.waitForFinished(20000));
+            ASSERT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+            ::kill(static_cast<pid_t>(run.process.processId()), SIGINT);
+            ASSERT_TRUE(run.process.waitForFinished(10000));
+            EXPECT_EQ(run.process.exitCode(), 0);
+            const QImage shot(run.shot());
+            ASSERT_FALSE(shot.isNull());
+            EXPECT_LT(qGray(shot.pixel(c.dark)), 128) << pace.join(' ').toStdString();
+        }
+    }
 }
 
 // The module keeps the rate it was told. A client that forgets to follow it gets no answer; one

@@ -16,6 +16,22 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* Constants in program memory. Where __AVR__ is defined, flash is not in the data address
+   space: a constant array stays in flash only when it is marked VELNO_PROGMEM, and it is then
+   read through pgm_read_byte. The library keeps its own tables there, and every call that
+   takes the caller's bytes has a twin with the suffix _P for an array marked so (as those
+   written by velno export-c and velno-rom export-c are):
+       static const uint8_t hello[] VELNO_PROGMEM = {'V', 'E', 'L', 'N', 'O'};
+       velno_gprint_P(&lcd, hello, sizeof hello);
+   Elsewhere the mark is empty and a _P call reads the array as memory, so code that uses them
+   runs on every target. */
+#if defined(__AVR__)
+#include <avr/pgmspace.h>
+#define VELNO_PROGMEM PROGMEM
+#else
+#define VELNO_PROGMEM
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -87,27 +103,27 @@ uint32_t velno_baud_rate_of(int32_t option);
 /* A pause of `ms` through delay_ms. */
 void velno_wait(velno_dev* dev, uint32_t ms);
 
-/* Raw bytes, unchanged. */
+/* Raw bytes, unchanged; the _P twin reads them from program memory (VELNO_PROGMEM). */
 velno_status velno_write_bytes(velno_dev* dev, const uint8_t* bytes, size_t n);
+velno_status velno_write_bytes_P(velno_dev* dev, const uint8_t* bytes, size_t n);
 
-/* The flash download (velno_download, declared with the commands) of an image ROM held in
-   memory: `rom` and `n` are the whole image ROM file, its records and the end marker FF FF FF FF.
-   The exchange: drop input until the line is quiet (VELNO_QUIET_MS), so that a late answer to
-   an earlier query is not taken for the acknowledgement; ESC "EVapzeatd"; an answer whose first
-   byte must be 'K' within VELNO_REPLY_WAIT_MS (else VELNO_NO_ANSWER, or VELNO_WRONG_ANSWER for
-   another byte); drop waiting input; the page count (total / 256 + 1, low byte first); "ErasE";
-   then for every page one ready byte (within VELNO_ERASE_WAIT_MS for the first,
-   VELNO_REPLY_WAIT_MS after), the 256 page bytes (zeros past the end of the file) and "WritE";
-   then one last answer that is not required. A missing ready byte is VELNO_NO_ANSWER. Every
-   wait is met by one read: bytes that come with a ready byte are dropped and never count as
-   the next one.
-   Before each page's wait the handle's progress hook is called with the pages sent so far
-   (0 .. pages - 1); a non-zero return ends the download there with VELNO_STOPPED, and the
-   module's flash then holds those pages only. After the last page it is called once more with
-   (pages, pages); a non-zero return then skips the wait for the last answer, and the status is
-   VELNO_OK, for every page was sent.
-   A file without the end marker, an empty one (total 0) or one above VELNO_MAX_ROM_TOTAL is
-   VELNO_OUT_OF_RANGE, and nothing is sent; the size is checked before anything is read. */
+/* The flash download (velno_download, declared with the commands; velno_download_P for an
+   array in program memory) of an image ROM held in memory: `rom` and `n` are the whole image ROM
+   file, its records and the end marker FF FF FF FF. The exchange: drop input until the line is
+   quiet (VELNO_QUIET_MS), so that a late answer to an earlier query is not taken for the
+   acknowledgement; ESC "EVapzeatd"; an answer whose first byte must be 'K' within
+   VELNO_REPLY_WAIT_MS (else VELNO_NO_ANSWER, or VELNO_WRONG_ANSWER for another byte); drop waiting
+   input; the page count (total / 256 + 1, low byte first); "ErasE"; then for every page one ready
+   byte (within VELNO_ERASE_WAIT_MS for the first, VELNO_REPLY_WAIT_MS after), the 256 page bytes
+   (zeros past the end of the file) and "WritE"; then one last answer that is not required. A
+   missing ready byte is VELNO_NO_ANSWER. Every wait is met by one read: bytes that come with a
+   ready byte are dropped and never count as the next one. Before each page's wait the handle's
+   progress hook is called with the pages sent so far (0 .. pages - 1); a non-zero return ends the
+   download there with VELNO_STOPPED, and the module's flash then holds those pages only. After the
+   last page it is called once more with (pages, pages); a non-zero return then skips the wait for
+   the last answer, and the status is VELNO_OK, for every page was sent. A file without the end
+   marker, an empty one (total 0) or one above VELNO_MAX_ROM_TOTAL is VELNO_OUT_OF_RANGE, and
+   nothing is sent; the size is checked before anything is read. */
 
 #ifdef __cplusplus
 }

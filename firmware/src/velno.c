@@ -4,42 +4,84 @@
 
 #define VELNO_ESC 27
 
+/* The one way the library reads its own constants and the caller's _P arrays: where __AVR__
+   is defined they live in program memory (VELNO_PROGMEM), which is not in the data address
+   space; elsewhere flash is read as memory. */
+static uint8_t flash_byte(const uint8_t* p) {
+#if defined(__AVR__)
+    return pgm_read_byte(p);
+#else
+    return *p;
+#endif
+}
+
+/* Where the bytes handed to a call live: in RAM (or memory-mapped flash), or in program memory
+   behind flash_byte. */
+typedef enum { IN_RAM = 0, IN_FLASH = 1 } velno_memory;
+
 static velno_status send(velno_dev* dev, const uint8_t* bytes, size_t n) {
     if (n == 0)
         return VELNO_OK;
     return dev->write(dev->ctx, bytes, n) == n ? VELNO_OK : VELNO_WRITE_FAILED;
 }
 
-static void kind_range(char kind, int32_t* min, int32_t* max);
-
-/* ESC, the two code letters of `layout`, then one argument per further letter of `layout` in
-   the encoding of its kind: b byte, f flag, w word (low byte first), s signed offset (two's
-   complement, low byte first), c contrast level (mod 256, then div 256 AND 3). Every argument
-   is checked before anything is sent. */
-static velno_status send_packet(velno_dev* dev, const char* layout, const int32_t* v) {
-    uint8_t p[VELNO_MAX_PACKET];
-    size_t n = 3;
-    const char* kind;
-    const int32_t* arg = v;
-    int32_t min, max;
-
-    for (kind = layout + 2; *kind != '\0'; ++kind, ++arg) {
-        kind_range(*kind, &min, &max);
-        if (*arg < min || *arg > max)
-            return VELNO_OUT_OF_RANGE;
+/* Bytes from program memory, copied out in pieces of 16: the write callback always gets RAM. */
+static velno_status send_flash(velno_dev* dev, const uint8_t* bytes, size_t n) {
+    uint8_t piece[16];
+    while (n > 0) {
+        const size_t k = n < sizeof piece ? n : sizeof piece;
+        size_t i;
+        velno_status s;
+        for (i = 0; i < k; ++i)
+            piece[i] = flash_byte(bytes + i);
+        s = send(dev, piece, k);
+        if (s != VELNO_OK)
+            return s;
+        bytes += k;
+        n -= k;
     }
+    return VELNO_OK;
+}
+
+static velno_status send_from(velno_dev* dev, const uint8_t* bytes, size_t n, velno_memory memory) {
+    return memory == IN_FLASH ? send_flash(dev, bytes, n) : send(dev, bytes, n);
+}
+
+/* The caller's data: refused when it is missing but has a length. */
+static velno_status send_data(velno_dev* dev, const uint8_t* bytes, size_t n, velno_memory memory) {
+    if (n > 0 && bytes == 0)
+        return VELNO_OUT_OF_RANGE;
+    return send_from(dev, bytes, n, memory);
+}
+
+/* 1 when `value` is within the valid range of the argument kind `kind`. */
+static int in_range(uint8_t kind, int32_t value);
+
+/* ESC, the two code letters of `layout` (in program memory), then one argument per further
+   letter of `layout` in the encoding of its kind: b byte, f flag, w word (low byte first), s
+   signed offset (two's complement, low byte first), c contrast level (mod 256, then div 256
+   AND 3). Every argument is checked before anything is sent. */
+static velno_status send_packet(velno_dev* dev, const uint8_t* layout, const int32_t* v) {
+    uint8_t p[VELNO_MAX_PACKET];
+    size_t n = 3, i;
+    uint8_t kind;
+
+    for (i = 2; (kind = flash_byte(layout + i)) != 0; ++i)
+        if (!in_range(kind, v[i - 2]))
+            return VELNO_OUT_OF_RANGE;
     p[0] = VELNO_ESC;
-    p[1] = (uint8_t)layout[0];
-    p[2] = (uint8_t)layout[1];
-    for (kind = layout + 2, arg = v; *kind != '\0'; ++kind, ++arg) {
-        const uint32_t u = (uint32_t)*arg;
+    p[1] = flash_byte(layout);
+    p[2] = flash_byte(layout + 1);
+    for (i = 2; (kind = flash_byte(layout + i)) != 0; ++i) {
+        const int32_t arg = v[i - 2];
+        const uint32_t u = (uint32_t)arg;
         p[n++] = (uint8_t)(u & 0xFFu);
-        switch (*kind) {
+        switch (kind) {
         case 'w':
             p[n++] = (uint8_t)((u >> 8) & 0xFFu);
             break;
         case 's':
-            p[n++] = (uint8_t)(*arg < 0 ? 0xFFu : 0u);
+            p[n++] = (uint8_t)(arg < 0 ? 0xFFu : 0u);
             break;
         case 'c':
             p[n++] = (uint8_t)((u >> 8) & 3u);
@@ -51,23 +93,34 @@ static velno_status send_packet(velno_dev* dev, const char* layout, const int32_
     return send(dev, p, n);
 }
 
-/* ESC and two letters, the text, a 0: three writes, as the panel makes them. */
-static velno_status send_string_command(velno_dev* dev, const char* code, const uint8_t* text,
-                                        size_t n) {
-    static const uint8_t terminator[1] = {0};
+/* A packet, then the caller's file unchanged (BMP Direct Print). */
+static velno_status send_packet_then(velno_dev* dev, const uint8_t* layout, const int32_t* v,
+                                     const uint8_t* bytes, size_t n, velno_memory memory) {
+    velno_status s;
+    if (n > 0 && bytes == 0)
+        return VELNO_OUT_OF_RANGE;
+    s = send_packet(dev, layout, v);
+    return s == VELNO_OK ? send_from(dev, bytes, n, memory) : s;
+}
+
+/* ESC and the two letters of `code` (in program memory), the text, a 0: three writes, as the
+   panel makes them (the text in pieces when it comes from program memory). */
+static velno_status send_string_command(velno_dev* dev, const uint8_t* code, const uint8_t* text,
+                                        size_t n, velno_memory memory) {
+    const uint8_t terminator = 0;
     uint8_t head[3];
     velno_status s;
 
     if (n > 0 && text == 0)
         return VELNO_OUT_OF_RANGE;
     head[0] = VELNO_ESC;
-    head[1] = (uint8_t)code[0];
-    head[2] = (uint8_t)code[1];
+    head[1] = flash_byte(code);
+    head[2] = flash_byte(code + 1);
     s = send(dev, head, 3);
     if (s == VELNO_OK)
-        s = send(dev, text, n);
+        s = send_from(dev, text, n, memory);
     if (s == VELNO_OK)
-        s = send(dev, terminator, 1);
+        s = send(dev, &terminator, 1);
     return s;
 }
 
@@ -135,9 +188,11 @@ void velno_wait(velno_dev* dev, uint32_t ms) {
 }
 
 velno_status velno_write_bytes(velno_dev* dev, const uint8_t* bytes, size_t n) {
-    if (n > 0 && bytes == 0)
-        return VELNO_OUT_OF_RANGE;
-    return send(dev, bytes, n);
+    return send_data(dev, bytes, n, IN_RAM);
+}
+
+velno_status velno_write_bytes_P(velno_dev* dev, const uint8_t* bytes, size_t n) {
+    return send_data(dev, bytes, n, IN_FLASH);
 }
 
 velno_status velno_get_id(velno_dev* dev, uint8_t answer[VELNO_ID_REPLY_LENGTH]) {
@@ -175,9 +230,12 @@ velno_status velno_read_buffer_free(velno_dev* dev, uint16_t* free_bytes) {
 }
 
 uint32_t velno_baud_rate_of(int32_t option) {
+    const uint8_t* rate;
     if (option < 0 || option >= VELNO_BAUD_OPTIONS)
         return 0;
-    return velno_baud_rates[option];
+    rate = velno_baud_rates[option];
+    return (uint32_t)flash_byte(rate) | (uint32_t)flash_byte(rate + 1) << 8 |
+           (uint32_t)flash_byte(rate + 2) << 16 | (uint32_t)flash_byte(rate + 3) << 24;
 }
 
 velno_status velno_change_baud(velno_dev* dev, int32_t option) {
@@ -193,12 +251,28 @@ velno_status velno_change_baud(velno_dev* dev, int32_t option) {
     return VELNO_OK;
 }
 
-velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
-    static const uint8_t zeros[16] = {0};
+/* Zeros, `n` of them, in pieces. */
+static velno_status send_zeros(velno_dev* dev, size_t n) {
+    uint8_t zeros[16];
+    size_t i;
+    for (i = 0; i < sizeof zeros; ++i)
+        zeros[i] = 0;
+    while (n > 0) {
+        const size_t k = n < sizeof zeros ? n : sizeof zeros;
+        const velno_status s = send(dev, zeros, k);
+        if (s != VELNO_OK)
+            return s;
+        n -= k;
+    }
+    return VELNO_OK;
+}
+
+static velno_status download(velno_dev* dev, const uint8_t* rom, size_t n, velno_memory memory) {
     uint32_t total, k, timeout;
     uint16_t pages;
     uint8_t count[2];
     uint8_t reply;
+    size_t i;
     velno_status s;
 
     /* The size first, in size_t: on a 64-bit host a file of 2^32 + 8 bytes must not pass as 8,
@@ -210,8 +284,9 @@ velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
     if (n - 4 > VELNO_MAX_ROM_TOTAL)
         return VELNO_OUT_OF_RANGE;
 #endif
-    if (rom[n - 4] != 0xFFu || rom[n - 3] != 0xFFu || rom[n - 2] != 0xFFu || rom[n - 1] != 0xFFu)
-        return VELNO_OUT_OF_RANGE;
+    for (i = n - 4; i < n; ++i)
+        if ((memory == IN_FLASH ? flash_byte(rom + i) : rom[i]) != 0xFFu)
+            return VELNO_OUT_OF_RANGE;
     total = (uint32_t)(n - 4);
     pages = (uint16_t)(total / VELNO_PAGE_SIZE + 1u);
 
@@ -229,14 +304,14 @@ velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
     count[1] = (uint8_t)(pages >> 8);
     s = send(dev, count, 2);
     if (s == VELNO_OK)
-        s = send(dev, velno_erase_word, sizeof velno_erase_word);
+        s = send_flash(dev, velno_erase_word, sizeof velno_erase_word);
     if (s != VELNO_OK)
         return s;
 
     timeout = VELNO_ERASE_WAIT_MS;
     for (k = 0; k < pages; ++k) {
         const size_t from = (size_t)k * VELNO_PAGE_SIZE;
-        size_t in_file = 0, rest;
+        size_t in_file = 0;
         if (dev->progress(dev->ctx, (uint16_t)k, pages) != 0)
             return VELNO_STOPPED;
         if (!await_byte(dev, &reply, timeout))
@@ -244,15 +319,12 @@ velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
         timeout = VELNO_REPLY_WAIT_MS;
         if (from < n)
             in_file = n - from < VELNO_PAGE_SIZE ? n - from : VELNO_PAGE_SIZE;
-        s = send(dev, rom + from, in_file);
+        s = send_from(dev, rom + from, in_file, memory);
         /* Past the end of the file the page holds zeros. */
-        for (rest = VELNO_PAGE_SIZE - in_file; s == VELNO_OK && rest > 0;) {
-            const size_t chunk = rest < sizeof zeros ? rest : sizeof zeros;
-            s = send(dev, zeros, chunk);
-            rest -= chunk;
-        }
         if (s == VELNO_OK)
-            s = send(dev, velno_write_word, sizeof velno_write_word);
+            s = send_zeros(dev, VELNO_PAGE_SIZE - in_file);
+        if (s == VELNO_OK)
+            s = send_flash(dev, velno_write_word, sizeof velno_write_word);
         if (s != VELNO_OK)
             return s;
     }
@@ -260,4 +332,12 @@ velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
     if (dev->progress(dev->ctx, pages, pages) == 0)
         (void)await_byte(dev, &reply, VELNO_REPLY_WAIT_MS);
     return VELNO_OK;
+}
+
+velno_status velno_download(velno_dev* dev, const uint8_t* rom, size_t n) {
+    return download(dev, rom, n, IN_RAM);
+}
+
+velno_status velno_download_P(velno_dev* dev, const uint8_t* rom, size_t n) {
+    return download(dev, rom, n, IN_FLASH);
 }

@@ -37,10 +37,16 @@ velno_status velno_font_style(velno_dev *dev, int32_t bold, int32_t inverse, int
 velno_status velno_offset(velno_dev *dev, int32_t x, int32_t y);
 /* "Print on Text layer (PRINT)": the text's bytes alone */
 velno_status velno_print(velno_dev *dev, const uint8_t *cp949, size_t n);
+/* The same with the data in program memory (VELNO_PROGMEM, see velno.h) */
+velno_status velno_print_P(velno_dev *dev, const uint8_t *cp949, size_t n);
 /* "GPRINT": ESC "PR", the text's bytes, 0 */
 velno_status velno_gprint(velno_dev *dev, const uint8_t *cp949, size_t n);
+/* The same with the data in program memory (VELNO_PROGMEM, see velno.h) */
+velno_status velno_gprint_P(velno_dev *dev, const uint8_t *cp949, size_t n);
 /* "DPRINT": ESC "DR", the text's bytes, 0 */
 velno_status velno_dprint(velno_dev *dev, const uint8_t *cp949, size_t n);
+/* The same with the data in program memory (VELNO_PROGMEM, see velno.h) */
+velno_status velno_dprint_P(velno_dev *dev, const uint8_t *cp949, size_t n);
 /* "LOCATE": ESC "LO", x 0..255, y 0..255; 5 bytes */
 velno_status velno_locate(velno_dev *dev, int32_t x, int32_t y);
 /* "GLOCATE": ESC "GL", x 0..32767, y 0..32767; 7 bytes */
@@ -109,11 +115,15 @@ velno_status velno_highspeed_pop(velno_dev *dev, int32_t x, int32_t y, int32_t p
 velno_status velno_highspeed_paste(velno_dev *dev, int32_t x, int32_t y, int32_t page);
 /* "BMP Direct Print": ESC "BD", x 0..32767, y 0..32767, layer 0..255, then the n bytes of the BMP file unchanged */
 velno_status velno_bmp_direct_print(velno_dev *dev, int32_t x, int32_t y, int32_t layer, const uint8_t *bmp, size_t n);
+/* The same with the data in program memory (VELNO_PROGMEM, see velno.h) */
+velno_status velno_bmp_direct_print_P(velno_dev *dev, int32_t x, int32_t y, int32_t layer, const uint8_t *bmp, size_t n);
 /* "BMP Print": ESC "BP", x 0..32767, y 0..32767, number 0..255, layer 0..255; 9 bytes */
 velno_status velno_bmp_print(velno_dev *dev, int32_t x, int32_t y, int32_t number, int32_t layer);
 /* "Download BMP file": ESC "EVapzeatd" */
 velno_status velno_download_request(velno_dev *dev);
 /* "Download BMP file": the flash download of an image ROM held in memory (see velno.h) */
 velno_status velno_download(velno_dev *dev, const uint8_t *rom, size_t n);
+/* The same with the data in program memory (VELNO_PROGMEM, see velno.h) */
+velno_status velno_download_P(velno_dev *dev, const uint8_t *rom, size_t n);
 
 #endif
