@@ -100,6 +100,7 @@ int main(int argc, char* argv[]) {
         window.setModuleScreen(moduleScreen);
         QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
                          moduleScreen->view(), &velno::sim::ModuleScreenWindow::refresh);
+        moduleScreen->followLink(link, virtualPort);
     }
 #endif
 

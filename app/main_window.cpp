@@ -184,7 +184,9 @@ void MainWindow::setLinkStatus(const QString& text) {
 }
 
 void MainWindow::showMessage(const QString& text) {
-    statusBar()->showMessage(text, 10000);
+    // It stays until the next action replaces it: an answer or a refusal read a minute later
+    // is still the last word.
+    statusBar()->showMessage(text);
 }
 
 void MainWindow::clearMessage() {

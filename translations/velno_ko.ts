@@ -1092,10 +1092,6 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>{port}  실패 ({status}): {why}  {seconds}초</translation>
     </message>
     <message>
-        <source>{pages}/{count} pages {percent}%{rate}  {left} left</source>
-        <translation>{pages}/{count} 페이지 {percent}%{rate}  {left} 남음</translation>
-    </message>
-    <message>
         <source>{option} belongs to {command}</source>
         <translation>{option}은(는) {command}의 옵션입니다</translation>
     </message>
@@ -1226,6 +1222,14 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
     <message>
         <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
         <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
+    </message>
+    <message>
+        <source>{pages}/{count} pages {percent}%</source>
+        <translation>{pages}/{count} 페이지 {percent}%</translation>
+    </message>
+    <message>
+        <source>  {rate} kB/s  {left} left</source>
+        <translation>  {rate} kB/s  {left} 남음</translation>
     </message>
     <message>
         <source>Sends bytes as they stand, whatever command they make, as the traffic monitor&apos;s
@@ -1891,6 +1895,10 @@ Send it as it is?</source>
         <source>BMP Direct Print: all %1 bytes sent</source>
         <translation>BMP Direct Print: %1바이트를 모두 보냈습니다</translation>
     </message>
+    <message>
+        <source>Download BMP file: %1</source>
+        <translation>Download BMP file: %1</translation>
+    </message>
 </context>
 <context>
     <name>velno::DemoController</name>
@@ -2231,6 +2239,14 @@ Send it as it is?</source>
     <message>
         <source>%1×</source>
         <translation>%1×</translation>
+    </message>
+    <message>
+        <source>not connected: the panel uses %1</source>
+        <translation>연결되지 않음: 패널은 %1을(를) 사용합니다</translation>
+    </message>
+    <message>
+        <source>not connected: the panel has no port open</source>
+        <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -2961,6 +2977,10 @@ Replace it?</source>
         <source>RS232 BaudRate: not changed, the port is not open</source>
         <translation>RS232 BaudRate: 바뀌지 않았습니다, 포트가 열려 있지 않습니다</translation>
     </message>
+    <message>
+        <source>Read Buffer Free: %1 bytes free (%2)</source>
+        <translation>Read Buffer Free: %1바이트 비어 있음 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>velno::TextPage</name>
@@ -2977,6 +2997,18 @@ Replace it?</source>
         <translation>
             <numerusform>%1: 코드 페이지 949에 없는 문자 %n개를 &apos;?&apos;로 보냈습니다</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>GetID: the character the module answered with</source>
+        <translation>GetID: 모듈이 응답한 문자</translation>
+    </message>
+    <message>
+        <source>GetID answer</source>
+        <translation>GetID 응답</translation>
+    </message>
+    <message>
+        <source>GetID: %1, &apos;%2&apos;</source>
+        <translation>GetID: %1, &apos;%2&apos;</translation>
     </message>
 </context>
 <context>

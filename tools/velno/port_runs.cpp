@@ -51,7 +51,7 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
             std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
         });
         QObject::connect(j, &StepRunner::downloadProgress, [&, j](int pages, int count) {
-            progress.update(j->port(), pages, count, j->lineSettings());
+            progress.update(j->port(), pages, count);
         });
         QObject::connect(j, &StepRunner::downloadStatus, [&, j](const QString& text) {
             progress.endBar(j->port());

@@ -218,7 +218,7 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
     EXPECT_EQ(toHex(line.drain(10ms)), "");
 }
 
-TEST(VelnoDownload, ProgressShowsARateOnlyOnceMeasuredAndTheTimeLeftAtTheLinesRate) {
+TEST(VelnoDownload, ProgressAgainstALineThatDoesNotPaceShowsNoRateAndNoTimeLeft) {
     TempDir dir;
     // 8 + 640 bytes of record: three pages.
     fixture::writeFile(dir.path() / "wide.bmp", fixture::makeBmp({320, 16, 1, 5}));
@@ -228,22 +228,18 @@ TEST(VelnoDownload, ProgressShowsARateOnlyOnceMeasuredAndTheTimeLeftAtTheLinesRa
         .after(17 + 261, hex("01"))
         .after(17 + 2 * 261, hex("01"))
         .after(17 + 3 * 261, hex("01"));
-    // A pseudo-terminal takes any rate; 2400 baud, 10 bits a byte: 261 bytes in 1.0875 s.
+    // A pseudo-terminal takes the pages as fast as they come, whatever rate is set: a few
+    // milliseconds measure neither a rate nor the time left (see DownloadPace for both).
     Velno velno(on(line, {"--baud", "2400", "--timeout", "10000", "download",
                           QString::fromStdString(dir.path().string())}));
     EXPECT_EQ(line.next(10 + 7 + 3 * 261, 10s).size(), 10u + 7 + 3 * 261);
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     const std::vector<std::string> lines = squeezedLines(velno.out);
-    const auto starting = [&](const std::string& start) {
-        return std::find_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.rfind(start, 0) == 0; });
-    };
-    // The first page alone measures nothing: no rate, two pages left.
-    ASSERT_NE(starting("1/3 pages"), lines.end()) << velno.out;
-    EXPECT_EQ(*starting("1/3 pages"), "1/3 pages 33% 0:02 left");
-    ASSERT_NE(starting("2/3 pages"), lines.end()) << velno.out;
-    EXPECT_NE(starting("2/3 pages")->find(" kB/s 0:01 left"), std::string::npos)
-        << *starting("2/3 pages");
+    for (const char* shown : {"1/3 pages 33%", "2/3 pages 66%", "3/3 pages 100%"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), shown), lines.end()) << shown << " in:\n"
+                                                                             << velno.out;
+    EXPECT_EQ(velno.out.find("kB/s"), std::string::npos) << velno.out;
+    EXPECT_EQ(velno.out.find(" left"), std::string::npos) << velno.out;
 }
 
 TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOther) {
@@ -265,11 +261,10 @@ TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOt
     EXPECT_NE(velno.out.find("\n" + silent.port().toStdString() + "  실패 (1): " + kNoAnswer),
               std::string::npos)
         << velno.out;
-    // The progress in the chosen language too: the folder's image ROM is one page.
-    const std::string last = a.port().toStdString() + ": 1/1 페이지 100%";
-    const auto at = velno.out.find(last);
-    ASSERT_NE(at, std::string::npos) << velno.out;
-    EXPECT_NE(velno.out.find(" 남음\n", at), std::string::npos) << velno.out;
+    // The progress in the chosen language too: the folder's image ROM is one page, gone too
+    // soon to measure a rate or a time left.
+    const std::string last = a.port().toStdString() + ": 1/1 페이지 100%\n";
+    EXPECT_NE(velno.out.find(last), std::string::npos) << velno.out;
 }
 
 } // namespace
