@@ -22,6 +22,7 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <memory>
@@ -121,6 +122,12 @@ int main(int argc, char* argv[]) {
     if (!options.design.isEmpty()) {
         panel.designer->show();
         panel.designer->designer().openFile(options.design);
+    }
+    // What of the settings was passed over, on the status line and for a terminal.
+    if (const QString notice = remembered.notice(); !notice.isEmpty()) {
+        window.statusBar()->showMessage(notice);
+        window.statusBar()->setToolTip(notice);
+        std::fprintf(stderr, "velno-panel: %s\n", qPrintable(notice));
     }
     window.show();
     // The first run: the window as large as its docks ask, with room for the monitor beside the

@@ -305,6 +305,10 @@
         <translation>{path}을(를) 쓸 수 없습니다: 이 시스템에서는 쓰면서 늘어나는 파일을 지원하지 않습니다</translation>
     </message>
     <message>
+        <source>a settings file</source>
+        <translation>설정 파일</translation>
+    </message>
+    <message>
         <source>a raw capture</source>
         <translation>원시 캡처</translation>
     </message>
@@ -578,6 +582,17 @@
     </message>
 </context>
 <context>
+    <name>RememberedSettings</name>
+    <message>
+        <source>Remembered port passed over: %1.</source>
+        <translation>기억한 포트를 건너뛰었습니다: %1.</translation>
+    </message>
+    <message>
+        <source>Remembered window place passed over: %1×%2 at %3,%4 is not on the screens.</source>
+        <translation>기억한 창 위치를 건너뛰었습니다: %3,%4의 %1×%2은(는) 화면 위에 있지 않습니다.</translation>
+    </message>
+</context>
+<context>
     <name>Script</name>
     <message>
         <source>&apos;{word}&apos; has an odd number of hex digits; a byte takes two (for text, put it in double quotes)</source>
@@ -742,6 +757,37 @@
     <message>
         <source>&apos;{word}&apos; is neither hex nor text: expected hex digits, two a byte, or text in double quotes</source>
         <translation>&apos;{word}&apos;는 16진수도 텍스트도 아닙니다: 한 바이트에 두 자리씩 16진 숫자를 쓰거나, 텍스트는 큰따옴표 안에 쓰십시오</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>is a symbolic link, which is not followed</source>
+        <translation>심볼릭 링크이며 따라가지 않습니다</translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>폴더가 아닙니다</translation>
+    </message>
+    <message>
+        <source>Settings %1 are read-only: read, but what this run changes is not kept.</source>
+        <translation>설정 %1은(는) 읽기 전용입니다: 읽었지만 이번 실행에서 바꾼 것은 저장하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1</source>
+        <translation>설정을 쓰지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1 %2</source>
+        <translation>설정을 쓰지 않았습니다: %1은(는) %2</translation>
+    </message>
+    <message>
+        <source>Settings not written: %1 cannot be made</source>
+        <translation>설정을 쓰지 않았습니다: %1을(를) 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Settings not read: %1 %2; the panel runs on its defaults.</source>
+        <translation>설정을 읽지 않았습니다: %1은(는) %2; 패널은 기본값으로 실행합니다.</translation>
     </message>
 </context>
 <context>
@@ -2942,6 +2988,10 @@ Replace it?</source>
     <message>
         <source>%1 disconnected: the device is gone, and the port was closed</source>
         <translation>%1 연결 끊김: 장치가 사라져 포트를 닫았습니다</translation>
+    </message>
+    <message>
+        <source>%1 is not open: a port&apos;s name holds no control characters</source>
+        <translation>%1이(가) 열리지 않았습니다: 포트 이름에는 제어 문자가 없습니다</translation>
     </message>
     <message>
         <source>%1 listening only at %2</source>

@@ -77,8 +77,7 @@ private slots:
     void initTestCase() {
         QVERIFY(settingsDir.isValid());
         // Never the user's own settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
     }
     void init() { velno::RememberedSettings().forget(); }
 
