@@ -118,6 +118,10 @@
         <source>Cannot open {path}. Check that it exists and that you may read it, or write in its folder when it is the image ROM file.</source>
         <translation>File Open Error :{path}</translation>
     </message>
+    <message>
+        <source>The module on {port} answered the download request with {reply} instead of its acknowledgement &apos;K&apos;: an answer to an earlier question may have come late, or the line is disturbed. The flash was not erased; try the download again.</source>
+        <translation>다운로드 요청에 대한 응답이 &apos;K&apos;가 아닙니다. 앞선 질의의 응답이 늦게 왔거나 통신 상태가 좋지 않습니다. 플래시 메모리는 지우지 않았습니다. 받은 바이트: {reply}</translation>
+    </message>
 </context>
 <context>
     <name>Fields</name>
@@ -1893,10 +1897,6 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
         <translation>중단됨: 모듈이 응답하지 않았습니다</translation>
     </message>
     <message>
-        <source>Stopped: the module does not take downloads</source>
-        <translation>중단됨: 모듈이 다운로드를 받지 않습니다</translation>
-    </message>
-    <message>
         <source>Stopped after page %1 of %2: the module did not ask for more</source>
         <translation>페이지 %2개 중 %1 이후 중단됨: 모듈이 다음 페이지를 요청하지 않았습니다</translation>
     </message>
@@ -1907,6 +1907,10 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
     <message>
         <source>Cancelled after page %1 of %2</source>
         <translation>페이지 %2개 중 %1 이후 취소됨</translation>
+    </message>
+    <message>
+        <source>Stopped: the module did not acknowledge the request</source>
+        <translation>중단됨: 모듈이 요청에 응답(K)하지 않았습니다</translation>
     </message>
 </context>
 <context>
