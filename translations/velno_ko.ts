@@ -2591,6 +2591,21 @@ Replace it?</source>
     </message>
 </context>
 <context>
+    <name>velno::RateSearchJob</name>
+    <message>
+        <source>Find the module&apos;s rate: no answer to GetID at %1</source>
+        <translation>모듈 속도 찾기: %1에서 GetID에 응답이 없습니다</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate: the module answers at %1</source>
+        <translation>모듈 속도 찾기: 모듈이 %1에서 응답합니다</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate: stopped</source>
+        <translation>모듈 속도 찾기: 멈췄습니다</translation>
+    </message>
+</context>
+<context>
     <name>velno::ScreenDesigner</name>
     <message>
         <source>Select</source>
@@ -2892,21 +2907,6 @@ Replace it?</source>
     <message>
         <source>Screen designer</source>
         <translation>화면 디자이너</translation>
-    </message>
-</context>
-<context>
-    <name>velno::RateSearchJob</name>
-    <message>
-        <source>Find the module&apos;s rate: no answer to GetID at %1</source>
-        <translation>모듈 속도 찾기: %1에서 GetID에 응답이 없습니다</translation>
-    </message>
-    <message>
-        <source>Find the module&apos;s rate: the module answers at %1</source>
-        <translation>모듈 속도 찾기: 모듈이 %1에서 응답합니다</translation>
-    </message>
-    <message>
-        <source>Find the module&apos;s rate: stopped</source>
-        <translation>모듈 속도 찾기: 멈췄습니다</translation>
     </message>
 </context>
 <context>
