@@ -15,6 +15,7 @@
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "sim/qt_glyph_source.h"
+#include "testing/bmp_fixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -177,9 +178,10 @@ private slots:
             QVERIFY2(fileOf(designer) != states.back(), edit.name);
             states.push_back(fileOf(designer));
         }
-        QCOMPARE(QString::fromStdString(states.back()),
-                 QStringLiteral("OM 2\n# kept\nwait 5ms\nGraphic Layer 3\nBOX 28 18 38 107  # Box 2\n"
-                                "Graphic Layer 2\nCIRCLE 50 50 5  # Circle 1\n"));
+        QCOMPARE(
+            QString::fromStdString(states.back()),
+            QStringLiteral("OM 2\n# kept\nwait 5ms\nGraphic Layer 3\nBOX 28 18 38 107  # Box 2\n"
+                           "Graphic Layer 2\nCIRCLE 50 50 5  # Circle 1\n"));
         QAction* undoAction = designer.action(QStringLiteral("designerUndo"));
         QCOMPARE(undoAction->text(), QStringLiteral("&Undo Delete"));
         for (size_t i = states.size() - 1; i-- > 0;) {
@@ -339,6 +341,96 @@ private slots:
         lineless.sendToModule();
         QCOMPARE(none.count(), 1);
         QCOMPARE(none[0][0].toBool(), false);
+    }
+
+    // The designer's "Send to module" and `velno run` of the saved file on a fresh velno-sim
+    // give the same picture, pixel for pixel.
+    void aScreenSentMatchesTheSameFileRunByVelnoOnAFreshModule() {
+        QTemporaryDir here;
+        const velno::Bytes bmp = velno::fixture::makeBmp({.width = 16, .height = 8, .seed = 3});
+        QFile logo(here.filePath(QStringLiteral("logo.bmp")));
+        QVERIFY(logo.open(QIODevice::WriteOnly));
+        logo.write(reinterpret_cast<const char*>(bmp.data()), qint64(bmp.size()));
+        logo.close();
+
+        velno::sim::QtGlyphSource glyphs;
+        velno::sim::ModuleModel model(&glyphs);
+        velno::sim::PtyModuleHost host(model, velno::sim::SimOptions{});
+        QVERIFY(host.createPty());
+        velno::SerialLink link;
+        QVERIFY(link.open(host.portName()));
+        velno::LineOwner line(link);
+        ScreenDesigner designer(&link, &line);
+        load(designer, here.path(),
+             "# A designed screen\n"
+             "BOX 0 0 319 239  # Frame\n"
+             "Graphic Layer 3\n"
+             "BOX FILL 10 10 150 40 2  # Bar\n"
+             "Font 6 1\n"
+             "LOCATE 1 3  # Title\n"
+             "PRINT \"TARVIMO VELNO\"\n"
+             "wait 20ms\n"
+             "print-bmp logo.bmp 280 10 0\n"
+             "Graphic Layer 2\n"
+             "ARC 240 150 60 0 180\n"
+             "ELLIPSE FILL 80 180 50 20\n");
+        // And one object drawn with the mouse.
+        designer.action(QStringLiteral("toolCircle"))->trigger();
+        DesignerCanvas& canvas = designer.canvas();
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, at(canvas, 240, 150));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at(canvas, 240, 200));
+        QString error;
+        QVERIFY2(designer.document().save(QString(), error), qPrintable(error));
+
+        QSignalSpy ended(&designer, &ScreenDesigner::sendEnded);
+        designer.sendToModule();
+        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY2(ended[0][0].toBool(), qPrintable(ended[0][1].toString()));
+        QCOMPARE(designer.statusText(), QStringLiteral("Sent to the module"));
+
+        QProcess sim;
+        const QString shot = here.filePath(QStringLiteral("shot.png"));
+        sim.start(QStringLiteral(VELNO_SIM_PATH),
+                  {QStringLiteral("--headless"), QStringLiteral("--once"),
+                   QStringLiteral("--screenshot"), shot});
+        QVERIFY(sim.waitForStarted(5000) && sim.waitForReadyRead(5000));
+        const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        QProcess run;
+        run.start(QStringLiteral(VELNO_PATH),
+                  {QStringLiteral("run"), designer.document().filePath(), QStringLiteral("--port"),
+                   port});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(sim.waitForFinished(10000));
+        const QImage byVelno = QImage(shot).convertToFormat(QImage::Format_Grayscale8);
+        QVERIFY(!byVelno.isNull());
+        // The picture has something of every kind in it.
+        QVERIFY(byVelno.pixelColor(0, 0) != byVelno.pixelColor(1, 1));
+        QTRY_COMPARE(velno::sim::screenshotImage(model).convertToFormat(QImage::Format_Grayscale8),
+                     byVelno);
+    }
+
+    void liveSendsEveryEditAtThePaceOfTheLine() {
+        velno::sim::ModuleModel model;
+        velno::sim::PtyModuleHost host(model, velno::sim::SimOptions{});
+        QVERIFY(host.createPty());
+        velno::SerialLink link;
+        QVERIFY(link.open(host.portName()));
+        velno::LineOwner line(link);
+        ScreenDesigner designer(&link, &line);
+        QSignalSpy ended(&designer, &ScreenDesigner::sendEnded);
+        designer.setLive(true);
+        // Three edits while the first send runs: the last screen follows it once, whole.
+        designer.document().addObject(
+            velno::designer::drawnObject(velno::designer::ObjectKind::Box, 1, 1, 9, 9));
+        designer.document().addObject(
+            velno::designer::drawnObject(velno::designer::ObjectKind::Box, 20, 1, 29, 9));
+        designer.document().setSelection({0});
+        designer.document().moveSelection(0, 100, QStringLiteral("Move"));
+        QTRY_COMPARE(ended.count(), 2);
+        QVERIFY(ended[0][0].toBool() && ended[1][0].toBool());
+        QTRY_VERIFY(model.layer(2).pixel(1, 101) && model.layer(2).pixel(20, 1));
+        QVERIFY(!model.layer(2).pixel(1, 1)); // cleared before the screen was drawn again
     }
 
     void theViewMenuAndTheCommandLineOpenTheDesigner() {
