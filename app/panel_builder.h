@@ -14,6 +14,7 @@ class ListenMode;
 class MainWindow;
 class PanelRandom;
 class PortMenu;
+class ScreenDesignerDock;
 class ScreenPanel;
 class ScriptRunController;
 class SerialLink;
@@ -37,6 +38,7 @@ struct Panel {
     BmpPage* bmp = nullptr;         // tab 4
     PortMenu* portMenu = nullptr;
     TrafficMonitorDock* monitor = nullptr;
+    ScreenDesignerDock* designer = nullptr;
 
     std::unique_ptr<PanelRandom> random; // one random source for the whole run
     std::unique_ptr<DemoRunner> demoRunner;
