@@ -372,7 +372,7 @@ void BmpDownloadFrame::showOutcome(download::Outcome outcome) {
         text = tr("Stopped: the module did not answer");
         break;
     case Outcome::OldModule:
-        text = tr("Stopped: the module does not take downloads");
+        text = tr("Stopped: the module did not acknowledge the request");
         break;
     case Outcome::CommunicationError:
         text = tr("Stopped after page %1 of %2: the module did not ask for more")

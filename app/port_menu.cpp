@@ -2,6 +2,7 @@
 
 #include "serial/line_owner.h"
 #include "serial/query_job.h"
+#include "serial/rate_search_job.h"
 #include "serial/serial_link.h"
 
 #include <QActionGroup>
@@ -28,7 +29,11 @@ void PortMenu::updateEnabled() {
     if (reconnect_)
         reconnect_->setEnabled(!link.isOpen() && !link.portName().isEmpty());
     if (measure_)
-        measure_->setEnabled(link.isOpen() && !line_.busy());
+        measure_->setEnabled(link.isOpen() && !line_.busy() && !link.listensOnly());
+    if (findRate_)
+        findRate_->setEnabled(link.isOpen() && !line_.busy() && !link.listensOnly());
+    if (stopListening_)
+        stopListening_->setEnabled(link.listensOnly());
 }
 
 void PortMenu::rebuild() {
@@ -69,11 +74,24 @@ void PortMenu::rebuild() {
         if (ok && !name.trimmed().isEmpty())
             switchTo(name.trimmed());
     });
+    addAction(tr("Listen only…"), this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(
+            parentWidget(), tr("Listen only"),
+            tr("Port to listen to, without ever writing to it (e.g. /dev/ttyUSB1, COM4):"),
+            QLineEdit::Normal, line_.link().portName(), &ok);
+        if (ok && !name.trimmed().isEmpty())
+            emit listenRequested(name.trimmed());
+    })->setObjectName(QStringLiteral("actListenOnly"));
+    stopListening_ = addAction(tr("Stop listening"), this, &PortMenu::stopListeningRequested);
+    stopListening_->setObjectName(QStringLiteral("actStopListening"));
     addSeparator();
     reconnect_ = addAction(tr("Reconnect"), this, [this] { switchTo(line_.link().portName()); });
     reconnect_->setObjectName(QStringLiteral("actReconnect"));
     measure_ = addAction(tr("Measure round trip"), this, [this] { measureRoundTrip(); });
     measure_->setObjectName(QStringLiteral("actMeasureRoundTrip"));
+    findRate_ = addAction(tr("Find the module's rate"), this, [this] { findRate(); });
+    findRate_->setObjectName(QStringLiteral("actFindRate"));
     updateEnabled();
 }
 
@@ -85,6 +103,15 @@ bool PortMenu::switchTo(const QString& name) {
 
 bool PortMenu::measureRoundTrip() {
     auto* job = QueryJob::roundTrip();
+    connect(job, &LineJob::finished, this, [this](JobEnd end, const QString& text) {
+        if (end != JobEnd::Refused && end != JobEnd::Shutdown)
+            emit message(text);
+    });
+    return line_.start(job).running();
+}
+
+bool PortMenu::findRate() {
+    auto* job = new RateSearchJob;
     connect(job, &LineJob::finished, this, [this](JobEnd end, const QString& text) {
         if (end != JobEnd::Refused && end != JobEnd::Shutdown)
             emit message(text);

@@ -14,13 +14,25 @@ namespace {
 // PRINT, the word in the caption's brackets, is the name its fellows GPRINT and DPRINT suggest.
 constexpr std::string_view kPrintShortName = "PRINT";
 
-// Every name by its folded form, built once: the caption, the two code letters and PRINT. Where
-// two commands share a name, the first in the index has it, as a search in index order finds.
+// Other names a caption is known by: "Line sytle" as the module's designers spelt it stays the
+// caption; the spelling a person types is taken too.
+struct Alias {
+    CommandId id;
+    std::string_view name;
+};
+constexpr Alias kAliases[] = {{CommandId::LineStyle, "Line style"}};
+
+// Every name by its folded form, built once: the caption, its aliases, the two code letters
+// and PRINT. Where two commands share a name, the first in the index has it, as a search in
+// index order finds.
 const std::unordered_map<std::string, const CommandEntry*>& namesByFoldedName() {
     static const auto names = [] {
         std::unordered_map<std::string, const CommandEntry*> byName;
         for (const CommandEntry& entry : commandIndex()) {
             byName.emplace(lower(entry.caption), &entry);
+            for (const Alias& alias : kAliases)
+                if (alias.id == entry.id)
+                    byName.emplace(lower(alias.name), &entry);
             if (entry.code.size() == 2)
                 byName.emplace(lower(entry.code), &entry);
             if (entry.id == CommandId::Print)
@@ -32,6 +44,20 @@ const std::unordered_map<std::string, const CommandEntry*>& namesByFoldedName() 
 }
 
 } // namespace
+
+std::vector<std::string_view> commandAliases() {
+    std::vector<std::string_view> out;
+    for (const Alias& alias : kAliases)
+        out.push_back(alias.name);
+    return out;
+}
+
+std::string_view aliasOf(CommandId id) {
+    for (const Alias& alias : kAliases)
+        if (alias.id == id)
+            return alias.name;
+    return {};
+}
 
 size_t longestNameWords() {
     static const size_t words = [] {

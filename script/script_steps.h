@@ -45,8 +45,13 @@ struct DirectPrint {
 struct Demo {
     DemoKind kind;
 };
-using Action =
-    std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptBytes, Download, DirectPrint, Ask, Demo>;
+// Find the rate the module answers at and go on at it (velno detect, --baud auto); `report`
+// tells the rate as the step's answer.
+struct FindRate {
+    bool report = false;
+};
+using Action = std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptBytes, Download, DirectPrint,
+                            Ask, Demo, FindRate>;
 
 struct Step {
     Step(Action a, int l = 0) : action(std::move(a)), line(l) {}
@@ -72,6 +77,8 @@ public:
     StepList(const std::vector<step::Step>& steps);
 
     void emplace_back(step::Action action, int line = 0);
+    // The steps of `more` after these.
+    void append(const StepList& more);
     // Room for `bytes` of held steps, measured beforehand with heldSize(), so that a long list
     // is made in one buffer of its size instead of growing by copies.
     void reserve(std::size_t bytes);

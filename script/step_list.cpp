@@ -110,6 +110,13 @@ void StepList::emplace_back(step::Action action, int line) {
     ++d.count;
 }
 
+void StepList::append(const StepList& more) {
+    const StepList source = more; // shares the buffer, should `more` be this list
+    Cursor cursor;
+    while (auto s = source.next(cursor))
+        emplace_back(std::move(s->action), s->line);
+}
+
 void StepList::reserve(std::size_t bytes) {
     own().held.reserve(bytes);
 }

@@ -54,7 +54,7 @@ void LineOwner::setBounds(LineBounds bounds) {
         return std::clamp<std::chrono::milliseconds>(bound, std::chrono::milliseconds::zero(),
                                                      kFarthestDeadline);
     };
-    bounds_ = LineBounds{within(bounds.reply), within(bounds.erase)};
+    bounds_ = LineBounds{within(bounds.reply), within(bounds.erase), within(bounds.quiet)};
 }
 
 LineClock& LineOwner::clock() const {
@@ -184,6 +184,11 @@ bool LineOwner::open(const QString& portName, const QString& settings) {
 
 bool LineOwner::reopen(const QString& portName) {
     return open(portName, link_.lineSettingsText());
+}
+
+bool LineOwner::listen(const QString& portName) {
+    endJob(JobEnd::PortClosed, tr("the port was closed"));
+    return link_.open(portName, link_.lineSettingsText(), PortAccess::ListenOnly);
 }
 
 void LineOwner::close() {

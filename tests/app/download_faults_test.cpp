@@ -196,7 +196,7 @@ private slots:
         bmptest::BmpPanel p(host.portName());
         QVERIFY(p.exposed);
         p.line.setClock(&clock);
-        p.line.setBounds(velno::LineBounds{kBound});
+        p.line.setBounds(velno::LineBounds{kBound, velno::module::kEraseBound, {}});
         int sent = 0;
         connect(&p.link, &velno::SerialLink::bytesSent, this,
                 [&](const Bytes& bytes) { sent += int(bytes.size()); });
@@ -335,7 +335,7 @@ private slots:
         PagesPanel p(host.portName());
         QVERIFY(p.exposed);
         p.line.setClock(&clock);
-        p.line.setBounds(velno::LineBounds{kBound});
+        p.line.setBounds(velno::LineBounds{kBound, velno::module::kEraseBound, {}});
         int sent = 0;
         connect(&p.link, &velno::SerialLink::bytesSent, this,
                 [&](const Bytes& bytes) { sent += int(bytes.size()); });

@@ -31,8 +31,10 @@ std::string shown(const step::Step& s) {
                 out += "print " + toHex(a.wire);
             else if constexpr (std::is_same_v<T, step::Ask>)
                 out += "ask " + std::to_string(int(a.query));
-            else
+            else if constexpr (std::is_same_v<T, step::Demo>)
                 out += "demo " + std::to_string(int(a.kind));
+            else
+                out += "other";
         },
         s.action);
     return out;

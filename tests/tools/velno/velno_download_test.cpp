@@ -72,6 +72,11 @@ TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
     const Failure failures[] = {
         {"no answer to the request", [](FakeModule&) {}, 10, kNoAnswer, 1},
         {"an old module", [](FakeModule& l) { l.after(10, text("X")); }, 10, kOldModule, 1},
+        // The answer of an earlier query, come after the request: named by its bytes.
+        {"a late answer", [](FakeModule& l) { l.after(10, text("VS1")); }, 10,
+         "다운로드 요청에 대한 응답이 'K'가 아닙니다. 앞선 질의의 응답이 늦게 왔거나 통신 상태가 "
+         "좋지 않습니다. 플래시 메모리는 지우지 않았습니다. 받은 바이트: 56 53 31",
+         1},
         {"no ready byte after ErasE", [](FakeModule& l) { l.after(10, text("K")); }, 17,
          kCommunication, 1},
     };
@@ -120,7 +125,7 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
         bool namesPort;               // the English text names the port, else the folder
         bool beforePort;              // told before any port: "download: " instead of the port
         const char* korean;           // the designed text; "{folder}" stands for the folder's path
-        const char* within = nullptr; // the English text names the wait in force
+        const char* within = nullptr; // the English text names the wait in force, or the answer
     };
     // clang-format off
     const Failure failures[] = {
@@ -135,6 +140,11 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
          "버젼의 업그레이드는 본사에 문의하시기 바랍니다.", "within 100 ms"},
         {"wrong answer", "one", [](FakeModule& l) { l.after(10, text("X")); }, 10, false, 1, true,
          false, "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다."},
+        {"a late answer", "one", [](FakeModule& l) { l.after(10, text("VS1")); }, 10, false, 1,
+         true, false,
+         "다운로드 요청에 대한 응답이 'K'가 아닙니다. 앞선 질의의 응답이 늦게 왔거나 통신 상태가 "
+         "좋지 않습니다. 플래시 메모리는 지우지 않았습니다. 받은 바이트: 56 53 31",
+         "with 56 53 31 instead"}, // the English text names the bytes that came
         {"no answer before a page", "one", [](FakeModule& l) { l.after(10, text("K")); }, 17,
          false, 1, true, false,
          "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ",

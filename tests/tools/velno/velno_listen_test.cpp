@@ -71,7 +71,8 @@ QImage simulatorScreen(const ScriptFixture& f) {
     const QString port = QString::fromUtf8(sim.readLine()).trimmed();
     Velno run({"--port", port, "run", QString::fromStdString(f.script.string())});
     EXPECT_EQ(run.finish(), 0) << run.err;
-    EXPECT_TRUE(sim.waitForFinished(10000));
+    // It may have ended while velno ran the event loop.
+    EXPECT_TRUE(sim.state() == QProcess::NotRunning || sim.waitForFinished(10000));
     return QImage(shot);
 #else
     (void)f;
@@ -234,7 +235,6 @@ TEST(VelnoDecode, WhatCannotBeDecodedOrWrittenIsSaid) {
          2,
          "velno: --screenshot belongs to decode, listen\n",
          ""},
-        {{"run", "x", "--baud", "auto"}, 2, "velno: --baud auto belongs to listen\n", ""},
         {{"listen", "--for", "5x"}, 2, "velno: --for: expected a time such as 250ms or 10s", ""},
         {{"listen", "--port", folder + "/none"},
          3,
