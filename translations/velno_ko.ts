@@ -1448,6 +1448,10 @@ it answers at none. --baud auto does the same before any other command.
         <source>the program&apos;s version and the Qt version</source>
         <translation>프로그램의 버전과 Qt 버전</translation>
     </message>
+    <message>
+        <source>another name of {caption}</source>
+        <translation>{caption}의 다른 이름</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>

@@ -31,7 +31,7 @@ expect "velno's commands" \
     "$(printf '%s\n' baud commands decode demo detect download export-c free id listen print-bmp run send send-bytes)" \
     "$(completions "$velno" "")"
 expect "command names and captions after send" \
-    "$(printf '%s\n' LI LINE 'LINE\ TO' 'Line\ sytle' Linebold)" \
+    "$(printf '%s\n' LI LINE 'LINE\ TO' 'Line\ style' 'Line\ sytle' Linebold)" \
     "$(completions "$velno" --port /dev/ttyS0 send li)"
 expect "a caption's code" "CL" "$(completions "$velno" send cl | head -1)"
 # Under a Korean locale the programs speak Korean; the completion reads them in English.
