@@ -124,7 +124,9 @@ std::string generalHelp() {
 
 std::string commandHelp(const CommandDeclaration& command) {
     std::string out =
-        said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"), {{"usage", commandUsage(command)}}) +
+        help::wrapped(said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"),
+                           {{"usage", commandUsage(command)}}),
+                      4) +
         "\n\n" + paragraph(command.text) + "\n";
     std::vector<Row> own = optionRows(command.name);
     if (command.manyPorts)
