@@ -9,6 +9,7 @@
 #   @ROWS:Heading ...@      the same under a heading that begins "Heading" (one wrapped or
 #                           holding a semicolon)
 #   @COMMAND_ROWS:command@  the rows under "Options of command:" in PROGRAM command --help
+cmake_minimum_required(VERSION 3.20) # "@NAME@" in a string is text, not a variable
 foreach(var PROGRAM TEMPLATE VERSION OUTPUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "man_page.cmake: ${var} is not set")

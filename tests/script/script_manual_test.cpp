@@ -46,8 +46,7 @@ TEST(ScriptManual, DocumentsEveryStepTheParserTakesAndNoOther) {
         if (steps[i] == ".TP") {
             std::smatch m;
             const std::string& tag = steps[i + 1];
-            ASSERT_TRUE(std::regex_search(tag, m, std::regex(R"(^\.B[IR]? "?([a-z\\-]+))")))
-                << tag;
+            ASSERT_TRUE(std::regex_search(tag, m, std::regex(R"(^\.B[IR]? "?([a-z\\-]+))"))) << tag;
             std::string word = m[1];
             word.erase(std::remove(word.begin(), word.end(), '\\'), word.end());
             documented.insert(word);
