@@ -170,7 +170,7 @@ int runVelnoRom(std::span<const std::string> args, std::ostream& out, std::ostre
                 out, err))
             return *stop;
         const std::string target = read.value(output);
-        if (const auto refused = cFileNameRefusal(target))
+        if (const auto refused = cFileNameRefusal(target, true))
             return usageError(*refused, err);
         return exportRomC(read.arguments()[0], target, out, err);
     }
