@@ -1258,10 +1258,6 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)</translation>
     </message>
     <message>
-        <source>the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop bit</source>
-        <translation>PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트</translation>
-    </message>
-    <message>
         <source>X, 0 to 32767 (default 0)</source>
         <translation>X, 0부터 32767까지 (기본값 0)</translation>
     </message>
@@ -1364,10 +1360,6 @@ velno는 2로 끝납니다.
         <translation>스크린샷을 인코딩할 수 없습니다</translation>
     </message>
     <message>
-        <source>--baud auto belongs to listen</source>
-        <translation>--baud auto는 listen의 옵션입니다</translation>
-    </message>
-    <message>
         <source>decode a line another device drives, writing nothing</source>
         <translation>다른 장치가 구동하는 회선을 아무것도 쓰지 않고 해독합니다</translation>
     </message>
@@ -1421,6 +1413,28 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
     <message>
         <source>the rows, also written into FILE as they come</source>
         <translation>줄들을 나오는 대로 FILE에도 씁니다</translation>
+    </message>
+    <message>
+        <source>find the rate the module answers at</source>
+        <translation>모듈이 응답하는 속도를 찾습니다</translation>
+    </message>
+    <message>
+        <source>the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop bit; auto: the rate the module answers GetID at (see detect)</source>
+        <translation>PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트; auto: 모듈이 GetID에 응답하는 속도 (detect 참고)</translation>
+    </message>
+    <message>
+        <source>Sends GetID at each rate of the rate table, 19200 first, then the others from the
+fastest down, and prints the rate at which the module answers; exit status 1 when
+it answers at none. --baud auto does the same before any other command.
+</source>
+        <translation>속도 표의 각 속도로 GetID를 보냅니다. 19200을 먼저, 그다음 나머지를 빠른 것부터
+보내고, 모듈이 응답한 속도를 출력합니다. 어느 속도에서도 응답하지 않으면 종료 상태는
+1입니다. --baud auto는 다른 명령 앞에서 같은 일을 합니다.
+</translation>
+    </message>
+    <message>
+        <source>may be given several times: each port is searched on its own</source>
+        <translation>여러 번 줄 수 있음: 포트마다 따로 찾음</translation>
     </message>
 </context>
 <context>
@@ -2151,6 +2165,10 @@ Send it as it is?</source>
         <source>exchange</source>
         <translation>주고받기</translation>
     </message>
+    <message>
+        <source>rate search</source>
+        <translation>속도 찾기</translation>
+    </message>
 </context>
 <context>
     <name>velno::LineOwner</name>
@@ -2423,6 +2441,21 @@ Replace it?</source>
     <message>
         <source>No answer within %1 s</source>
         <translation>%1초 안에 응답 없음</translation>
+    </message>
+</context>
+<context>
+    <name>velno::RateSearchJob</name>
+    <message>
+        <source>Find the module&apos;s rate: no answer to GetID at %1</source>
+        <translation>모듈 속도 찾기: %1에서 GetID에 응답이 없습니다</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate: the module answers at %1</source>
+        <translation>모듈 속도 찾기: 모듈이 %1에서 응답합니다</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate: stopped</source>
+        <translation>모듈 속도 찾기: 멈췄습니다</translation>
     </message>
 </context>
 <context>

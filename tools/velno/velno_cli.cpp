@@ -123,7 +123,7 @@ int runVelno(const QStringList& args) {
             call.ports << value;
         } else if (name == QLatin1String("baud")) {
             if (value == QLatin1String("auto"))
-                continue; // listen finds the rate itself
+                continue; // found on the line: listen from the traffic, the others by GetID
             const auto baud = positive(value);
             if (!baud)
                 return usage(
@@ -189,8 +189,6 @@ int runVelno(const QStringList& args) {
             return usage(said(QT_TRANSLATE_NOOP("velno", "{option} belongs to {command}"),
                               {{"option", option->spellings[0]}, {"command", commands}}));
         }
-    if (call.value("baud") == QLatin1String("auto") && std::string(command->name) != "listen")
-        return usage(said(QT_TRANSLATE_NOOP("velno", "--baud auto belongs to listen")));
     if (call.ports.size() > 1 && !command->manyPorts) {
         std::string several;
         for (const CommandDeclaration& each : commandDeclarations())

@@ -131,6 +131,13 @@ int runBaud(CommandCall& call) {
     return call.runOnPorts(oneStep(ScriptBaud{*rate, *option}));
 }
 
+int runDetect(CommandCall& call) {
+    if (!takes(call, "detect", 0, QT_TRANSLATE_NOOP("velno", "no argument")))
+        return kUsage;
+    return runJobs(call.ports, call.settings, oneStep(step::FindRate{true}),
+                   call.barOut ? *call.barOut : std::cerr);
+}
+
 int runPrintBmp(CommandCall& call) {
     if (!takes(call, "print-bmp", 1, QT_TRANSLATE_NOOP("velno", "one file")))
         return kUsage;
@@ -222,7 +229,12 @@ QString CommandCall::value(const char* name) const {
 }
 
 int CommandCall::runOnPorts(const std::vector<step::Step>& steps) const {
-    return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr);
+    if (value("baud") != QLatin1String("auto"))
+        return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr);
+    // --baud auto: the rate the module answers at is found first, and the steps run at it.
+    std::vector<step::Step> found = oneStep(step::FindRate{false});
+    found.insert(found.end(), steps.begin(), steps.end());
+    return runJobs(ports, settings, found, barOut ? *barOut : std::cerr);
 }
 
 const std::vector<CommandDeclaration>& commandDeclarations() {
@@ -283,6 +295,14 @@ const std::vector<CommandDeclaration>& commandDeclarations() {
              "then\n"
              "switches the PC side, as the System page does.\nRATE is one of {rates}.\n"),
          nullptr, true, runBaud},
+        {"detect", "", QT_TRANSLATE_NOOP("velno", "find the rate the module answers at"),
+         QT_TRANSLATE_NOOP(
+             "velno",
+             "Sends GetID at each rate of the rate table, 19200 first, then the others from the\n"
+             "fastest down, and prints the rate at which the module answers; exit status 1 when\n"
+             "it answers at none. --baud auto does the same before any other command.\n"),
+         QT_TRANSLATE_NOOP("velno", "may be given several times: each port is searched on its own"),
+         true, runDetect},
         {"print-bmp", "FILE", QT_TRANSLATE_NOOP("velno", "BMP Direct Print of a file"),
          QT_TRANSLATE_NOOP(
              "velno",

@@ -28,7 +28,8 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
         {{"--baud", nullptr},
          "RATE",
          QT_TRANSLATE_NOOP("velno", "the PC side's starting rate (default 19200), 8 data bits, no "
-                                    "parity, 1 stop bit"),
+                                    "parity, 1 stop bit; auto: the rate the module answers GetID "
+                                    "at (see detect)"),
          nullptr},
         {{"--timeout", nullptr},
          "MS",
