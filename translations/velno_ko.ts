@@ -2411,6 +2411,10 @@ Replace it?</source>
         <source>Measure round trip</source>
         <translation>왕복 시간 재기</translation>
     </message>
+    <message>
+        <source>Find the module&apos;s rate</source>
+        <translation>모듈 속도 찾기</translation>
+    </message>
 </context>
 <context>
     <name>velno::QueryJob</name>
@@ -2645,6 +2649,18 @@ Replace it?</source>
     <message>
         <source>GetID: %1, &apos;%2&apos;</source>
         <translation>GetID: %1, &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>GetID</source>
+        <translation>GetID</translation>
+    </message>
+    <message>
+        <source>The module did not answer. It may run at another rate than the port.</source>
+        <translation>모듈이 응답하지 않았습니다. 모듈이 포트와 다른 속도로 동작하고 있을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate</source>
+        <translation>모듈 속도 찾기</translation>
     </message>
 </context>
 <context>
