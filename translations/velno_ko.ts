@@ -2426,6 +2426,10 @@ Send it as it is?</source>
         <source>not connected: the panel has no port open</source>
         <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
     </message>
+    <message>
+        <source>listening to %1: what the tapped line drew</source>
+        <translation>%1 수신 중: 엿들은 회선이 그린 것</translation>
+    </message>
 </context>
 <context>
     <name>velno::ObjectProperties</name>
