@@ -216,6 +216,10 @@ void MainWindow::setTrafficMonitor(QDockWidget* monitor) {
         splitDockWidget(moduleScreen_, monitor_, Qt::Vertical);
 }
 
+ModuleScreenDock* MainWindow::moduleScreen() const {
+    return qobject_cast<ModuleScreenDock*>(moduleScreen_);
+}
+
 void MainWindow::setModuleScreen(ModuleScreenDock* screen) {
     moduleScreen_ = screen;
     addDock(screen, tr("Module screen"), QKeySequence(Qt::CTRL | Qt::Key_D), 0);
@@ -226,6 +230,13 @@ void MainWindow::setModuleScreen(ModuleScreenDock* screen) {
     // The screen above, the monitor below it.
     if (monitor_)
         splitDockWidget(moduleScreen_, monitor_, Qt::Vertical);
+}
+
+void MainWindow::setScreenDesigner(QDockWidget* designer) {
+    // The canvas at twice the module's size with the object list beside the properties.
+    constexpr int kDesignerWidth = 700;
+    addDock(designer, tr("Screen designer"), QKeySequence(Qt::CTRL | Qt::Key_E), kDesignerWidth);
+    designer->hide();
 }
 
 void MainWindow::addDock(QDockWidget* dock, const QString& text, const QKeySequence& shortcut,

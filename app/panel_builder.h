@@ -10,9 +10,11 @@ class DemoController;
 class DemoRunner;
 class GraphicPage;
 class LineOwner;
+class ListenMode;
 class MainWindow;
 class PanelRandom;
 class PortMenu;
+class ScreenDesignerDock;
 class ScreenPanel;
 class ScriptRunController;
 class SerialLink;
@@ -36,11 +38,13 @@ struct Panel {
     BmpPage* bmp = nullptr;         // tab 4
     PortMenu* portMenu = nullptr;
     TrafficMonitorDock* monitor = nullptr;
+    ScreenDesignerDock* designer = nullptr;
 
     std::unique_ptr<PanelRandom> random; // one random source for the whole run
     std::unique_ptr<DemoRunner> demoRunner;
     std::unique_ptr<DemoController> demos;
     std::unique_ptr<ScriptRunController> scripts;
+    std::unique_ptr<ListenMode> listen; // Port ▸ "Listen only…"
 };
 
 // Builds every page, the port menu, the traffic monitor, the demonstrations and the script
