@@ -205,7 +205,7 @@ int runExportC(const RomCall& call) {
             call.out, call.err))
         return *stop;
     const std::string target = read.value(output);
-    if (const auto refused = cFileNameRefusal(target))
+    if (const auto refused = cFileNameRefusal(target, true))
         return usageError(*refused, call.err);
     const int status = exportRomC(read.arguments()[0], target, call.told, call.err);
     if (call.telling.verbose)
@@ -280,7 +280,8 @@ int printUsage(std::ostream& out) {
         << help::wrapped(romToolText(QT_TRANSLATE_NOOP(
                "velno-rom", "Builds, lists and extracts \"BmpImage.Rom\", the image ROM file that "
                             "the VELNO panel downloads into the module's flash.")))
-        << "\n\n";
+        << "\n\n"
+        << romToolText(QT_TRANSLATE_NOOP("velno-rom", "Commands:")) << "\n";
     for (const RomCommand& command : romCommands())
         out << "  velno-rom " << command.synopsis << "\n      "
             << help::wrapped(romToolText(command.text), 6) << "\n";
