@@ -560,19 +560,28 @@ void ScreenDesigner::exportC() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("c"));
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& target) {
-        std::ostringstream out, err;
-        const int status =
-            exportScriptC(document_->filePath().toStdString(), target.toStdString(), out, err);
-        QString text =
-            status == 0 ? tr("Exported %1").arg(QFileInfo(target).fileName())
-                        : tr("Not exported: %1").arg(QString::fromStdString(err.str()).trimmed());
-        const QStringList images = flashImagesUsed();
-        if (status == 0 && !images.isEmpty())
-            text += tr("; flash images used: %1").arg(images.join(QStringLiteral(", ")));
-        say(text);
-    });
+    connect(dialog, &QFileDialog::fileSelected, this, &ScreenDesigner::exportTo);
     dialog->open();
+}
+
+bool ScreenDesigner::exportTo(const QString& target) {
+    if (document_->filePath().isEmpty() || document_->modified()) {
+        say(tr("Not exported: save the screen first, the export reads its file"));
+        return false;
+    }
+    std::ostringstream out, err;
+    const int status =
+        exportScriptC(document_->filePath().toStdString(), target.toStdString(), out, err);
+    if (status != 0) {
+        say(tr("Not exported: %1").arg(QString::fromStdString(err.str()).trimmed()));
+        return false;
+    }
+    QString text = tr("Exported %1").arg(QFileInfo(target).fileName());
+    const QStringList images = flashImagesUsed();
+    if (!images.isEmpty())
+        text += tr("; flash images used: %1").arg(images.join(QStringLiteral(", ")));
+    say(text);
+    return true;
 }
 
 ScreenDesignerDock::ScreenDesignerDock(SerialLink* link, LineOwner* line, QWidget* parent)
