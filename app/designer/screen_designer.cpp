@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -319,24 +320,33 @@ void ScreenDesigner::buildPanels() {
     below->addWidget(side);
     below->setStretchFactor(0, 3);
     below->setStretchFactor(1, 2);
-    auto* all = new QSplitter(Qt::Vertical, this);
-    all->addWidget(scroll_);
-    all->addWidget(below);
-    all->setStretchFactor(0, 3);
-    all->setStretchFactor(1, 2);
-    all->setChildrenCollapsible(false);
-    scroll_->setMinimumHeight(DesignerCanvas::kMinZoom * 240 + 2 * scroll_->frameWidth() + 4);
-    setCentralWidget(all);
-
+    // Under the canvas: the pointer's pixel at the left, the screen's cost at the right; the
+    // status line below tells what the designer did.
     pointer_ = new QLabel(this);
     pointer_->setMinimumWidth(
         pointer_->fontMetrics().horizontalAdvance(QStringLiteral("x 000, y 000")));
     pointer_->setAccessibleName(tr("Pointer position"));
     cost_ = new QLabel(this);
     cost_->setAccessibleName(tr("Cost of the screen"));
-    // The pointer and the cost stay; what the designer tells comes and goes between them.
-    statusBar()->addPermanentWidget(pointer_);
-    statusBar()->addPermanentWidget(cost_);
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(2);
+    topLayout->addWidget(scroll_, 1);
+    auto* facts = new QHBoxLayout;
+    facts->addWidget(pointer_);
+    facts->addStretch(1);
+    facts->addWidget(cost_);
+    topLayout->addLayout(facts);
+
+    auto* all = new QSplitter(Qt::Vertical, this);
+    all->addWidget(top);
+    all->addWidget(below);
+    all->setStretchFactor(0, 3);
+    all->setStretchFactor(1, 2);
+    all->setChildrenCollapsible(false);
+    scroll_->setMinimumHeight(DesignerCanvas::kMinZoom * 240 + 2 * scroll_->frameWidth() + 4);
+    setCentralWidget(all);
 }
 
 void ScreenDesigner::refreshList() {
