@@ -55,8 +55,9 @@ fi
 # does after it (the picture flashed, and printed at 200, 150).
 velno=build/tools/velno/velno
 sim=build/tools/velno-sim/velno-sim
-cp hello.velno "$work/reference.velno"
-printf 'download pictures\nBP 200 150 0 2\n' >>"$work/reference.velno"
+# (Beside pictures/: a script's folders are found from its own folder.)
+cp hello.velno reference.velno
+printf 'download pictures\nBP 200 150 0 2\n' >>reference.velno
 printf 'CL 0\n' >"$work/blank.velno"
 sim_pid=""
 trap '[ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true' EXIT
@@ -74,7 +75,7 @@ draw() {
   sim_pid=""
   exec 3<&-
 }
-draw "$work/reference.velno" "$work/reference.png"
+draw reference.velno "$work/reference.png"
 draw "$work/blank.velno" "$work/blank.png"
 
 if cmp -s "$work/reference.png" "$work/blank.png"; then
