@@ -239,6 +239,7 @@ void BmpDownloadFrame::dropBuild(const QString& why) {
     build_->stop = true;
     endBuild();
     progressText_->setText(why);
+    emit outcomeTold(why);
     emit buildStopped(true);
 }
 
@@ -346,12 +347,11 @@ void BmpDownloadFrame::showPageProgress(int value) {
         if (!pace_)
             pace_.emplace(pageCount_);
     }
-    pace_->update(pagesSent_, DownloadPace::Clock::now());
+    pace_->update(pagesSent_, clock_ ? clock_() : DownloadPace::Clock::now());
     QString text = tr("page %1 of %2, %3%").arg(pagesSent_).arg(pageCount_).arg(pace_->percent());
-    if (pagesSent_ > 0) {
-        const auto left = pace_->left(line_.link().lineSettings());
-        text += tr(", about %1 s left").arg(qint64(left.count()) + 1);
-    }
+    // The time left once the pages have gone long enough to measure their pace.
+    if (const auto left = pace_->left())
+        text += tr(", about %1 s left").arg(qint64(left->count()) + 1);
     progressText_->setText(text);
 }
 
@@ -372,7 +372,7 @@ void BmpDownloadFrame::showOutcome(download::Outcome outcome) {
         text = tr("Stopped: the module did not answer");
         break;
     case Outcome::OldModule:
-        text = tr("Stopped: the module does not take downloads");
+        text = tr("Stopped: the module did not acknowledge the request");
         break;
     case Outcome::CommunicationError:
         text = tr("Stopped after page %1 of %2: the module did not ask for more")
@@ -388,6 +388,7 @@ void BmpDownloadFrame::showOutcome(download::Outcome outcome) {
         break;
     }
     progressText_->setText(text);
+    emit outcomeTold(text);
 }
 
 } // namespace velno

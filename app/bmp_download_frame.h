@@ -52,6 +52,11 @@ public:
     // Replaces readFileHead() for the download's build (tests hold a build back with it).
     void setFileReader(FileReader reader) { reader_ = std::move(reader); }
     void setPictures(PictureRoom room, SheetShower show);
+    // The clock that times the download's pages (tests step it by hand); the steady clock when
+    // empty.
+    void setPaceClock(std::function<DownloadPace::Clock::time_point()> clock) {
+        clock_ = std::move(clock);
+    }
 
     // Drive1, Dir1 and File1.
     FolderBrowser* browser() const { return browser_; }
@@ -76,6 +81,8 @@ signals:
     void buildStopped(bool dropped);
     // A download has ended, whatever its outcome.
     void downloadFinished(velno::download::Outcome outcome);
+    // How the download or its build ended, as the line beside the bar says it.
+    void outcomeTold(const QString& text);
 
 private:
     // `message` with the port and the folder of this download, for its wording.
@@ -109,6 +116,7 @@ private:
     int pagesSent_ = 0;
     int pageCount_ = 0;
     std::optional<DownloadPace> pace_; // from the erase on
+    std::function<DownloadPace::Clock::time_point()> clock_;
 
     QPointer<FlashDownloadJob> download_;
     bool downloadPending_ = false; // its end is still to come to downloadEnded()

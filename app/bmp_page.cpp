@@ -74,6 +74,10 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
     connect(downloadFrame_, &BmpDownloadFrame::messageToShow, this, &BmpPage::present);
     connect(downloadFrame_, &BmpDownloadFrame::buildStopped, this, &BmpPage::buildStopped);
     connect(downloadFrame_, &BmpDownloadFrame::downloadFinished, this, &BmpPage::downloadFinished);
+    // The status line tells the outcome too, until the next action replaces it.
+    connect(downloadFrame_, &BmpDownloadFrame::outcomeTold, this, [this](const QString& text) {
+        emit statusMessage(tr("Download BMP file: %1").arg(text));
+    });
     downloadFrame_->setPictures(
         [this] { return thumbnails_->room(); },
         [this](ThumbnailSheet sheet) { showBuildPictures(std::move(sheet)); });

@@ -56,6 +56,10 @@ public:
     void setPresenter(Presenter presenter);
     // Replaces readFileHead() for the download's build (tests hold a build back with it).
     void setFileReader(FileReader reader) { downloadFrame_->setFileReader(std::move(reader)); }
+    // The clock that times the download's pages, for its time left.
+    void setPaceClock(std::function<DownloadPace::Clock::time_point()> clock) {
+        downloadFrame_->setPaceClock(std::move(clock));
+    }
 
     // The folder of the file list. Setting it starts reading it into Dir1 and File1 (and Drive1
     // follows); false, with the lists unchanged, when it is not a readable folder.

@@ -2,6 +2,7 @@
 // panel (app/panel_builder.h), opens the port and restores what the last run left.
 #include "app/bmp_page.h"
 #include "app/command_line.h"
+#include "app/designer/screen_designer.h"
 #include "app/language_menu.h"
 #include "app/main_window.h"
 #include "app/module_screen_dock.h"
@@ -21,6 +22,7 @@
 #include "sim/qt_glyph_source.h"
 
 #include <QApplication>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <memory>
@@ -99,6 +101,7 @@ int main(int argc, char* argv[]) {
         window.setModuleScreen(moduleScreen);
         QObject::connect(moduleHost.get(), &velno::sim::PtyModuleHost::screenChanged,
                          moduleScreen->view(), &velno::sim::ModuleScreenWindow::refresh);
+        moduleScreen->followLink(link, virtualPort);
     }
 #endif
 
@@ -116,6 +119,16 @@ int main(int argc, char* argv[]) {
     parts.moduleScreen = moduleScreen;
     parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
+    if (!options.design.isEmpty()) {
+        panel.designer->show();
+        panel.designer->designer().openFile(options.design);
+    }
+    // What of the settings was passed over, on the status line and for a terminal.
+    if (const QString notice = remembered.notice(); !notice.isEmpty()) {
+        window.statusBar()->showMessage(notice);
+        window.statusBar()->setToolTip(notice);
+        std::fprintf(stderr, "velno-panel: %s\n", qPrintable(notice));
+    }
     window.show();
     // The first run: the window as large as its docks ask, with room for the monitor beside the
     // module's screen, in the middle of the screen.

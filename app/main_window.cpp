@@ -184,7 +184,9 @@ void MainWindow::setLinkStatus(const QString& text) {
 }
 
 void MainWindow::showMessage(const QString& text) {
-    statusBar()->showMessage(text, 10000);
+    // It stays until the next action replaces it: an answer or a refusal read a minute later
+    // is still the last word.
+    statusBar()->showMessage(text);
 }
 
 void MainWindow::clearMessage() {
@@ -224,6 +226,13 @@ void MainWindow::setModuleScreen(ModuleScreenDock* screen) {
     // The screen above, the monitor below it.
     if (monitor_)
         splitDockWidget(moduleScreen_, monitor_, Qt::Vertical);
+}
+
+void MainWindow::setScreenDesigner(QDockWidget* designer) {
+    // The canvas at twice the module's size with the object list beside the properties.
+    constexpr int kDesignerWidth = 700;
+    addDock(designer, tr("Screen designer"), QKeySequence(Qt::CTRL | Qt::Key_E), kDesignerWidth);
+    designer->hide();
 }
 
 void MainWindow::addDock(QDockWidget* dock, const QString& text, const QKeySequence& shortcut,

@@ -2,12 +2,15 @@
 
 #include "app/twips.h"
 #include "app/window_placement.h"
+#include "serial/serial_link.h"
 #include "sim/module_screen_window.h"
 
 #include <QActionGroup>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 
@@ -42,6 +45,15 @@ ModuleScreenDock::ModuleScreenDock(const sim::ModuleModel& model, QWidget* paren
     // No taller than the picture and its lines: the room below is the monitor's.
     body->setMaximumHeight(view_->sizeHint().height());
     view_->installEventFilter(this);
+    // Over the top of the picture, which stays as the module last drew it.
+    notConnected_ = new QLabel(view_);
+    notConnected_->setObjectName(QStringLiteral("moduleScreenNotConnected"));
+    notConnected_->setAlignment(Qt::AlignCenter);
+    notConnected_->setWordWrap(true);
+    notConnected_->setAutoFillBackground(true);
+    notConnected_->setStyleSheet(
+        QStringLiteral("background-color: #fff3c0; color: #5a4500; padding: 2px;"));
+    notConnected_->hide();
 
     sizeMenu_ = new QMenu(tr("Module screen size"), this);
     sizeMenu_->setObjectName(QStringLiteral("moduleScreenSize"));
@@ -61,8 +73,11 @@ ModuleScreenDock::ModuleScreenDock(const sim::ModuleModel& model, QWidget* paren
 
 bool ModuleScreenDock::eventFilter(QObject* watched, QEvent* event) {
     // The view sizes itself to the picture and its status lines.
-    if (watched == view_ && event->type() == QEvent::Resize)
+    if (watched == view_ && event->type() == QEvent::Resize) {
         widget()->setMaximumHeight(view_->height());
+        notConnected_->setGeometry(0, 0, view_->width(),
+                                   notConnected_->heightForWidth(view_->width()));
+    }
     return QDockWidget::eventFilter(watched, event);
 }
 
@@ -71,6 +86,32 @@ void ModuleScreenDock::setScaleChoice(int choice) {
     for (QAction* action : sizes_->actions())
         action->setChecked(action->data().toInt() == choice_);
     fitScale();
+}
+
+void ModuleScreenDock::followLink(const SerialLink& link, const QString& modulePort) {
+    connect(&link, &SerialLink::statusChanged, this,
+            [this, &link, modulePort] { showLineInUse(link, modulePort); });
+    showLineInUse(link, modulePort);
+}
+
+void ModuleScreenDock::showLineInUse(const SerialLink& link, const QString& modulePort) {
+    const bool inUse = link.isOpen() && link.portName() == modulePort;
+    if (inUse) {
+        notConnected_->clear();
+        notConnected_->hide();
+        return;
+    }
+    notConnected_->setText(
+        link.isOpen()
+            ? tr("not connected: the panel uses %1").arg(QDir::toNativeSeparators(link.portName()))
+            : tr("not connected: the panel has no port open"));
+    notConnected_->setGeometry(0, 0, view_->width(), notConnected_->heightForWidth(view_->width()));
+    notConnected_->show();
+    notConnected_->raise();
+}
+
+QString ModuleScreenDock::notConnectedText() const {
+    return notConnected_->text();
 }
 
 int ModuleScreenDock::scale() const {

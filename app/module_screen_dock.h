@@ -3,9 +3,12 @@
 #include <QDockWidget>
 
 class QActionGroup;
+class QLabel;
 class QMenu;
 
 namespace velno {
+
+class SerialLink;
 
 namespace sim {
 class ModuleModel;
@@ -36,6 +39,12 @@ public:
     // Sets the scale again for the screen the window is on (for kFitScreen).
     void fitScale();
 
+    // Watches which port `link` uses: while it is not `modulePort`, the virtual module's, a
+    // line over the picture says so ("not connected: the panel uses /dev/ttyS0").
+    void followLink(const SerialLink& link, const QString& modulePort);
+    // That line; empty while the panel uses the virtual module.
+    QString notConnectedText() const;
+
 signals:
     void scaleChanged(int scale);
 
@@ -43,7 +52,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showLineInUse(const SerialLink& link, const QString& modulePort);
+
     sim::ModuleScreenWindow* view_;
+    QLabel* notConnected_;
     QMenu* sizeMenu_;
     QActionGroup* sizes_;
     int choice_ = kFitScreen;

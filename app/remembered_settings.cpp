@@ -5,7 +5,14 @@
 #include "app/traffic_monitor_dock.h"
 #include "serial/serial_link.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QRect>
+#include <QScreen>
+
+#include <optional>
 
 namespace velno {
 
@@ -27,7 +34,46 @@ QString geometryKey(const QString& key) {
     return QStringLiteral("windows/%1").arg(key);
 }
 
+// The place of a saved window geometry (QWidget::saveGeometry: a magic number, a version, then
+// the frame's and the normal rectangles) that is wholly off the screens, or larger than they
+// are; nothing for one that fits, or for a block Qt's own reading refuses anyway.
+std::optional<QRect> placeOffTheScreens(const QByteArray& geometry) {
+    QDataStream in(geometry);
+    in.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    in >> magic >> major >> minor >> frame >> normal;
+    constexpr quint32 kGeometryMagic = 0x1D9D0CB;
+    if (in.status() != QDataStream::Ok || magic != kGeometryMagic)
+        return std::nullopt;
+    QRect screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens |= screen->geometry();
+    // Partly off a screen is where an operator may leave a window; Qt brings it back whole.
+    for (const QRect& rect : {frame, normal})
+        if (!screens.isEmpty() && (!screens.intersects(rect) || rect.width() > screens.width() ||
+                                   rect.height() > screens.height()))
+            return rect;
+    return std::nullopt;
+}
+
 } // namespace
+
+QString RememberedSettings::notice() const {
+    QStringList all;
+    if (!file_.notice().isEmpty())
+        all << file_.notice();
+    all << notices_;
+    return all.join(QLatin1Char(' '));
+}
+
+void RememberedSettings::note(const QString& text) const {
+    if (!notices_.contains(text))
+        notices_ << text;
+}
 
 std::optional<Language> RememberedSettings::language() const {
     return parseLanguage(settings_.value(kLanguageKey).toString());
@@ -35,7 +81,7 @@ std::optional<Language> RememberedSettings::language() const {
 
 void RememberedSettings::rememberLanguage(Language language) {
     settings_.setValue(kLanguageKey, languageCode(language));
-    settings_.sync();
+    file_.save();
 }
 
 Language RememberedSettings::startLanguage(const PanelOptions& options) const {
@@ -44,23 +90,29 @@ Language RememberedSettings::startLanguage(const PanelOptions& options) const {
     return language().value_or(systemLanguage());
 }
 
-RememberedSettings::RememberedSettings(const PanelOptions& options)
-    : settings_(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganization),
-                QLatin1String(kApplication)) {
+RememberedSettings::RememberedSettings(const PanelOptions& options, const QString& file)
+    : file_(file) {
     if (options.resetSettings)
         forget();
 }
 
 void RememberedSettings::forget() {
     settings_.clear();
-    settings_.sync();
+    file_.save();
 }
 
 QString RememberedSettings::startPort(const PanelOptions& options) const {
     if (!options.port.isEmpty())
         return options.port;
     const QString port = settings_.value(kPortKey).toString();
-    return port.isEmpty() ? SerialLink::defaultPortName() : port;
+    if (port.isEmpty())
+        return SerialLink::defaultPortName();
+    if (const QString why = SerialLink::portNameRefusal(port); !why.isEmpty()) {
+        note(QCoreApplication::translate("RememberedSettings", "Remembered port passed over: %1.")
+                 .arg(why));
+        return SerialLink::defaultPortName();
+    }
+    return port;
 }
 
 QString RememberedSettings::bmpFolder() const {
@@ -77,8 +129,20 @@ QByteArray RememberedSettings::monitorColumns() const {
 
 bool RememberedSettings::restoreGeometry(const QString& key, QWidget* window) const {
     const QByteArray geometry = settings_.value(geometryKey(key)).toByteArray();
+    if (geometry.isEmpty())
+        return false;
+    if (const std::optional<QRect> outside = placeOffTheScreens(geometry)) {
+        note(QCoreApplication::translate("RememberedSettings",
+                                         "Remembered window place passed over: %1×%2 at %3,%4 "
+                                         "is not on the screens.")
+                 .arg(outside->width())
+                 .arg(outside->height())
+                 .arg(outside->x())
+                 .arg(outside->y()));
+        return false;
+    }
     // restoreGeometry() moves a window that would be off every screen back onto one.
-    return !geometry.isEmpty() && window->restoreGeometry(geometry);
+    return window->restoreGeometry(geometry);
 }
 
 bool RememberedSettings::restorePanel(const PanelParts& parts) const {
@@ -120,7 +184,7 @@ void RememberedSettings::rememberPanel(const PanelParts& parts) {
         settings_.setValue(kMonitorColumnsKey, parts.monitor->columnsState());
         settings_.setValue(kMonitorSendHistoryKey, parts.monitor->sendHistory());
     }
-    settings_.sync();
+    file_.save();
 }
 
 } // namespace velno

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "app/settings_file.h"
 #include "translations/language.h"
 
 #include <QByteArray>
@@ -37,8 +38,10 @@ public:
     static constexpr const char* kOrganization = "VELNO";
     static constexpr const char* kApplication = "velno-panel";
 
-    // Forgets everything first when the command line asks for it.
-    explicit RememberedSettings(const PanelOptions& options = {});
+    // Forgets everything first when the command line asks for it. `file`: where the settings
+    // are kept.
+    explicit RememberedSettings(const PanelOptions& options = {},
+                                const QString& file = SettingsFile::defaultPath());
 
     // Forgets everything remembered.
     void forget();
@@ -69,8 +72,17 @@ public:
     // Keeps what the panel shows now, for the next run.
     void rememberPanel(const PanelParts& parts);
 
+    // What was passed over of the settings (a file that is not followed, a remembered port or
+    // window place that cannot be), or why they could not be kept; for the status line. Empty
+    // when nothing was.
+    QString notice() const;
+
 private:
-    QSettings settings_;
+    void note(const QString& text) const;
+
+    SettingsFile file_;
+    QSettings& settings_ = file_.settings();
+    mutable QStringList notices_;
 };
 
 } // namespace velno

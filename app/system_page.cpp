@@ -2,6 +2,7 @@
 
 #include "app/page_controls.h"
 #include "app/twips.h"
+#include "protocol/bytes.h"
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "serial/baud_change_job.h"
@@ -122,6 +123,9 @@ void SystemPage::readBufferFree() {
         if (const auto free = job->freeBytes()) {
             // One blank where a sign would stand.
             freeBuffer_->setText(QStringLiteral(" %1").arg(*free));
+            emit statusMessage(tr("Read Buffer Free: %1 bytes free (%2)")
+                                   .arg(*free)
+                                   .arg(QString::fromStdString(toHex(job->answer()))));
             return;
         }
         // The last value stays: an old answer in ReplyData is not this one.

@@ -3,6 +3,7 @@
 #include "app/command_help.h"
 #include "app/page_controls.h"
 #include "app/twips.h"
+#include "protocol/bytes.h"
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "protocol/text_codec.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -88,6 +90,9 @@ TextPage::TextPage(LineOwner& line, QWidget* parent) : PageBase(line, parent) {
     idShown_ = addLabel(this, "Label55", QString(), 8520, 2160, 735, 375);
     idShown_->setFrameShape(QFrame::StyledPanel);
     idShown_->setAlignment(Qt::AlignCenter);
+    // The box shows the answer's character; the status line gives the whole answer.
+    idShown_->setToolTip(tr("GetID: the character the module answered with"));
+    idShown_->setAccessibleName(tr("GetID answer"));
 
     addHorizontalLine(this, "Line2", kLineLeft, kLineRight, 2760);
 
@@ -224,9 +229,13 @@ void TextPage::idWaitEnded() {
     if (!job)
         return;
     switch (job->end()) {
-    case JobEnd::Done:
-        idShown_->setText(QString::fromStdString(decodeCp949(Bytes{*job->idCharacter()})));
+    case JobEnd::Done: {
+        const QString shown = QString::fromStdString(decodeCp949(Bytes{*job->idCharacter()}));
+        idShown_->setText(shown);
+        emit statusMessage(
+            tr("GetID: %1, '%2'").arg(QString::fromStdString(toHex(job->answer())), shown));
         break;
+    }
     case JobEnd::Cancelled:
     case JobEnd::Refused:
     case JobEnd::Shutdown:
@@ -235,8 +244,26 @@ void TextPage::idWaitEnded() {
     default:
         idShown_->setText(noAnswerMark());
         emit statusMessage(job->message());
+        if (job->end() == JobEnd::NoAnswer)
+            offerRateSearch();
         break;
     }
+}
+
+void TextPage::offerRateSearch() {
+    // A module that runs at another rate than the port's answers nothing: the search is offered
+    // beside the message, without holding up the window.
+    auto* box = new QMessageBox(QMessageBox::Question, tr("GetID"),
+                                tr("The module did not answer. It may run at another rate than "
+                                   "the port."),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("findRateOffer"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* find = box->addButton(tr("Find the module's rate"), QMessageBox::AcceptRole);
+    find->setObjectName(QStringLiteral("findRateButton"));
+    box->addButton(QMessageBox::Close);
+    connect(find, &QPushButton::clicked, this, &TextPage::findRateWanted);
+    box->open();
 }
 
 bool TextPage::eventFilter(QObject* watched, QEvent* event) {

@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const DownloadActions actions = download.onBytes(read, now);
             checker.check(actions, inTime && pageReady, "onBytes");
             if (request && inTime && read[0] != 'K')
-                FUZZ_CHECK(download.outcome() == Outcome::OldModule, "not K accepted");
+                FUZZ_CHECK(download.state() == FlashDownload::State::Refused, "not K accepted");
             break;
         }
         case 3:
@@ -221,9 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // A wait is pending exactly while the exchange runs.
         const FlashDownload::State s = download.state();
-        const bool waiting = s == FlashDownload::State::Request ||
-                             s == FlashDownload::State::PageReady ||
-                             s == FlashDownload::State::Finishing;
+        const bool waiting =
+            s == FlashDownload::State::Quieting || s == FlashDownload::State::Request ||
+            s == FlashDownload::State::Refused || s == FlashDownload::State::PageReady ||
+            s == FlashDownload::State::Finishing;
         FUZZ_CHECK(waiting == download.deadline().has_value(), "deadline in state %d", int(s));
         FUZZ_CHECK(download.finished() == checker.finished, "finished() disagrees");
     }

@@ -1,7 +1,6 @@
 #include "images/download_pace.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace velno {
 
@@ -19,15 +18,18 @@ int DownloadPace::percent() const {
 }
 
 std::optional<double> DownloadPace::bytesPerSecond() const {
-    if (!first_ || pages_ <= firstPages_)
+    if (!first_ || pages_ <= firstPages_ || last_ - *first_ < kMeasuredOver)
         return std::nullopt;
-    const double seconds = std::max(0.001, std::chrono::duration<double>(last_ - *first_).count());
+    const double seconds = std::chrono::duration<double>(last_ - *first_).count();
     return (pages_ - firstPages_) * double(kPageLineBytes) / seconds;
 }
 
-std::chrono::duration<double> DownloadPace::left(const LineSettings& line) const {
-    const std::uint64_t bytes = std::uint64_t(std::max(0, pageCount_ - pages_)) * kPageLineBytes;
-    return lineTime(bytes, line);
+std::optional<std::chrono::duration<double>> DownloadPace::left() const {
+    const auto rate = bytesPerSecond();
+    if (!rate)
+        return std::nullopt;
+    const double bytes = double(std::max(0, pageCount_ - pages_)) * kPageLineBytes;
+    return std::chrono::duration<double>(bytes / *rate);
 }
 
 } // namespace velno

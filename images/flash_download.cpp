@@ -14,6 +14,9 @@ using namespace download;
 
 namespace {
 
+// The most bytes of a wrong answer that its message names.
+constexpr std::size_t kShownAnswerLength = 32;
+
 Bytes wordBytes(std::string_view word) {
     return Bytes(word.begin(), word.end());
 }
@@ -22,9 +25,9 @@ Bytes wordBytes(std::string_view word) {
 
 FlashDownload::FlashDownload(Bytes romFile, std::int32_t romTotalSize,
                              std::chrono::milliseconds replyWait,
-                             std::chrono::milliseconds eraseWait)
+                             std::chrono::milliseconds eraseWait, std::chrono::milliseconds quiet)
     : rom_(std::move(romFile)), romTotalSize_(romTotalSize), replyWait_(replyWait),
-      eraseWait_(eraseWait) {}
+      eraseWait_(eraseWait), quiet_(quiet) {}
 
 DownloadActions FlashDownload::start(Clock::time_point now) {
     DownloadActions out;
@@ -44,11 +47,36 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
     pageCount_ = module::flashPageCount(romTotalSize_);
     barMaximum_ = romTotalSize_ / 4;
     out.push_back(DiscardInput{});
+    if (quiet_ <= std::chrono::milliseconds::zero()) {
+        sendRequest(out, now);
+        return out;
+    }
+    // A line that never falls quiet is not waited for longer than an answer is.
+    state_ = State::Quieting;
+    quietUntil_ = now + replyWait_;
+    deadline_ = std::min(now + quiet_, *quietUntil_);
+    return out;
+}
+
+void FlashDownload::sendRequest(DownloadActions& out, Clock::time_point now) {
+    // What may have come since the last read is dropped too.
+    out.push_back(DiscardInput{});
     out.push_back(Write{cmd::downloadRequest()});
     state_ = State::Request;
     waiting_ = replyWait_;
     deadline_ = now + waiting_;
-    return out;
+}
+
+void FlashDownload::refuse(DownloadActions& out) {
+    if (answer_.size() == 1) {
+        end(out, Outcome::OldModule,
+            UserMessage{kOldModuleText, kErrorTitle, MessageKind::OldModule});
+        return;
+    }
+    UserMessage message{kUnexpectedAnswerText + toHex(answer_), kErrorTitle,
+                        MessageKind::UnexpectedAnswer};
+    message.reply = toHex(answer_);
+    end(out, Outcome::OldModule, std::move(message));
 }
 
 DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock::time_point now) {
@@ -59,10 +87,28 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
         return onTimer(now);
 
     switch (state_) {
+    case State::Quieting:
+        // Not yet asked: whatever comes is dropped, and the line must be quiet again.
+        out.push_back(DiscardInput{});
+        deadline_ = std::min(now + quiet_, *quietUntil_);
+        break;
+    case State::Refused:
+        // The rest of an answer that was not 'K'; what it said is named, up to a line's worth.
+        for (std::size_t i = 0; i < read.size() && answer_.size() < kShownAnswerLength; ++i)
+            answer_.push_back(read[i]);
+        deadline_ = now + quiet_;
+        break;
     case State::Request:
         if (read[0] != module::kDownloadAcknowledge) {
-            end(out, Outcome::OldModule,
-                UserMessage{kOldModuleText, kErrorTitle, MessageKind::OldModule});
+            // One byte on its own is an older module's refusal; more are told as they came.
+            answer_.assign(read.begin(), read.begin() + std::ptrdiff_t(std::min(
+                                                            read.size(), kShownAnswerLength)));
+            if (quiet_ <= std::chrono::milliseconds::zero()) {
+                refuse(out);
+                break;
+            }
+            state_ = State::Refused;
+            deadline_ = now + quiet_;
             break;
         }
         // Whatever the module sent since its acknowledgement is not the ready byte of page 0.
@@ -99,6 +145,12 @@ DownloadActions FlashDownload::onTimer(Clock::time_point now) {
     if (deadline_ == std::nullopt || now < *deadline_)
         return out;
     switch (state_) {
+    case State::Quieting:
+        sendRequest(out, now);
+        break;
+    case State::Refused:
+        refuse(out);
+        break;
     case State::Request: {
         UserMessage message{kNoAnswerText, kErrorTitle, MessageKind::NoAnswer};
         message.waitedMs = waiting_.count();
@@ -125,6 +177,11 @@ DownloadActions FlashDownload::onTimer(Clock::time_point now) {
 DownloadActions FlashDownload::cancel() {
     DownloadActions out;
     switch (state_) {
+    case State::Refused:
+        // The module has refused already: that is what is told.
+        refuse(out);
+        break;
+    case State::Quieting:
     case State::Request:
     case State::PageReady:
         end(out, Outcome::Cancelled,
@@ -142,7 +199,8 @@ DownloadActions FlashDownload::cancel() {
 
 DownloadActions FlashDownload::onLinkLost() {
     DownloadActions out;
-    if (state_ == State::Request || state_ == State::PageReady || state_ == State::Finishing)
+    if (state_ == State::Quieting || state_ == State::Request || state_ == State::Refused ||
+        state_ == State::PageReady || state_ == State::Finishing)
         end(out, Outcome::LinkLost, communicationError(MessageKind::LinkLost));
     return out;
 }

@@ -23,6 +23,10 @@ inline constexpr const char* kTooLargeText =
 inline constexpr const char* kNoAnswerText =
     "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 버젼의 "
     "업그레이드는 본사에 문의하시기 바랍니다.";
+// Followed by the bytes that came, written out ("56 53 31").
+inline constexpr const char* kUnexpectedAnswerText =
+    "다운로드 요청에 대한 응답이 'K'가 아닙니다. 앞선 질의의 응답이 늦게 왔거나 통신 상태가 "
+    "좋지 않습니다. 플래시 메모리는 지우지 않았습니다. 받은 바이트: ";
 inline constexpr const char* kOldModuleText =
     "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
 inline constexpr const char* kRomNotFoundText = "파일을 찾을 수 없습니다. : ";
@@ -67,7 +71,7 @@ enum class Outcome {
     NoImages,           // RomTotalSize 0: nothing sent
     TooLarge,           // RomTotalSize above 102400: nothing sent
     NoAnswer,           // no answer to the request
-    OldModule,          // the answer did not begin with 'K'
+    OldModule,          // the answer was not 'K': one byte, or several (UnexpectedAnswer)
     CommunicationError, // no ready byte before a page
     LinkLost,           // the port went away or a write failed
     Cancelled,          // the operator stopped it between two pages
@@ -90,7 +94,9 @@ using DownloadActions = std::vector<DownloadAction>;
 // the passing of time with onTimer() (at deadline() at the latest), and carries out the
 // actions each call returns, in order.
 //
-// The exchange: discard input; ESC "EVapzeatd"; one answer whose first byte must be 'K' (75);
+// The exchange: discard input until the line has been quiet for `quiet`; ESC "EVapzeatd"; one
+// answer whose first byte must be 'K' (75) (any other answer is awaited to its end, and a single
+// byte is told apart from a longer answer, whose bytes the message names);
 // discard input; the page count (RomTotalSize div 256 + 1, low byte first); "ErasE"; then for
 // every page: one ready byte, the 256 page bytes (zeros past the end of the file), "WritE";
 // then one last answer whose arrival is not required.
@@ -105,7 +111,9 @@ public:
 
     enum class State {
         Idle,
+        Quieting,  // dropping input until the line is quiet, before the request
         Request,   // waiting for the acknowledgement
+        Refused,   // an answer other than 'K' came; waiting for its end
         PageReady, // waiting for the ready byte of page pagesSent()
         Finishing, // every page sent; waiting for the module's last answer
         Ended,
@@ -114,12 +122,14 @@ public:
     // `romFile`: the bytes of "BmpImage.Rom" (the build's result or loadRomForDownload());
     // `romTotalSize`: the RomTotalSize of the build that wrote it.
     // `replyWait` and `eraseWait` bound the waits for an answer and for the first ready byte
-    // after "ErasE".
+    // after "ErasE"; `quiet` is the silence awaited before the request and after a refusal's
+    // first byte (0: the request goes at once, and the read that refuses is the whole answer).
     FlashDownload(Bytes romFile, std::int32_t romTotalSize,
                   std::chrono::milliseconds replyWait = module::kReplyBound,
-                  std::chrono::milliseconds eraseWait = module::kEraseBound);
+                  std::chrono::milliseconds eraseWait = module::kEraseBound,
+                  std::chrono::milliseconds quiet = module::kQuietInterval);
 
-    // Checks the size and sends the request.
+    // Checks the size; the request follows once the line is quiet (onTimer() at deadline()).
     DownloadActions start(Clock::time_point now);
     // One read of the line.
     DownloadActions onBytes(std::span<const std::uint8_t> read, Clock::time_point now);
@@ -146,11 +156,16 @@ private:
     void end(DownloadActions& out, download::Outcome outcome,
              std::optional<UserMessage> message = std::nullopt);
     void finish(DownloadActions& out);
+    void sendRequest(DownloadActions& out, Clock::time_point now);
+    void refuse(DownloadActions& out);
 
     Bytes rom_;
     std::int32_t romTotalSize_;
     std::chrono::milliseconds replyWait_;
     std::chrono::milliseconds eraseWait_;
+    std::chrono::milliseconds quiet_;
+    std::optional<Clock::time_point> quietUntil_; // the longest the line is waited for to be quiet
+    Bytes answer_;                                // an answer other than 'K', as it came
     int pageCount_ = 0;
     int pagesSent_ = 0;
     int barMaximum_ = 0;

@@ -10,12 +10,13 @@ namespace velno {
 // from its facts. Other: a text that is shown as it stands.
 enum class MessageKind {
     Other,
-    NoImages,             // nothing to download in `folder`
-    TooLarge,             // `size` bytes of images in `folder`, more than the flash takes
-    NoAnswer,             // no answer on `port` to the download request within `waitedMs`
-    OldModule,            // the answer on `port` was not the acknowledgement
-    CommunicationError,   // no ready byte on `port` before page `pagesSent` within `waitedMs`
-    LinkLost,             // the line of `port` failed during the download
+    NoImages,           // nothing to download in `folder`
+    TooLarge,           // `size` bytes of images in `folder`, more than the flash takes
+    NoAnswer,           // no answer on `port` to the download request within `waitedMs`
+    OldModule,          // the answer on `port` was one byte other than the acknowledgement
+    UnexpectedAnswer,   // the answer on `port` was `reply`, several bytes, not the acknowledgement
+    CommunicationError, // no ready byte on `port` before page `pagesSent` within `waitedMs`
+    LinkLost,           // the line of `port` failed during the download
     CancelledBeforeErase, // stopped with only the request sent to `port`
     Cancelled,            // stopped after `pagesSent` of `pageCount` pages
     RomNotFound,          // no file at `path`
@@ -40,6 +41,7 @@ struct UserMessage {
     int pagesSent = 0;
     int pageCount = 0;
     std::int64_t waitedMs = 0; // how long the wait that ran out lasted
+    std::string reply;         // bytes the module answered with, written out ("56 53 31")
 
     bool operator==(const UserMessage&) const = default;
 };

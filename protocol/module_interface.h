@@ -81,6 +81,10 @@ inline constexpr std::chrono::milliseconds kBaudChangePause{30};
 inline constexpr std::chrono::milliseconds kReplyBound{2000};
 inline constexpr int kEraseFactor = 5;
 inline constexpr std::chrono::milliseconds kEraseBound = kReplyBound * kEraseFactor;
+// Before the download request the input is dropped until the line has been quiet this long (a
+// late answer to an earlier query must not be taken for the acknowledgement); after an answer
+// other than 'K' the rest of it is awaited as long, to tell a single byte from a longer answer.
+inline constexpr std::chrono::milliseconds kQuietInterval{50};
 
 // The line at start-up.
 inline constexpr const char* kStartupLineSettings = "19200,N,8,1";

@@ -45,7 +45,7 @@ FlashDownloadJob::~FlashDownloadJob() = default;
 void FlashDownloadJob::begin() {
     // The machine is made again with the owner's bounds, now that they are known.
     download_ = std::make_unique<FlashDownload>(std::move(rom_), romTotalSize_, bounds().reply,
-                                                bounds().erase);
+                                                bounds().erase, bounds().quiet);
     run(download_->start(now()));
 }
 

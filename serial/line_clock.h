@@ -15,6 +15,8 @@ namespace velno {
 struct LineBounds {
     std::chrono::milliseconds reply = module::kReplyBound;
     std::chrono::milliseconds erase = module::kEraseBound;
+    // How long the line must stay quiet before the download request; 0 asks at once.
+    std::chrono::milliseconds quiet = module::kQuietInterval;
 
     // The longest reply bound a caller may choose (velno --timeout): an hour.
     static constexpr std::chrono::milliseconds kLongestReply{std::chrono::hours(1)};

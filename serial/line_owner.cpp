@@ -54,7 +54,7 @@ void LineOwner::setBounds(LineBounds bounds) {
         return std::clamp<std::chrono::milliseconds>(bound, std::chrono::milliseconds::zero(),
                                                      kFarthestDeadline);
     };
-    bounds_ = LineBounds{within(bounds.reply), within(bounds.erase)};
+    bounds_ = LineBounds{within(bounds.reply), within(bounds.erase), within(bounds.quiet)};
 }
 
 LineClock& LineOwner::clock() const {

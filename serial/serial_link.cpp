@@ -1,5 +1,7 @@
 #include "serial/serial_link.h"
 
+#include "images/file_name_order.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -88,6 +90,17 @@ QString SerialLink::openErrorText(QSerialPort::SerialPortError error) const {
     }
 }
 
+QString SerialLink::portNameRefusal(const QString& portName) {
+    const bool control = std::any_of(portName.begin(), portName.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7F ||
+               (c.unicode() >= 0x80 && c.unicode() < 0xA0);
+    });
+    if (!control)
+        return {};
+    return tr("%1 is not open: a port's name holds no control characters")
+        .arg(QString::fromStdString(escapedFileName(portName.toStdString())));
+}
+
 bool SerialLink::open(const QString& portName, const QString& settings, PortAccess access) {
     close();
     portName_ = portName;
@@ -97,6 +110,10 @@ bool SerialLink::open(const QString& portName, const QString& settings, PortAcce
         setStatus(
             State::OpenFailed,
             tr("%1 is not open: the line settings \"%2\" are not valid").arg(portName, settings));
+        return false;
+    }
+    if (const QString why = portNameRefusal(portName); !why.isEmpty()) {
+        setStatus(State::OpenFailed, why);
         return false;
     }
     port_.setPortName(portName);

@@ -36,6 +36,9 @@ public:
 
     // The platform's first serial port: "COM1" on Windows, /dev/ttyS0 elsewhere.
     static QString defaultPortName();
+    // Why `portName` is no name of a port: it holds a control character or NUL, which no
+    // device name has and which would end up in the port's lock file. Empty for a name to try.
+    static QString portNameRefusal(const QString& portName);
 
     // Opens the port, sets the line settings, and discards whatever was waiting in the input.
     // On failure the status text says why in plain words.

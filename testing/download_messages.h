@@ -12,6 +12,10 @@ inline constexpr const char* kNoAnswer =
     "업그레이드는 본사에 문의하시기 바랍니다.";
 inline constexpr const char* kOldModule =
     "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다.";
+// Followed by the bytes that came, written out.
+inline constexpr const char* kUnexpectedAnswer =
+    "다운로드 요청에 대한 응답이 'K'가 아닙니다. 앞선 질의의 응답이 늦게 왔거나 통신 상태가 "
+    "좋지 않습니다. 플래시 메모리는 지우지 않았습니다. 받은 바이트: ";
 inline constexpr const char* kCommunication =
     "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ";
 

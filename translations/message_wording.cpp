@@ -32,6 +32,12 @@ const char* sourceText(MessageKind kind) {
                                  "The module on {port} refused the download request: its firmware "
                                  "is older and cannot take downloads. Ask the manufacturer about "
                                  "an upgrade.");
+    case MessageKind::UnexpectedAnswer:
+        return QT_TRANSLATE_NOOP("Download",
+                                 "The module on {port} answered the download request with {reply} "
+                                 "instead of its acknowledgement 'K': an answer to an earlier "
+                                 "question may have come late, or the line is disturbed. The "
+                                 "flash was not erased; try the download again.");
     case MessageKind::CommunicationError:
         return QT_TRANSLATE_NOOP("Download",
                                  "The download on {port} stopped: the module did not ask for the "
@@ -98,6 +104,7 @@ QString messageText(const UserMessage& message) {
         {QLatin1String("{sent}"), QString::number(message.pagesSent)},
         {QLatin1String("{pages}"), QString::number(message.pageCount)},
         {QLatin1String("{wait}"), waitText(message.waitedMs)},
+        {QLatin1String("{reply}"), named(message.reply)},
     };
     QString text;
     for (qsizetype i = 0; i < pattern.size();) {

@@ -19,6 +19,8 @@ void BM_DownloadPerPage(benchmark::State& state) {
         FlashDownload download(rom, total);
         auto now = FlashDownload::Clock::time_point{};
         benchmark::DoNotOptimize(download.start(now));
+        now += module::kQuietInterval; // the request, once the line has been quiet
+        benchmark::DoNotOptimize(download.onTimer(now));
         benchmark::DoNotOptimize(download.onBytes(ack, now));
         while (!download.finished())
             benchmark::DoNotOptimize(download.onBytes(ready, now));

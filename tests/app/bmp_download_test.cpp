@@ -54,9 +54,10 @@ private slots:
         QVERIFY(p->statusText().endsWith("Total Size : " + QString(images == 1 ? "48" : "4B10") +
                                          "h\r\nDownload Done !"));
         QCOMPARE(barValues.back(), 0);
-        QCOMPARE(
-            p->find<QLabel>("lblProgress")->text(),
-            QString(images == 1 ? "Done: page 1 of 1 written" : "Done: page 76 of 76 written"));
+        const QString done(images == 1 ? "Done: page 1 of 1 written"
+                                       : "Done: page 76 of 76 written");
+        QCOMPARE(p->find<QLabel>("lblProgress")->text(), done);
+        QCOMPARE(p->window.statusBar()->currentMessage(), "Download BMP file: " + done);
         checkWindowIsBack();
         QCOMPARE(hex(peer->quietFor(100)), QString());
     }
@@ -123,7 +124,20 @@ private slots:
         QVERIFY(p->link.isOpen());
     }
 
+    // The pages are timed by a clock that moves `step` at every reading: the time left shows
+    // only once they have gone for a second.
+    void cancelStopsBetweenPagesWhileTheWindowStaysLive_data() {
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("three pages in 0.8 s: not measured yet") << 400 << "page 3 of 76, 3%";
+        // Pages 1 to 3 in two seconds: one a second, 73 to go.
+        QTest::newRow("three pages in 2 s") << 1000 << "page 3 of 76, 3%, about 74 s left";
+    }
     void cancelStopsBetweenPagesWhileTheWindowStaysLive() {
+        QFETCH(int, stepMs);
+        QFETCH(QString, progress);
+        auto now = std::make_shared<velno::DownloadPace::Clock::time_point>();
+        p->page->setPaceClock([now, stepMs] { return *now += std::chrono::milliseconds(stepMs); });
         useFolder({{"a.bmp", bmptest::screenBmp(1)}, {"b.bmp", bmptest::screenBmp(2)}});
         FakeModule::Download hold;
         hold.holdBefore = 3;
@@ -146,8 +160,7 @@ private slots:
         QVERIFY(p->find(ui::exitButton)->isEnabled());
         QVERIFY(p->bar("gagStatus")->value() > 0);
         // Beside the bar, how far it is; the focus waits on Cancel, not in a field.
-        QVERIFY2(p->find<QLabel>("lblProgress")->text().startsWith("page 3 of 76, 3%, about "),
-                 qPrintable(p->find<QLabel>("lblProgress")->text()));
+        QCOMPARE(p->find<QLabel>("lblProgress")->text(), progress);
         QCOMPARE(p->window.focusWidget(), p->find("cmdCancelDownload"));
 
         p->click("cmdCancelDownload");
@@ -159,6 +172,8 @@ private slots:
                               "3 페이지를 보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 "
                               "완전하지 않습니다.")));
         QCOMPARE(p->find<QLabel>("lblProgress")->text(), QString("Cancelled after page 3 of 76"));
+        QCOMPARE(p->window.statusBar()->currentMessage(),
+                 QString("Download BMP file: Cancelled after page 3 of 76"));
         checkWindowIsBack();
 
         // The module's late ready byte releases nothing.

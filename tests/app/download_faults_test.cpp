@@ -196,7 +196,7 @@ private slots:
         bmptest::BmpPanel p(host.portName());
         QVERIFY(p.exposed);
         p.line.setClock(&clock);
-        p.line.setBounds(velno::LineBounds{kBound});
+        p.line.setBounds(velno::LineBounds{kBound, velno::module::kEraseBound, {}});
         int sent = 0;
         connect(&p.link, &velno::SerialLink::bytesSent, this,
                 [&](const Bytes& bytes) { sent += int(bytes.size()); });
@@ -335,7 +335,7 @@ private slots:
         PagesPanel p(host.portName());
         QVERIFY(p.exposed);
         p.line.setClock(&clock);
-        p.line.setBounds(velno::LineBounds{kBound});
+        p.line.setBounds(velno::LineBounds{kBound, velno::module::kEraseBound, {}});
         int sent = 0;
         connect(&p.link, &velno::SerialLink::bytesSent, this,
                 [&](const Bytes& bytes) { sent += int(bytes.size()); });
@@ -361,10 +361,14 @@ private slots:
         }
         QTRY_VERIFY(p.find(fault.button)->isEnabled());
         QTRY_COMPARE(p.find<QLabel>(label)->text(), QString::fromUtf8(fault.shown));
-        if (fault.status)
+        // A fault's message, or the answer as it came, stray bytes and all.
+        const QString answered = getId ? "GetID: " : "Read Buffer Free: ";
+        if (fault.status) {
             QCOMPARE(statuses, QStringList{QString::fromUtf8(fault.status)});
-        else
-            QVERIFY2(statuses.isEmpty(), qPrintable(statuses.join('|')));
+        } else {
+            QCOMPARE(statuses.size(), 1);
+            QVERIFY2(statuses.first().startsWith(answered), qPrintable(statuses.first()));
+        }
 
         // Nothing but the query went out; a module that had stopped reading takes it once the
         // fault is cleared, and its late answer waits in the input.
@@ -389,7 +393,8 @@ private slots:
         p.find<QLabel>(label)->clear();
         p.click(fault.button);
         QTRY_COMPARE(p.find<QLabel>(label)->text(), QString(getId ? "S" : " 1024"));
-        QVERIFY2(statuses.isEmpty(), qPrintable(statuses.join('|')));
+        QCOMPARE(statuses.size(), 1);
+        QVERIFY2(statuses.first().startsWith(answered), qPrintable(statuses.first()));
     }
 };
 

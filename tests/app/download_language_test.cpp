@@ -116,6 +116,10 @@ private slots:
         bmptest::BmpPanel p(host.portName());
         QVERIFY(p.exposed);
         p.line.setClock(&clock);
+        // The request at once, as the rows hold the line's silence for no one.
+        velno::LineBounds bounds = p.line.bounds();
+        bounds.quiet = {};
+        p.line.setBounds(bounds);
         int sent = 0;
         connect(&p.link, &velno::SerialLink::bytesSent, this,
                 [&](const velno::Bytes& bytes) { sent += int(bytes.size()); });

@@ -71,22 +71,27 @@ private slots:
         QTest::addColumn<Chunks>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<Bytes>("replyData");
-        QTest::newRow("three bytes") << Bytes{} << Chunks{{0x41, 0x42, 0x43}} << QStringLiteral("B")
-                                     << Bytes{0x41, 0x42, 0x43};
+        QTest::addColumn<QString>("status"); // the whole answer, on the status line
+        QTest::newRow("three bytes")
+            << Bytes{} << Chunks{{0x56, 0x53, 0x31}} << QStringLiteral("S")
+            << Bytes{0x56, 0x53, 0x31} << QStringLiteral("GetID: 56 53 31, 'S'");
         QTest::newRow("more than three, all kept")
             << Bytes{} << Chunks{{0x30, 0x31, 0x32, 0x33, 0x34}} << QStringLiteral("1")
-            << Bytes{0x30, 0x31, 0x32, 0x33, 0x34};
-        QTest::newRow("in pieces") << Bytes{} << Chunks{{0x41}, {0x42, 0x43}} << QStringLiteral("B")
-                                   << Bytes{0x41, 0x42, 0x43};
+            << Bytes{0x30, 0x31, 0x32, 0x33, 0x34} << QStringLiteral("GetID: 30 31 32 33 34, '1'");
+        QTest::newRow("in pieces")
+            << Bytes{} << Chunks{{0x41}, {0x42, 0x43}} << QStringLiteral("B")
+            << Bytes{0x41, 0x42, 0x43} << QStringLiteral("GetID: 41 42 43, 'B'");
         // Input that was waiting before the query is not thrown away: it is part of the answer.
-        QTest::newRow("earlier input counts") << Bytes{0x58} << Chunks{{0x41, 0x42}}
-                                              << QStringLiteral("A") << Bytes{0x58, 0x41, 0x42};
+        QTest::newRow("earlier input counts")
+            << Bytes{0x58} << Chunks{{0x41, 0x42}} << QStringLiteral("A") << Bytes{0x58, 0x41, 0x42}
+            << QStringLiteral("GetID: 58 41 42, 'A'");
     }
     void getIdShowsByteOneOfTheAnswer() {
         QFETCH(Bytes, before);
         QFETCH(Chunks, answer);
         QFETCH(QString, shown);
         QFETCH(Bytes, replyData);
+        QFETCH(QString, status);
         if (!before.empty()) {
             module->send(before);
             QTRY_COMPARE(p->link.bytesWaiting(), qint64(before.size()));
@@ -110,6 +115,7 @@ private slots:
         QCOMPARE(p->line.ReplyData(), replyData);
         QCOMPARE(p->link.bytesWaiting(), qint64(0));
         QVERIFY(getId()->isEnabled());
+        QCOMPARE(p->status(), status);
     }
 
     void unansweredGetIdRefusesOtherSendsAndEndsAtItsBound() {
@@ -186,18 +192,24 @@ private slots:
     void readBufferFreeShowsTheAnswer_data() {
         QTest::addColumn<Bytes>("answer");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("00 04") << Bytes{0x00, 0x04} << QStringLiteral(" 1024");
-        QTest::newRow("FF FF") << Bytes{0xFF, 0xFF} << QStringLiteral(" 65535");
-        QTest::newRow("10 00 7F") << Bytes{0x10, 0x00, 0x7F} << QStringLiteral(" 16");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("00 04") << Bytes{0x00, 0x04} << QStringLiteral(" 1024")
+                               << QStringLiteral("Read Buffer Free: 1024 bytes free (00 04)");
+        QTest::newRow("FF FF") << Bytes{0xFF, 0xFF} << QStringLiteral(" 65535")
+                               << QStringLiteral("Read Buffer Free: 65535 bytes free (FF FF)");
+        QTest::newRow("10 00 7F") << Bytes{0x10, 0x00, 0x7F} << QStringLiteral(" 16")
+                                  << QStringLiteral("Read Buffer Free: 16 bytes free (10 00 7F)");
     }
     void readBufferFreeShowsTheAnswer() {
         QFETCH(Bytes, answer);
         QFETCH(QString, shown);
+        QFETCH(QString, status);
         QCOMPARE(freeLabel()->text(), QStringLiteral("0"));
         answerReadBufferFree(answer);
         p->click(ui::readBufferFreeButton);
         QTRY_COMPARE(freeLabel()->text(), shown);
         QCOMPARE(p->line.ReplyData(), answer);
+        QCOMPARE(p->status(), status);
     }
 
     void lateIdAnswerNeverBecomesTheFreeBufferValue() {

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSettings>
 #include <QTableView>
@@ -66,8 +68,7 @@ private slots:
         QVERIFY(settingsDir.isValid());
         QVERIFY(folder.isValid());
         // Never the user's own settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
     }
     void init() { velno::RememberedSettings().forget(); }
 
@@ -158,6 +159,42 @@ private slots:
         }
         Run named(panel + QStringList{QStringLiteral("--language"), QStringLiteral("en")});
         QCOMPARE(named.settings->startLanguage(named.options), velno::Language::English);
+    }
+
+    // Written through the safe writer: a link put at the file's name after the start is replaced
+    // as a name, the file it points to untouched; a write that cannot happen says so.
+    void aLinkAtTheNameIsReplacedAndAFailedWriteIsTold() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("VELNO/velno-panel.conf"));
+        const QString victim = dir.filePath(QStringLiteral("victim"));
+        {
+            QFile v(victim);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("keep\n");
+        }
+        velno::RememberedSettings settings({}, file);
+        settings.rememberLanguage(velno::Language::Korean);
+        QVERIFY(settings.notice().isEmpty());
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::link(victim, file));
+        settings.rememberLanguage(velno::Language::English);
+        QVERIFY(!QFileInfo(file).isSymLink());
+        {
+            QFile v(victim);
+            QVERIFY(v.open(QIODevice::ReadOnly));
+            QCOMPARE(v.readAll(), QByteArray("keep\n"));
+        }
+        QCOMPARE(velno::RememberedSettings({}, file).language(), velno::Language::English);
+
+        // The folder gone and a file in its place: nothing written, and the notice says why.
+        QVERIFY(QDir(dir.filePath(QStringLiteral("VELNO"))).removeRecursively());
+        {
+            QFile blocker(dir.filePath(QStringLiteral("VELNO")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        settings.rememberLanguage(velno::Language::Korean);
+        QVERIFY2(settings.notice().startsWith(QStringLiteral("Settings not written: ")),
+                 qPrintable(settings.notice()));
     }
 
     void commandLine_data() {

@@ -13,7 +13,9 @@
 #include "sim/module_model.h"
 #include "sim/module_screen_window.h"
 #include "sim/qt_glyph_source.h"
+#include "testing/fake_module.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
@@ -75,10 +77,36 @@ private slots:
     void initTestCase() {
         QVERIFY(settingsDir.isValid());
         // Never the user's own settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
     }
     void init() { velno::RememberedSettings().forget(); }
+
+    // Once the panel's line leaves the virtual module, its screen says so over the picture it
+    // keeps, naming the port in use; back on the module, the line goes.
+    void theModuleScreenSaysWhenItIsNotTheLineInUse() {
+        Run run;
+        velno::testing::FakeModule virtualEnd;
+        velno::testing::FakeModule other;
+        QVERIFY(virtualEnd.ok() && other.ok());
+        QVERIFY(run.line.open(virtualEnd.port()));
+        run.moduleScreen->followLink(run.link, virtualEnd.port());
+        auto* note =
+            run.moduleScreen->findChild<QLabel*>(QStringLiteral("moduleScreenNotConnected"));
+        QVERIFY(note);
+        QCOMPARE(run.moduleScreen->notConnectedText(), QString());
+        QVERIFY(!note->isVisibleTo(run.moduleScreen));
+
+        QVERIFY(run.line.open(other.port()));
+        QCOMPARE(run.moduleScreen->notConnectedText(),
+                 QStringLiteral("not connected: the panel uses %1").arg(other.port()));
+        QVERIFY(note->isVisibleTo(run.moduleScreen));
+        run.line.close();
+        QCOMPARE(run.moduleScreen->notConnectedText(),
+                 QStringLiteral("not connected: the panel has no port open"));
+        QVERIFY(run.line.open(virtualEnd.port()));
+        QCOMPARE(run.moduleScreen->notConnectedText(), QString());
+        QVERIFY(!note->isVisibleTo(run.moduleScreen));
+    }
 
     void viewMenuShowsHidesAndBringsBackEachDock_data() {
         QTest::addColumn<QString>("text");

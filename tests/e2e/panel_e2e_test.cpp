@@ -1,10 +1,12 @@
 // velno-panel --port on one end of a pseudo-terminal, velno-sim on the other: a click on the
 // Graphic page's LINE button draws the line on the module's screen.
-#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,16 +23,48 @@ QString xdotool(const QStringList& args) {
 
 // The panel's window, once it is mapped.
 QString waitForWindow(const QString& title, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--name"), title});
-        if (!ids.isEmpty())
-            return ids.split(QLatin1Char('\n')).first();
-        QThread::msleep(100);
-    }
-    return {};
+    QString window;
+    const bool mapped = QTest::qWaitFor(
+        [&] {
+            const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), title});
+            window = ids.split(QLatin1Char('\n')).first();
+            return !window.isEmpty();
+        },
+        timeoutMs);
+    return mapped ? window : QString();
+}
+
+// What the X server shows of a window.
+QImage grab(const QString& window) {
+    return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+}
+
+// Waits until the window shows something other than `before` and has settled there: two grabs
+// in a row alike. The new picture, or a null image when it never changed.
+QImage waitForNewPicture(const QString& window, const QImage& before, int timeoutMs) {
+    QImage last = before;
+    QImage settled;
+    const bool changed = QTest::qWaitFor(
+        [&] {
+            const QImage now = grab(window);
+            if (now != before && now == last)
+                settled = now;
+            last = now;
+            return !settled.isNull();
+        },
+        timeoutMs);
+    return changed ? settled : QImage();
+}
+
+// Waits until the module's log of commands holds `line`.
+bool waitForLogged(const QString& log, const QByteArray& line, int timeoutMs) {
+    return QTest::qWaitFor(
+        [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) && file.readAll().split('\n').contains(line);
+        },
+        timeoutMs);
 }
 
 bool isDark(const QImage& image, int x, int y) {
@@ -38,12 +72,21 @@ bool isDark(const QImage& image, int x, int y) {
 }
 
 TEST(PanelEndToEnd, AClickOnLineDrawsOnTheVirtualModule) {
+    // The test reads the X server's pictures of the panel's window.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int argc = 1;
+    char name[] = "panel_e2e_test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
     QTemporaryDir dir;
     const QString screenshot = dir.filePath(QStringLiteral("screen.png"));
+    const QString log = dir.filePath(QStringLiteral("commands.log"));
 
     QProcess sim;
     sim.start(QStringLiteral(VELNO_SIM_PATH),
-              {QStringLiteral("--headless"), QStringLiteral("--screenshot"), screenshot});
+              {QStringLiteral("--headless"), QStringLiteral("--screenshot"), screenshot,
+               QStringLiteral("--log"), log});
     ASSERT_TRUE(sim.waitForStarted(5000));
     ASSERT_TRUE(sim.waitForReadyRead(5000));
     const QString pty = QString::fromUtf8(sim.readLine()).trimmed();
@@ -58,16 +101,22 @@ TEST(PanelEndToEnd, AClickOnLineDrawsOnTheVirtualModule) {
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 
-    // Text -> System -> Graphic, as an operator would with the keyboard.
-    xdotool({QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+Tab"),
-             QStringLiteral("ctrl+Tab")});
-    QThread::msleep(300);
+    // Text -> System -> Graphic, as an operator would with the keyboard, each page judged shown
+    // when the window's picture has changed and settled.
+    QImage shown = waitForNewPicture(window, QImage(), 5000);
+    ASSERT_FALSE(shown.isNull()) << "the window never showed a picture";
+    for (const char* page : {"System", "Graphic"}) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--window"), window,
+                 QStringLiteral("ctrl+Tab")});
+        shown = waitForNewPicture(window, shown, 5000);
+        ASSERT_FALSE(shown.isNull()) << "the " << page << " page never showed";
+    }
     // LINE stands at 2040 + 240 + 240 twips from the left of the designed area and 480 + 360 +
     // 480 from its top, 1575 × 375 twips large: its middle is at (220, 100) pixels at 96 DPI,
     // below the menu bar (about 20 pixels; the button's height leaves room either way).
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("220"),
              QStringLiteral("122"), QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(800);
+    ASSERT_TRUE(waitForLogged(log, "LI 30 10 300 200", 10000)) << "the module never drew the line";
 
     panel.terminate();
     panel.waitForFinished(5000);

@@ -397,6 +397,9 @@ Bytes panelWire(const Bytes& rom) {
                 wire.insert(wire.end(), w->bytes.begin(), w->bytes.end());
     };
     carry(machine.start(now));
+    // The request leaves once the line has been quiet.
+    now += module::kQuietInterval;
+    carry(machine.onTimer(now));
     const Bytes ack{75};
     while (!machine.finished())
         carry(machine.onBytes(ack, now));

@@ -8,19 +8,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(DownloadPace, TheLineRateGivesTheTimeLeftAndOneSampleNoRate) {
-    DownloadPace pace(11);
+TEST(DownloadPace, NeitherRateNorTimeLeftUntilPagesHaveGoneForASecond) {
+    DownloadPace pace(116);
     const auto t0 = DownloadPace::Clock::time_point{} + 100s;
     pace.update(0, t0);
     EXPECT_EQ(pace.percent(), 0);
     EXPECT_FALSE(pace.bytesPerSecond());
     pace.update(1, t0 + 5s); // after the erase: one sample measures nothing
     EXPECT_FALSE(pace.bytesPerSecond());
-    // Ten pages of 256 bytes and "WritE" at 2400 baud, 10 bits a byte: 2610 bytes in 10.875 s.
-    EXPECT_DOUBLE_EQ(pace.left(LineSettings{.baud = 2400}).count(), 10.875);
+    EXPECT_FALSE(pace.left());
+    // A line that does not pace its bytes: forty pages in 5 ms are no measure of the rate.
+    pace.update(40, t0 + 5s + 5ms);
+    EXPECT_FALSE(pace.bytesPerSecond());
+    EXPECT_FALSE(pace.left());
+    pace.update(41, t0 + 5s + 999ms);
+    EXPECT_FALSE(pace.bytesPerSecond());
+    EXPECT_EQ(pace.percent(), 35);
 }
 
-TEST(DownloadPace, TheRateIsMeasuredFromTheFirstPageOn) {
+TEST(DownloadPace, TheRateIsMeasuredFromTheFirstPageOnAndGivesTheTimeLeft) {
     DownloadPace pace(10);
     const auto t0 = DownloadPace::Clock::time_point{} + 100s;
     pace.update(2, t0);
@@ -28,11 +34,13 @@ TEST(DownloadPace, TheRateIsMeasuredFromTheFirstPageOn) {
     ASSERT_TRUE(pace.bytesPerSecond());
     EXPECT_DOUBLE_EQ(*pace.bytesPerSecond(), 522.0);
     EXPECT_EQ(pace.percent(), 40);
-    // Six pages of 261 bytes at 2610 baud, 10 bits a byte: 6 s, whatever the rate measured.
-    EXPECT_DOUBLE_EQ(pace.left(LineSettings{.baud = 2610}).count(), 6.0);
+    // Six pages to go at two a second.
+    ASSERT_TRUE(pace.left());
+    EXPECT_DOUBLE_EQ(pace.left()->count(), 3.0);
     pace.update(10, t0 + 4s);
     EXPECT_EQ(pace.percent(), 100);
-    EXPECT_DOUBLE_EQ(pace.left(LineSettings{}).count(), 0.0);
+    ASSERT_TRUE(pace.left());
+    EXPECT_DOUBLE_EQ(pace.left()->count(), 0.0);
 }
 
 TEST(DownloadPace, NoPagesIsNoPercent) {

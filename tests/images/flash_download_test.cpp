@@ -25,6 +25,7 @@ const std::string kNoImages = testing::download_messages::kNoImages;
 const std::string kTooLarge = testing::download_messages::kTooLarge;
 const std::string kNoAnswer = testing::download_messages::kNoAnswer;
 const std::string kOldModule = testing::download_messages::kOldModule;
+const std::string kUnexpectedAnswer = testing::download_messages::kUnexpectedAnswer;
 const std::string kCommError = testing::download_messages::kCommunication;
 
 // An image ROM file of `total` record bytes and its end marker.
@@ -86,7 +87,12 @@ struct Session {
 
     Session(Bytes rom, int total) : download(std::move(rom), total) {}
 
-    void start() { panel.apply(download.start(now)); }
+    // The request follows once the line has been quiet.
+    void start() {
+        panel.apply(download.start(now));
+        if (!download.finished())
+            waitUntil(module::kQuietInterval);
+    }
     void reply(const Bytes& bytes, std::chrono::milliseconds after = 5ms) {
         now += after;
         panel.apply(download.onBytes(bytes, now));
@@ -137,9 +143,10 @@ TEST(FlashDownload, TheWholeExchangeByteForByte) {
         run.reply({0x00});
 
         EXPECT_EQ(run.panel.wire, exchange(rom, hex(c.pageCount), c.pages));
-        // Input is discarded before the request and again before the page count: what came
-        // after the acknowledgement is never the first ready byte.
-        EXPECT_EQ(run.panel.discardsAt, (std::vector<std::size_t>{0, kRequest.size()}));
+        // Input is discarded at the start, once more right before the request (the line has
+        // been quiet), and again before the page count: what came after the acknowledgement is
+        // never the first ready byte.
+        EXPECT_EQ(run.panel.discardsAt, (std::vector<std::size_t>{0, 0, kRequest.size()}));
         EXPECT_EQ(run.panel.finished, std::vector<Outcome>{Outcome::Done});
         EXPECT_EQ(run.panel.status, "\r\nDownload Done !");
         EXPECT_TRUE(run.panel.messages.empty());
@@ -221,6 +228,14 @@ TEST(FlashDownload, SizesItRefusesSendNothing) {
     }
 }
 
+// The message of an answer to the request other than 'K' and longer than a byte.
+UserMessage unexpected(const char* reply) {
+    UserMessage message{std::string(kUnexpectedAnswer) + reply, "Error !",
+                        MessageKind::UnexpectedAnswer};
+    message.reply = reply;
+    return message;
+}
+
 // Every way the module can fail us: the message, nothing more on the line, the bar at 0.
 TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
     const Bytes rom = romOf(19216);
@@ -245,14 +260,33 @@ TEST(FlashDownload, FailuresEndWithTheirMessageAndSendNothingMore) {
              r.waitUntil(1ms);
          },
          Outcome::NoAnswer, waited({kNoAnswer, "Error !", MessageKind::NoAnswer}, 2000), kRequest},
-        {"a wrong acknowledgement",
+        {"a single byte other than 'K'",
          [](Session& r) {
              r.start();
-             r.reply({'J', 'K'});
+             r.reply({'J'});
+             ASSERT_TRUE(r.panel.finished.empty()); // the rest of the answer may follow
+             r.waitUntil(module::kQuietInterval);
          },
          Outcome::OldModule,
          {kOldModule, "Error !", MessageKind::OldModule},
          kRequest},
+        {"a longer answer, 'K' among its bytes",
+         [](Session& r) {
+             r.start();
+             r.reply({'J', 'K'});
+             r.waitUntil(module::kQuietInterval);
+         },
+         Outcome::OldModule, unexpected("4A 4B"), kRequest},
+        {"an earlier query's answer come late, in two reads",
+         [](Session& r) {
+             r.start();
+             r.reply({'V'});
+             r.reply({'S', '1'}, 10ms);
+             r.waitUntil(module::kQuietInterval - 1ms);
+             ASSERT_TRUE(r.panel.finished.empty());
+             r.waitUntil(1ms);
+         },
+         Outcome::OldModule, unexpected("56 53 31"), kRequest},
         {"silence after the erase",
          [](Session& r) {
              r.acknowledgeAndSend(0);
@@ -347,11 +381,12 @@ TEST(FlashDownload, EachReadAnswersOneWaitOnly) {
 TEST(FlashDownload, WaitsAreTwoSecondsAndTenAfterTheErase) {
     Session run(romOf(19216), 19216);
     run.start();
-    EXPECT_EQ(run.download.deadline(), T0 + 2s);
+    const auto asked = T0 + module::kQuietInterval;
+    EXPECT_EQ(run.download.deadline(), asked + 2s);
     run.reply({'K'}, 100ms);
-    EXPECT_EQ(run.download.deadline(), T0 + 100ms + 10s);
+    EXPECT_EQ(run.download.deadline(), asked + 100ms + 10s);
     run.reply({0x00}, 9s);
-    EXPECT_EQ(run.download.deadline(), T0 + 9100ms + 2s);
+    EXPECT_EQ(run.download.deadline(), asked + 9100ms + 2s);
 }
 
 TEST(FlashDownload, TheLastAnswerIsNotRequired) {
@@ -399,6 +434,41 @@ TEST(FlashDownload, CancelStopsBetweenPagesAndSaysWhatWasSent) {
     late.panel.apply(late.download.cancel());
     EXPECT_EQ(late.panel.finished, std::vector<Outcome>{Outcome::Done});
     EXPECT_EQ(late.panel.status, "\r\nDownload Done !");
+}
+
+// A late answer to an earlier query is dropped before the request, however it comes: the
+// request waits for the line to be quiet, but no longer than an answer is waited for.
+TEST(FlashDownload, TheRequestWaitsForAQuietLine) {
+    Session run(romOf(300), 300);
+    run.panel.apply(run.download.start(T0));
+    EXPECT_EQ(run.download.state(), FlashDownload::State::Quieting);
+    EXPECT_EQ(run.download.deadline(), T0 + module::kQuietInterval);
+    run.reply({'S'}, 30ms); // an answer to GetID still coming in
+    run.reply({'1'}, 30ms);
+    EXPECT_EQ(run.download.deadline(), T0 + 60ms + module::kQuietInterval);
+    run.waitUntil(module::kQuietInterval - 1ms);
+    EXPECT_TRUE(run.panel.wire.empty());
+    run.waitUntil(1ms);
+    EXPECT_EQ(run.panel.wire, kRequest);
+    run.reply({'K'});
+    EXPECT_EQ(run.download.state(), FlashDownload::State::PageReady);
+
+    // A line that never falls quiet: the request goes once the reply bound has passed.
+    Session noisy(romOf(300), 300);
+    noisy.panel.apply(noisy.download.start(T0));
+    for (int i = 0; i < 199; ++i)
+        noisy.reply({0x55}, 10ms);
+    EXPECT_TRUE(noisy.panel.wire.empty());
+    noisy.reply({0x55}, 10ms);
+    EXPECT_EQ(noisy.panel.wire, kRequest);
+
+    // Stopped while waiting: nothing was sent.
+    Session stopped(romOf(300), 300);
+    stopped.panel.apply(stopped.download.start(T0));
+    stopped.panel.apply(stopped.download.cancel());
+    EXPECT_EQ(stopped.panel.finished, std::vector<Outcome>{Outcome::Cancelled});
+    stopped.waitUntil(1s);
+    EXPECT_TRUE(stopped.panel.wire.empty());
 }
 
 TEST(FlashDownload, ASecondStartDoesNothing) {

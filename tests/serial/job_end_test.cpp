@@ -53,6 +53,10 @@ struct Fixture {
 
     Fixture() {
         line.setClock(&clock);
+        // The download asks at once: the silence it awaits first is shown on its own.
+        LineBounds bounds = line.bounds();
+        bounds.quiet = {};
+        line.setBounds(bounds);
         link.open(module.port());
         QObject::connect(&line, &LineOwner::busyChanged, [this](bool busy) {
             hear(busy ? "busyChanged(true)" : "busyChanged(false)");

@@ -73,6 +73,10 @@ struct Fixture {
 
     Fixture() {
         line.setClock(&clock);
+        // The download asks at once: the silence it awaits first is shown on its own.
+        LineBounds bounds = line.bounds();
+        bounds.quiet = {};
+        line.setBounds(bounds);
         link.open(module.port());
     }
     bool start(LineJob* j) {
@@ -307,7 +311,9 @@ TEST(LineJobs, TheDownloadWaitsForTheEraseBoundThenTheReplyBound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        f.line.setBounds(c.bounds);
+        LineBounds bounds = c.bounds;
+        bounds.quiet = {};
+        f.line.setBounds(bounds);
         auto* timer = f.line.findChild<QTimer*>(QStringLiteral("lineDeadline"));
         ASSERT_NE(timer, nullptr);
         auto* job = new FlashDownloadJob(kRom, 300);
@@ -331,6 +337,32 @@ TEST(LineJobs, TheDownloadWaitsForTheEraseBoundThenTheReplyBound) {
         ASSERT_EQ(f.ends, std::vector<JobEnd>{JobEnd::NoAnswer});
         EXPECT_EQ(job->outcome(), download::Outcome::CommunicationError);
     }
+}
+
+// An answer to an earlier question that comes in after the download has begun is dropped:
+// the request waits until the line has been quiet, so that answer is never taken for the
+// acknowledgement.
+TEST(LineJobs, TheDownloadRequestWaitsUntilALateAnswerHasPassed) {
+    Fixture f;
+    LineBounds bounds = f.line.bounds();
+    bounds.quiet = 50ms;
+    f.line.setBounds(bounds);
+    QSignalSpy received(&f.link, &SerialLink::bytesReceived);
+    auto* job = new FlashDownloadJob(kRom, 300);
+    ASSERT_TRUE(f.start(job));
+    f.module.send(hex("56 53 31")); // GetID's answer, late
+    ASSERT_TRUE(waitUntil([&] { return received.count() > 0; }));
+    QCoreApplication::processEvents();
+    f.clock.advance(49ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.module.drain(30ms).empty());
+    f.clock.advance(1ms);
+    EXPECT_EQ(f.module.next(10), kDownloadRequest);
+    f.module.send({'K'});
+    EXPECT_EQ(toHex(f.module.next(7, 300ms)), "02 00 45 72 61 73 45");
+    f.line.cancel();
+    ASSERT_TRUE(waitUntil([&] { return !f.line.busy(); }));
+    EXPECT_EQ(job->outcome(), download::Outcome::Cancelled);
 }
 
 // A module that floods the line while nothing reads it: the unread bytes stay within the

@@ -14,28 +14,27 @@ std::string duration(double seconds) {
     return buffer;
 }
 
-void ProgressView::update(const QString& port, int pages, int pageCount, const LineSettings& line) {
+void ProgressView::update(const QString& port, int pages, int pageCount) {
     if (pageCount <= 0)
         return;
     auto& state = ports_.try_emplace(port.toStdString(), pageCount).first->second;
     state.pace.update(pages, DownloadPace::Clock::now());
     const int percent = state.pace.percent();
-    std::string rate;
-    if (const auto bytesPerSecond = state.pace.bytesPerSecond()) {
-        char text[32];
-        std::snprintf(text, sizeof text, "  %.1f kB/s", *bytesPerSecond / 1000.0);
-        rate = text;
-    }
-    const auto left = state.pace.left(line);
     char percentText[8];
     std::snprintf(percentText, sizeof percentText, "%3d", percent);
-    const std::string figures =
-        said(QT_TRANSLATE_NOOP("velno", "{pages}/{count} pages {percent}%{rate}  {left} left"),
-             {{"pages", std::to_string(pages)},
-              {"count", std::to_string(pageCount)},
-              {"percent", percentText},
-              {"rate", rate},
-              {"left", duration(left.count())}});
+    std::string figures = said(QT_TRANSLATE_NOOP("velno", "{pages}/{count} pages {percent}%"),
+                               {{"pages", std::to_string(pages)},
+                                {"count", std::to_string(pageCount)},
+                                {"percent", percentText}});
+    // The rate and the time left once the pages have gone long enough to measure them.
+    const auto bytesPerSecond = state.pace.bytesPerSecond();
+    const auto left = state.pace.left();
+    if (bytesPerSecond && left) {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.1f", *bytesPerSecond / 1000.0);
+        figures += said(QT_TRANSLATE_NOOP("velno", "  {rate} kB/s  {left} left"),
+                        {{"rate", rate}, {"left", duration(left->count())}});
+    }
     if (bar_) {
         constexpr int kWidth = 30;
         const int filled = pages * kWidth / pageCount;

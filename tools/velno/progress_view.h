@@ -1,7 +1,6 @@
 #pragma once
 
 #include "images/download_pace.h"
-#include "protocol/line_settings.h"
 
 #include <QString>
 
@@ -21,7 +20,7 @@ public:
         : bar_(bar), prefix_(prefix), barOut_(barOut) {}
 
     // `pages` have been handed to the line, each sample when the module took the page before.
-    void update(const QString& port, int pages, int pageCount, const LineSettings& line);
+    void update(const QString& port, int pages, int pageCount);
 
     // Ends a bar's line before other text is printed.
     void endBar(const QString& port);

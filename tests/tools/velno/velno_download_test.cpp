@@ -72,6 +72,11 @@ TEST(VelnoDownload, EachFailureEndsWithThePanelsMessageAndNothingAfterIt) {
     const Failure failures[] = {
         {"no answer to the request", [](FakeModule&) {}, 10, kNoAnswer, 1},
         {"an old module", [](FakeModule& l) { l.after(10, text("X")); }, 10, kOldModule, 1},
+        // The answer of an earlier query, come after the request: named by its bytes.
+        {"a late answer", [](FakeModule& l) { l.after(10, text("VS1")); }, 10,
+         "다운로드 요청에 대한 응답이 'K'가 아닙니다. 앞선 질의의 응답이 늦게 왔거나 통신 상태가 "
+         "좋지 않습니다. 플래시 메모리는 지우지 않았습니다. 받은 바이트: 56 53 31",
+         1},
         {"no ready byte after ErasE", [](FakeModule& l) { l.after(10, text("K")); }, 17,
          kCommunication, 1},
     };
@@ -120,7 +125,7 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
         bool namesPort;               // the English text names the port, else the folder
         bool beforePort;              // told before any port: "download: " instead of the port
         const char* korean;           // the designed text; "{folder}" stands for the folder's path
-        const char* within = nullptr; // the English text names the wait in force
+        const char* within = nullptr; // the English text names the wait in force, or the answer
     };
     // clang-format off
     const Failure failures[] = {
@@ -135,6 +140,11 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
          "버젼의 업그레이드는 본사에 문의하시기 바랍니다.", "within 100 ms"},
         {"wrong answer", "one", [](FakeModule& l) { l.after(10, text("X")); }, 10, false, 1, true,
          false, "이전버젼의 VELNO모듈입니다. 이전 버젼의 업그레이드는 본사에 문의하시기 바랍니다."},
+        {"a late answer", "one", [](FakeModule& l) { l.after(10, text("VS1")); }, 10, false, 1,
+         true, false,
+         "다운로드 요청에 대한 응답이 'K'가 아닙니다. 앞선 질의의 응답이 늦게 왔거나 통신 상태가 "
+         "좋지 않습니다. 플래시 메모리는 지우지 않았습니다. 받은 바이트: 56 53 31",
+         "with 56 53 31 instead"}, // the English text names the bytes that came
         {"no answer before a page", "one", [](FakeModule& l) { l.after(10, text("K")); }, 17,
          false, 1, true, false,
          "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ",
@@ -218,7 +228,7 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
     EXPECT_EQ(toHex(line.drain(10ms)), "");
 }
 
-TEST(VelnoDownload, ProgressShowsARateOnlyOnceMeasuredAndTheTimeLeftAtTheLinesRate) {
+TEST(VelnoDownload, ProgressAgainstALineThatDoesNotPaceShowsNoRateAndNoTimeLeft) {
     TempDir dir;
     // 8 + 640 bytes of record: three pages.
     fixture::writeFile(dir.path() / "wide.bmp", fixture::makeBmp({320, 16, 1, 5}));
@@ -228,22 +238,18 @@ TEST(VelnoDownload, ProgressShowsARateOnlyOnceMeasuredAndTheTimeLeftAtTheLinesRa
         .after(17 + 261, hex("01"))
         .after(17 + 2 * 261, hex("01"))
         .after(17 + 3 * 261, hex("01"));
-    // A pseudo-terminal takes any rate; 2400 baud, 10 bits a byte: 261 bytes in 1.0875 s.
+    // A pseudo-terminal takes the pages as fast as they come, whatever rate is set: a few
+    // milliseconds measure neither a rate nor the time left (see DownloadPace for both).
     Velno velno(on(line, {"--baud", "2400", "--timeout", "10000", "download",
                           QString::fromStdString(dir.path().string())}));
     EXPECT_EQ(line.next(10 + 7 + 3 * 261, 10s).size(), 10u + 7 + 3 * 261);
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     const std::vector<std::string> lines = squeezedLines(velno.out);
-    const auto starting = [&](const std::string& start) {
-        return std::find_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.rfind(start, 0) == 0; });
-    };
-    // The first page alone measures nothing: no rate, two pages left.
-    ASSERT_NE(starting("1/3 pages"), lines.end()) << velno.out;
-    EXPECT_EQ(*starting("1/3 pages"), "1/3 pages 33% 0:02 left");
-    ASSERT_NE(starting("2/3 pages"), lines.end()) << velno.out;
-    EXPECT_NE(starting("2/3 pages")->find(" kB/s 0:01 left"), std::string::npos)
-        << *starting("2/3 pages");
+    for (const char* shown : {"1/3 pages 33%", "2/3 pages 66%", "3/3 pages 100%"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), shown), lines.end()) << shown << " in:\n"
+                                                                             << velno.out;
+    EXPECT_EQ(velno.out.find("kB/s"), std::string::npos) << velno.out;
+    EXPECT_EQ(velno.out.find(" left"), std::string::npos) << velno.out;
 }
 
 TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOther) {
@@ -265,11 +271,10 @@ TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOt
     EXPECT_NE(velno.out.find("\n" + silent.port().toStdString() + "  실패 (1): " + kNoAnswer),
               std::string::npos)
         << velno.out;
-    // The progress in the chosen language too: the folder's image ROM is one page.
-    const std::string last = a.port().toStdString() + ": 1/1 페이지 100%";
-    const auto at = velno.out.find(last);
-    ASSERT_NE(at, std::string::npos) << velno.out;
-    EXPECT_NE(velno.out.find(" 남음\n", at), std::string::npos) << velno.out;
+    // The progress in the chosen language too: the folder's image ROM is one page, gone too
+    // soon to measure a rate or a time left.
+    const std::string last = a.port().toStdString() + ": 1/1 페이지 100%\n";
+    EXPECT_NE(velno.out.find(last), std::string::npos) << velno.out;
 }
 
 } // namespace
