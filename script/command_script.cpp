@@ -391,7 +391,9 @@ std::vector<std::string> nearestCommandNames(std::span<const std::string> words)
     std::size_t bestDistance = std::string::npos;
     std::string joined;
     for (size_t n = 1; n <= std::min(words.size(), longestNameWords()); ++n) {
-        joined += (n > 1 ? " " : "") + words[n - 1];
+        if (n > 1)
+            joined += ' ';
+        joined += words[n - 1];
         const std::vector<std::string> near = nearestWords(joined, names);
         if (near.empty())
             continue;
@@ -402,8 +404,10 @@ std::vector<std::string> nearestCommandNames(std::span<const std::string> words)
         }
     }
     for (std::string& name : best)
-        if (name.find(' ') != std::string::npos)
-            name = '"' + name + '"';
+        if (name.find(' ') != std::string::npos) {
+            name.insert(name.begin(), '"');
+            name.push_back('"');
+        }
     return best;
 }
 
