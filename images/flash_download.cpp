@@ -117,6 +117,7 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
         out.push_back(DiscardInput{});
         out.push_back(Write{{std::uint8_t(pageCount_ % 256), std::uint8_t(pageCount_ / 256)}});
         out.push_back(Write{wordBytes(kEraseWord)});
+        erased_ = true;
         out.push_back(Progress{barMaximum_, 0});
         barSet_ = true;
         state_ = State::PageReady;
