@@ -92,6 +92,7 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     QObject::connect(panel.demos.get(), &DemoController::statusMessage, &window,
                      &MainWindow::showMessage);
     QObject::connect(panel.portMenu, &PortMenu::message, &window, &MainWindow::showMessage);
+    QObject::connect(panel.text, &TextPage::findRateWanted, panel.portMenu, &PortMenu::findRate);
     panel.monitor = new TrafficMonitorDock(link);
     panel.monitor->setLineOwner(&line);
     window.setTrafficMonitor(panel.monitor);

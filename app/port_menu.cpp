@@ -2,6 +2,7 @@
 
 #include "serial/line_owner.h"
 #include "serial/query_job.h"
+#include "serial/rate_search_job.h"
 #include "serial/serial_link.h"
 
 #include <QActionGroup>
@@ -29,6 +30,8 @@ void PortMenu::updateEnabled() {
         reconnect_->setEnabled(!link.isOpen() && !link.portName().isEmpty());
     if (measure_)
         measure_->setEnabled(link.isOpen() && !line_.busy());
+    if (findRate_)
+        findRate_->setEnabled(link.isOpen() && !line_.busy());
 }
 
 void PortMenu::rebuild() {
@@ -74,6 +77,8 @@ void PortMenu::rebuild() {
     reconnect_->setObjectName(QStringLiteral("actReconnect"));
     measure_ = addAction(tr("Measure round trip"), this, [this] { measureRoundTrip(); });
     measure_->setObjectName(QStringLiteral("actMeasureRoundTrip"));
+    findRate_ = addAction(tr("Find the module's rate"), this, [this] { findRate(); });
+    findRate_->setObjectName(QStringLiteral("actFindRate"));
     updateEnabled();
 }
 
@@ -85,6 +90,15 @@ bool PortMenu::switchTo(const QString& name) {
 
 bool PortMenu::measureRoundTrip() {
     auto* job = QueryJob::roundTrip();
+    connect(job, &LineJob::finished, this, [this](JobEnd end, const QString& text) {
+        if (end != JobEnd::Refused && end != JobEnd::Shutdown)
+            emit message(text);
+    });
+    return line_.start(job).running();
+}
+
+bool PortMenu::findRate() {
+    auto* job = new RateSearchJob;
     connect(job, &LineJob::finished, this, [this](JobEnd end, const QString& text) {
         if (end != JobEnd::Refused && end != JobEnd::Shutdown)
             emit message(text);

@@ -8,8 +8,8 @@ class LineOwner;
 
 // The Port menu: the ports found on this machine (read again each time the menu opens), a typed
 // path, Reconnect after a failure, and a round-trip measurement with the module. Choosing a port
-// or Reconnect ends a job that runs on the line, with its message; the measurement is a job of
-// its own and is offered only while the line is idle.
+// or Reconnect ends a job that runs on the line, with its message; the measurement and "Find the
+// module's rate" are jobs of their own and are offered only while the line is idle.
 class PortMenu : public QMenu {
     Q_OBJECT
 
@@ -23,6 +23,9 @@ public:
     // Starts GetID timed from the write to the third answer byte; the result comes as a
     // message. False when the line owner refused it.
     bool measureRoundTrip();
+    // GetID at each rate of the rate table until the module answers; the port stays at that
+    // rate. The result comes as a message. False when the line owner refused it.
+    bool findRate();
 
 signals:
     void message(const QString& text);
@@ -34,6 +37,7 @@ private:
     LineOwner& line_;
     QAction* reconnect_ = nullptr;
     QAction* measure_ = nullptr;
+    QAction* findRate_ = nullptr;
     QString virtualPort_;
 };
 

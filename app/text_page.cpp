@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -243,8 +244,26 @@ void TextPage::idWaitEnded() {
     default:
         idShown_->setText(noAnswerMark());
         emit statusMessage(job->message());
+        if (job->end() == JobEnd::NoAnswer)
+            offerRateSearch();
         break;
     }
+}
+
+void TextPage::offerRateSearch() {
+    // A module that runs at another rate than the port's answers nothing: the search is offered
+    // beside the message, without holding up the window.
+    auto* box = new QMessageBox(QMessageBox::Question, tr("GetID"),
+                                tr("The module did not answer. It may run at another rate than "
+                                   "the port."),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("findRateOffer"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* find = box->addButton(tr("Find the module's rate"), QMessageBox::AcceptRole);
+    find->setObjectName(QStringLiteral("findRateButton"));
+    box->addButton(QMessageBox::Close);
+    connect(find, &QPushButton::clicked, this, &TextPage::findRateWanted);
+    box->open();
 }
 
 bool TextPage::eventFilter(QObject* watched, QEvent* event) {

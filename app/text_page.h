@@ -38,6 +38,10 @@ public:
 
     bool idWaitRunning() const { return idJob_ != nullptr && idJob_->running(); }
 
+signals:
+    // The operator took the offer, after a GetID without an answer, to find the module's rate.
+    void findRateWanted();
+
 protected:
     // Watches the window during an ID wait: its closing ends the wait.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +50,7 @@ private:
     void print(CommandId id);
     void startIdWait();
     void idWaitEnded();
+    void offerRateSearch();
 
     QPlainTextEdit* text_;
     QPushButton* getId_;

@@ -43,8 +43,13 @@ struct DirectPrint {
 struct Demo {
     DemoKind kind;
 };
-using Action =
-    std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptBytes, Download, DirectPrint, Ask, Demo>;
+// Find the rate the module answers at and go on at it (velno detect, --baud auto); `report`
+// tells the rate as the step's answer.
+struct FindRate {
+    bool report = false;
+};
+using Action = std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptBytes, Download, DirectPrint,
+                            Ask, Demo, FindRate>;
 
 struct Step {
     Step(Action a, int l = 0) : action(std::move(a)), line(l) {}

@@ -24,6 +24,8 @@ QString jobName(JobKind kind) {
         return QCoreApplication::translate("velno::LineJob", "demonstration");
     case JobKind::FlashDownload:
         return QCoreApplication::translate("velno::LineJob", "flash download");
+    case JobKind::RateSearch:
+        return QCoreApplication::translate("velno::LineJob", "rate search");
     }
     return QCoreApplication::translate("velno::LineJob", "exchange");
 }

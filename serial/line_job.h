@@ -24,6 +24,7 @@ enum class JobKind {
     DirectPrint,    // "BMP Direct Print"
     Demonstration,  // the seven demonstration buttons
     FlashDownload,  // "Download BMP file"
+    RateSearch,     // "Find the module's rate"
 };
 
 // How a job ended.

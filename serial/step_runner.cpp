@@ -5,6 +5,7 @@
 #include "serial/direct_print_job.h"
 #include "serial/flash_download_job.h"
 #include "serial/query_job.h"
+#include "serial/rate_search_job.h"
 #include "serial/timer_arm.h"
 
 #include <QCoreApplication>
@@ -296,6 +297,20 @@ bool StepRunner::run(const Step& step) {
                     const bool refused =
                         outcome == Outcome::NoImages || outcome == Outcome::TooLarge;
                     fail(refused ? RunOutcome::BadInput : RunOutcome::Failed, why);
+                });
+                return false;
+            } else if constexpr (std::is_same_v<T, FindRate>) {
+                startJob(new RateSearchJob, [this, nextStep, report = a.report](LineJob& j) {
+                    const int rate = static_cast<RateSearchJob&>(j).foundRate();
+                    if (j.end() != JobEnd::Done || rate == 0) {
+                        fail(RunOutcome::Failed, j.message());
+                        return;
+                    }
+                    if (report) {
+                        answers_ << QString::number(rate);
+                        emit answer(answers_.back());
+                    }
+                    nextStep();
                 });
                 return false;
             }

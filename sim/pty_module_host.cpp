@@ -2,6 +2,7 @@
 
 #include "protocol/line_settings.h"
 #include "protocol/module_interface.h"
+#include "sim/pty_line_rate.h"
 
 #include <QSocketNotifier>
 
@@ -32,34 +33,6 @@ constexpr size_t kMaxUnsentBytes = 65536;
 // after it, so that each travels in a write of its own.
 constexpr qint64 kDuplicateGapMs = 30;
 
-// The rates a terminal's settings can name.
-constexpr std::pair<speed_t, int> kSpeeds[] = {
-    {B50, 50},           {B75, 75},           {B110, 110},         {B134, 134},
-    {B150, 150},         {B200, 200},         {B300, 300},         {B600, 600},
-    {B1200, 1200},       {B1800, 1800},       {B2400, 2400},       {B4800, 4800},
-    {B9600, 9600},       {B19200, 19200},     {B38400, 38400},     {B57600, 57600},
-    {B115200, 115200},   {B230400, 230400},   {B460800, 460800},   {B500000, 500000},
-    {B576000, 576000},   {B921600, 921600},   {B1000000, 1000000}, {B1152000, 1152000},
-    {B1500000, 1500000}, {B2000000, 2000000}, {B2500000, 2500000}, {B3000000, 3000000},
-    {B3500000, 3500000}, {B4000000, 4000000},
-};
-
-int rateOf(speed_t speed) {
-    for (const auto& [s, rate] : kSpeeds)
-        if (s == speed)
-            return rate;
-    return 0;
-}
-
-// The terminal's speed for a rate; the nearest one below it for a rate between two.
-speed_t speedOf(int rate) {
-    speed_t best = B50;
-    for (const auto& [s, r] : kSpeeds)
-        if (r <= rate)
-            best = s;
-    return best;
-}
-
 // Raw, and at `rate` when it is not 0.
 void makeRaw(int fd, int rate = 0) {
     termios tio{};
@@ -67,11 +40,9 @@ void makeRaw(int fd, int rate = 0) {
         return;
     cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
-    if (rate > 0) {
-        cfsetispeed(&tio, speedOf(rate));
-        cfsetospeed(&tio, speedOf(rate));
-    }
     tcsetattr(fd, TCSANOW, &tio);
+    if (rate > 0)
+        setTerminalRate(fd, rate);
 }
 
 int powerUpBaud() {
@@ -518,10 +489,8 @@ std::optional<LineSettings> PtyModuleHost::farEndLine() const {
     if (::poll(&look, 1, 0) > 0 && (look.revents & POLLHUP))
         return std::nullopt;
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0)
-        return std::nullopt;
-    const int rate = rateOf(cfgetospeed(&tio));
-    if (rate == 0)
+    const int rate = terminalOutputRate(fd_);
+    if (rate <= 0 || tcgetattr(fd_, &tio) != 0)
         return std::nullopt;
     return LineSettings{.baud = rate,
                         .stopBits = (tio.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One};

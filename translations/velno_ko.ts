@@ -67,6 +67,14 @@
         <source>the virtual module could not start: %1</source>
         <translation>가상 모듈을 시작할 수 없습니다: %1</translation>
     </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; did you mean %2?</source>
+        <translation>알 수 없는 옵션 &apos;%1&apos;; %2을(를) 말씀하신 건가요?</translation>
+    </message>
 </context>
 <context>
     <name>Download</name>
@@ -751,6 +759,14 @@
         <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
     </message>
     <message>
+        <source>unknown command &apos;{got}&apos;; did you mean {near}?</source>
+        <translation>알 수 없는 명령 &apos;{got}&apos;; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
         <source>&apos;{word}&apos; is not hex bytes: write the digits alone, two a byte ({digits})</source>
         <translation>&apos;{word}&apos;는 16진 바이트가 아닙니다: 0x 없이 한 바이트에 두 자리씩 쓰십시오 ({digits})</translation>
     </message>
@@ -1234,10 +1250,6 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>시리얼 포트 (기본값: 플랫폼의 첫 포트, /dev/ttyS0 또는 COM1)</translation>
     </message>
     <message>
-        <source>the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop bit</source>
-        <translation>PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트</translation>
-    </message>
-    <message>
         <source>X, 0 to 32767 (default 0)</source>
         <translation>X, 0부터 32767까지 (기본값 0)</translation>
     </message>
@@ -1262,12 +1274,28 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>이 도움말</translation>
     </message>
     <message>
-        <source>the program&apos;s version</source>
-        <translation>프로그램의 버전</translation>
-    </message>
-    <message>
         <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
         <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
+    </message>
+    <message>
+        <source>unknown option {option}; did you mean {near}?</source>
+        <translation>알 수 없는 옵션 {option}; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source>unknown command {command}; did you mean {near}?</source>
+        <translation>알 수 없는 명령 {command}; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source>velno: using {port} (no --port given)</source>
+        <translation>velno: {port}를 씁니다 (--port가 주어지지 않음)</translation>
+    </message>
+    <message>
+        <source>only errors: nothing on standard output but the answers asked for</source>
+        <translation>오류만: 요청한 응답 외에는 표준 출력에 아무것도 쓰지 않습니다</translation>
+    </message>
+    <message>
+        <source>on standard error, the port and line settings used and every packet sent and every answer, as hex with its time</source>
+        <translation>표준 오류에 사용한 포트와 회선 설정, 보낸 모든 패킷과 모든 응답을 시각과 함께 16진수로 씁니다</translation>
     </message>
     <message>
         <source>{pages}/{count} pages {percent}%</source>
@@ -1340,10 +1368,6 @@ velno는 2로 끝납니다.
         <translation>스크린샷을 인코딩할 수 없습니다</translation>
     </message>
     <message>
-        <source>--baud auto belongs to listen</source>
-        <translation>--baud auto는 listen의 옵션입니다</translation>
-    </message>
-    <message>
         <source>decode a line another device drives, writing nothing</source>
         <translation>다른 장치가 구동하는 회선을 아무것도 쓰지 않고 해독합니다</translation>
     </message>
@@ -1398,58 +1422,35 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
         <source>the rows, also written into FILE as they come</source>
         <translation>줄들을 나오는 대로 FILE에도 씁니다</translation>
     </message>
+    <message>
+        <source>find the rate the module answers at</source>
+        <translation>모듈이 응답하는 속도를 찾습니다</translation>
+    </message>
+    <message>
+        <source>the PC side&apos;s starting rate (default 19200), 8 data bits, no parity, 1 stop bit; auto: the rate the module answers GetID at (see detect)</source>
+        <translation>PC 쪽의 시작 속도 (기본값 19200), 데이터 8비트, 패리티 없음, 정지 1비트; auto: 모듈이 GetID에 응답하는 속도 (detect 참고)</translation>
+    </message>
+    <message>
+        <source>Sends GetID at each rate of the rate table, 19200 first, then the others from the
+fastest down, and prints the rate at which the module answers; exit status 1 when
+it answers at none. --baud auto does the same before any other command.
+</source>
+        <translation>속도 표의 각 속도로 GetID를 보냅니다. 19200을 먼저, 그다음 나머지를 빠른 것부터
+보내고, 모듈이 응답한 속도를 출력합니다. 어느 속도에서도 응답하지 않으면 종료 상태는
+1입니다. --baud auto는 다른 명령 앞에서 같은 일을 합니다.
+</translation>
+    </message>
+    <message>
+        <source>may be given several times: each port is searched on its own</source>
+        <translation>여러 번 줄 수 있음: 포트마다 따로 찾음</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version and the Qt version</source>
+        <translation>프로그램의 버전과 Qt 버전</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
-    <message>
-        <source>Usage: velno-rom convert IN... -o DIR [options]
-
-Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel;
-2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and
-BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN&apos;s name without its
-extension. A picture that cannot be converted, or a file that cannot be written, is named
-on stderr with the reason; the others are still converted, and the exit status is 1.
-An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a
-link or a larger file is refused at once. Files are written whole through a new file
-renamed over the name, never through a link.
-
-  -o DIR              the folder the BMP files are written into (made if missing)
-  --fit               fit inside 320x240, keeping the aspect ratio (the default)
-  --own-size          keep the picture&apos;s own size when it fits inside 320x240
-  --size WxH          exactly W x H pixels (1..320 x 1..240)
-  --threshold N       grey level 0..255 from which a pixel is light (default 128)
-  --brightness N      -255..255 added to every grey level (default 0)
-  --contrast N        -100..100 percent more or less contrast (default 0)
-  --dither KIND       none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)
-  --invert            dark and light swapped
-  --background COLOUR white or black behind transparent parts (default white)
-  --force             replace BMP files (or links) that already exist; a folder is
-                      never replaced
-</source>
-        <translation>사용법: velno-rom convert IN... -o DIR [options]
-
-그림(PNG, JPEG, GIF, SVG, 그리고 픽셀당 1, 4, 8, 16, 24, 32비트 BMP; 2비트와 64비트
-BMP는 거부)을 BMP 페이지와 BmpImage.Rom이 받는 1비트 BMP 파일로 바꿉니다. 각 IN은
-DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다. 바꿀 수 없는 그림이나
-쓸 수 없는 파일은 stderr에 이유와 함께 알리고, 나머지는 그대로 바꾸며, 종료 상태는
-1입니다. IN은 256 MiB(268435456바이트) 이하의 일반 파일이어야 하며, FIFO, 장치, 링크,
-더 큰 파일은 바로 거부합니다. 파일은 새 파일에 전부 쓴 뒤 그 이름으로 바꾸며, 링크를
-통해 쓰지 않습니다.
-
-  -o DIR              BMP 파일을 쓸 폴더 (없으면 만듭니다)
-  --fit               가로세로 비율을 지키며 320x240 안에 맞춤 (기본값)
-  --own-size          320x240 안에 들면 그림 자체의 크기를 유지
-  --size WxH          정확히 W x H 픽셀 (1..320 x 1..240)
-  --threshold N       픽셀이 밝은 것으로 보는 회색 단계 0..255 (기본값 128)
-  --brightness N      모든 회색 단계에 더할 값 -255..255 (기본값 0)
-  --contrast N        대비를 -100..100 퍼센트 높이거나 낮춤 (기본값 0)
-  --dither KIND       none, floyd-steinberg, atkinson, bayer4, bayer8 (기본값 none)
-  --invert            어두운 부분과 밝은 부분을 바꿈
-  --background COLOUR 투명한 부분 뒤의 white 또는 black (기본값 white)
-  --force             이미 있는 BMP 파일(또는 링크)을 바꿈; 폴더는 절대 바꾸지
-                      않습니다
-</translation>
-    </message>
     <message>
         <source>Try &apos;velno-rom convert --help&apos;.</source>
         <translation>&apos;velno-rom convert --help&apos;를 실행해 보십시오.</translation>
@@ -1497,68 +1498,6 @@ DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다
     <message>
         <source>{input}: {target} already exists (--force replaces it)</source>
         <translation>{input}: {target}이(가) 이미 있습니다 (--force로 바꿀 수 있습니다)</translation>
-    </message>
-    <message>
-        <source>Usage: velno-rom COMMAND ...
-
-Builds, lists and extracts &quot;BmpImage.Rom&quot;, the image ROM file that the VELNO panel
-downloads into the module&apos;s flash.
-
-  velno-rom build DIR
-      Packs every BMP file of DIR, in the order of the panel&apos;s file list, into
-      DIR/BmpImage.Rom and prints the lines of the status label: &quot;NAME Add..&quot; for each
-      image, then &quot;Total Size : ...h&quot;. Files passed over are named on stderr.
-  velno-rom list FILE
-      Prints number, offset, width, height and pixel bytes of every record of FILE and
-      checks the chain (NextWordOffset of each record, the end marker FF FF FF FF as the
-      last four bytes). Exit status 1 when the chain is broken.
-  velno-rom extract FILE DIR [--ones-black]
-      Writes every record of FILE as DIR/NUMBER.png, read as a 1-bit BMP pixel array:
-      rows bottom-up for a positive height, top-down for a negative one, rows padded to
-      4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour
-      table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1
-      white. --ones-black draws bit 1 black instead.
-  velno-rom export-c DIR|FILE -o NAME.c
-      Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
-      built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
-      NAME_size, with a comment table of image numbers and file names. Flash it with the
-      firmware library&apos;s velno_download_P(dev, NAME, NAME_size).
-  velno-rom convert IN... -o DIR [options]
-      Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
-      &apos;velno-rom convert --help&apos;.
-  velno-rom --help
-      This text.
-</source>
-        <translation>사용법: velno-rom COMMAND ...
-
-VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &quot;BmpImage.Rom&quot;을 만들고,
-나열하고, 풀어냅니다.
-
-  velno-rom build DIR
-      DIR의 모든 BMP 파일을 패널의 파일 목록 순서로 DIR/BmpImage.Rom에 담고 상태
-      표시줄의 줄을 출력합니다: 이미지마다 &quot;NAME Add..&quot;, 그다음 &quot;Total Size : ...h&quot;.
-      건너뛴 파일은 stderr에 알립니다.
-  velno-rom list FILE
-      FILE의 모든 레코드의 번호, 오프셋, 너비, 높이, 픽셀 바이트 수를 출력하고 체인(각
-      레코드의 NextWordOffset, 마지막 네 바이트인 끝 표시 FF FF FF FF)을 확인합니다.
-      체인이 깨졌으면 종료 상태는 1입니다.
-  velno-rom extract FILE DIR [--ones-black]
-      FILE의 모든 레코드를 1비트 BMP 픽셀 배열로 읽어 DIR/NUMBER.png로 씁니다: 높이가
-      양수면 행은 아래에서 위로, 음수면 위에서 아래로, 행은 4바이트 단위로 채우고, 가장
-      왼쪽 픽셀은 최상위 비트입니다. ROM에는 색상표가 없으므로 흑백 BMP 파일의 보통
-      색상표를 가정합니다: 비트 0은 검정, 비트 1은 흰색. --ones-black은 비트 1을
-      검정으로 그립니다.
-  velno-rom export-c DIR|FILE -o NAME.c
-      DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
-      마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
-      그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
-      velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.
-  velno-rom convert IN... -o DIR [options]
-      그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
-      &apos;velno-rom convert --help&apos;를 보십시오.
-  velno-rom --help
-      이 설명.
-</translation>
     </message>
     <message>
         <source>{file}: {size} bytes; an image ROM file is at most {most} bytes, and files over {limit} bytes are not read</source>
@@ -1672,6 +1611,126 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <source>{option} takes no value</source>
         <translation>{option}은(는) 값을 받지 않습니다</translation>
     </message>
+    <message>
+        <source>unknown option &apos;{option}&apos;; did you mean {near}?</source>
+        <translation>알 수 없는 옵션 &apos;{option}&apos;; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
+        <source>wrote {file}, {size} bytes</source>
+        <translation>{file}을(를) 썼습니다, {size}바이트</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;{command}&apos;; did you mean {near}?</source>
+        <translation>알 수 없는 명령 &apos;{command}&apos;; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source>Packs every BMP file of DIR, in the order of the panel&apos;s file list, into DIR/BmpImage.Rom and prints the lines of the status label: &quot;NAME Add..&quot; for each image, then &quot;Total Size : ...h&quot;. Files passed over are named on stderr.</source>
+        <translation>DIR의 모든 BMP 파일을 패널의 파일 목록 순서로 DIR/BmpImage.Rom에 담고 상태 표시줄의 줄을 출력합니다: 이미지마다 &quot;NAME Add..&quot;, 그다음 &quot;Total Size : ...h&quot;. 건너뛴 파일은 stderr에 알립니다.</translation>
+    </message>
+    <message>
+        <source>Prints number, offset, width, height and pixel bytes of every record of FILE and checks the chain (NextWordOffset of each record, the end marker FF FF FF FF as the last four bytes). Exit status 1 when the chain is broken.</source>
+        <translation>FILE의 모든 레코드의 번호, 오프셋, 너비, 높이, 픽셀 바이트 수를 출력하고 체인(각 레코드의 NextWordOffset, 마지막 네 바이트인 끝 표시 FF FF FF FF)을 확인합니다. 체인이 깨졌으면 종료 상태는 1입니다.</translation>
+    </message>
+    <message>
+        <source>Writes every record of FILE as DIR/NUMBER.png, read as a 1-bit BMP pixel array: rows bottom-up for a positive height, top-down for a negative one, rows padded to 4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1 white. --ones-black draws bit 1 black instead.</source>
+        <translation>FILE의 모든 레코드를 1비트 BMP 픽셀 배열로 읽어 DIR/NUMBER.png로 씁니다: 높이가 양수면 행은 아래에서 위로, 음수면 위에서 아래로, 행은 4바이트 단위로 채우고, 가장 왼쪽 픽셀은 최상위 비트입니다. ROM에는 색상표가 없으므로 흑백 BMP 파일의 보통 색상표를 가정합니다: 비트 0은 검정, 비트 1은 흰색. --ones-black은 비트 1을 검정으로 그립니다.</translation>
+    </message>
+    <message>
+        <source>Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see &apos;velno-rom convert --help&apos;.</source>
+        <translation>그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다; &apos;velno-rom convert --help&apos;를 보십시오.</translation>
+    </message>
+    <message>
+        <source>This text.</source>
+        <translation>이 설명.</translation>
+    </message>
+    <message>
+        <source>Usage: velno-rom COMMAND ...</source>
+        <translation>사용법: velno-rom COMMAND ...</translation>
+    </message>
+    <message>
+        <source>Builds, lists and extracts &quot;BmpImage.Rom&quot;, the image ROM file that the VELNO panel downloads into the module&apos;s flash.</source>
+        <translation>VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &quot;BmpImage.Rom&quot;을 만들고, 나열하고, 풀어냅니다.</translation>
+    </message>
+    <message>
+        <source>Options of every command:</source>
+        <translation>모든 명령의 옵션:</translation>
+    </message>
+    <message>
+        <source>only errors and the answers asked for</source>
+        <translation>오류와 요청한 응답만</translation>
+    </message>
+    <message>
+        <source>each file written, with its size, on stderr</source>
+        <translation>쓴 파일마다 그 크기와 함께 stderr에</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version and the Qt version</source>
+        <translation>프로그램의 버전과 Qt 버전</translation>
+    </message>
+    <message>
+        <source>the folder the BMP files are written into (made if missing)</source>
+        <translation>BMP 파일을 쓸 폴더 (없으면 만듭니다)</translation>
+    </message>
+    <message>
+        <source>fit inside {width}x{height}, keeping the aspect ratio (the default)</source>
+        <translation>가로세로 비율을 지키며 {width}x{height} 안에 맞춤 (기본값)</translation>
+    </message>
+    <message>
+        <source>keep the picture&apos;s own size when it fits inside {width}x{height}</source>
+        <translation>{width}x{height} 안에 들면 그림 자체의 크기를 유지</translation>
+    </message>
+    <message>
+        <source>exactly W x H pixels (1..{width} x 1..{height})</source>
+        <translation>정확히 W x H 픽셀 (1..{width} x 1..{height})</translation>
+    </message>
+    <message>
+        <source>grey level 0..255 from which a pixel is light (default 128)</source>
+        <translation>픽셀이 밝은 것으로 보는 회색 단계 0..255 (기본값 128)</translation>
+    </message>
+    <message>
+        <source>-255..255 added to every grey level (default 0)</source>
+        <translation>모든 회색 단계에 더할 값 -255..255 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>-100..100 percent more or less contrast (default 0)</source>
+        <translation>대비를 -100..100 퍼센트 높이거나 낮춤 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)</source>
+        <translation>none, floyd-steinberg, atkinson, bayer4, bayer8 (기본값 none)</translation>
+    </message>
+    <message>
+        <source>dark and light swapped</source>
+        <translation>어두운 부분과 밝은 부분을 바꿈</translation>
+    </message>
+    <message>
+        <source>white or black behind transparent parts (default white)</source>
+        <translation>투명한 부분 뒤의 white 또는 black (기본값 white)</translation>
+    </message>
+    <message>
+        <source>replace BMP files (or links) that already exist; a folder is never replaced</source>
+        <translation>이미 있는 BMP 파일(또는 링크)을 바꿈; 폴더는 절대 바꾸지 않습니다</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>이 설명</translation>
+    </message>
+    <message>
+        <source>Usage: velno-rom convert IN... -o DIR [options]</source>
+        <translation>사용법: velno-rom convert IN... -o DIR [options]</translation>
+    </message>
+    <message>
+        <source>Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel; 2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN&apos;s name without its extension. A picture that cannot be converted, or a file that cannot be written, is named on stderr with the reason; the others are still converted, and the exit status is 1. An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a link or a larger file is refused at once. Files are written whole through a new file renamed over the name, never through a link.</source>
+        <translation>그림(PNG, JPEG, GIF, SVG, 그리고 픽셀당 1, 4, 8, 16, 24, 32비트 BMP; 2비트와 64비트 BMP는 거부)을 BMP 페이지와 BmpImage.Rom이 받는 1비트 BMP 파일로 바꿉니다. 각 IN은 DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다. 바꿀 수 없는 그림이나 쓸 수 없는 파일은 stderr에 이유와 함께 알리고, 나머지는 그대로 바꾸며, 종료 상태는 1입니다. IN은 256 MiB(268435456바이트) 이하의 일반 파일이어야 하며, FIFO, 장치, 링크, 더 큰 파일은 바로 거부합니다. 파일은 새 파일에 전부 쓴 뒤 그 이름으로 바꾸며, 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t NAME_size, with a comment table of image numbers and file names. Flash it with the firmware library&apos;s velno_download_P(dev, NAME, NAME_size).</source>
+        <translation>DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을 마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size, 그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의 velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.</translation>
+    </message>
 </context>
 <context>
     <name>velno-sim</name>
@@ -1728,99 +1787,140 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
     </message>
     <message>
-        <source>Usage: velno-sim [options]
-The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
-(or uses --port PATH); a panel opens that path as its serial port.
-
-  --port PATH              use this line instead of a new pseudo-terminal
-  --headless               no screen window; serve one client after another until
-                           stopped (SIGINT, SIGTERM, SIGHUP); what was sent before
-                           the stop is still taken in
-  --once                   end when the first client closes the line
-  --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
-  --log FILE               write every command understood, one a line
-  --help                   show this text
-
-Line:
-  --baud N                 the module&apos;s rate, and pace the line at N baud (0: the module
-                           starts at 19200 and the line is unpaced, the default);
-                           ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate
-  --line FRAMING           the module&apos;s data bits, parity and stop bits (default 8N1)
-  --lenient-line           take and send every byte whatever rate the panel&apos;s side of
-                           the line is set to; otherwise bytes between different rates
-                           or framings arrive garbled or are lost, as on a cable
-
-Timing:
-  --reply-latency MS       delay before every answer
-  --erase-time MS          time from &quot;ErasE&quot; to its ready byte
-  --page-time MS           time from a page&apos;s &quot;WritE&quot; to its ready byte
-  --download-timeout MS    give up a download that stays quiet this long (default 3000),
-                           counted from the last byte received or sent; not while a
-                           ready byte is held back (--late-ready-ms)
-
-Faults (pages count from 0; the ready byte for page N is the one that releases it):
-  --no-download-answer     never answer the download request
-  --wrong-ack BYTE         answer the download request with BYTE instead of &apos;K&apos;
-  --silent-before-page N   send no ready byte for page N
-  --late-ready-page N      delay the ready byte for page N ...
-  --late-ready-ms MS       ... by MS milliseconds
-  --vanish-at-page N       close the line instead of sending the ready byte for page N
-  --garbage N              send N unasked random bytes after every answer
-  --duplicate-ready-page N send the ready byte for page N twice, the copy 30 ms later
-                           in a write of its own
-
-Faults at a byte of the line (bytes count from 0 since the line was opened):
-  --drop-byte N            lose byte N before the module sees it
-  --stop-reading-after N   read N bytes, then stop reading the line; the far end&apos;s writes
-                           back up until the module reads again
-  --vanish-after N         close the line once N bytes have come in
-</source>
-        <translation>사용법: velno-sim [options]
-가상 VELNO 모듈입니다. 의사 터미널을 열고 그 경로를 첫 줄에 출력합니다
-(또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.
-
-  --port PATH              새 의사 터미널 대신 이 회선을 씀
-  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를
-                           차례로 받음; 멈추기 전에 보낸 것은 그래도 받아들임
-  --once                   첫 클라이언트가 회선을 닫으면 끝냄
-  --screenshot FILE        끝날 때 화면을 320 x 240 PNG로 씀 (켜진 픽셀은 검정)
-  --log FILE               알아들은 명령을 한 줄에 하나씩 씀
-  --help                   이 설명을 보임
-
-회선:
-  --baud N                 모듈의 속도, 그리고 회선을 N 보로 맞춤 (0: 모듈은 19200으로
-                           시작하고 회선은 맞추지 않음, 기본값);
-                           패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈
-  --line FRAMING           모듈의 데이터 비트, 패리티, 정지 비트 (기본값 8N1)
-  --lenient-line           패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄;
-                           그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼
-                           깨지거나 사라짐
-
-타이밍:
-  --reply-latency MS       모든 응답 전의 지연
-  --erase-time MS          &quot;ErasE&quot;에서 그 준비 바이트까지의 시간
-  --page-time MS           페이지의 &quot;WritE&quot;에서 그 준비 바이트까지의 시간
-  --download-timeout MS    이 시간 동안 조용한 다운로드를 포기함 (기본값 3000),
-                           마지막으로 받거나 보낸 바이트부터 셈; 준비 바이트를
-                           붙잡고 있는 동안(--late-ready-ms)은 제외
-
-고장 (페이지는 0부터 셈; 페이지 N의 준비 바이트는 그 페이지를 내보내게 하는 바이트):
-  --no-download-answer     다운로드 요청에 응답하지 않음
-  --wrong-ack BYTE         다운로드 요청에 &apos;K&apos; 대신 BYTE로 응답함
-  --silent-before-page N   페이지 N의 준비 바이트를 보내지 않음
-  --late-ready-page N      페이지 N의 준비 바이트를 늦춤 ...
-  --late-ready-ms MS       ... MS 밀리초만큼
-  --vanish-at-page N       페이지 N의 준비 바이트 대신 회선을 닫음
-  --garbage N              모든 응답 뒤에 요청하지 않은 임의 바이트 N개를 보냄
-  --duplicate-ready-page N 페이지 N의 준비 바이트를 두 번 보냄, 복사본은 30 ms 뒤에
-                           따로 씀
-
-회선의 바이트에서 나는 고장 (바이트는 회선을 연 뒤 0부터 셈):
-  --drop-byte N            바이트 N을 모듈이 보기 전에 잃음
-  --stop-reading-after N   N바이트를 읽고 회선 읽기를 멈춤; 상대편이 쓴 것은 모듈이
-                           다시 읽을 때까지 쌓임
-  --vanish-after N         N바이트가 들어오면 회선을 닫음
-</translation>
+        <source>unknown option {option}; did you mean {near}?</source>
+        <translation>알 수 없는 옵션 {option}; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
+        <source>use this line instead of a new pseudo-terminal</source>
+        <translation>새 의사 터미널 대신 이 회선을 씀</translation>
+    </message>
+    <message>
+        <source>end when the first client closes the line</source>
+        <translation>첫 클라이언트가 회선을 닫으면 끝냄</translation>
+    </message>
+    <message>
+        <source>on exit, write the display as a {width} x {height} PNG (set pixels black)</source>
+        <translation>끝날 때 화면을 {width} x {height} PNG로 씀 (켜진 픽셀은 검정)</translation>
+    </message>
+    <message>
+        <source>write every command understood, one a line</source>
+        <translation>알아들은 명령을 한 줄에 하나씩 씀</translation>
+    </message>
+    <message>
+        <source>show this text</source>
+        <translation>이 설명을 보임</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version and the Qt version</source>
+        <translation>프로그램의 버전과 Qt 버전</translation>
+    </message>
+    <message>
+        <source>delay before every answer</source>
+        <translation>모든 응답 전의 지연</translation>
+    </message>
+    <message>
+        <source>time from &quot;ErasE&quot; to its ready byte</source>
+        <translation>&quot;ErasE&quot;에서 그 준비 바이트까지의 시간</translation>
+    </message>
+    <message>
+        <source>time from a page&apos;s &quot;WritE&quot; to its ready byte</source>
+        <translation>페이지의 &quot;WritE&quot;에서 그 준비 바이트까지의 시간</translation>
+    </message>
+    <message>
+        <source>give up a download that stays quiet this long (default 3000), counted from the last byte received or sent; not while a ready byte is held back (--late-ready-ms)</source>
+        <translation>이 시간 동안 조용한 다운로드를 포기함 (기본값 3000), 마지막으로 받거나 보낸 바이트부터 셈; 준비 바이트를 붙잡고 있는 동안(--late-ready-ms)은 제외</translation>
+    </message>
+    <message>
+        <source>never answer the download request</source>
+        <translation>다운로드 요청에 응답하지 않음</translation>
+    </message>
+    <message>
+        <source>answer the download request with BYTE instead of &apos;K&apos;</source>
+        <translation>다운로드 요청에 &apos;K&apos; 대신 BYTE로 응답함</translation>
+    </message>
+    <message>
+        <source>send no ready byte for page N</source>
+        <translation>페이지 N의 준비 바이트를 보내지 않음</translation>
+    </message>
+    <message>
+        <source>delay the ready byte for page N ...</source>
+        <translation>페이지 N의 준비 바이트를 늦춤 ...</translation>
+    </message>
+    <message>
+        <source>... by MS milliseconds</source>
+        <translation>... MS 밀리초만큼</translation>
+    </message>
+    <message>
+        <source>close the line instead of sending the ready byte for page N</source>
+        <translation>페이지 N의 준비 바이트 대신 회선을 닫음</translation>
+    </message>
+    <message>
+        <source>send N unasked random bytes after every answer</source>
+        <translation>모든 응답 뒤에 요청하지 않은 임의 바이트 N개를 보냄</translation>
+    </message>
+    <message>
+        <source>send the ready byte for page N twice, the copy 30 ms later in a write of its own</source>
+        <translation>페이지 N의 준비 바이트를 두 번 보냄, 복사본은 30 ms 뒤에 따로 씀</translation>
+    </message>
+    <message>
+        <source>lose byte N before the module sees it</source>
+        <translation>바이트 N을 모듈이 보기 전에 잃음</translation>
+    </message>
+    <message>
+        <source>read N bytes, then stop reading the line; the far end&apos;s writes back up until the module reads again</source>
+        <translation>N바이트를 읽고 회선 읽기를 멈춤; 상대편이 쓴 것은 모듈이 다시 읽을 때까지 쌓임</translation>
+    </message>
+    <message>
+        <source>close the line once N bytes have come in</source>
+        <translation>N바이트가 들어오면 회선을 닫음</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>옵션:</translation>
+    </message>
+    <message>
+        <source>Timing:</source>
+        <translation>타이밍:</translation>
+    </message>
+    <message>
+        <source>Faults (pages count from 0; the ready byte for page N is the one that releases it):</source>
+        <translation>고장 (페이지는 0부터 셈; 페이지 N의 준비 바이트는 그 페이지를 내보내게 하는 바이트):</translation>
+    </message>
+    <message>
+        <source>Faults at a byte of the line (bytes count from 0 since the line was opened):</source>
+        <translation>회선의 바이트에서 나는 고장 (바이트는 회선을 연 뒤 0부터 셈):</translation>
+    </message>
+    <message>
+        <source>Usage: velno-sim [options]</source>
+        <translation>사용법: velno-sim [options]</translation>
+    </message>
+    <message>
+        <source>The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line (or uses --port PATH); a panel opens that path as its serial port.</source>
+        <translation>가상 VELNO 모듈입니다. 의사 터미널을 열고 그 경로를 첫 줄에 출력합니다(또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.</translation>
+    </message>
+    <message>
+        <source>the module&apos;s rate, and pace the line at N baud (0: the module starts at 19200 and the line is unpaced, the default); ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate</source>
+        <translation>모듈의 속도, 그리고 회선을 N 보로 맞춤 (0: 모듈은 19200으로 시작하고 회선은 맞추지 않음, 기본값); 패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈</translation>
+    </message>
+    <message>
+        <source>the module&apos;s data bits, parity and stop bits (default 8N1)</source>
+        <translation>모듈의 데이터 비트, 패리티, 정지 비트 (기본값 8N1)</translation>
+    </message>
+    <message>
+        <source>take and send every byte whatever rate the panel&apos;s side of the line is set to; otherwise bytes between different rates or framings arrive garbled or are lost, as on a cable</source>
+        <translation>패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄; 그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼 깨지거나 사라짐</translation>
+    </message>
+    <message>
+        <source>no screen window; serve one client after another until stopped (SIGINT, SIGTERM, SIGHUP); what was sent before the stop is still taken in</source>
+        <translation>화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를 차례로 받음; 멈추기 전에 보낸 것은 모두 받아들임</translation>
+    </message>
+    <message>
+        <source>Line:</source>
+        <translation>회선:</translation>
     </message>
 </context>
 <context>
@@ -2183,6 +2283,10 @@ Send it as it is?</source>
         <source>exchange</source>
         <translation>주고받기</translation>
     </message>
+    <message>
+        <source>rate search</source>
+        <translation>속도 찾기</translation>
+    </message>
 </context>
 <context>
     <name>velno::LineOwner</name>
@@ -2425,6 +2529,10 @@ Replace it?</source>
         <source>Measure round trip</source>
         <translation>왕복 시간 재기</translation>
     </message>
+    <message>
+        <source>Find the module&apos;s rate</source>
+        <translation>모듈 속도 찾기</translation>
+    </message>
 </context>
 <context>
     <name>velno::QueryJob</name>
@@ -2455,6 +2563,21 @@ Replace it?</source>
     <message>
         <source>No answer within %1 s</source>
         <translation>%1초 안에 응답 없음</translation>
+    </message>
+</context>
+<context>
+    <name>velno::RateSearchJob</name>
+    <message>
+        <source>Find the module&apos;s rate: no answer to GetID at %1</source>
+        <translation>모듈 속도 찾기: %1에서 GetID에 응답이 없습니다</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate: the module answers at %1</source>
+        <translation>모듈 속도 찾기: 모듈이 %1에서 응답합니다</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate: stopped</source>
+        <translation>모듈 속도 찾기: 멈췄습니다</translation>
     </message>
 </context>
 <context>
@@ -2644,6 +2767,18 @@ Replace it?</source>
     <message>
         <source>GetID: %1, &apos;%2&apos;</source>
         <translation>GetID: %1, &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>GetID</source>
+        <translation>GetID</translation>
+    </message>
+    <message>
+        <source>The module did not answer. It may run at another rate than the port.</source>
+        <translation>모듈이 응답하지 않았습니다. 모듈이 포트와 다른 속도로 동작하고 있을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Find the module&apos;s rate</source>
+        <translation>모듈 속도 찾기</translation>
     </message>
 </context>
 <context>

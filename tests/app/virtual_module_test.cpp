@@ -2,6 +2,7 @@
 // on its screen. The module runs in this process on the far end of a pseudo-terminal.
 #include "app/demo_runner.h"
 #include "app/graphic_page.h"
+#include "app/port_menu.h"
 #include "app/script_run_controller.h"
 #include "app/text_page.h"
 #include "app/traffic_monitor_dock.h"
@@ -21,6 +22,8 @@
 #include "testing/ui_names.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,6 +69,42 @@ private slots:
         host.reset();
         model.reset();
         glyphs.reset();
+    }
+
+    void aGetIdWithoutAnswerOffersToFindTheModulesRate() {
+        velno::TextPage page(*line);
+        velno::PortMenu menu(*line);
+        QObject::connect(&page, &velno::TextPage::findRateWanted, &menu,
+                         &velno::PortMenu::findRate);
+        QSignalSpy messages(&menu, &velno::PortMenu::message);
+        line->setBounds(velno::LineBounds::forReply(std::chrono::milliseconds(200)));
+        // The module is told 115200; the PC side stays at 19200 and gets no answer.
+        QVERIFY(line->send(velno::Bytes{0x1B, 0x52, 0x53, 0x08}));
+        QTRY_COMPARE(host->moduleLine().baud, 115200);
+        auto* shown = page.findChild<QLabel*>(QStringLiteral("Label55"));
+        click(&page, "Command47");
+        QMessageBox* offer = nullptr;
+        QTRY_VERIFY((offer = page.findChild<QMessageBox*>(QStringLiteral("findRateOffer"))) &&
+                    offer->isVisible());
+        QCOMPARE(shown->text(), velno::TextPage::noAnswerMark());
+        offer->findChild<QPushButton*>(QStringLiteral("findRateButton"))->click();
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(),
+                 QStringLiteral("Find the module's rate: the module answers at 115200"));
+        QCOMPARE(link->lineSettings().baud, 115200);
+        click(&page, "Command47");
+        QTRY_COMPARE(shown->text(), QStringLiteral("S"));
+
+        // A module that reads nothing more answers at no rate: the port goes back to its own.
+        velno::sim::SimOptions deaf;
+        deaf.stopReadingAfter = static_cast<int>(host->bytesReceived());
+        host->setOptions(deaf);
+        QVERIFY(menu.findRate());
+        QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 2, 10000);
+        QCOMPARE(messages.at(1).at(0).toString(),
+                 QStringLiteral("Find the module's rate: no answer to GetID at 19200, 115200, "
+                                "57600, 38400, 28800, 9600, 4800, 2400"));
+        QCOMPARE(link->lineSettings().baud, 115200);
     }
 
     void graphicButtonsDrawOnTheModule() {

@@ -131,6 +131,14 @@ int runBaud(CommandCall& call) {
     return call.runOnPorts(oneStep(ScriptBaud{*rate, *option}));
 }
 
+int runDetect(CommandCall& call) {
+    if (!takes(call, "detect", 0, QT_TRANSLATE_NOOP("velno", "no argument")))
+        return kUsage;
+    return runJobs(call.ports, call.settings, oneStep(step::FindRate{true}),
+                   call.barOut ? *call.barOut : std::cerr,
+                   Telling{call.isSet("quiet"), call.isSet("verbose")});
+}
+
 int runPrintBmp(CommandCall& call) {
     if (!takes(call, "print-bmp", 1, QT_TRANSLATE_NOOP("velno", "one file")))
         return kUsage;
@@ -162,7 +170,7 @@ int runDownload(CommandCall& call) {
     if (!takes(call, "download", 1, QT_TRANSLATE_NOOP("velno", "one folder or .Rom file")))
         return kUsage;
     // The folder's "BmpImage.Rom" is written once a port has opened.
-    auto download = prepareDownload(call.arguments[0].toStdString(), "download: ", std::cout,
+    auto download = prepareDownload(call.arguments[0].toStdString(), "download: ", call.told(),
                                     std::cerr, RomFileWrite::WhenSending);
     if (!download)
         return kUsage;
@@ -178,9 +186,9 @@ int runScript(CommandCall& call) {
     if (call.arguments[0] == QLatin1String("-")) {
         const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
         if (text)
-            script = prepareScriptText(*text, kStandardInput, {}, std::cout, std::cerr);
+            script = prepareScriptText(*text, kStandardInput, {}, call.told(), std::cerr);
     } else {
-        script = prepareScript(call.arguments[0].toStdString(), std::cout, std::cerr);
+        script = prepareScript(call.arguments[0].toStdString(), call.told(), std::cerr);
     }
     if (!script)
         return kUsage;
@@ -191,8 +199,8 @@ int runExportC(CommandCall& call) {
     if (call.arguments.size() != 1 || !call.isSet("o"))
         return usage(said(
             QT_TRANSLATE_NOOP("velno", "export-c takes a script, -o and the C file to write")));
-    return exportScriptC(call.arguments[0].toStdString(), call.value("o").toStdString(), std::cout,
-                         std::cerr);
+    return exportScriptC(call.arguments[0].toStdString(), call.value("o").toStdString(),
+                         call.told(), std::cerr);
 }
 
 int runDemo(CommandCall& call) {
@@ -221,8 +229,25 @@ QString CommandCall::value(const char* name) const {
     return it == set.end() ? QString() : it->second;
 }
 
+std::ostream& CommandCall::told() const {
+    static std::ostream nowhere(nullptr);
+    return isSet("quiet") ? nowhere : std::cout;
+}
+
 int CommandCall::runOnPorts(const std::vector<step::Step>& steps) const {
-    return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr);
+    const Telling telling{isSet("quiet"), isSet("verbose")};
+    // The port was not named: which one is used is said, as a mistaken default otherwise
+    // passes in silence.
+    if (!portGiven && !telling.quiet)
+        std::cerr << said(QT_TRANSLATE_NOOP("velno", "velno: using {port} (no --port given)"),
+                          {{"port", ports.value(0).toStdString()}})
+                  << "\n";
+    if (value("baud") != QLatin1String("auto"))
+        return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr, telling);
+    // --baud auto: the rate the module answers at is found first, and the steps run at it.
+    std::vector<step::Step> found = oneStep(step::FindRate{false});
+    found.insert(found.end(), steps.begin(), steps.end());
+    return runJobs(ports, settings, found, barOut ? *barOut : std::cerr, telling);
 }
 
 const std::vector<CommandDeclaration>& commandDeclarations() {
@@ -283,6 +308,14 @@ const std::vector<CommandDeclaration>& commandDeclarations() {
              "then\n"
              "switches the PC side, as the System page does.\nRATE is one of {rates}.\n"),
          nullptr, true, runBaud},
+        {"detect", "", QT_TRANSLATE_NOOP("velno", "find the rate the module answers at"),
+         QT_TRANSLATE_NOOP(
+             "velno",
+             "Sends GetID at each rate of the rate table, 19200 first, then the others from the\n"
+             "fastest down, and prints the rate at which the module answers; exit status 1 when\n"
+             "it answers at none. --baud auto does the same before any other command.\n"),
+         QT_TRANSLATE_NOOP("velno", "may be given several times: each port is searched on its own"),
+         true, runDetect},
         {"print-bmp", "FILE", QT_TRANSLATE_NOOP("velno", "BMP Direct Print of a file"),
          QT_TRANSLATE_NOOP(
              "velno",

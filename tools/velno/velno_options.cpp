@@ -28,7 +28,8 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
         {{"--baud", nullptr},
          "RATE",
          QT_TRANSLATE_NOOP("velno", "the PC side's starting rate (default 19200), 8 data bits, no "
-                                    "parity, 1 stop bit"),
+                                    "parity, 1 stop bit; auto: the rate the module answers GetID "
+                                    "at (see detect)"),
          nullptr},
         {{"--timeout", nullptr},
          "MS",
@@ -55,6 +56,16 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
          QT_TRANSLATE_NOOP("velno", "send FILE as it is, whatever it holds"),
          "print-bmp"},
         {{"-o", nullptr}, "FILE", QT_TRANSLATE_NOOP("velno", "the C file to write"), "export-c"},
+        {{"-q", "--quiet"},
+         "",
+         QT_TRANSLATE_NOOP("velno", "only errors: nothing on standard output but the answers "
+                                    "asked for"),
+         nullptr},
+        {{"-v", "--verbose"},
+         "",
+         QT_TRANSLATE_NOOP("velno", "on standard error, the port and line settings used and "
+                                    "every packet sent and every answer, as hex with its time"),
+         nullptr},
         {{"--answers", nullptr},
          "PORT",
          QT_TRANSLATE_NOOP("velno", "a second port on the module's transmit line: its answers "
@@ -73,7 +84,10 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
          QT_TRANSLATE_NOOP("velno", "the rows, also written into FILE as they come"),
          "decode listen"},
         {{"-h", "--help"}, "", QT_TRANSLATE_NOOP("velno", "this text"), nullptr},
-        {{"--version", nullptr}, "", QT_TRANSLATE_NOOP("velno", "the program's version"), nullptr},
+        {{"-V", "--version"},
+         "",
+         QT_TRANSLATE_NOOP("velno", "the program's version and the Qt version"),
+         nullptr},
     };
     return options;
 }

@@ -221,6 +221,30 @@ TEST(VelnoSim, AModuleToldAnotherRateAnswersOnlyThere) {
                          "ID\n"));
 }
 
+TEST(VelnoSim, DetectAndBaudAutoFindTheRateTheModuleWasTold) {
+    SimRun run;
+    ASSERT_TRUE(run.start());
+    struct Step {
+        QStringList command;
+        QByteArray printed;
+    };
+    const Step steps[] = {
+        {{"baud", "115200"}, ""},
+        {{"detect"}, "115200\n"},
+        {{"--baud", "auto", "id"}, "S (56 53 31)\n"},
+    };
+    for (const Step& step : steps) {
+        QProcess velno;
+        velno.start(QStringLiteral(VELNO_PATH), QStringList{"--port", run.path} + step.command);
+        ASSERT_TRUE(velno.waitForFinished(20000));
+        EXPECT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+        EXPECT_EQ(velno.readAllStandardOutput(), step.printed)
+            << step.command.join(' ').toStdString();
+    }
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+}
+
 TEST(VelnoSim, ALenientLineAnswersAtAnyRate) {
     SimRun run;
     ASSERT_TRUE(run.start({"--lenient-line"}));

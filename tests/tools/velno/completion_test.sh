@@ -28,7 +28,7 @@ expect() {
 }
 
 expect "velno's commands" \
-    "$(printf '%s\n' baud commands decode demo download export-c free id listen print-bmp run send send-bytes)" \
+    "$(printf '%s\n' baud commands decode demo detect download export-c free id listen print-bmp run send send-bytes)" \
     "$(completions "$velno" "")"
 expect "command names and captions after send" \
     "$(printf '%s\n' LI LINE 'LINE\ TO' 'Line\ sytle' Linebold)" \

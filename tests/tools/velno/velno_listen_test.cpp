@@ -234,7 +234,6 @@ TEST(VelnoDecode, WhatCannotBeDecodedOrWrittenIsSaid) {
          2,
          "velno: --screenshot belongs to decode, listen\n",
          ""},
-        {{"run", "x", "--baud", "auto"}, 2, "velno: --baud auto belongs to listen\n", ""},
         {{"listen", "--for", "5x"}, 2, "velno: --for: expected a time such as 250ms or 10s", ""},
         {{"listen", "--port", folder + "/none"},
          3,

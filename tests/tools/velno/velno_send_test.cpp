@@ -193,8 +193,8 @@ TEST(VelnoCommands, SendNameHelpShowsThatCommandAndVersionTheProjects) {
          2,
          "velno: send: unknown command 'NOPE': velno commands lists them\nTry 'velno --help'.\n"},
         {{"commands", "x"}, 2, "velno: commands takes no argument\n"},
-        {{"--version"}, 0, "velno " VELNO_VERSION "\n"},
-        {{"send", "CL", "--version"}, 0, "velno " VELNO_VERSION "\n"},
+        {{"--version"}, 0, "velno " VELNO_VERSION " (Qt "},
+        {{"send", "CL", "--version"}, 0, "velno " VELNO_VERSION " (Qt "},
     };
     for (const auto& c : cases) {
         Velno velno(c.args);
@@ -365,6 +365,41 @@ TEST(VelnoDemo, SendsTheWholeDemonstrationFromThePanelsRandomSource) {
     EXPECT_EQ(velno.finish(), 0) << velno.err;
     EXPECT_EQ(toHex(got), toHex(want));
     EXPECT_EQ(toHex(line.drain(10ms)), "");
+}
+
+// The module's rate is found by GetID at each rate, 19200 first, then the fastest down.
+TEST(VelnoDetect, FindsTheRateTheModuleAnswersAt) {
+    const struct {
+        int moduleRate;
+        QStringList args;
+        const char* printed;
+    } cases[] = {
+        {19200, {"detect"}, "19200\n"},
+        {115200, {"detect"}, "115200\n"},
+        {9600, {"detect"}, "9600\n"},
+        {28800, {"detect"}, "28800\n"}, // a rate without a terminal speed of its own
+        {57600, {"--baud", "auto", "id"}, "S (56 53 31)\n"},
+    };
+    for (const auto& c : cases) {
+        sim::SimOptions options;
+        options.baud = c.moduleRate;
+        VirtualModule module(options);
+        Velno velno(QStringList{"--port", module.port()} + c.args);
+        EXPECT_EQ(velno.finish(), 0) << velno.err;
+        EXPECT_EQ(velno.out, c.printed) << c.moduleRate;
+    }
+}
+
+TEST(VelnoDetect, AModuleThatAnswersAtNoRateExitsOne) {
+    FakeModule line;
+    Velno velno(on(line, {"--timeout", "50", "detect"}));
+    EXPECT_EQ(velno.finish(), 1);
+    EXPECT_EQ(velno.out, "");
+    EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
+                             ": Find the module's rate: no answer to GetID at 19200, 115200, "
+                             "57600, 38400, 28800, 9600, 4800, 2400\n");
+    EXPECT_EQ(toHex(line.next(24)), "1B 49 44 1B 49 44 1B 49 44 1B 49 44 1B 49 44 1B 49 44 1B 49 "
+                                    "44 1B 49 44");
 }
 
 TEST(VelnoBaud, TellsTheModuleTheRateOptionFirst) {
