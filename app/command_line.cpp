@@ -170,7 +170,12 @@ CommandLine readCommandLine(const QStringList& allArguments) {
                                "The language of the panel: en or ko (default: the one chosen in "
                                "the View menu, at first the system's).")),
         QStringLiteral("LANGUAGE"));
-    const QList<QCommandLineOption> options = {help, version, port, simulator, reset, language};
+    const QCommandLineOption design(
+        QStringLiteral("design"),
+        said(QT_TRANSLATE_NOOP("CommandLine", "Open the screen designer on this command script.")),
+        QStringLiteral("FILE"));
+    const QList<QCommandLineOption> options = {help,  version,  port,  simulator,
+                                               reset, language, design};
     parser.addOptions(options);
 
     if (!parser.parse(arguments)) {
@@ -220,6 +225,7 @@ CommandLine readCommandLine(const QStringList& allArguments) {
     panel.port = parser.value(port).trimmed();
     panel.simulator = parser.isSet(simulator);
     panel.resetSettings = parser.isSet(reset);
+    panel.design = parser.value(design);
     CommandLine line;
     line.options = panel;
     return line;

@@ -68,6 +68,10 @@
         <translation>가상 모듈을 시작할 수 없습니다: %1</translation>
     </message>
     <message>
+        <source>Open the screen designer on this command script.</source>
+        <translation>이 명령 스크립트로 화면 디자이너를 엽니다.</translation>
+    </message>
+    <message>
         <source> or </source>
         <translation> 또는 </translation>
     </message>
@@ -2129,6 +2133,96 @@ Send it as it is?</source>
     </message>
 </context>
 <context>
+    <name>velno::DesignerCanvas</name>
+    <message>
+        <source>Screen canvas</source>
+        <translation>화면 캔버스</translation>
+    </message>
+    <message>
+        <source>The module&apos;s screen: draw with the chosen tool, select and move objects; arrow keys move the selection</source>
+        <translation>모듈의 화면: 고른 도구로 그리고, 개체를 선택하고 옮깁니다. 화살표 키로 선택한 개체를 옮깁니다</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>크기 조절</translation>
+    </message>
+</context>
+<context>
+    <name>velno::DesignerDocument</name>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 추가</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>Raise</source>
+        <translation>앞으로</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Change %1</source>
+        <translation>%1 변경</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>선</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>상자</translation>
+    </message>
+    <message>
+        <source>Filled box</source>
+        <translation>채운 상자</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>원</translation>
+    </message>
+    <message>
+        <source>Filled circle</source>
+        <translation>채운 원</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>타원</translation>
+    </message>
+    <message>
+        <source>Filled ellipse</source>
+        <translation>채운 타원</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>호</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>Flash image</source>
+        <translation>플래시 이미지</translation>
+    </message>
+    <message>
+        <source>BMP file</source>
+        <translation>BMP 파일</translation>
+    </message>
+</context>
+<context>
     <name>velno::DirectPrintJob</name>
     <message>
         <source>BMP Direct Print stopped after %1 of %2 bytes</source>
@@ -2333,6 +2427,10 @@ Send it as it is?</source>
         <source>Module screen</source>
         <translation>모듈 화면</translation>
     </message>
+    <message>
+        <source>Screen designer</source>
+        <translation>화면 디자이너</translation>
+    </message>
 </context>
 <context>
     <name>velno::ModuleScreenDock</name>
@@ -2359,6 +2457,79 @@ Send it as it is?</source>
     <message>
         <source>not connected: the panel has no port open</source>
         <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ObjectProperties</name>
+    <message>
+        <source>Value problem</source>
+        <translation>값 문제</translation>
+    </message>
+    <message>
+        <source>Select an object to edit its values.</source>
+        <translation>값을 고치려면 개체를 선택하십시오.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>개체 %n개 선택됨</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>%1부터 %2까지</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>레이어</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>\r \n a line break, \&quot; a quote, \xHH a byte</source>
+        <translation>\r \n 줄바꿈, \&quot; 따옴표, \xHH 바이트</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>글꼴 크기</translation>
+    </message>
+    <message>
+        <source>empty: the font the module has; from 0 to 255</source>
+        <translation>비우면 모듈의 현재 글꼴, 0부터 255까지</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>폭</translation>
+    </message>
+    <message>
+        <source>0 fixed, 1 variable</source>
+        <translation>0 고정폭, 1 가변폭</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Out of range: %1</source>
+        <translation>범위를 벗어남: %1</translation>
+    </message>
+    <message>
+        <source>%1: enter a whole number from %2 to %3</source>
+        <translation>%1: %2부터 %3까지의 정수를 입력하십시오</translation>
+    </message>
+    <message>
+        <source>Text: %1</source>
+        <translation>텍스트: %1</translation>
+    </message>
+    <message>
+        <source>Edit %1</source>
+        <translation>%1 편집</translation>
     </message>
 </context>
 <context>
@@ -2578,6 +2749,310 @@ Replace it?</source>
     <message>
         <source>Find the module&apos;s rate: stopped</source>
         <translation>모듈 속도 찾기: 멈췄습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ScreenDesigner</name>
+    <message>
+        <source>Select</source>
+        <translation>선택</translation>
+    </message>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1, y %2</translation>
+    </message>
+    <message>
+        <source>Zoom %1×</source>
+        <translation>확대 %1×</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>파일(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;New screen</source>
+        <translation>새 화면(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>열기(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>저장(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;as…</source>
+        <translation>다른 이름으로 저장(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Send to &amp;module</source>
+        <translation>모듈로 보내기(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Live</source>
+        <translation>실시간(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Export &amp;C…</source>
+        <translation>C로 내보내기(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>편집(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>실행 취소(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>다시 실행(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Select &amp;all</source>
+        <translation>모두 선택(&amp;A)</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate</source>
+        <translation>복제(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>삭제(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Raise</source>
+        <translation>앞으로(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Lower</source>
+        <translation>뒤로(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>확대(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>축소(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Show layer &amp;%1</source>
+        <translation>레이어 %1 표시(&amp;%1)</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>도구</translation>
+    </message>
+    <message>
+        <source>Drawing tools</source>
+        <translation>그리기 도구</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>도구(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Objects and other lines of the screen</source>
+        <translation>화면의 개체와 다른 줄</translation>
+    </message>
+    <message>
+        <source>Screen settings</source>
+        <translation>화면 설정</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>설정 안 함</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>끔</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>켬</translation>
+    </message>
+    <message>
+        <source>fast flash</source>
+        <translation>빠른 깜박임</translation>
+    </message>
+    <message>
+        <source>flash</source>
+        <translation>깜박임</translation>
+    </message>
+    <message>
+        <source>Layer %1 mode</source>
+        <translation>레이어 %1 모드</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>레이어 %1</translation>
+    </message>
+    <message>
+        <source>OR</source>
+        <translation>OR</translation>
+    </message>
+    <message>
+        <source>AND</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <source>XOR</source>
+        <translation>XOR</translation>
+    </message>
+    <message>
+        <source>Overlay of layers 1 and 2</source>
+        <translation>레이어 1과 2의 겹침</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>겹침</translation>
+    </message>
+    <message>
+        <source>fast</source>
+        <translation>빠름</translation>
+    </message>
+    <message>
+        <source>slow</source>
+        <translation>느림</translation>
+    </message>
+    <message>
+        <source>Write mode</source>
+        <translation>쓰기 모드</translation>
+    </message>
+    <message>
+        <source>Pointer position</source>
+        <translation>포인터 위치</translation>
+    </message>
+    <message>
+        <source>Cost of the screen</source>
+        <translation>화면의 비용</translation>
+    </message>
+    <message>
+        <source>%1 · layer %2</source>
+        <translation>%1 · 레이어 %2</translation>
+    </message>
+    <message>
+        <source>New screen</source>
+        <translation>새 화면</translation>
+    </message>
+    <message>
+        <source>Screen designer — %1</source>
+        <translation>화면 디자이너 — %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes · %2 s at %3</source>
+        <translation>%1바이트 · %3에서 %2초</translation>
+    </message>
+    <message>
+        <source> · %1 s at %2</source>
+        <translation> · %2에서 %1초</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n download(s) not counted</source>
+        <translation>
+            <numerusform> · 다운로드 %n개는 세지 않음</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Screen designer</source>
+        <translation>화면 디자이너</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 열음</translation>
+    </message>
+    <message>
+        <source>Open screen</source>
+        <translation>화면 열기</translation>
+    </message>
+    <message>
+        <source>Command scripts (*.velno *.txt);;All files (*)</source>
+        <translation>명령 스크립트 (*.velno *.txt);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Save screen</source>
+        <translation>화면 저장</translation>
+    </message>
+    <message>
+        <source>Command scripts (*.velno)</source>
+        <translation>명령 스크립트 (*.velno)</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 저장함</translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>저장하지 못함: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (not in the image folder)</source>
+        <translation>%1 (이미지 폴더에 없음)</translation>
+    </message>
+    <message>
+        <source>Not sent: no line to the module</source>
+        <translation>보내지 못함: 모듈과 연결된 선이 없습니다</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>보내지 못함: %1</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>보내는 중…</translation>
+    </message>
+    <message>
+        <source>Sent to the module</source>
+        <translation>모듈로 보냄</translation>
+    </message>
+    <message>
+        <source>Save the screen first: the export reads its file</source>
+        <translation>먼저 화면을 저장하십시오: 내보내기는 그 파일을 읽습니다</translation>
+    </message>
+    <message>
+        <source>Export C</source>
+        <translation>C로 내보내기</translation>
+    </message>
+    <message>
+        <source>C files (*.c)</source>
+        <translation>C 파일 (*.c)</translation>
+    </message>
+    <message>
+        <source>Exported %1</source>
+        <translation>%1 내보냄</translation>
+    </message>
+    <message>
+        <source>Not exported: %1</source>
+        <translation>내보내지 못함: %1</translation>
+    </message>
+    <message>
+        <source>; flash images used: %1</source>
+        <translation>; 사용한 플래시 이미지: %1</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>개체</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>화면</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ScreenDesignerDock</name>
+    <message>
+        <source>Screen designer</source>
+        <translation>화면 디자이너</translation>
     </message>
 </context>
 <context>
