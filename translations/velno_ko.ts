@@ -2704,6 +2704,22 @@ Replace it?</source>
         <source>Find the module&apos;s rate</source>
         <translation>모듈 속도 찾기</translation>
     </message>
+    <message>
+        <source>Listen only…</source>
+        <translation>수신만 하기…</translation>
+    </message>
+    <message>
+        <source>Listen only</source>
+        <translation>수신만 하기</translation>
+    </message>
+    <message>
+        <source>Port to listen to, without ever writing to it (e.g. /dev/ttyUSB1, COM4):</source>
+        <translation>아무것도 쓰지 않고 엿들을 포트 (예: /dev/ttyUSB1, COM4):</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>수신만 하기 끝내기</translation>
+    </message>
 </context>
 <context>
     <name>velno::QueryJob</name>

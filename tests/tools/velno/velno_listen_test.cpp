@@ -71,7 +71,8 @@ QImage simulatorScreen(const ScriptFixture& f) {
     const QString port = QString::fromUtf8(sim.readLine()).trimmed();
     Velno run({"--port", port, "run", QString::fromStdString(f.script.string())});
     EXPECT_EQ(run.finish(), 0) << run.err;
-    EXPECT_TRUE(sim.waitForFinished(10000));
+    // It may have ended while velno ran the event loop.
+    EXPECT_TRUE(sim.state() == QProcess::NotRunning || sim.waitForFinished(10000));
     return QImage(shot);
 #else
     (void)f;
