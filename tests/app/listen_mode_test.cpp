@@ -114,8 +114,11 @@ private slots:
         velno::sim::ModuleModel own;
         auto* screen = new velno::ModuleScreenDock(own);
         run.window.setModuleScreen(screen);
+        screen->followLink(run.link, QStringLiteral("/dev/virtual-module"));
         QVERIFY(run.built.listen->start(run.device.port()));
         QCOMPARE(&screen->view()->model(), &run.built.listen->tap()->module());
+        QCOMPARE(screen->notConnectedText(),
+                 "listening to " + run.device.port() + ": what the tapped line drew");
         run.device.send(hex(kTapped));
         QTRY_VERIFY(run.built.listen->tap()->module().layer(2).pixel(10, 30));
         // A port chosen in the menu ends listening as well.
