@@ -1,8 +1,8 @@
 #include "tools/velno-rom/convert_command.h"
 
-#include "picture/convert_files.h"
 #include "protocol/module_interface.h"
 #include "protocol/nearest_words.h"
+#include "tools/velno-rom/convert_files.h"
 #include "tools/velno-rom/velno_rom_words.h"
 #include "translations/argument_bytes.h"
 #include "translations/help_layout.h"
@@ -222,14 +222,7 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
                                      {{"option", bytesOfArgument(refused->option)}}),
                          err);
         }
-        std::vector<std::string> names;
-        for (const QCommandLineOption& option : options)
-            for (const QString& name : option.names())
-                if (name.size() > 1)
-                    names.push_back(name.toStdString());
-        std::vector<std::string> near = nearestWords(bytesOfArgument(refused->name()), names);
-        for (std::string& name : near)
-            name.insert(0, "--");
+        const std::vector<std::string> near = nearestOptionNames(options, refused->name());
         if (!near.empty())
             return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom",
                                                        "unknown option '{option}'; did you mean "
