@@ -121,8 +121,9 @@ TEST(VelnoLanguage, TheCommandListingAndItsHelpSpeakKoreanInTheirColumns) {
          "하나뿐입니다.\n"},
         {{"send", "BD", "--help"},
          "ko_KR.UTF-8",
+         // Wrapped for 80 columns, a Hangul syllable two of them.
          "사용법: velno send BD | \"BMP Direct Print\" X Y Layer\n\n인수: X 워드 0..32767, Y 워드 "
-         "0..32767, Layer 바이트 0..255; velno print-bmp FILE --x X --y Y --layer LAYER로 "
+         "0..32767, Layer 바이트 0..255; velno print-bmp\n    FILE --x X --y Y --layer LAYER로 "
          "보냅니다\n"},
     };
     for (const auto& c : cases) {
