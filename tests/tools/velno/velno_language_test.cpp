@@ -69,7 +69,7 @@ TEST(VelnoLanguage, RefusalsQuotingTheirFactsSpeakTheChosenLanguage) {
          "아닙니다(영문자, 숫자, _만 쓰고 숫자로 시작하지 않습니다)\n"},
         {{"export-c", QString::fromStdString(d + "/picture.vel"), "-o",
           QString::fromStdString(d + "/picture.c")},
-         1,
+         2, // a missing file is bad input: nothing was written
          "velno: picture.vel:2: print-bmp no-such.bmp: no such file\n",
          "velno: picture.vel:2: print-bmp no-such.bmp: 그런 파일이 없습니다\n"},
     };
