@@ -3222,6 +3222,10 @@ Replace it?</source>
         <source>stopped</source>
         <translation>멈춤</translation>
     </message>
+    <message>
+        <source>stopped at cycle %1 of %2</source>
+        <translation>%2 주기 중 %1 주기에서 멈추었습니다</translation>
+    </message>
 </context>
 <context>
     <name>velno::SystemPage</name>
