@@ -455,6 +455,25 @@ private slots:
         QVERIFY(with.copy(100, 100, 32, 16) != without.copy(100, 100, 32, 16));
         QCOMPARE(with.copy(0, 0, 50, 50), without.copy(0, 0, 50, 50));
 
+        // The folder's images listed by number with their pictures; a click puts the image into
+        // the selected flash image, whose bounds are then the picture's.
+        auto* images = designer.findChild<QListWidget*>(QStringLiteral("designerImages"));
+        QVERIFY(images);
+        QCOMPARE(images->count(), 2);
+        QCOMPARE(images->item(0)->text(), QStringLiteral("0 a.bmp"));
+        QCOMPARE(images->item(1)->text(), QStringLiteral("1 b.bmp"));
+        QVERIFY(!images->item(1)->icon().isNull());
+        designer.document().setSelection({1});
+        QTest::mouseClick(images->viewport(), Qt::LeftButton, {},
+                          images->visualItemRect(images->item(0)).center());
+        QCOMPARE(fileOf(designer), std::string("BOX 1 1 5 5\nBMP Print 100 100 0 0  # Logo\n"
+                                               "BMP Print 0 200 7 0\n"));
+        QCOMPARE(designer.document().bounds(*designer.document().selectedObject()),
+                 (velno::designer::PixelRect{100, 100, 131, 115}));
+        designer.document().undoStack().undo();
+        QString saved;
+        QVERIFY(designer.document().save(QString(), saved));
+
         const QString target = here.filePath(QStringLiteral("status_screen.c"));
         QVERIFY(designer.exportTo(target));
         QCOMPARE(designer.statusText(),
