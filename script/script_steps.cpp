@@ -194,6 +194,7 @@ std::optional<std::vector<step::Step>> prepareScriptText(const std::string& text
             auto download = prepareDownload(resolve(d->path), where, out, err);
             if (!download)
                 return std::nullopt;
+            download->fast = d->fast;
             steps.emplace_back(std::move(*download), step.line);
         } else if (const auto* p = std::get_if<ScriptPrintBmp>(&step.action)) {
             auto print = prepareDirectPrint(resolve(p->path), p->x, p->y, p->layer, where, err);

@@ -51,6 +51,7 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
   --stop-reading-after N   read N bytes, then stop reading the line; the far end's writes
                            back up until the module reads again
   --vanish-after N         close the line once N bytes have come in
+  --keep-rate              record ESC "RS" n but stay at the rate the module runs at
 )"));
 }
 

@@ -1412,6 +1412,10 @@ it answers at none. --baud auto does the same before any other command.
         <source>may be given several times: each port is searched on its own</source>
         <translation>여러 번 줄 수 있음: 포트마다 따로 찾음</translation>
     </message>
+    <message>
+        <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
+        <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -1788,6 +1792,7 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
   --stop-reading-after N   read N bytes, then stop reading the line; the far end&apos;s writes
                            back up until the module reads again
   --vanish-after N         close the line once N bytes have come in
+  --keep-rate              record ESC &quot;RS&quot; n but stay at the rate the module runs at
 </source>
         <translation>사용법: velno-sim [options]
 가상 VELNO 모듈입니다. 의사 터미널을 열고 그 경로를 첫 줄에 출력합니다
@@ -1834,6 +1839,7 @@ Faults at a byte of the line (bytes count from 0 since the line was opened):
   --stop-reading-after N   N바이트를 읽고 회선 읽기를 멈춤; 상대편이 쓴 것은 모듈이
                            다시 읽을 때까지 쌓임
   --vanish-after N         N바이트가 들어오면 회선을 닫음
+  --keep-rate              ESC &quot;RS&quot; n을 기록하되 모듈이 동작하는 속도에 머묾
 </translation>
     </message>
 </context>
@@ -2585,6 +2591,18 @@ Replace it?</source>
     <message>
         <source>stopped</source>
         <translation>멈춤</translation>
+    </message>
+    <message>
+        <source>The module did not answer at %1: the download runs at %2</source>
+        <translation>모듈이 %1에서 응답하지 않았습니다: 다운로드는 %2에서 진행합니다</translation>
+    </message>
+    <message>
+        <source>the module stays at %1: %2</source>
+        <translation>모듈은 %1에 머뭅니다: %2</translation>
+    </message>
+    <message>
+        <source>the module did not answer at %1 after the download: it may stay at %2</source>
+        <translation>다운로드 뒤 모듈이 %1에서 응답하지 않았습니다: 모듈이 %2에 머물러 있을 수 있습니다</translation>
     </message>
 </context>
 <context>

@@ -70,6 +70,7 @@ const std::map<QString, bool SimOptions::*>& flagOptions() {
         {QStringLiteral("once"), &SimOptions::once},
         {QStringLiteral("no-download-answer"), &SimOptions::noDownloadAnswer},
         {QStringLiteral("lenient-line"), &SimOptions::lenientLine},
+        {QStringLiteral("keep-rate"), &SimOptions::keepRate},
     };
     return flags;
 }
