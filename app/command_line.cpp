@@ -1,9 +1,17 @@
 #include "app/command_line.h"
 
+#include "protocol/character_width.h"
+#include "protocol/nearest_words.h"
 #include "serial/serial_link.h"
+#include "translations/help_layout.h"
+#include "translations/program_version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace velno {
 
@@ -81,6 +89,51 @@ QStringList withoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
+// "-V, -v, --version" or "--port NAME": an option as its help row begins.
+QString synopsis(const QCommandLineOption& option) {
+    QStringList spelled;
+    for (const QString& name : option.names())
+        spelled << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QString out = spelled.join(QLatin1String(", "));
+    if (!option.valueName().isEmpty())
+        out += QLatin1Char(' ') + option.valueName();
+    return out;
+}
+
+// The help, laid out for 80 columns in the panel's language: Qt's own help runs wider and
+// words its headings in English.
+QString helpText(const QList<QCommandLineOption>& options) {
+    std::string out =
+        said(QT_TRANSLATE_NOOP("CommandLine", "Usage:")).toStdString() + " " + kProgram +
+        " [options]\n" +
+        help::wrapped(said(QT_TRANSLATE_NOOP("CommandLine", "Control and test panel for the VELNO "
+                                                            "serial graphic LCD module."))
+                          .toStdString()) +
+        "\n\n" + said(QT_TRANSLATE_NOOP("CommandLine", "Options:")).toStdString() + "\n";
+    int widest = 0;
+    for (const QCommandLineOption& option : options)
+        widest = std::max(widest, displayWidth(synopsis(option).toStdString()));
+    const int column = help::descriptionColumn(widest);
+    for (const QCommandLineOption& option : options)
+        out +=
+            help::row(synopsis(option).toStdString(), option.description().toStdString(), column);
+    return QString::fromStdString(out);
+}
+
+// The options nearest to an unknown one, as typed with two dashes; empty when none is near.
+QString nearestOptions(const QList<QCommandLineOption>& options, const QString& unknown) {
+    std::vector<std::string> names;
+    for (const QCommandLineOption& option : options)
+        for (const QString& name : option.names())
+            if (name.size() > 1)
+                names.push_back(name.toStdString());
+    std::vector<std::string> near = nearestWords(unknown.toStdString(), names);
+    for (std::string& name : near)
+        name.insert(0, "--");
+    return QString::fromStdString(
+        alternatives(near, said(QT_TRANSLATE_NOOP("CommandLine", " or ")).toStdString()));
+}
+
 } // namespace
 
 CommandLine readCommandLine(const QStringList& allArguments) {
@@ -91,8 +144,9 @@ CommandLine readCommandLine(const QStringList& allArguments) {
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help")},
         said(QT_TRANSLATE_NOOP("CommandLine", "Show this help and quit.")));
+    // -v as well, as the panel has always taken it.
     const QCommandLineOption version(
-        {QStringLiteral("v"), QStringLiteral("version")},
+        {QStringLiteral("V"), QStringLiteral("v"), QStringLiteral("version")},
         said(QT_TRANSLATE_NOOP("CommandLine", "Show the version and quit.")));
     const QCommandLineOption port(
         QStringLiteral("port"),
@@ -116,38 +170,38 @@ CommandLine readCommandLine(const QStringList& allArguments) {
                                "The language of the panel: en or ko (default: the one chosen in "
                                "the View menu, at first the system's).")),
         QStringLiteral("LANGUAGE"));
-    parser.addOptions({help, version, port, simulator, reset, language});
+    const QCommandLineOption design(
+        QStringLiteral("design"),
+        said(QT_TRANSLATE_NOOP("CommandLine", "Open the screen designer on this command script.")),
+        QStringLiteral("FILE"));
+    const QList<QCommandLineOption> options = {help,  version,  port,  simulator,
+                                               reset, language, design};
+    parser.addOptions(options);
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return refused(said(QT_TRANSLATE_NOOP("CommandLine", "unknown option '%1'"))
-                               .arg(asTyped(arguments, unknown.constFirst())));
+        if (!unknown.isEmpty()) {
+            const QString typed = asTyped(arguments, unknown.constFirst());
+            const QString near = nearestOptions(options, unknown.constFirst());
+            if (!near.isEmpty())
+                return refused(
+                    said(QT_TRANSLATE_NOOP("CommandLine", "unknown option '%1'; did you mean %2?"))
+                        .arg(typed, near));
+            return refused(
+                said(QT_TRANSLATE_NOOP("CommandLine", "unknown option '%1'")).arg(typed));
+        }
         return refused(parser.errorText());
     }
     if (parser.isSet(help)) {
         CommandLine line;
-        // The program by its name, however it was started.
-        const QString text = parser.helpText();
-        const qsizetype options = text.indexOf(QLatin1String(" [options]"));
-        QString shown = options < 0 ? text
-                                    : QStringLiteral("Usage: %1").arg(QLatin1String(kProgram)) +
-                                          text.mid(options);
-        // Qt words its own headings in English; the panel's language has its own.
-        if (currentLanguage() != Language::English) {
-            if (shown.startsWith(QLatin1String("Usage: ")))
-                shown.replace(0, 6, said(QT_TRANSLATE_NOOP("CommandLine", "Usage:")));
-            shown.replace(QLatin1String("\nOptions:\n"),
-                          QLatin1Char('\n') + said(QT_TRANSLATE_NOOP("CommandLine", "Options:")) +
-                              QLatin1Char('\n'));
-        }
-        line.output = shown;
+        line.output = helpText(options);
         return line;
     }
     if (parser.isSet(version)) {
         CommandLine line;
-        line.output = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram),
-                                                    QCoreApplication::applicationVersion());
+        line.output = QString::fromStdString(
+                          versionLine(kProgram, QCoreApplication::applicationVersion().toUtf8())) +
+                      QLatin1Char('\n');
         return line;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -160,19 +214,20 @@ CommandLine readCommandLine(const QStringList& allArguments) {
     if (parser.isSet(port) && parser.value(port).trimmed().isEmpty())
         return refused(said(QT_TRANSLATE_NOOP("CommandLine", "--port needs a port name")));
 
-    PanelOptions options;
+    PanelOptions panel;
     if (parser.isSet(language)) {
-        options.language = parseLanguage(parser.value(language));
-        if (!options.language)
+        panel.language = parseLanguage(parser.value(language));
+        if (!panel.language)
             return refused(
                 said(QT_TRANSLATE_NOOP("CommandLine", "--language: expected en or ko, got '%1'"))
                     .arg(parser.value(language)));
     }
-    options.port = parser.value(port).trimmed();
-    options.simulator = parser.isSet(simulator);
-    options.resetSettings = parser.isSet(reset);
+    panel.port = parser.value(port).trimmed();
+    panel.simulator = parser.isSet(simulator);
+    panel.resetSettings = parser.isSet(reset);
+    panel.design = parser.value(design);
     CommandLine line;
-    line.options = options;
+    line.options = panel;
     return line;
 }
 

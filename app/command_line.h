@@ -15,6 +15,7 @@ struct PanelOptions {
     bool simulator = false;
     bool resetSettings = false;
     std::optional<Language> language; // --language; nothing when not given
+    QString design;                   // --design FILE: the screen designer opens on this file
 };
 
 // The command line read, or what to print instead of starting: the help, the version, or why

@@ -2,6 +2,7 @@
 // panel (app/panel_builder.h), opens the port and restores what the last run left.
 #include "app/bmp_page.h"
 #include "app/command_line.h"
+#include "app/designer/screen_designer.h"
 #include "app/language_menu.h"
 #include "app/main_window.h"
 #include "app/module_screen_dock.h"
@@ -118,6 +119,10 @@ int main(int argc, char* argv[]) {
     parts.moduleScreen = moduleScreen;
     parts.virtualPort = virtualPort;
     const bool panelPlaced = remembered.restorePanel(parts);
+    if (!options.design.isEmpty()) {
+        panel.designer->show();
+        panel.designer->designer().openFile(options.design);
+    }
     // What of the settings was passed over, on the status line and for a terminal.
     if (const QString notice = remembered.notice(); !notice.isEmpty()) {
         window.statusBar()->showMessage(notice);

@@ -228,6 +228,13 @@ void MainWindow::setModuleScreen(ModuleScreenDock* screen) {
         splitDockWidget(moduleScreen_, monitor_, Qt::Vertical);
 }
 
+void MainWindow::setScreenDesigner(QDockWidget* designer) {
+    // The canvas at twice the module's size with the object list beside the properties.
+    constexpr int kDesignerWidth = 700;
+    addDock(designer, tr("Screen designer"), QKeySequence(Qt::CTRL | Qt::Key_E), kDesignerWidth);
+    designer->hide();
+}
+
 void MainWindow::addDock(QDockWidget* dock, const QString& text, const QKeySequence& shortcut,
                          int wantedWidth) {
     dock->setParent(this);

@@ -70,6 +70,9 @@ public:
     // The virtual module's screen: docked at the right of the designed area, above the monitor.
     // Its size menu joins the View menu.
     void setModuleScreen(ModuleScreenDock* screen);
+    // The screen designer: a dock of its own beside the designed area, hidden until shown from
+    // the View menu ("Screen designer", Ctrl+E).
+    void setScreenDesigner(QDockWidget* designer);
     QMenu* viewMenu() const { return viewMenu_; }
     // The designed panel: the fixed layout of branding, screen panel and pages.
     QWidget* designedArea() const { return central_; }

@@ -5,6 +5,7 @@
 #include "app/data_page.h"
 #include "app/demo_controller.h"
 #include "app/demo_runner.h"
+#include "app/designer/screen_designer.h"
 #include "app/graphic_page.h"
 #include "app/main_window.h"
 #include "app/port_menu.h"
@@ -98,6 +99,15 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     window.setTrafficMonitor(panel.monitor);
     QObject::connect(panel.monitor, &TrafficMonitorDock::message, &window,
                      &MainWindow::showMessage);
+    // The screen designer, sending through the same line; its flash images are those of the
+    // BMP page's folder.
+    panel.designer = new ScreenDesignerDock(&link, &line);
+    window.setScreenDesigner(panel.designer);
+    QObject::connect(panel.designer->toggleViewAction(), &QAction::toggled, panel.designer,
+                     [dock = panel.designer, bmp = panel.bmp](bool shown) {
+                         if (shown)
+                             dock->designer().setImageFolder(bmp->folder());
+                     });
     panel.scripts = std::make_unique<ScriptRunController>(line, window.centralWidget());
     window.menuBar()->insertMenu(window.viewMenu()->menuAction(), panel.scripts->menu());
     QObject::connect(panel.scripts.get(), &ScriptRunController::message, &window,

@@ -13,6 +13,7 @@ class LineOwner;
 class MainWindow;
 class PanelRandom;
 class PortMenu;
+class ScreenDesignerDock;
 class ScreenPanel;
 class ScriptRunController;
 class SerialLink;
@@ -36,6 +37,7 @@ struct Panel {
     BmpPage* bmp = nullptr;         // tab 4
     PortMenu* portMenu = nullptr;
     TrafficMonitorDock* monitor = nullptr;
+    ScreenDesignerDock* designer = nullptr;
 
     std::unique_ptr<PanelRandom> random; // one random source for the whole run
     std::unique_ptr<DemoRunner> demoRunner;

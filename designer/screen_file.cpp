@@ -1,5 +1,6 @@
 #include "designer/screen_file.h"
 
+#include "images/bounded_file_reader.h"
 #include "protocol/command_encoder.h"
 #include "script/script_writer.h"
 
@@ -313,6 +314,22 @@ void clearScreenSetting(Screen& screen, CommandId id) {
                                     [id](const ScreenItem& item) { return isSetting(item, id); });
     if (found != screen.items.end())
         screen.items.erase(found);
+}
+
+ScreenRead readScreenFile(const std::filesystem::path& path) {
+    std::variant<Bytes, FileReadFailure> read = readBoundedFile(path, kScriptFile);
+    if (const auto* failure = std::get_if<FileReadFailure>(&read))
+        return {{}, ScriptError{path.string(), 0, 0, failure->reason}};
+    const Bytes& bytes = std::get<Bytes>(read);
+    return readScreen(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      path.string());
+}
+
+FileWriteResult writeScreenFile(const std::filesystem::path& path, const Screen& screen) {
+    const std::string text = writeScreen(screen);
+    return writeFileSafely(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        ExistingTarget::Replace);
 }
 
 } // namespace velno::designer

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "designer/screen_object.h"
+#include "images/safe_file_writer.h"
 #include "script/command_script.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@ namespace velno::designer {
 struct KeptLine {
     std::string text;
     std::optional<ScriptAction> action; // the step on it, if any
+    // The step is read from the text: the text alone tells two kept lines apart.
+    bool operator==(const KeptLine& other) const { return text == other.text; }
 };
 
 using ScreenItem = std::variant<ScreenObject, KeptLine>;
@@ -61,5 +65,12 @@ std::optional<std::vector<int>> screenSetting(const Screen& screen, CommandId id
 void setScreenSetting(Screen& screen, CommandId id, const std::vector<int>& values);
 // Takes the setting out of the screen: the module keeps what it had.
 void clearScreenSetting(Screen& screen, CommandId id);
+
+// A screen file read through the bounded reader as a script: its screen, or why it could not
+// be read (`error.message`, naming the file and line where the script is wrong).
+ScreenRead readScreenFile(const std::filesystem::path& path);
+
+// The screen written as its file through the safe writer; the result says why not.
+FileWriteResult writeScreenFile(const std::filesystem::path& path, const Screen& screen);
 
 } // namespace velno::designer

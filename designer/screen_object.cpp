@@ -15,17 +15,17 @@ using Names = std::array<std::string_view, 5>;
 
 // clang-format off
 constexpr std::array<KindInfo, 11> kKinds = {{
-    {ObjectKind::Line,        CommandId::Line,           "LINE",         "Line",    true,  Names{"X1", "Y1", "X2", "Y2"}, 4},
-    {ObjectKind::Box,         CommandId::Box,            "BOX",          "Box",     true,  Names{"X1", "Y1", "X2", "Y2"}, 4},
-    {ObjectKind::BoxFill,     CommandId::BoxFill,        "BOX FILL",     "Filled box", true, Names{"X1", "Y1", "X2", "Y2", "Logic"}, 5},
-    {ObjectKind::Circle,      CommandId::Circle,         "CIRCLE",       "Circle",  true,  Names{"X", "Y", "R"}, 3},
-    {ObjectKind::CircleFill,  CommandId::CircleFill,     "CIRCLE FILL",  "Filled circle", true, Names{"X", "Y", "R"}, 3},
-    {ObjectKind::Ellipse,     CommandId::Ellipse,        "ELLIPSE",      "Ellipse", true,  Names{"X", "Y", "R1", "R2"}, 4},
-    {ObjectKind::EllipseFill, CommandId::EllipseFill,    "ELLIPSE FILL", "Filled ellipse", true, Names{"X", "Y", "R1", "R2"}, 4},
-    {ObjectKind::Arc,         CommandId::Arc,            "ARC",          "Arc",     true,  Names{"X", "Y", "R", "Start", "End"}, 5},
-    {ObjectKind::Text,        CommandId::Locate,         "LOCATE",       "Text",    false, Names{"Column", "Row"}, 2},
-    {ObjectKind::FlashImage,  CommandId::BmpPrint,       "BMP Print",    "Image",   false, Names{"X", "Y", "Number"}, 3},
-    {ObjectKind::DirectBmp,   CommandId::BmpDirectPrint, "print-bmp",    "BMP file", false, Names{"X", "Y"}, 2},
+    {ObjectKind::Line,        CommandId::Line,           "LINE",    true,  Names{"X1", "Y1", "X2", "Y2"}, 4},
+    {ObjectKind::Box,         CommandId::Box,            "BOX",     true,  Names{"X1", "Y1", "X2", "Y2"}, 4},
+    {ObjectKind::BoxFill,     CommandId::BoxFill,        "BOX FILL", true, Names{"X1", "Y1", "X2", "Y2", "Logic"}, 5},
+    {ObjectKind::Circle,      CommandId::Circle,         "CIRCLE",  true,  Names{"X", "Y", "R"}, 3},
+    {ObjectKind::CircleFill,  CommandId::CircleFill,     "CIRCLE FILL", true, Names{"X", "Y", "R"}, 3},
+    {ObjectKind::Ellipse,     CommandId::Ellipse,        "ELLIPSE", true,  Names{"X", "Y", "R1", "R2"}, 4},
+    {ObjectKind::EllipseFill, CommandId::EllipseFill,    "ELLIPSE FILL", true, Names{"X", "Y", "R1", "R2"}, 4},
+    {ObjectKind::Arc,         CommandId::Arc,            "ARC",     true,  Names{"X", "Y", "R", "Start", "End"}, 5},
+    {ObjectKind::Text,        CommandId::Locate,         "LOCATE",    false, Names{"Column", "Row"}, 2},
+    {ObjectKind::FlashImage,  CommandId::BmpPrint,       "BMP Print",   false, Names{"X", "Y", "Number"}, 3},
+    {ObjectKind::DirectBmp,   CommandId::BmpDirectPrint, "print-bmp", false, Names{"X", "Y"}, 2},
 }};
 // clang-format on
 
@@ -160,7 +160,7 @@ bool moveObject(ScreenObject& o, int dx, int dy) {
     }
     for (const auto& [field, by] : moved)
         o.values[size_t(field)] += by;
-    return dx != 0 || dy != 0;
+    return true;
 }
 
 bool setObjectBounds(ScreenObject& o, const PixelRect& b) {

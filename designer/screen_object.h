@@ -43,7 +43,6 @@ struct KindInfo {
     ObjectKind kind;
     CommandId command;     // the command that draws it (Locate for text: PRINT follows)
     std::string_view word; // the script's name of the command, and the object list's
-    std::string_view noun; // what a new object of the kind is called: "Box 3"
     bool onGraphicLayer;   // drawn on the layer "Graphic Layer" chose
     // The fields' names, the leading arguments of `command` in order.
     std::array<std::string_view, 5> fields;
@@ -112,7 +111,8 @@ PixelRect objectBounds(const ScreenObject& object,
                        std::optional<std::array<int, 2>> imageSize = {});
 
 // Moves the object by whole pixels (text by whole cells of its font, rounded), keeping every
-// coordinate at 0 or above. Returns false when it cannot move that far.
+// coordinate within its command's range. Returns false, and leaves the object, when it cannot
+// move that far.
 bool moveObject(ScreenObject& object, int dx, int dy);
 
 // Gives a figure these bounds: the corners of a line or box, the centre and radii of a circle,

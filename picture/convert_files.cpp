@@ -1,6 +1,6 @@
 #include "picture/convert_files.h"
 
-#include "images/rom_tool_words.h"
+#include "protocol/translatable_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +16,9 @@ int convertPictureFiles(const std::vector<std::string>& inputs, const std::strin
     const QString dir = QString::fromStdString(folder);
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
         err << "velno-rom convert: "
-            << romToolText(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
-                           {{"folder", folder}})
+            << coreText("velno-rom",
+                        QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
+                        {{"folder", folder}})
             << "\n";
         return 1;
     }
@@ -29,12 +30,12 @@ int convertPictureFiles(const std::vector<std::string>& inputs, const std::strin
         const QString target = QDir(dir).filePath(name);
         if (const auto first = written.constFind(name); first != written.constEnd()) {
             err << "velno-rom convert: "
-                << romToolText(QT_TRANSLATE_NOOP("velno-rom",
-                                                 "{input}: would be written to {target}, "
-                                                 "which {first} was just converted to"),
-                               {{"input", input},
-                                {"target", target.toStdString()},
-                                {"first", first->toStdString()}})
+                << coreText("velno-rom",
+                            QT_TRANSLATE_NOOP("velno-rom", "{input}: would be written to {target}, "
+                                                           "which {first} was just converted to"),
+                            {{"input", input},
+                             {"target", target.toStdString()},
+                             {"first", first->toStdString()}})
                 << "\n";
             status = 1;
             continue;
@@ -43,7 +44,8 @@ int convertPictureFiles(const std::vector<std::string>& inputs, const std::strin
         // through it.
         const auto exists = [&] {
             err << "velno-rom convert: "
-                << romToolText(
+                << coreText(
+                       "velno-rom",
                        QT_TRANSLATE_NOOP("velno-rom",
                                          "{input}: {target} already exists (--force replaces it)"),
                        {{"input", input}, {"target", target.toStdString()}})

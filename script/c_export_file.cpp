@@ -6,7 +6,6 @@
 #include "images/image_rom_files.h"
 #include "images/mono_bmp.h"
 #include "images/rom_source.h"
-#include "images/rom_tool_words.h"
 #include "protocol/translatable_text.h"
 #include "script/c_export.h"
 #include "script/command_script.h"
@@ -106,10 +105,11 @@ int exportRomC(const fs::path& from, const fs::path& target, std::ostream& out, 
         err << "velno-rom: " << escapedFileName(*error) << "\n";
         return 1;
     }
-    out << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
-                       {{"file", escapedFileName(target.string())},
-                        {"size", std::to_string(source.rom.size())},
-                        {"count", std::to_string(source.names.size())}})
+    out << coreText("velno-rom",
+                    QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
+                    {{"file", escapedFileName(target.string())},
+                     {"size", std::to_string(source.rom.size())},
+                     {"count", std::to_string(source.names.size())}})
         << "\n";
     return 0;
 }

@@ -12,15 +12,40 @@ namespace {
 // PRINT, the word in the caption's brackets, is the name its fellows GPRINT and DPRINT suggest.
 constexpr std::string_view kPrintShortName = "PRINT";
 
+// Other names a caption is known by: "Line sytle" as the module's designers spelt it stays the
+// caption; the spelling a person types is taken too.
+struct Alias {
+    CommandId id;
+    std::string_view name;
+};
+constexpr Alias kAliases[] = {{CommandId::LineStyle, "Line style"}};
+
 bool nameMatches(const CommandEntry& entry, const std::string& wanted) {
     if (lower(entry.caption) == wanted)
         return true;
+    for (const Alias& alias : kAliases)
+        if (alias.id == entry.id && lower(alias.name) == wanted)
+            return true;
     if (entry.code.size() == 2 && lower(entry.code) == wanted)
         return true;
     return entry.id == CommandId::Print && lower(kPrintShortName) == wanted;
 }
 
 } // namespace
+
+std::vector<std::string_view> commandAliases() {
+    std::vector<std::string_view> out;
+    for (const Alias& alias : kAliases)
+        out.push_back(alias.name);
+    return out;
+}
+
+std::string_view aliasOf(CommandId id) {
+    for (const Alias& alias : kAliases)
+        if (alias.id == id)
+            return alias.name;
+    return {};
+}
 
 size_t longestNameWords() {
     static const size_t words = [] {

@@ -4,6 +4,7 @@
 #include "protocol/command_encoder.h"
 #include "protocol/field_value.h"
 #include "protocol/module_interface.h"
+#include "protocol/nearest_words.h"
 #include "protocol/text_codec.h"
 #include "protocol/translatable_text.h"
 #include "protocol/utf8.h"
@@ -364,6 +365,42 @@ ParsedScript parseCommandScript(std::string_view text, std::string_view fileName
     return result;
 }
 
+namespace {
+
+// The names of the commands nearest to the leading words that named none: the codes, captions
+// and aliases within a few edits of the first word, or of the first words joined (a caption of
+// several words), quoted where they hold a blank.
+std::vector<std::string> nearestCommandNames(std::span<const std::string> words) {
+    std::vector<std::string> names;
+    for (const CommandEntry& entry : commandIndex()) {
+        if (entry.code.size() == 2)
+            names.emplace_back(entry.code);
+        names.emplace_back(entry.caption);
+    }
+    for (const std::string_view alias : commandAliases())
+        names.emplace_back(alias);
+    std::vector<std::string> best;
+    std::size_t bestDistance = std::string::npos;
+    std::string joined;
+    for (size_t n = 1; n <= std::min(words.size(), longestNameWords()); ++n) {
+        joined += (n > 1 ? " " : "") + words[n - 1];
+        const std::vector<std::string> near = nearestWords(joined, names);
+        if (near.empty())
+            continue;
+        const std::size_t distance = editDistance(joined, near.front());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = near;
+        }
+    }
+    for (std::string& name : best)
+        if (name.find(' ') != std::string::npos)
+            name = '"' + name + '"';
+    return best;
+}
+
+} // namespace
+
 ParsedCommand parseCommandWords(std::span<const std::string> words) {
     if (words.empty())
         return {std::nullopt, said(QT_TRANSLATE_NOOP("Script", "expected a command name"))};
@@ -381,11 +418,19 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
             nameWords = n;
         }
     }
-    if (!entry)
+    if (!entry) {
+        const std::vector<std::string> near = nearestCommandNames(words);
+        if (!near.empty())
+            return {
+                std::nullopt,
+                said(QT_TRANSLATE_NOOP("Script", "unknown command '{got}'; did you mean {near}?"),
+                     {{"got", escapedFileName(words[0])},
+                      {"near", alternatives(near, said(QT_TRANSLATE_NOOP("Script", " or ")))}})};
         return {std::nullopt, said(QT_TRANSLATE_NOOP("Script", "unknown command '{got}': expected "
                                                                "two code letters or a button "
                                                                "caption"),
                                    {{"got", escapedFileName(words[0])}})};
+    }
     for (size_t i = nameWords; i < words.size(); ++i)
         tokens.push_back({words[i], static_cast<int>(i + 1), false});
     auto built = buildCommand(*entry, 1, tokens, static_cast<int>(words.size() + 1), true);

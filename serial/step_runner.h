@@ -74,6 +74,8 @@ public:
     const QStringList& answers() const { return answers_; }
     // The settings the line runs at now (a script's baud step changes them).
     const LineSettings& lineSettings() const;
+    // The line it runs on, for those who watch its traffic.
+    const SerialLink& link() const { return link_; }
 
 signals:
     // An answer to print on standard output.

@@ -50,9 +50,7 @@ struct SimOptions {
     std::string screenshot; // --screenshot FILE: a PNG of the display when velno-sim ends
     std::string logFile;    // --log FILE: every command understood, one a line
     bool help = false;      // --help
-
-    // velno-sim's help: every option above (velno-sim reads them, tools/velno-sim).
-    static std::string helpText();
+    bool version = false;   // --version, -V
 };
 
 } // namespace velno::sim

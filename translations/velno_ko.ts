@@ -67,6 +67,18 @@
         <source>the virtual module could not start: %1</source>
         <translation>가상 모듈을 시작할 수 없습니다: %1</translation>
     </message>
+    <message>
+        <source>Open the screen designer on this command script.</source>
+        <translation>이 명령 스크립트로 화면 디자이너를 엽니다.</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;; did you mean %2?</source>
+        <translation>알 수 없는 옵션 &apos;%1&apos;; %2을(를) 말씀하신 건가요?</translation>
+    </message>
 </context>
 <context>
     <name>Download</name>
@@ -751,6 +763,14 @@
         <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
     </message>
     <message>
+        <source>unknown command &apos;{got}&apos;; did you mean {near}?</source>
+        <translation>알 수 없는 명령 &apos;{got}&apos;; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
         <source>&apos;{word}&apos; is not hex bytes: write the digits alone, two a byte ({digits})</source>
         <translation>&apos;{word}&apos;는 16진 바이트가 아닙니다: 0x 없이 한 바이트에 두 자리씩 쓰십시오 ({digits})</translation>
     </message>
@@ -1258,12 +1278,28 @@ two, low byte first. velno send-bytes 1B 43 4C 00 sends bytes as they stand.
         <translation>이 도움말</translation>
     </message>
     <message>
-        <source>the program&apos;s version</source>
-        <translation>프로그램의 버전</translation>
-    </message>
-    <message>
         <source>how long the module may take to answer, 1 to {longest-ms} (an hour); default {reply-ms}, as in the panel; erasing the flash may take {erase-factor} times as long</source>
         <translation>모듈의 응답을 기다리는 시간, 1부터 {longest-ms}(1시간)까지; 기본값은 패널과 같은 {reply-ms}; 플래시 지우기는 {erase-factor}배까지 걸릴 수 있습니다</translation>
+    </message>
+    <message>
+        <source>unknown option {option}; did you mean {near}?</source>
+        <translation>알 수 없는 옵션 {option}; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source>unknown command {command}; did you mean {near}?</source>
+        <translation>알 수 없는 명령 {command}; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source>velno: using {port} (no --port given)</source>
+        <translation>velno: {port}를 씁니다 (--port가 주어지지 않음)</translation>
+    </message>
+    <message>
+        <source>only errors: nothing on standard output but the answers asked for</source>
+        <translation>오류만: 요청한 응답 외에는 표준 출력에 아무것도 쓰지 않습니다</translation>
+    </message>
+    <message>
+        <source>on standard error, the port and line settings used and every packet sent and every answer, as hex with its time</source>
+        <translation>표준 오류에 사용한 포트와 회선 설정, 보낸 모든 패킷과 모든 응답을 시각과 함께 16진수로 씁니다</translation>
     </message>
     <message>
         <source>{pages}/{count} pages {percent}%</source>
@@ -1413,61 +1449,16 @@ it answers at none. --baud auto does the same before any other command.
         <translation>여러 번 줄 수 있음: 포트마다 따로 찾음</translation>
     </message>
     <message>
+        <source>the program&apos;s version and the Qt version</source>
+        <translation>프로그램의 버전과 Qt 버전</translation>
+    </message>
+    <message>
         <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
         <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
     </message>
 </context>
 <context>
     <name>velno-rom</name>
-    <message>
-        <source>Usage: velno-rom convert IN... -o DIR [options]
-
-Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel;
-2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and
-BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN&apos;s name without its
-extension. A picture that cannot be converted, or a file that cannot be written, is named
-on stderr with the reason; the others are still converted, and the exit status is 1.
-An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a
-link or a larger file is refused at once. Files are written whole through a new file
-renamed over the name, never through a link.
-
-  -o DIR              the folder the BMP files are written into (made if missing)
-  --fit               fit inside 320x240, keeping the aspect ratio (the default)
-  --own-size          keep the picture&apos;s own size when it fits inside 320x240
-  --size WxH          exactly W x H pixels (1..320 x 1..240)
-  --threshold N       grey level 0..255 from which a pixel is light (default 128)
-  --brightness N      -255..255 added to every grey level (default 0)
-  --contrast N        -100..100 percent more or less contrast (default 0)
-  --dither KIND       none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)
-  --invert            dark and light swapped
-  --background COLOUR white or black behind transparent parts (default white)
-  --force             replace BMP files (or links) that already exist; a folder is
-                      never replaced
-</source>
-        <translation>사용법: velno-rom convert IN... -o DIR [options]
-
-그림(PNG, JPEG, GIF, SVG, 그리고 픽셀당 1, 4, 8, 16, 24, 32비트 BMP; 2비트와 64비트
-BMP는 거부)을 BMP 페이지와 BmpImage.Rom이 받는 1비트 BMP 파일로 바꿉니다. 각 IN은
-DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다. 바꿀 수 없는 그림이나
-쓸 수 없는 파일은 stderr에 이유와 함께 알리고, 나머지는 그대로 바꾸며, 종료 상태는
-1입니다. IN은 256 MiB(268435456바이트) 이하의 일반 파일이어야 하며, FIFO, 장치, 링크,
-더 큰 파일은 바로 거부합니다. 파일은 새 파일에 전부 쓴 뒤 그 이름으로 바꾸며, 링크를
-통해 쓰지 않습니다.
-
-  -o DIR              BMP 파일을 쓸 폴더 (없으면 만듭니다)
-  --fit               가로세로 비율을 지키며 320x240 안에 맞춤 (기본값)
-  --own-size          320x240 안에 들면 그림 자체의 크기를 유지
-  --size WxH          정확히 W x H 픽셀 (1..320 x 1..240)
-  --threshold N       픽셀이 밝은 것으로 보는 회색 단계 0..255 (기본값 128)
-  --brightness N      모든 회색 단계에 더할 값 -255..255 (기본값 0)
-  --contrast N        대비를 -100..100 퍼센트 높이거나 낮춤 (기본값 0)
-  --dither KIND       none, floyd-steinberg, atkinson, bayer4, bayer8 (기본값 none)
-  --invert            어두운 부분과 밝은 부분을 바꿈
-  --background COLOUR 투명한 부분 뒤의 white 또는 black (기본값 white)
-  --force             이미 있는 BMP 파일(또는 링크)을 바꿈; 폴더는 절대 바꾸지
-                      않습니다
-</translation>
-    </message>
     <message>
         <source>Try &apos;velno-rom convert --help&apos;.</source>
         <translation>&apos;velno-rom convert --help&apos;를 실행해 보십시오.</translation>
@@ -1515,68 +1506,6 @@ DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다
     <message>
         <source>{input}: {target} already exists (--force replaces it)</source>
         <translation>{input}: {target}이(가) 이미 있습니다 (--force로 바꿀 수 있습니다)</translation>
-    </message>
-    <message>
-        <source>Usage: velno-rom COMMAND ...
-
-Builds, lists and extracts &quot;BmpImage.Rom&quot;, the image ROM file that the VELNO panel
-downloads into the module&apos;s flash.
-
-  velno-rom build DIR
-      Packs every BMP file of DIR, in the order of the panel&apos;s file list, into
-      DIR/BmpImage.Rom and prints the lines of the status label: &quot;NAME Add..&quot; for each
-      image, then &quot;Total Size : ...h&quot;. Files passed over are named on stderr.
-  velno-rom list FILE
-      Prints number, offset, width, height and pixel bytes of every record of FILE and
-      checks the chain (NextWordOffset of each record, the end marker FF FF FF FF as the
-      last four bytes). Exit status 1 when the chain is broken.
-  velno-rom extract FILE DIR [--ones-black]
-      Writes every record of FILE as DIR/NUMBER.png, read as a 1-bit BMP pixel array:
-      rows bottom-up for a positive height, top-down for a negative one, rows padded to
-      4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour
-      table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1
-      white. --ones-black draws bit 1 black instead.
-  velno-rom export-c DIR|FILE -o NAME.c
-      Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a
-      built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t
-      NAME_size, with a comment table of image numbers and file names. Flash it with the
-      firmware library&apos;s velno_download_P(dev, NAME, NAME_size).
-  velno-rom convert IN... -o DIR [options]
-      Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see
-      &apos;velno-rom convert --help&apos;.
-  velno-rom --help
-      This text.
-</source>
-        <translation>사용법: velno-rom COMMAND ...
-
-VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &quot;BmpImage.Rom&quot;을 만들고,
-나열하고, 풀어냅니다.
-
-  velno-rom build DIR
-      DIR의 모든 BMP 파일을 패널의 파일 목록 순서로 DIR/BmpImage.Rom에 담고 상태
-      표시줄의 줄을 출력합니다: 이미지마다 &quot;NAME Add..&quot;, 그다음 &quot;Total Size : ...h&quot;.
-      건너뛴 파일은 stderr에 알립니다.
-  velno-rom list FILE
-      FILE의 모든 레코드의 번호, 오프셋, 너비, 높이, 픽셀 바이트 수를 출력하고 체인(각
-      레코드의 NextWordOffset, 마지막 네 바이트인 끝 표시 FF FF FF FF)을 확인합니다.
-      체인이 깨졌으면 종료 상태는 1입니다.
-  velno-rom extract FILE DIR [--ones-black]
-      FILE의 모든 레코드를 1비트 BMP 픽셀 배열로 읽어 DIR/NUMBER.png로 씁니다: 높이가
-      양수면 행은 아래에서 위로, 음수면 위에서 아래로, 행은 4바이트 단위로 채우고, 가장
-      왼쪽 픽셀은 최상위 비트입니다. ROM에는 색상표가 없으므로 흑백 BMP 파일의 보통
-      색상표를 가정합니다: 비트 0은 검정, 비트 1은 흰색. --ones-black은 비트 1을
-      검정으로 그립니다.
-  velno-rom export-c DIR|FILE -o NAME.c
-      DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을
-      마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size,
-      그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의
-      velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.
-  velno-rom convert IN... -o DIR [options]
-      그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다;
-      &apos;velno-rom convert --help&apos;를 보십시오.
-  velno-rom --help
-      이 설명.
-</translation>
     </message>
     <message>
         <source>{file}: {size} bytes; an image ROM file is at most {most} bytes, and files over {limit} bytes are not read</source>
@@ -1690,6 +1619,126 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <source>{option} takes no value</source>
         <translation>{option}은(는) 값을 받지 않습니다</translation>
     </message>
+    <message>
+        <source>unknown option &apos;{option}&apos;; did you mean {near}?</source>
+        <translation>알 수 없는 옵션 &apos;{option}&apos;; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
+        <source>wrote {file}, {size} bytes</source>
+        <translation>{file}을(를) 썼습니다, {size}바이트</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;{command}&apos;; did you mean {near}?</source>
+        <translation>알 수 없는 명령 &apos;{command}&apos;; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source>Packs every BMP file of DIR, in the order of the panel&apos;s file list, into DIR/BmpImage.Rom and prints the lines of the status label: &quot;NAME Add..&quot; for each image, then &quot;Total Size : ...h&quot;. Files passed over are named on stderr.</source>
+        <translation>DIR의 모든 BMP 파일을 패널의 파일 목록 순서로 DIR/BmpImage.Rom에 담고 상태 표시줄의 줄을 출력합니다: 이미지마다 &quot;NAME Add..&quot;, 그다음 &quot;Total Size : ...h&quot;. 건너뛴 파일은 stderr에 알립니다.</translation>
+    </message>
+    <message>
+        <source>Prints number, offset, width, height and pixel bytes of every record of FILE and checks the chain (NextWordOffset of each record, the end marker FF FF FF FF as the last four bytes). Exit status 1 when the chain is broken.</source>
+        <translation>FILE의 모든 레코드의 번호, 오프셋, 너비, 높이, 픽셀 바이트 수를 출력하고 체인(각 레코드의 NextWordOffset, 마지막 네 바이트인 끝 표시 FF FF FF FF)을 확인합니다. 체인이 깨졌으면 종료 상태는 1입니다.</translation>
+    </message>
+    <message>
+        <source>Writes every record of FILE as DIR/NUMBER.png, read as a 1-bit BMP pixel array: rows bottom-up for a positive height, top-down for a negative one, rows padded to 4 bytes, the leftmost pixel in the most significant bit. The ROM carries no colour table, so the usual one of monochrome BMP files is assumed: bit 0 black, bit 1 white. --ones-black draws bit 1 black instead.</source>
+        <translation>FILE의 모든 레코드를 1비트 BMP 픽셀 배열로 읽어 DIR/NUMBER.png로 씁니다: 높이가 양수면 행은 아래에서 위로, 음수면 위에서 아래로, 행은 4바이트 단위로 채우고, 가장 왼쪽 픽셀은 최상위 비트입니다. ROM에는 색상표가 없으므로 흑백 BMP 파일의 보통 색상표를 가정합니다: 비트 0은 검정, 비트 1은 흰색. --ones-black은 비트 1을 검정으로 그립니다.</translation>
+    </message>
+    <message>
+        <source>Converts pictures (PNG, JPEG, GIF, BMP, SVG) into one-bit BMP files; see &apos;velno-rom convert --help&apos;.</source>
+        <translation>그림(PNG, JPEG, GIF, BMP, SVG)을 1비트 BMP 파일로 바꿉니다; &apos;velno-rom convert --help&apos;를 보십시오.</translation>
+    </message>
+    <message>
+        <source>This text.</source>
+        <translation>이 설명.</translation>
+    </message>
+    <message>
+        <source>Usage: velno-rom COMMAND ...</source>
+        <translation>사용법: velno-rom COMMAND ...</translation>
+    </message>
+    <message>
+        <source>Builds, lists and extracts &quot;BmpImage.Rom&quot;, the image ROM file that the VELNO panel downloads into the module&apos;s flash.</source>
+        <translation>VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &quot;BmpImage.Rom&quot;을 만들고, 나열하고, 풀어냅니다.</translation>
+    </message>
+    <message>
+        <source>Options of every command:</source>
+        <translation>모든 명령의 옵션:</translation>
+    </message>
+    <message>
+        <source>only errors and the answers asked for</source>
+        <translation>오류와 요청한 응답만</translation>
+    </message>
+    <message>
+        <source>each file written, with its size, on stderr</source>
+        <translation>쓴 파일마다 그 크기와 함께 stderr에</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version and the Qt version</source>
+        <translation>프로그램의 버전과 Qt 버전</translation>
+    </message>
+    <message>
+        <source>the folder the BMP files are written into (made if missing)</source>
+        <translation>BMP 파일을 쓸 폴더 (없으면 만듭니다)</translation>
+    </message>
+    <message>
+        <source>fit inside {width}x{height}, keeping the aspect ratio (the default)</source>
+        <translation>가로세로 비율을 지키며 {width}x{height} 안에 맞춤 (기본값)</translation>
+    </message>
+    <message>
+        <source>keep the picture&apos;s own size when it fits inside {width}x{height}</source>
+        <translation>{width}x{height} 안에 들면 그림 자체의 크기를 유지</translation>
+    </message>
+    <message>
+        <source>exactly W x H pixels (1..{width} x 1..{height})</source>
+        <translation>정확히 W x H 픽셀 (1..{width} x 1..{height})</translation>
+    </message>
+    <message>
+        <source>grey level 0..255 from which a pixel is light (default 128)</source>
+        <translation>픽셀이 밝은 것으로 보는 회색 단계 0..255 (기본값 128)</translation>
+    </message>
+    <message>
+        <source>-255..255 added to every grey level (default 0)</source>
+        <translation>모든 회색 단계에 더할 값 -255..255 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>-100..100 percent more or less contrast (default 0)</source>
+        <translation>대비를 -100..100 퍼센트 높이거나 낮춤 (기본값 0)</translation>
+    </message>
+    <message>
+        <source>none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)</source>
+        <translation>none, floyd-steinberg, atkinson, bayer4, bayer8 (기본값 none)</translation>
+    </message>
+    <message>
+        <source>dark and light swapped</source>
+        <translation>어두운 부분과 밝은 부분을 바꿈</translation>
+    </message>
+    <message>
+        <source>white or black behind transparent parts (default white)</source>
+        <translation>투명한 부분 뒤의 white 또는 black (기본값 white)</translation>
+    </message>
+    <message>
+        <source>replace BMP files (or links) that already exist; a folder is never replaced</source>
+        <translation>이미 있는 BMP 파일(또는 링크)을 바꿈; 폴더는 절대 바꾸지 않습니다</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>이 설명</translation>
+    </message>
+    <message>
+        <source>Usage: velno-rom convert IN... -o DIR [options]</source>
+        <translation>사용법: velno-rom convert IN... -o DIR [options]</translation>
+    </message>
+    <message>
+        <source>Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel; 2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN&apos;s name without its extension. A picture that cannot be converted, or a file that cannot be written, is named on stderr with the reason; the others are still converted, and the exit status is 1. An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a link or a larger file is refused at once. Files are written whole through a new file renamed over the name, never through a link.</source>
+        <translation>그림(PNG, JPEG, GIF, SVG, 그리고 픽셀당 1, 4, 8, 16, 24, 32비트 BMP; 2비트와 64비트 BMP는 거부)을 BMP 페이지와 BmpImage.Rom이 받는 1비트 BMP 파일로 바꿉니다. 각 IN은 DIR/NAME.bmp가 되며, NAME은 IN의 이름에서 확장자를 뺀 것입니다. 바꿀 수 없는 그림이나 쓸 수 없는 파일은 stderr에 이유와 함께 알리고, 나머지는 그대로 바꾸며, 종료 상태는 1입니다. IN은 256 MiB(268435456바이트) 이하의 일반 파일이어야 하며, FIFO, 장치, 링크, 더 큰 파일은 바로 거부합니다. 파일은 새 파일에 전부 쓴 뒤 그 이름으로 바꾸며, 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t NAME_size, with a comment table of image numbers and file names. Flash it with the firmware library&apos;s velno_download_P(dev, NAME, NAME_size).</source>
+        <translation>DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을 마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size, 그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의 velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.</translation>
+    </message>
 </context>
 <context>
     <name>velno-sim</name>
@@ -1746,101 +1795,144 @@ VELNO 패널이 모듈의 플래시로 다운로드하는 이미지 ROM 파일 &
         <translation>{option}에는 데이터 비트 5..8, 패리티 N, E, O, M 또는 S, 정지 비트 1, 1.5 또는 2가 필요합니다 (예: 7E1)</translation>
     </message>
     <message>
-        <source>Usage: velno-sim [options]
-The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line
-(or uses --port PATH); a panel opens that path as its serial port.
-
-  --port PATH              use this line instead of a new pseudo-terminal
-  --headless               no screen window; serve one client after another until
-                           stopped (SIGINT, SIGTERM, SIGHUP); what was sent before
-                           the stop is still taken in
-  --once                   end when the first client closes the line
-  --screenshot FILE        on exit, write the display as a 320 x 240 PNG (set pixels black)
-  --log FILE               write every command understood, one a line
-  --help                   show this text
-
-Line:
-  --baud N                 the module&apos;s rate, and pace the line at N baud (0: the module
-                           starts at 19200 and the line is unpaced, the default);
-                           ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate
-  --line FRAMING           the module&apos;s data bits, parity and stop bits (default 8N1)
-  --lenient-line           take and send every byte whatever rate the panel&apos;s side of
-                           the line is set to; otherwise bytes between different rates
-                           or framings arrive garbled or are lost, as on a cable
-
-Timing:
-  --reply-latency MS       delay before every answer
-  --erase-time MS          time from &quot;ErasE&quot; to its ready byte
-  --page-time MS           time from a page&apos;s &quot;WritE&quot; to its ready byte
-  --download-timeout MS    give up a download that stays quiet this long (default 3000),
-                           counted from the last byte received or sent; not while a
-                           ready byte is held back (--late-ready-ms)
-
-Faults (pages count from 0; the ready byte for page N is the one that releases it):
-  --no-download-answer     never answer the download request
-  --wrong-ack BYTE         answer the download request with BYTE instead of &apos;K&apos;
-  --silent-before-page N   send no ready byte for page N
-  --late-ready-page N      delay the ready byte for page N ...
-  --late-ready-ms MS       ... by MS milliseconds
-  --vanish-at-page N       close the line instead of sending the ready byte for page N
-  --garbage N              send N unasked random bytes after every answer
-  --duplicate-ready-page N send the ready byte for page N twice, the copy 30 ms later
-                           in a write of its own
-
-Faults at a byte of the line (bytes count from 0 since the line was opened):
-  --drop-byte N            lose byte N before the module sees it
-  --stop-reading-after N   read N bytes, then stop reading the line; the far end&apos;s writes
-                           back up until the module reads again
-  --vanish-after N         close the line once N bytes have come in
-  --keep-rate              record ESC &quot;RS&quot; n but stay at the rate the module runs at
-</source>
-        <translation>사용법: velno-sim [options]
-가상 VELNO 모듈입니다. 의사 터미널을 열고 그 경로를 첫 줄에 출력합니다
-(또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.
-
-  --port PATH              새 의사 터미널 대신 이 회선을 씀
-  --headless               화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를
-                           차례로 받음; 멈추기 전에 보낸 것은 그래도 받아들임
-  --once                   첫 클라이언트가 회선을 닫으면 끝냄
-  --screenshot FILE        끝날 때 화면을 320 x 240 PNG로 씀 (켜진 픽셀은 검정)
-  --log FILE               알아들은 명령을 한 줄에 하나씩 씀
-  --help                   이 설명을 보임
-
-회선:
-  --baud N                 모듈의 속도, 그리고 회선을 N 보로 맞춤 (0: 모듈은 19200으로
-                           시작하고 회선은 맞추지 않음, 기본값);
-                           패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈
-  --line FRAMING           모듈의 데이터 비트, 패리티, 정지 비트 (기본값 8N1)
-  --lenient-line           패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄;
-                           그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼
-                           깨지거나 사라짐
-
-타이밍:
-  --reply-latency MS       모든 응답 전의 지연
-  --erase-time MS          &quot;ErasE&quot;에서 그 준비 바이트까지의 시간
-  --page-time MS           페이지의 &quot;WritE&quot;에서 그 준비 바이트까지의 시간
-  --download-timeout MS    이 시간 동안 조용한 다운로드를 포기함 (기본값 3000),
-                           마지막으로 받거나 보낸 바이트부터 셈; 준비 바이트를
-                           붙잡고 있는 동안(--late-ready-ms)은 제외
-
-고장 (페이지는 0부터 셈; 페이지 N의 준비 바이트는 그 페이지를 내보내게 하는 바이트):
-  --no-download-answer     다운로드 요청에 응답하지 않음
-  --wrong-ack BYTE         다운로드 요청에 &apos;K&apos; 대신 BYTE로 응답함
-  --silent-before-page N   페이지 N의 준비 바이트를 보내지 않음
-  --late-ready-page N      페이지 N의 준비 바이트를 늦춤 ...
-  --late-ready-ms MS       ... MS 밀리초만큼
-  --vanish-at-page N       페이지 N의 준비 바이트 대신 회선을 닫음
-  --garbage N              모든 응답 뒤에 요청하지 않은 임의 바이트 N개를 보냄
-  --duplicate-ready-page N 페이지 N의 준비 바이트를 두 번 보냄, 복사본은 30 ms 뒤에
-                           따로 씀
-
-회선의 바이트에서 나는 고장 (바이트는 회선을 연 뒤 0부터 셈):
-  --drop-byte N            바이트 N을 모듈이 보기 전에 잃음
-  --stop-reading-after N   N바이트를 읽고 회선 읽기를 멈춤; 상대편이 쓴 것은 모듈이
-                           다시 읽을 때까지 쌓임
-  --vanish-after N         N바이트가 들어오면 회선을 닫음
-  --keep-rate              ESC &quot;RS&quot; n을 기록하되 모듈이 동작하는 속도에 머묾
-</translation>
+        <source>unknown option {option}; did you mean {near}?</source>
+        <translation>알 수 없는 옵션 {option}; {near}을(를) 말씀하신 건가요?</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 또는 </translation>
+    </message>
+    <message>
+        <source>use this line instead of a new pseudo-terminal</source>
+        <translation>새 의사 터미널 대신 이 회선을 씀</translation>
+    </message>
+    <message>
+        <source>end when the first client closes the line</source>
+        <translation>첫 클라이언트가 회선을 닫으면 끝냄</translation>
+    </message>
+    <message>
+        <source>on exit, write the display as a {width} x {height} PNG (set pixels black)</source>
+        <translation>끝날 때 화면을 {width} x {height} PNG로 씀 (켜진 픽셀은 검정)</translation>
+    </message>
+    <message>
+        <source>write every command understood, one a line</source>
+        <translation>알아들은 명령을 한 줄에 하나씩 씀</translation>
+    </message>
+    <message>
+        <source>show this text</source>
+        <translation>이 설명을 보임</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version and the Qt version</source>
+        <translation>프로그램의 버전과 Qt 버전</translation>
+    </message>
+    <message>
+        <source>delay before every answer</source>
+        <translation>모든 응답 전의 지연</translation>
+    </message>
+    <message>
+        <source>time from &quot;ErasE&quot; to its ready byte</source>
+        <translation>&quot;ErasE&quot;에서 그 준비 바이트까지의 시간</translation>
+    </message>
+    <message>
+        <source>time from a page&apos;s &quot;WritE&quot; to its ready byte</source>
+        <translation>페이지의 &quot;WritE&quot;에서 그 준비 바이트까지의 시간</translation>
+    </message>
+    <message>
+        <source>give up a download that stays quiet this long (default 3000), counted from the last byte received or sent; not while a ready byte is held back (--late-ready-ms)</source>
+        <translation>이 시간 동안 조용한 다운로드를 포기함 (기본값 3000), 마지막으로 받거나 보낸 바이트부터 셈; 준비 바이트를 붙잡고 있는 동안(--late-ready-ms)은 제외</translation>
+    </message>
+    <message>
+        <source>never answer the download request</source>
+        <translation>다운로드 요청에 응답하지 않음</translation>
+    </message>
+    <message>
+        <source>answer the download request with BYTE instead of &apos;K&apos;</source>
+        <translation>다운로드 요청에 &apos;K&apos; 대신 BYTE로 응답함</translation>
+    </message>
+    <message>
+        <source>send no ready byte for page N</source>
+        <translation>페이지 N의 준비 바이트를 보내지 않음</translation>
+    </message>
+    <message>
+        <source>delay the ready byte for page N ...</source>
+        <translation>페이지 N의 준비 바이트를 늦춤 ...</translation>
+    </message>
+    <message>
+        <source>... by MS milliseconds</source>
+        <translation>... MS 밀리초만큼</translation>
+    </message>
+    <message>
+        <source>close the line instead of sending the ready byte for page N</source>
+        <translation>페이지 N의 준비 바이트 대신 회선을 닫음</translation>
+    </message>
+    <message>
+        <source>send N unasked random bytes after every answer</source>
+        <translation>모든 응답 뒤에 요청하지 않은 임의 바이트 N개를 보냄</translation>
+    </message>
+    <message>
+        <source>send the ready byte for page N twice, the copy 30 ms later in a write of its own</source>
+        <translation>페이지 N의 준비 바이트를 두 번 보냄, 복사본은 30 ms 뒤에 따로 씀</translation>
+    </message>
+    <message>
+        <source>lose byte N before the module sees it</source>
+        <translation>바이트 N을 모듈이 보기 전에 잃음</translation>
+    </message>
+    <message>
+        <source>read N bytes, then stop reading the line; the far end&apos;s writes back up until the module reads again</source>
+        <translation>N바이트를 읽고 회선 읽기를 멈춤; 상대편이 쓴 것은 모듈이 다시 읽을 때까지 쌓임</translation>
+    </message>
+    <message>
+        <source>close the line once N bytes have come in</source>
+        <translation>N바이트가 들어오면 회선을 닫음</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>옵션:</translation>
+    </message>
+    <message>
+        <source>Timing:</source>
+        <translation>타이밍:</translation>
+    </message>
+    <message>
+        <source>Faults (pages count from 0; the ready byte for page N is the one that releases it):</source>
+        <translation>고장 (페이지는 0부터 셈; 페이지 N의 준비 바이트는 그 페이지를 내보내게 하는 바이트):</translation>
+    </message>
+    <message>
+        <source>Faults at a byte of the line (bytes count from 0 since the line was opened):</source>
+        <translation>회선의 바이트에서 나는 고장 (바이트는 회선을 연 뒤 0부터 셈):</translation>
+    </message>
+    <message>
+        <source>Usage: velno-sim [options]</source>
+        <translation>사용법: velno-sim [options]</translation>
+    </message>
+    <message>
+        <source>The virtual VELNO module. It opens a pseudo-terminal and prints its path as the first line (or uses --port PATH); a panel opens that path as its serial port.</source>
+        <translation>가상 VELNO 모듈입니다. 의사 터미널을 열고 그 경로를 첫 줄에 출력합니다(또는 --port PATH를 씁니다). 패널은 그 경로를 시리얼 포트로 엽니다.</translation>
+    </message>
+    <message>
+        <source>the module&apos;s rate, and pace the line at N baud (0: the module starts at 19200 and the line is unpaced, the default); ESC &quot;RS&quot; n from the panel switches to option n&apos;s rate</source>
+        <translation>모듈의 속도, 그리고 회선을 N 보로 맞춤 (0: 모듈은 19200으로 시작하고 회선은 맞추지 않음, 기본값); 패널의 ESC &quot;RS&quot; n은 옵션 n의 속도로 바꿈</translation>
+    </message>
+    <message>
+        <source>the module&apos;s data bits, parity and stop bits (default 8N1)</source>
+        <translation>모듈의 데이터 비트, 패리티, 정지 비트 (기본값 8N1)</translation>
+    </message>
+    <message>
+        <source>take and send every byte whatever rate the panel&apos;s side of the line is set to; otherwise bytes between different rates or framings arrive garbled or are lost, as on a cable</source>
+        <translation>패널 쪽 회선의 속도가 무엇이든 모든 바이트를 받고 보냄; 그렇지 않으면 속도나 프레임이 다른 바이트는 케이블에서처럼 깨지거나 사라짐</translation>
+    </message>
+    <message>
+        <source>no screen window; serve one client after another until stopped (SIGINT, SIGTERM, SIGHUP); what was sent before the stop is still taken in</source>
+        <translation>화면 창 없음; 멈출 때까지(SIGINT, SIGTERM, SIGHUP) 클라이언트를 차례로 받음; 멈추기 전에 보낸 것은 모두 받아들임</translation>
+    </message>
+    <message>
+        <source>Line:</source>
+        <translation>회선:</translation>
+    </message>
+    <message>
+        <source>record ESC &quot;RS&quot; n but stay at the rate the module runs at (a module whose firmware does not change it)</source>
+        <translation>ESC &quot;RS&quot; n을 기록하되 모듈이 동작하는 속도에 머묾 (속도를 바꾸지 않는 펌웨어의 모듈)</translation>
     </message>
 </context>
 <context>
@@ -1998,6 +2090,96 @@ Send it as it is?</source>
     <message>
         <source>Demonstration stopped: %1</source>
         <translation>데모 중단됨: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velno::DesignerCanvas</name>
+    <message>
+        <source>Screen canvas</source>
+        <translation>화면 캔버스</translation>
+    </message>
+    <message>
+        <source>The module&apos;s screen: draw with the chosen tool, select and move objects; arrow keys move the selection</source>
+        <translation>모듈의 화면: 고른 도구로 그리고, 개체를 선택하고 옮깁니다. 화살표 키로 선택한 개체를 옮깁니다</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>크기 조절</translation>
+    </message>
+</context>
+<context>
+    <name>velno::DesignerDocument</name>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 추가</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>Raise</source>
+        <translation>앞으로</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Change %1</source>
+        <translation>%1 변경</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>선</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>상자</translation>
+    </message>
+    <message>
+        <source>Filled box</source>
+        <translation>채운 상자</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>원</translation>
+    </message>
+    <message>
+        <source>Filled circle</source>
+        <translation>채운 원</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>타원</translation>
+    </message>
+    <message>
+        <source>Filled ellipse</source>
+        <translation>채운 타원</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>호</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>Flash image</source>
+        <translation>플래시 이미지</translation>
+    </message>
+    <message>
+        <source>BMP file</source>
+        <translation>BMP 파일</translation>
     </message>
 </context>
 <context>
@@ -2197,6 +2379,10 @@ Send it as it is?</source>
         <source>Module screen</source>
         <translation>모듈 화면</translation>
     </message>
+    <message>
+        <source>Screen designer</source>
+        <translation>화면 디자이너</translation>
+    </message>
 </context>
 <context>
     <name>velno::ModuleScreenDock</name>
@@ -2223,6 +2409,79 @@ Send it as it is?</source>
     <message>
         <source>not connected: the panel has no port open</source>
         <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ObjectProperties</name>
+    <message>
+        <source>Value problem</source>
+        <translation>값 문제</translation>
+    </message>
+    <message>
+        <source>Select an object to edit its values.</source>
+        <translation>값을 고치려면 개체를 선택하십시오.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>개체 %n개 선택됨</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>%1부터 %2까지</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>레이어</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>\r \n a line break, \&quot; a quote, \xHH a byte</source>
+        <translation>\r \n 줄바꿈, \&quot; 따옴표, \xHH 바이트</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>글꼴 크기</translation>
+    </message>
+    <message>
+        <source>empty: the font the module has; from 0 to 255</source>
+        <translation>비우면 모듈의 현재 글꼴, 0부터 255까지</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>폭</translation>
+    </message>
+    <message>
+        <source>0 fixed, 1 variable</source>
+        <translation>0 고정폭, 1 가변폭</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Out of range: %1</source>
+        <translation>범위를 벗어남: %1</translation>
+    </message>
+    <message>
+        <source>%1: enter a whole number from %2 to %3</source>
+        <translation>%1: %2부터 %3까지의 정수를 입력하십시오</translation>
+    </message>
+    <message>
+        <source>Text: %1</source>
+        <translation>텍스트: %1</translation>
+    </message>
+    <message>
+        <source>Edit %1</source>
+        <translation>%1 편집</translation>
     </message>
 </context>
 <context>
@@ -2397,6 +2656,22 @@ Replace it?</source>
         <source>Find the module&apos;s rate</source>
         <translation>모듈 속도 찾기</translation>
     </message>
+    <message>
+        <source>Listen only…</source>
+        <translation type="vanished">수신만 하기…</translation>
+    </message>
+    <message>
+        <source>Listen only</source>
+        <translation type="vanished">수신만 하기</translation>
+    </message>
+    <message>
+        <source>Port to listen to, without ever writing to it (e.g. /dev/ttyUSB1, COM4):</source>
+        <translation type="vanished">아무것도 쓰지 않고 엿들을 포트 (예: /dev/ttyUSB1, COM4):</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation type="vanished">수신만 하기 끝내기</translation>
+    </message>
 </context>
 <context>
     <name>velno::QueryJob</name>
@@ -2442,6 +2717,310 @@ Replace it?</source>
     <message>
         <source>Find the module&apos;s rate: stopped</source>
         <translation>모듈 속도 찾기: 멈췄습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ScreenDesigner</name>
+    <message>
+        <source>Select</source>
+        <translation>선택</translation>
+    </message>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1, y %2</translation>
+    </message>
+    <message>
+        <source>Zoom %1×</source>
+        <translation>확대 %1×</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>파일(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;New screen</source>
+        <translation>새 화면(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>열기(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>저장(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;as…</source>
+        <translation>다른 이름으로 저장(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Send to &amp;module</source>
+        <translation>모듈로 보내기(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Live</source>
+        <translation>실시간(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Export &amp;C…</source>
+        <translation>C로 내보내기(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>편집(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>실행 취소(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>다시 실행(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Select &amp;all</source>
+        <translation>모두 선택(&amp;A)</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate</source>
+        <translation>복제(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>삭제(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Raise</source>
+        <translation>앞으로(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Lower</source>
+        <translation>뒤로(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>확대(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>축소(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Show layer &amp;%1</source>
+        <translation>레이어 %1 표시(&amp;%1)</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>도구</translation>
+    </message>
+    <message>
+        <source>Drawing tools</source>
+        <translation>그리기 도구</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>도구(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Objects and other lines of the screen</source>
+        <translation>화면의 개체와 다른 줄</translation>
+    </message>
+    <message>
+        <source>Screen settings</source>
+        <translation>화면 설정</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>설정 안 함</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>끔</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>켬</translation>
+    </message>
+    <message>
+        <source>fast flash</source>
+        <translation>빠른 깜박임</translation>
+    </message>
+    <message>
+        <source>flash</source>
+        <translation>깜박임</translation>
+    </message>
+    <message>
+        <source>Layer %1 mode</source>
+        <translation>레이어 %1 모드</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>레이어 %1</translation>
+    </message>
+    <message>
+        <source>OR</source>
+        <translation>OR</translation>
+    </message>
+    <message>
+        <source>AND</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <source>XOR</source>
+        <translation>XOR</translation>
+    </message>
+    <message>
+        <source>Overlay of layers 1 and 2</source>
+        <translation>레이어 1과 2의 겹침</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>겹침</translation>
+    </message>
+    <message>
+        <source>fast</source>
+        <translation>빠름</translation>
+    </message>
+    <message>
+        <source>slow</source>
+        <translation>느림</translation>
+    </message>
+    <message>
+        <source>Write mode</source>
+        <translation>쓰기 모드</translation>
+    </message>
+    <message>
+        <source>Pointer position</source>
+        <translation>포인터 위치</translation>
+    </message>
+    <message>
+        <source>Cost of the screen</source>
+        <translation>화면의 비용</translation>
+    </message>
+    <message>
+        <source>%1 · layer %2</source>
+        <translation>%1 · 레이어 %2</translation>
+    </message>
+    <message>
+        <source>New screen</source>
+        <translation>새 화면</translation>
+    </message>
+    <message>
+        <source>Screen designer — %1</source>
+        <translation>화면 디자이너 — %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes · %2 s at %3</source>
+        <translation>%1바이트 · %3에서 %2초</translation>
+    </message>
+    <message>
+        <source> · %1 s at %2</source>
+        <translation> · %2에서 %1초</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n download(s) not counted</source>
+        <translation>
+            <numerusform> · 다운로드 %n개는 세지 않음</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Screen designer</source>
+        <translation>화면 디자이너</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 열음</translation>
+    </message>
+    <message>
+        <source>Open screen</source>
+        <translation>화면 열기</translation>
+    </message>
+    <message>
+        <source>Command scripts (*.velno *.txt);;All files (*)</source>
+        <translation>명령 스크립트 (*.velno *.txt);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Save screen</source>
+        <translation>화면 저장</translation>
+    </message>
+    <message>
+        <source>Command scripts (*.velno)</source>
+        <translation>명령 스크립트 (*.velno)</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 저장함</translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>저장하지 못함: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (not in the image folder)</source>
+        <translation>%1 (이미지 폴더에 없음)</translation>
+    </message>
+    <message>
+        <source>Not sent: no line to the module</source>
+        <translation>보내지 못함: 모듈과 연결된 선이 없습니다</translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>보내지 못함: %1</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>보내는 중…</translation>
+    </message>
+    <message>
+        <source>Sent to the module</source>
+        <translation>모듈로 보냄</translation>
+    </message>
+    <message>
+        <source>Save the screen first: the export reads its file</source>
+        <translation>먼저 화면을 저장하십시오: 내보내기는 그 파일을 읽습니다</translation>
+    </message>
+    <message>
+        <source>Export C</source>
+        <translation>C로 내보내기</translation>
+    </message>
+    <message>
+        <source>C files (*.c)</source>
+        <translation>C 파일 (*.c)</translation>
+    </message>
+    <message>
+        <source>Exported %1</source>
+        <translation>%1 내보냄</translation>
+    </message>
+    <message>
+        <source>Not exported: %1</source>
+        <translation>내보내지 못함: %1</translation>
+    </message>
+    <message>
+        <source>; flash images used: %1</source>
+        <translation>; 사용한 플래시 이미지: %1</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>개체</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>화면</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ScreenDesignerDock</name>
+    <message>
+        <source>Screen designer</source>
+        <translation>화면 디자이너</translation>
     </message>
 </context>
 <context>

@@ -307,5 +307,27 @@ TEST(ScreenFiles, LayerCommandsOfTheSystemPageAreTheScreensSettings) {
               std::nullopt);
 }
 
+TEST(ScreenFiles, WrittenAndReadThroughTheFileRoadsWhichSayWhenTheyCannot) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "designer_files";
+    std::filesystem::create_directories(folder);
+    const Screen screen = readScreen("BOX 1 1 5 5  # Frame\n", "t").screen;
+
+    EXPECT_TRUE(writeScreenFile(folder / "a.velno", screen).ok());
+    const ScreenRead back = readScreenFile(folder / "a.velno");
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.screen.items, screen.items);
+
+    const FileWriteResult refused = writeScreenFile(folder / "no such folder" / "a.velno", screen);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.message.empty());
+    const FileWriteResult ontoFolder = writeScreenFile(folder, screen);
+    EXPECT_EQ(ontoFolder.failure, FileWriteFailure::IsFolder);
+
+    const ScreenRead folderRead = readScreenFile(folder);
+    ASSERT_FALSE(folderRead.ok());
+    EXPECT_EQ(folderRead.error->file, folder.string());
+    EXPECT_TRUE(folderRead.screen.items.empty());
+}
+
 } // namespace
 } // namespace velno::designer

@@ -47,7 +47,8 @@ TEST(ScreenObjectGeometry, MovesKeepEveryCoordinateOnTheLine) {
 
     ScreenObject text = make(ObjectKind::Text, {3, 3, 0, 0, 0});
     text.font = TextFont{8, 1};             // 24 x 48 cells
-    EXPECT_FALSE(moveObject(text, 11, 23)); // less than half a cell
+    EXPECT_TRUE(moveObject(text, 11, 23)); // less than half a cell: it stays
+    EXPECT_EQ(text.values, (std::array<int, 5>{3, 3, 0, 0, 0}));
     EXPECT_TRUE(moveObject(text, 13, -25));
     EXPECT_EQ(text.values, (std::array<int, 5>{4, 2, 0, 0, 0}));
     ScreenObject farText = make(ObjectKind::Text, {255, 0, 0, 0, 0});

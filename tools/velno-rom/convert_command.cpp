@@ -1,48 +1,104 @@
 #include "tools/velno-rom/convert_command.h"
 
-#include "images/rom_tool_words.h"
 #include "picture/convert_files.h"
+#include "protocol/module_interface.h"
+#include "protocol/nearest_words.h"
+#include "tools/velno-rom/velno_rom_words.h"
 #include "translations/argument_bytes.h"
+#include "translations/help_layout.h"
 #include "translations/language.h"
 #include "translations/option_refusal.h"
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velno {
 
 namespace {
 
-constexpr const char* kConvertUsage = QT_TRANSLATE_NOOP(
-    "velno-rom",
-    "Usage: velno-rom convert IN... -o DIR [options]\n"
-    "\n"
-    "Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per pixel;\n"
-    "2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page and\n"
-    "BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN's name without its\n"
-    "extension. A picture that cannot be converted, or a file that cannot be written, is named\n"
-    "on stderr with the reason; the others are still converted, and the exit status is 1.\n"
-    "An IN must be a regular file of at most 256 MiB (268435456 bytes); a FIFO, a device, a\n"
-    "link or a larger file is refused at once. Files are written whole through a new file\n"
-    "renamed over the name, never through a link.\n"
-    "\n"
-    "  -o DIR              the folder the BMP files are written into (made if missing)\n"
-    "  --fit               fit inside 320x240, keeping the aspect ratio (the default)\n"
-    "  --own-size          keep the picture's own size when it fits inside 320x240\n"
-    "  --size WxH          exactly W x H pixels (1..320 x 1..240)\n"
-    "  --threshold N       grey level 0..255 from which a pixel is light (default 128)\n"
-    "  --brightness N      -255..255 added to every grey level (default 0)\n"
-    "  --contrast N        -100..100 percent more or less contrast (default 0)\n"
-    "  --dither KIND       none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)\n"
-    "  --invert            dark and light swapped\n"
-    "  --background COLOUR white or black behind transparent parts (default white)\n"
-    "  --force             replace BMP files (or links) that already exist; a folder is\n"
-    "                      never replaced\n");
+// convert's options, each declared once with its help.
+struct ConvertOption {
+    const char* name;
+    const char* alias;     // a second name, or nullptr
+    const char* valueName; // "" for a switch
+    const char* help;
+};
+const ConvertOption kConvertOptions[] = {
+    {"o", "output", "DIR",
+     QT_TRANSLATE_NOOP("velno-rom", "the folder the BMP files are written into (made if missing)")},
+    {"fit", nullptr, "",
+     QT_TRANSLATE_NOOP("velno-rom",
+                       "fit inside {width}x{height}, keeping the aspect ratio (the default)")},
+    {"own-size", nullptr, "",
+     QT_TRANSLATE_NOOP("velno-rom", "keep the picture's own size when it fits inside "
+                                    "{width}x{height}")},
+    {"size", nullptr, "WxH",
+     QT_TRANSLATE_NOOP("velno-rom", "exactly W x H pixels (1..{width} x 1..{height})")},
+    {"threshold", nullptr, "N",
+     QT_TRANSLATE_NOOP("velno-rom", "grey level 0..255 from which a pixel is light (default 128)")},
+    {"brightness", nullptr, "N",
+     QT_TRANSLATE_NOOP("velno-rom", "-255..255 added to every grey level (default 0)")},
+    {"contrast", nullptr, "N",
+     QT_TRANSLATE_NOOP("velno-rom", "-100..100 percent more or less contrast (default 0)")},
+    {"dither", nullptr, "KIND",
+     QT_TRANSLATE_NOOP("velno-rom",
+                       "none, floyd-steinberg, atkinson, bayer4 or bayer8 (default none)")},
+    {"invert", nullptr, "", QT_TRANSLATE_NOOP("velno-rom", "dark and light swapped")},
+    {"background", nullptr, "COLOUR",
+     QT_TRANSLATE_NOOP("velno-rom", "white or black behind transparent parts (default white)")},
+    {"force", nullptr, "",
+     QT_TRANSLATE_NOOP("velno-rom", "replace BMP files (or links) that already exist; a folder "
+                                    "is never replaced")},
+    {"h", "help", "", QT_TRANSLATE_NOOP("velno-rom", "this text")},
+};
+
+std::string spelled(const char* name) {
+    return (std::string_view(name).size() == 1 ? "-" : "--") + std::string(name);
+}
+
+std::string convertUsage() {
+    const std::vector<std::pair<const char*, std::string>> facts = {
+        {"width", std::to_string(module::kScreenWidth)},
+        {"height", std::to_string(module::kScreenHeight)}};
+    const auto said = [&](const char* text) { return romToolText(text, {facts[0], facts[1]}); };
+    std::string out =
+        said(QT_TRANSLATE_NOOP("velno-rom", "Usage: velno-rom convert IN... -o DIR [options]")) +
+        "\n\n" +
+        help::wrapped(said(QT_TRANSLATE_NOOP(
+            "velno-rom",
+            "Converts pictures (PNG, JPEG, GIF, SVG, and BMP of 1, 4, 8, 16, 24 or 32 bits per "
+            "pixel; 2-bit and 64-bit BMPs are refused) into one-bit BMP files that the BMP page "
+            "and BmpImage.Rom take. Each IN becomes DIR/NAME.bmp, NAME being IN's name without "
+            "its extension. A picture that cannot be converted, or a file that cannot be "
+            "written, is named on stderr with the reason; the others are still converted, and "
+            "the exit status is 1. An IN must be a regular file of at most 256 MiB (268435456 "
+            "bytes); a FIFO, a device, a link or a larger file is refused at once. Files are "
+            "written whole through a new file renamed over the name, never through a link."))) +
+        "\n\n";
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const ConvertOption& option : kConvertOptions) {
+        std::string term = spelled(option.name);
+        if (option.alias)
+            term += ", " + spelled(option.alias);
+        if (*option.valueName)
+            term += std::string(" ") + option.valueName;
+        rows.emplace_back(term, said(option.help));
+    }
+    rows.emplace_back("--language en|ko", languageOptionDescription().toStdString());
+    std::size_t widest = 0;
+    for (const auto& row : rows)
+        widest = std::max(widest, row.first.size());
+    for (const auto& [term, text] : rows)
+        out += help::row(term, text, help::descriptionColumn(static_cast<int>(widest)));
+    return out;
+}
 
 int usage(const std::string& what, std::ostream& err) {
     err << "velno-rom convert: " << what << "\n"
@@ -143,22 +199,13 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
 
 int runConvertCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     const QStringList arguments = textsOfArguments(args);
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("DIR"));
-    const QCommandLineOption fit(QStringLiteral("fit"));
-    const QCommandLineOption ownSize(QStringLiteral("own-size"));
-    const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
-    const QCommandLineOption threshold(QStringLiteral("threshold"), {}, QStringLiteral("N"));
-    const QCommandLineOption brightness(QStringLiteral("brightness"), {}, QStringLiteral("N"));
-    const QCommandLineOption contrast(QStringLiteral("contrast"), {}, QStringLiteral("N"));
-    const QCommandLineOption dither(QStringLiteral("dither"), {}, QStringLiteral("KIND"));
-    const QCommandLineOption invert(QStringLiteral("invert"));
-    const QCommandLineOption background(QStringLiteral("background"), {}, QStringLiteral("COLOUR"));
-    const QCommandLineOption force(QStringLiteral("force"));
-    const QList<QCommandLineOption> options = {help,   output,    fit,        ownSize,
-                                               size,   threshold, brightness, contrast,
-                                               dither, invert,    background, force};
+    QList<QCommandLineOption> options;
+    for (const ConvertOption& option : kConvertOptions) {
+        QStringList names{QString::fromLatin1(option.name)};
+        if (option.alias)
+            names << QString::fromLatin1(option.alias);
+        options << QCommandLineOption(names, {}, QString::fromLatin1(option.valueName));
+    }
     QCommandLineParser parser;
     ConvertSettings settings;
     std::optional<std::string> outDir;
@@ -175,13 +222,29 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
                                      {{"option", bytesOfArgument(refused->option)}}),
                          err);
         }
+        std::vector<std::string> names;
+        for (const QCommandLineOption& option : options)
+            for (const QString& name : option.names())
+                if (name.size() > 1)
+                    names.push_back(name.toStdString());
+        std::vector<std::string> near = nearestWords(bytesOfArgument(refused->name()), names);
+        for (std::string& name : near)
+            name.insert(0, "--");
+        if (!near.empty())
+            return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom",
+                                                       "unknown option '{option}'; did you mean "
+                                                       "{near}?"),
+                                     {{"option", bytesOfArgument(refused->option)},
+                                      {"near", alternatives(near, romToolText(QT_TRANSLATE_NOOP(
+                                                                      "velno-rom", " or ")))}}),
+                         err);
         return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom", "unknown option '{option}'"),
                                  {{"option", bytesOfArgument(refused->option)}}),
                      err);
     }
-    if (parser.isSet(help)) {
-        out << romToolText(kConvertUsage) << languageOptionHelp().toStdString();
-        return 0;
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << convertUsage();
+        return kRomDone;
     }
     // In the order given, so that the last of --fit, --own-size and --size counts and the first
     // bad value is the one told.
@@ -202,7 +265,8 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
     if (!outDir)
         return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom", "no output folder given (-o DIR)")),
                      err);
-    return convertPictureFiles(inputs, *outDir, settings, parser.isSet(force), out, err);
+    return convertPictureFiles(inputs, *outDir, settings, parser.isSet(QStringLiteral("force")),
+                               out, err);
 }
 
 } // namespace velno

@@ -10,8 +10,8 @@ namespace velno {
 // velno-rom: the image ROM tools of the BMP page on the command line. `args` are the
 // arguments after the program's name (--language taken out): velno-rom's options, the command,
 // then the command's options and arguments, read with QCommandLineParser; the work is done by
-// images/rom_commands.h and script/c_export_file.h. Returns the exit status: 0 on success, 1
-// when the work failed (broken chain, unwritable file ...), 2 on a usage error.
+// tools/velno-rom/rom_commands.h and script/c_export_file.h. Returns the exit status: 0 on success,
+// 1 when the work failed (broken chain, unwritable file ...), 2 on a usage error.
 //
 // `convert` runs "velno-rom convert" (pictures to BMP files, on Qt Gui): the program passes it
 // in, so that the other commands can be run without a GUI application.

@@ -1,7 +1,7 @@
 // velno-rom: image ROM files and pictures for the module's flash, on the command line.
-#include "images/rom_tool_words.h"
 #include "tools/velno-rom/convert_command.h"
 #include "tools/velno-rom/velno_rom_cli.h"
+#include "tools/velno-rom/velno_rom_words.h"
 #include "translations/argument_bytes.h"
 #include "translations/language.h"
 

@@ -8,6 +8,7 @@
 #include "tools/velno-sim/sim_command_line.h"
 #include "translations/argument_bytes.h"
 #include "translations/language.h"
+#include "translations/program_version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,8 +42,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const SimOptions options = *parsed;
+    if (options.version) {
+        std::cout << velno::versionLine("velno-sim", VELNO_VERSION) << "\n";
+        return 0;
+    }
     if (options.help) {
-        std::cout << SimOptions::helpText() << velno::languageOptionHelp().toStdString();
+        std::cout << simHelpText();
         return 0;
     }
     if (options.headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,11 +1,14 @@
 #include "tools/velno/port_runs.h"
 
+#include "protocol/bytes.h"
+#include "serial/serial_link.h"
 #include "serial/termination_signals.h"
 #include "tools/velno/progress_view.h"
 #include "tools/velno/serial_device_check.h"
 #include "tools/velno/velno_words.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <unistd.h>
@@ -33,10 +36,21 @@ std::string failureText(const StepRunner& job) {
 
 } // namespace
 
+std::string traceLine(double seconds, const QString& port, char direction, const Bytes& bytes) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", seconds);
+    return "velno: " + std::string(time) + " " + port.toStdString() + " " + direction + " " +
+           toHex(bytes);
+}
+
 int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<step::Step>& steps, std::ostream& barOut) {
+            const std::vector<step::Step>& steps, std::ostream& barOut, Telling telling) {
     const bool several = ports.size() > 1;
+    std::ostream nowhere(nullptr);
+    std::ostream& told = telling.quiet ? nowhere : std::cout;
     ProgressView progress(!several && ::isatty(STDERR_FILENO), several, barOut);
+    QElapsedTimer began;
+    began.start();
     std::vector<std::unique_ptr<StepRunner>> jobs;
     int running = 0;
     const auto prefix = [&](const QString& port) {
@@ -51,12 +65,31 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
             std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
         });
         QObject::connect(j, &StepRunner::downloadProgress, [&, j](int pages, int count) {
-            progress.update(j->port(), pages, count);
+            if (!telling.quiet)
+                progress.update(j->port(), pages, count);
         });
         QObject::connect(j, &StepRunner::downloadStatus, [&, j](const QString& text) {
             progress.endBar(j->port());
-            std::cout << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
+            told << prefix(j->port()) << text.toStdString() << "\n" << std::flush;
         });
+        if (telling.verbose) {
+            const SerialLink& link = j->link();
+            // The settings once the port is open, and again whenever they change (a baud step).
+            QObject::connect(&link, &SerialLink::statusChanged, [j, &link] {
+                if (link.isOpen())
+                    std::cerr << "velno: " << j->port().toStdString() << ": "
+                              << link.lineSettingsText().toStdString() << "\n"
+                              << std::flush;
+            });
+            QObject::connect(&link, &SerialLink::bytesSent, [&, j](const Bytes& bytes) {
+                std::cerr << traceLine(began.nsecsElapsed() / 1e9, j->port(), '>', bytes) << "\n"
+                          << std::flush;
+            });
+            QObject::connect(&link, &SerialLink::bytesReceived, [&, j](const Bytes& bytes) {
+                std::cerr << traceLine(began.nsecsElapsed() / 1e9, j->port(), '<', bytes) << "\n"
+                          << std::flush;
+            });
+        }
         QObject::connect(j, &StepRunner::ended, [&, j] {
             progress.endBar(j->port());
             if (j->outcome() != RunOutcome::Done)
@@ -86,21 +119,22 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base,
     int status = kDone;
     for (const auto& job : jobs) {
         status = std::max(status, static_cast<int>(job->outcome()));
-        if (!several)
+        if (!several || (telling.quiet && job->outcome() == RunOutcome::Done))
             continue;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f", job->elapsedMs() / 1000.0);
         const std::string port = job->port().toStdString();
-        std::cout << (job->outcome() == RunOutcome::Done
-                          ? said(QT_TRANSLATE_NOOP("velno", "{port}  done  {seconds} s"),
-                                 {{"port", port}, {"seconds", seconds}})
-                          : said(QT_TRANSLATE_NOOP("velno",
-                                                   "{port}  failed ({status}): {why}  {seconds} s"),
-                                 {{"port", port},
-                                  {"status", std::to_string(static_cast<int>(job->outcome()))},
-                                  {"why", failureText(*job)},
-                                  {"seconds", seconds}}))
-                  << "\n";
+        (job->outcome() == RunOutcome::Done ? told : std::cout)
+            << (job->outcome() == RunOutcome::Done
+                    ? said(QT_TRANSLATE_NOOP("velno", "{port}  done  {seconds} s"),
+                           {{"port", port}, {"seconds", seconds}})
+                    : said(QT_TRANSLATE_NOOP("velno",
+                                             "{port}  failed ({status}): {why}  {seconds} s"),
+                           {{"port", port},
+                            {"status", std::to_string(static_cast<int>(job->outcome()))},
+                            {"why", failureText(*job)},
+                            {"seconds", seconds}}))
+            << "\n";
     }
     std::cout.flush();
     // Ended by Ctrl-C: the shell's status for it. A job stopped by SIGTERM or SIGHUP tells its

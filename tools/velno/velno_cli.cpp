@@ -1,5 +1,6 @@
 #include "tools/velno/velno_cli.h"
 
+#include "protocol/nearest_words.h"
 #include "serial/line_clock.h"
 #include "serial/serial_link.h"
 #include "tools/velno/command_listing.h"
@@ -9,6 +10,7 @@
 #include "tools/velno/velno_options.h"
 #include "tools/velno/velno_words.h"
 #include "translations/option_refusal.h"
+#include "translations/program_version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,6 +19,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace velno {
 
@@ -58,6 +62,23 @@ std::optional<int> positive(const QString& text) {
     return value;
 }
 
+// The options nearest to one that is unknown, as typed with two dashes: "--port or --baud";
+// empty when none is near.
+std::string nearestOptions(const QString& typed) {
+    QString bare = typed;
+    while (bare.startsWith(QLatin1Char('-')))
+        bare.remove(0, 1);
+    std::vector<std::string> names{"language"};
+    for (const OptionDeclaration& option : optionDeclarations())
+        for (const char* spelling : option.spellings)
+            if (spelling && std::string_view(spelling).size() > 2)
+                names.emplace_back(spelling + 2);
+    std::vector<std::string> near = nearestWords(bare.toStdString(), names);
+    for (std::string& name : near)
+        name.insert(0, "--");
+    return alternatives(near, said(QT_TRANSLATE_NOOP("velno", " or ")));
+}
+
 } // namespace
 
 int runVelno(const QStringList& args) {
@@ -70,6 +91,10 @@ int runVelno(const QStringList& args) {
         const std::string option = refused->option.toStdString();
         switch (refused->kind) {
         case OptionRefusal::Kind::UnknownOption:
+            if (const std::string near = nearestOptions(refused->option); !near.empty())
+                return usage(said(
+                    QT_TRANSLATE_NOOP("velno", "unknown option {option}; did you mean {near}?"),
+                    {{"option", quoted(refused->option)}, {"near", near}}));
             // A word with one dash used to be an argument: say how it still is one.
             if (oneDashWord(refused->option))
                 return usage(said(QT_TRANSLATE_NOOP("velno", "unknown option {option}; an "
@@ -150,7 +175,7 @@ int runVelno(const QStringList& args) {
     const bool help = call.isSet("help");
 
     if (call.isSet("version")) {
-        std::cout << "velno " VELNO_VERSION "\n";
+        std::cout << versionLine("velno", VELNO_VERSION) << "\n";
         return kDone;
     }
     if (call.arguments.isEmpty()) {
@@ -162,9 +187,19 @@ int runVelno(const QStringList& args) {
     }
     const QString name = call.arguments.takeFirst();
     const CommandDeclaration* command = findCommand(name);
-    if (!command)
+    if (!command) {
+        std::vector<std::string> names;
+        for (const CommandDeclaration& each : commandDeclarations())
+            names.emplace_back(each.name);
+        const auto near = nearestWords(name.toStdString(), names);
+        if (!near.empty())
+            return usage(
+                said(QT_TRANSLATE_NOOP("velno", "unknown command {command}; did you mean {near}?"),
+                     {{"command", quoted(name)},
+                      {"near", alternatives(near, said(QT_TRANSLATE_NOOP("velno", " or ")))}}));
         return usage(said(QT_TRANSLATE_NOOP("velno", "unknown command {command}"),
                           {{"command", quoted(name)}}));
+    }
     if (help && std::string(command->name) == "send" && !call.arguments.isEmpty()) {
         const QString wanted = call.arguments.join(QLatin1Char(' '));
         const CommandEntry* sent = findCommandByName(wanted.toStdString());
@@ -197,6 +232,7 @@ int runVelno(const QStringList& args) {
         return usage(said(QT_TRANSLATE_NOOP("velno", "only {commands} take several --port"),
                           {{"commands", several}}));
     }
+    call.portGiven = !call.ports.isEmpty();
     if (call.ports.isEmpty())
         call.ports << SerialLink::defaultPortName();
     return command->run(call);

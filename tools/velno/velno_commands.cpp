@@ -135,7 +135,8 @@ int runDetect(CommandCall& call) {
     if (!takes(call, "detect", 0, QT_TRANSLATE_NOOP("velno", "no argument")))
         return kUsage;
     return runJobs(call.ports, call.settings, oneStep(step::FindRate{true}),
-                   call.barOut ? *call.barOut : std::cerr);
+                   call.barOut ? *call.barOut : std::cerr,
+                   Telling{call.isSet("quiet"), call.isSet("verbose")});
 }
 
 int runPrintBmp(CommandCall& call) {
@@ -169,7 +170,7 @@ int runDownload(CommandCall& call) {
     if (!takes(call, "download", 1, QT_TRANSLATE_NOOP("velno", "one folder or .Rom file")))
         return kUsage;
     // The folder's "BmpImage.Rom" is written once a port has opened.
-    auto download = prepareDownload(call.arguments[0].toStdString(), "download: ", std::cout,
+    auto download = prepareDownload(call.arguments[0].toStdString(), "download: ", call.told(),
                                     std::cerr, RomFileWrite::WhenSending);
     if (!download)
         return kUsage;
@@ -186,9 +187,9 @@ int runScript(CommandCall& call) {
     if (call.arguments[0] == QLatin1String("-")) {
         const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
         if (text)
-            script = prepareScriptText(*text, kStandardInput, {}, std::cout, std::cerr);
+            script = prepareScriptText(*text, kStandardInput, {}, call.told(), std::cerr);
     } else {
-        script = prepareScript(call.arguments[0].toStdString(), std::cout, std::cerr);
+        script = prepareScript(call.arguments[0].toStdString(), call.told(), std::cerr);
     }
     if (!script)
         return kUsage;
@@ -199,8 +200,8 @@ int runExportC(CommandCall& call) {
     if (call.arguments.size() != 1 || !call.isSet("o"))
         return usage(said(
             QT_TRANSLATE_NOOP("velno", "export-c takes a script, -o and the C file to write")));
-    return exportScriptC(call.arguments[0].toStdString(), call.value("o").toStdString(), std::cout,
-                         std::cerr);
+    return exportScriptC(call.arguments[0].toStdString(), call.value("o").toStdString(),
+                         call.told(), std::cerr);
 }
 
 int runDemo(CommandCall& call) {
@@ -229,13 +230,25 @@ QString CommandCall::value(const char* name) const {
     return it == set.end() ? QString() : it->second;
 }
 
+std::ostream& CommandCall::told() const {
+    static std::ostream nowhere(nullptr);
+    return isSet("quiet") ? nowhere : std::cout;
+}
+
 int CommandCall::runOnPorts(const std::vector<step::Step>& steps) const {
+    const Telling telling{isSet("quiet"), isSet("verbose")};
+    // The port was not named: which one is used is said, as a mistaken default otherwise
+    // passes in silence.
+    if (!portGiven && !telling.quiet)
+        std::cerr << said(QT_TRANSLATE_NOOP("velno", "velno: using {port} (no --port given)"),
+                          {{"port", ports.value(0).toStdString()}})
+                  << "\n";
     if (value("baud") != QLatin1String("auto"))
-        return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr);
+        return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr, telling);
     // --baud auto: the rate the module answers at is found first, and the steps run at it.
     std::vector<step::Step> found = oneStep(step::FindRate{false});
     found.insert(found.end(), steps.begin(), steps.end());
-    return runJobs(ports, settings, found, barOut ? *barOut : std::cerr);
+    return runJobs(ports, settings, found, barOut ? *barOut : std::cerr, telling);
 }
 
 const std::vector<CommandDeclaration>& commandDeclarations() {

@@ -19,10 +19,14 @@ struct CommandCall {
     std::map<QString, QString> set; // every option given, by its first name: its last value
     QStringList ports;              // at least one; several only for a command that takes them
     StepRunnerSettings settings;    // --baud and --timeout
+    bool portGiven = false;         // false: the platform's first port is used
     std::ostream* barOut = nullptr; // where a progress bar may draw
 
     bool isSet(const char* name) const { return set.count(QLatin1String(name)) > 0; }
     QString value(const char* name) const;
+    // Where what a command tells besides its answers and errors goes: standard output, or
+    // nowhere under --quiet.
+    std::ostream& told() const;
 
     // Runs `steps` on every port; returns the exit status.
     int runOnPorts(const std::vector<step::Step>& steps) const;

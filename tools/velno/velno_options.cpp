@@ -61,6 +61,16 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
                                     "checks the module followed, and both switch back after"),
          "download"},
         {{"-o", nullptr}, "FILE", QT_TRANSLATE_NOOP("velno", "the C file to write"), "export-c"},
+        {{"-q", "--quiet"},
+         "",
+         QT_TRANSLATE_NOOP("velno", "only errors: nothing on standard output but the answers "
+                                    "asked for"),
+         nullptr},
+        {{"-v", "--verbose"},
+         "",
+         QT_TRANSLATE_NOOP("velno", "on standard error, the port and line settings used and "
+                                    "every packet sent and every answer, as hex with its time"),
+         nullptr},
         {{"--answers", nullptr},
          "PORT",
          QT_TRANSLATE_NOOP("velno", "a second port on the module's transmit line: its answers "
@@ -79,7 +89,10 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
          QT_TRANSLATE_NOOP("velno", "the rows, also written into FILE as they come"),
          "decode listen"},
         {{"-h", "--help"}, "", QT_TRANSLATE_NOOP("velno", "this text"), nullptr},
-        {{"--version", nullptr}, "", QT_TRANSLATE_NOOP("velno", "the program's version"), nullptr},
+        {{"-V", "--version"},
+         "",
+         QT_TRANSLATE_NOOP("velno", "the program's version and the Qt version"),
+         nullptr},
     };
     return options;
 }

@@ -193,8 +193,8 @@ TEST(VelnoCommands, SendNameHelpShowsThatCommandAndVersionTheProjects) {
          2,
          "velno: send: unknown command 'NOPE': velno commands lists them\nTry 'velno --help'.\n"},
         {{"commands", "x"}, 2, "velno: commands takes no argument\n"},
-        {{"--version"}, 0, "velno " VELNO_VERSION "\n"},
-        {{"send", "CL", "--version"}, 0, "velno " VELNO_VERSION "\n"},
+        {{"--version"}, 0, "velno " VELNO_VERSION " (Qt "},
+        {{"send", "CL", "--version"}, 0, "velno " VELNO_VERSION " (Qt "},
     };
     for (const auto& c : cases) {
         Velno velno(c.args);

@@ -1,4 +1,4 @@
-#include "sim/sim_options.h"
+#include "tools/velno-sim/sim_command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace velno::sim {
 namespace {
 
 TEST(SimOptions, HelpListsEveryOption) {
-    const std::string help = SimOptions::helpText();
+    const std::string help = simHelpText();
     for (const char* name : {"--port",
                              "--headless",
                              "--screenshot",
@@ -29,6 +29,23 @@ TEST(SimOptions, HelpListsEveryOption) {
                              "--vanish-after"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
+}
+
+// Every option the help and the completion name is one the parser takes, and the other way
+// round: a value-taking option refused without its value, a switch taken alone.
+TEST(SimOptions, EveryDeclaredOptionIsReadAndNoOtherIs) {
+    const std::string help = simHelpText();
+    for (const std::string& name : simOptionNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(help.find(name + " "), std::string::npos);
+        std::string error;
+        const auto alone = parseSimOptions({name}, &error);
+        EXPECT_TRUE(alone || error.find(name) != std::string::npos) << error;
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(parseSimOptions({"--bogus"}, &error));
+    EXPECT_EQ(error, "unknown option --bogus");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "images/rom_commands.h"
+#include "tools/velno-rom/rom_commands.h"
 
 #include "images/bmp_headers.h"
 #include "images/bounded_file_reader.h"
@@ -7,8 +7,10 @@
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
-#include "images/png_writer.h"
-#include "images/rom_tool_words.h"
+#include "tools/velno-rom/velno_rom_words.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdlib>
@@ -111,14 +113,14 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
             << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{folder}: no such folder"),
                            {{"folder", escapedFileName(dir.string())}})
             << "\n";
-        return 1;
+        return kRomFailed;
     }
     if (!fs::is_directory(dir, ec)) {
         err << "velno-rom: "
             << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{folder}: not a folder"),
                            {{"folder", escapedFileName(dir.string())}})
             << "\n";
-        return 1;
+        return kRomFailed;
     }
     const ImageRomBuild result = buildImageRomInFolder(dir);
     for (const FileOutcome& file : result.files) {
@@ -157,7 +159,7 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
             << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file} was not replaced"),
                            {{"file", kRomFileName}})
             << "\n";
-        return 1;
+        return kRomFailed;
     }
     // Every line the status label showed, also those it dropped when it was emptied.
     for (const FileOutcome& file : result.files)
@@ -174,13 +176,13 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
                    {{"size", std::to_string(result.RomTotalSize)},
                     {"most", std::to_string(module::kMaxRomSize)}})
             << "\n";
-    return 0;
+    return kRomDone;
 }
 
 int listRomFile(const fs::path& file, std::ostream& out, std::ostream& err) {
     const std::optional<Bytes> rom = readRomFile(file, err);
     if (!rom)
-        return 1;
+        return kRomFailed;
     const RomChain chain = readRomChain(*rom);
     // Right-aligned over the columns below: 6, 8, 7, 8 and 13 characters wide.
     out << romToolText(QT_TRANSLATE_NOOP("velno-rom", "number  offset  width  height  pixel bytes"))
@@ -193,19 +195,35 @@ int listRomFile(const fs::path& file, std::ostream& out, std::ostream& err) {
             << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
                            {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
             << "\n";
-        return 1;
+        return kRomFailed;
     }
     out << romToolText(
                QT_TRANSLATE_NOOP("velno-rom", "end marker at byte {offset}, {count} image(s)"),
                {{"offset", std::to_string(rom->size() - kRomEndMarkerLength)},
                 {"count", std::to_string(chain.records.size())}})
         << "\n";
-    return 0;
+    return kRomDone;
 }
 
 namespace {
 
 // The record's pixels as top-down PNG rows, or the reason they cannot be drawn.
+// A one-bit PNG of `rows` (top row first, (width + 7) / 8 bytes a row, the leftmost pixel in
+// the most significant bit): bit 1 white, bit 0 black.
+Bytes monochromePng(int width, int height, const Bytes& rows) {
+    QImage image(width, height, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    const std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(stride * y), stride,
+                    image.scanLine(y));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Bytes(encoded.begin(), encoded.end());
+}
+
 std::optional<std::string> pngRows(const Bytes& rom, const RomRecord& r, bool onesBlack,
                                    Bytes& rows) {
     if (r.width == 0 || r.height == 0)
@@ -240,7 +258,7 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
                    std::ostream& err) {
     const std::optional<Bytes> rom = readRomFile(file, err);
     if (!rom)
-        return 1;
+        return kRomFailed;
     const RomChain chain = readRomChain(*rom);
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -249,7 +267,7 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
             << romToolText(QT_TRANSLATE_NOOP("velno-rom", "cannot make the folder {folder}"),
                            {{"folder", escapedFileName(dir.string())}})
             << "\n";
-        return 1;
+        return kRomFailed;
     }
     int status = 0;
     Bytes rows;
@@ -259,15 +277,15 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
                 << romToolText(QT_TRANSLATE_NOOP("velno-rom", "record {number}: {reason}"),
                                {{"number", std::to_string(r.number)}, {"reason", *why}})
                 << "\n";
-            status = 1;
+            status = kRomFailed;
             continue;
         }
-        const Bytes png = encodePngGray1(r.width, std::uint32_t(std::abs(int(r.height))), rows);
+        const Bytes png = monochromePng(r.width, std::abs(int(r.height)), rows);
         const fs::path target = dir / (std::to_string(r.number) + ".png");
         // Replaces the name: a link at it is not written through.
         if (const auto error = replaceFile(target, png)) {
             err << "velno-rom: " << escapedFileName(*error) << "\n";
-            status = 1;
+            status = kRomFailed;
             continue;
         }
         out << escapedFileName(target.string()) << "\n";
@@ -277,7 +295,7 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
             << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file}: broken chain: {reason}"),
                            {{"file", escapedFileName(file.string())}, {"reason", chain.error}})
             << "\n";
-        status = 1;
+        status = kRomFailed;
     }
     return status;
 }
