@@ -216,6 +216,10 @@ void MainWindow::setTrafficMonitor(QDockWidget* monitor) {
         splitDockWidget(moduleScreen_, monitor_, Qt::Vertical);
 }
 
+ModuleScreenDock* MainWindow::moduleScreen() const {
+    return qobject_cast<ModuleScreenDock*>(moduleScreen_);
+}
+
 void MainWindow::setModuleScreen(ModuleScreenDock* screen) {
     moduleScreen_ = screen;
     addDock(screen, tr("Module screen"), QKeySequence(Qt::CTRL | Qt::Key_D), 0);

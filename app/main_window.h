@@ -70,6 +70,7 @@ public:
     // The virtual module's screen: docked at the right of the designed area, above the monitor.
     // Its size menu joins the View menu.
     void setModuleScreen(ModuleScreenDock* screen);
+    ModuleScreenDock* moduleScreen() const;
     // The screen designer: a dock of its own beside the designed area, hidden until shown from
     // the View menu ("Screen designer", Ctrl+E).
     void setScreenDesigner(QDockWidget* designer);

@@ -101,10 +101,11 @@ void ModuleScreenDock::showLineInUse(const SerialLink& link, const QString& modu
         notConnected_->hide();
         return;
     }
-    notConnected_->setText(
-        link.isOpen()
-            ? tr("not connected: the panel uses %1").arg(QDir::toNativeSeparators(link.portName()))
-            : tr("not connected: the panel has no port open"));
+    const QString port = QDir::toNativeSeparators(link.portName());
+    notConnected_->setText(link.listensOnly()
+                               ? tr("listening to %1: what the tapped line drew").arg(port)
+                           : link.isOpen() ? tr("not connected: the panel uses %1").arg(port)
+                                           : tr("not connected: the panel has no port open"));
     notConnected_->setGeometry(0, 0, view_->width(), notConnected_->heightForWidth(view_->width()));
     notConnected_->show();
     notConnected_->raise();

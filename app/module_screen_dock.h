@@ -40,7 +40,8 @@ public:
     void fitScale();
 
     // Watches which port `link` uses: while it is not `modulePort`, the virtual module's, a
-    // line over the picture says so ("not connected: the panel uses /dev/ttyS0").
+    // line over the picture says so ("not connected: the panel uses /dev/ttyS0", or "listening
+    // to /dev/ttyUSB1: what the tapped line drew" while the panel listens).
     void followLink(const SerialLink& link, const QString& modulePort);
     // That line; empty while the panel uses the virtual module.
     QString notConnectedText() const;

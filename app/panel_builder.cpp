@@ -7,6 +7,7 @@
 #include "app/demo_runner.h"
 #include "app/designer/screen_designer.h"
 #include "app/graphic_page.h"
+#include "app/listen_mode.h"
 #include "app/main_window.h"
 #include "app/port_menu.h"
 #include "app/screen_panel.h"
@@ -99,6 +100,17 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     window.setTrafficMonitor(panel.monitor);
     QObject::connect(panel.monitor, &TrafficMonitorDock::message, &window,
                      &MainWindow::showMessage);
+    panel.listen = std::make_unique<ListenMode>(line, window);
+    QObject::connect(panel.portMenu, &PortMenu::listenRequested, panel.listen.get(),
+                     [&window, &link, listen = panel.listen.get()](const QString& port) {
+                         listen->start(port);
+                         window.showMessage(link.statusText());
+                     });
+    QObject::connect(panel.portMenu, &PortMenu::stopListeningRequested, panel.listen.get(),
+                     [&window, &link, listen = panel.listen.get()] {
+                         listen->stop();
+                         window.showMessage(link.statusText());
+                     });
     // The screen designer, sending through the same line; its flash images are those of the
     // BMP page's folder.
     panel.designer = new ScreenDesignerDock(&link, &line);

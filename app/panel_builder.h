@@ -10,6 +10,7 @@ class DemoController;
 class DemoRunner;
 class GraphicPage;
 class LineOwner;
+class ListenMode;
 class MainWindow;
 class PanelRandom;
 class PortMenu;
@@ -43,6 +44,7 @@ struct Panel {
     std::unique_ptr<DemoRunner> demoRunner;
     std::unique_ptr<DemoController> demos;
     std::unique_ptr<ScriptRunController> scripts;
+    std::unique_ptr<ListenMode> listen; // Port ▸ "Listen only…"
 };
 
 // Builds every page, the port menu, the traffic monitor, the demonstrations and the script

@@ -29,9 +29,11 @@ void PortMenu::updateEnabled() {
     if (reconnect_)
         reconnect_->setEnabled(!link.isOpen() && !link.portName().isEmpty());
     if (measure_)
-        measure_->setEnabled(link.isOpen() && !line_.busy());
+        measure_->setEnabled(link.isOpen() && !line_.busy() && !link.listensOnly());
     if (findRate_)
-        findRate_->setEnabled(link.isOpen() && !line_.busy());
+        findRate_->setEnabled(link.isOpen() && !line_.busy() && !link.listensOnly());
+    if (stopListening_)
+        stopListening_->setEnabled(link.listensOnly());
 }
 
 void PortMenu::rebuild() {
@@ -72,6 +74,17 @@ void PortMenu::rebuild() {
         if (ok && !name.trimmed().isEmpty())
             switchTo(name.trimmed());
     });
+    addAction(tr("Listen only…"), this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(
+            parentWidget(), tr("Listen only"),
+            tr("Port to listen to, without ever writing to it (e.g. /dev/ttyUSB1, COM4):"),
+            QLineEdit::Normal, line_.link().portName(), &ok);
+        if (ok && !name.trimmed().isEmpty())
+            emit listenRequested(name.trimmed());
+    })->setObjectName(QStringLiteral("actListenOnly"));
+    stopListening_ = addAction(tr("Stop listening"), this, &PortMenu::stopListeningRequested);
+    stopListening_->setObjectName(QStringLiteral("actStopListening"));
     addSeparator();
     reconnect_ = addAction(tr("Reconnect"), this, [this] { switchTo(line_.link().portName()); });
     reconnect_->setObjectName(QStringLiteral("actReconnect"));

@@ -29,6 +29,9 @@ public:
 
 signals:
     void message(const QString& text);
+    // "Listen only…" with the port typed, and "Stop listening".
+    void listenRequested(const QString& port);
+    void stopListeningRequested();
 
 private:
     void rebuild();
@@ -38,6 +41,7 @@ private:
     QAction* reconnect_ = nullptr;
     QAction* measure_ = nullptr;
     QAction* findRate_ = nullptr;
+    QAction* stopListening_ = nullptr;
     QString virtualPort_;
 };
 

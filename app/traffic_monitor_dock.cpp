@@ -100,8 +100,12 @@ TrafficMonitorDock::TrafficMonitorDock(SerialLink& link, QWidget* parent)
         log_.addSent(bytes, now(), sendLine_->sending());
         saver_->captureSent(bytes);
     });
-    connect(&link, &SerialLink::bytesReceived, this, [this, now](const Bytes& bytes) {
-        log_.addReceived(bytes, now());
+    connect(&link, &SerialLink::bytesReceived, this, [this, &link, now](const Bytes& bytes) {
+        // A port that only listens hears the traffic to the module, never its answers.
+        if (link.listensOnly())
+            log_.addSent(bytes, now());
+        else
+            log_.addReceived(bytes, now());
         saver_->captureReceived(bytes);
     });
     connect(&link, &SerialLink::bytesDropped, this,

@@ -4,6 +4,7 @@
 #include "images/rom_source.h"
 #include "images/safe_file_writer.h"
 #include "script/c_export.h"
+#include "script/c_names.h"
 #include "script/command_script.h"
 #include "script/script_writer.h"
 #include "serial/flash_download_job.h"
@@ -63,9 +64,14 @@ void TrafficSaver::saveSelectionAsScriptAsked() {
 }
 
 void TrafficSaver::saveAsCAsked() {
-    saveSentAs(TrafficMonitorDock::tr("Save as C"), QStringLiteral("velno_session.c"),
-               TrafficMonitorDock::tr("C files (*.c)"),
-               [this](const QString& path, Saved* saved) { return saveAsC(path, saved); });
+    saveSentAs(
+        TrafficMonitorDock::tr("Save as C"), QStringLiteral("velno_session.c"),
+        TrafficMonitorDock::tr("C files (*.c)"),
+        [this](const QString& path, Saved* saved) { return saveAsC(path, saved); },
+        [](const QString& path) {
+            const auto refused = cNameRefusal(QFileInfo(path).completeBaseName().toStdString());
+            return refused ? QString::fromStdString(*refused) : QString();
+        });
 }
 
 void TrafficSaver::captureToggled(QAction* capture, bool on) {
@@ -82,8 +88,16 @@ void TrafficSaver::captureToggled(QAction* capture, bool on) {
 }
 
 void TrafficSaver::saveSentAs(const QString& title, const QString& suggested, const QString& filter,
-                              const std::function<bool(const QString&, Saved*)>& save) {
-    const QString path = QFileDialog::getSaveFileName(window_, title, suggested, filter);
+                              const std::function<bool(const QString&, Saved*)>& save,
+                              const std::function<QString(const QString&)>& refusal) {
+    QString path = QFileDialog::getSaveFileName(window_, title, suggested, filter);
+    // A name the file cannot have is told, and another asked for.
+    while (!path.isEmpty() && refusal && !refusal(path).isEmpty()) {
+        QMessageBox::warning(
+            window_, TrafficMonitorDock::tr("Traffic monitor"),
+            TrafficMonitorDock::tr("%1\nChoose another file name.").arg(refusal(path)));
+        path = QFileDialog::getSaveFileName(window_, title, path, filter);
+    }
     if (path.isEmpty())
         return;
     Saved saved;
@@ -183,10 +197,13 @@ bool TrafficSaver::saveAsC(const QString& path, Saved* saved) {
         lastSaveError_ = QString::fromStdString(parsed.error->text());
         return false;
     }
-    // The function is named after the file, as velno export-c names it.
-    std::string name = QFileInfo(path).completeBaseName().toStdString();
-    if (!isCIdentifier(name))
-        name = "velno_session";
+    // The function is named after the file, as velno export-c names it; a name the C file
+    // cannot define is refused, never replaced by another.
+    const std::string name = QFileInfo(path).completeBaseName().toStdString();
+    if (const auto refused = cNameRefusal(name)) {
+        lastSaveError_ = QString::fromStdString(*refused);
+        return false;
+    }
     // A download's image ROM is built again from its folder and embedded.
     CExportFiles files;
     files.rom = [](const std::string& source, std::string& error) -> std::optional<EmbeddedRom> {

@@ -78,9 +78,11 @@ private:
     // Writes a saved log or script through the safe writer; false with lastSaveError_ set.
     bool writeSaved(const QString& path, const std::string& text);
     // Asks where to save the sent traffic, saves it with `save`, and tells what went into
-    // which file, or why nothing did.
+    // which file, or why nothing did. A file name `refusal` gives a reason for is told and
+    // another one asked for.
     void saveSentAs(const QString& title, const QString& suggested, const QString& filter,
-                    const std::function<bool(const QString&, Saved*)>& save);
+                    const std::function<bool(const QString&, Saved*)>& save,
+                    const std::function<QString(const QString&)>& refusal = {});
     // The script of the sent traffic of `rows`, its downloads included; `header` names the
     // program, the date and the port in comments first.
     WrittenScript scriptOf(Rows rows, bool header) const;

@@ -219,6 +219,13 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
         body << "    /* " << commentText(where) << " */\n";
         if (const auto* send = std::get_if<ScriptSend>(&step.action)) {
             const CommandEntry& entry = command(send->command);
+            // A query waits for its answer, as velno run's does, so that the answer is not left
+            // on the line for the next exchange (a download) to take for its own.
+            if (entry.id == CommandId::GetId || entry.id == CommandId::ReadBufferFree) {
+                call(entry.id == CommandId::GetId ? "velno_get_id(dev, 0)"
+                                                  : "velno_read_buffer_free(dev, 0)");
+                continue;
+            }
             const std::string fn = std::string("velno_") + firmwareFunctionName(entry.id);
             switch (entry.framing) {
             case Framing::Packet: {

@@ -8,6 +8,7 @@
 #include "images/rom_source.h"
 #include "protocol/translatable_text.h"
 #include "script/c_export.h"
+#include "script/c_names.h"
 #include "script/command_script.h"
 
 #include <filesystem>
@@ -19,14 +20,15 @@ namespace velno {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> cFileNameRefusal(const fs::path& target) {
+std::optional<std::string> cFileNameRefusal(const fs::path& target, bool withSize) {
     const std::string name = target.stem().string();
-    if (isCIdentifier(name))
+    auto why = cNameRefusal(name);
+    // An image ROM's file defines NAME_size as well.
+    if (!why && withSize)
+        why = cNameRefusal(name + "_size");
+    if (!why)
         return std::nullopt;
-    return coreText("Script",
-                    QT_TRANSLATE_NOOP("Script", "export-c: the C file's name must make a C "
-                                                "identifier, got '{name}'"),
-                    {{"name", escapedFileName(name)}});
+    return "export-c: " + *why;
 }
 
 int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,

@@ -9,9 +9,11 @@
 // file for the firmware library, each in its program's words.
 namespace velno {
 
-// The C file's name without its extension names what the file defines: why `target` cannot
-// (the refusal, in the operator's language), nothing when it can.
-std::optional<std::string> cFileNameRefusal(const std::filesystem::path& target);
+// The C file's name without its extension names what the file defines (see c_names.h): why
+// `target` cannot (the refusal, in the operator's language), nothing when it can. `withSize`:
+// the file defines NAME_size too, as an image ROM's does.
+std::optional<std::string> cFileNameRefusal(const std::filesystem::path& target,
+                                            bool withSize = false);
 
 // velno export-c SCRIPT -o NAME.c: the script as a C function `velno_status NAME(velno_dev *)`
 // of the firmware library, its download folders and BMP files embedded. Returns the exit

@@ -186,6 +186,11 @@ bool LineOwner::reopen(const QString& portName) {
     return open(portName, link_.lineSettingsText());
 }
 
+bool LineOwner::listen(const QString& portName) {
+    endJob(JobEnd::PortClosed, tr("the port was closed"));
+    return link_.open(portName, link_.lineSettingsText(), PortAccess::ListenOnly);
+}
+
 void LineOwner::close() {
     endJob(JobEnd::PortClosed, tr("the port was closed"));
     link_.close();

@@ -84,6 +84,9 @@ public:
     bool open(const QString& portName, const QString& settings = {});
     // Opens the port again under the same or another name, at the current settings.
     bool reopen(const QString& portName);
+    // Opens `portName` for listening only, at the current line settings: the running job ends,
+    // and nothing can be written to the port (PortAccess::ListenOnly) until it is opened again.
+    bool listen(const QString& portName);
     void close();
     // The program ends: the job ends without another byte written, and the port is closed.
     void shutdown();

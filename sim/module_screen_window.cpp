@@ -21,7 +21,7 @@ constexpr int kTickMs = 125; // fast flash changes every tick, flash every four
 } // namespace
 
 ModuleScreenWindow::ModuleScreenWindow(const ModuleModel& model, QWidget* parent)
-    : QWidget(parent), model_(model) {
+    : QWidget(parent), model_(&model) {
     setWindowTitle(tr("Module screen"));
     auto* layout = new QVBoxLayout(this);
     canvas_ = new LcdCanvas(this);
@@ -68,7 +68,7 @@ void ModuleScreenWindow::setViewedLayer(int layer) {
 
 bool ModuleScreenWindow::anyFlashing() const {
     for (int n = 1; n <= 3; ++n) {
-        const LayerMode mode = model_.layerMode(n);
+        const LayerMode mode = model_->layerMode(n);
         if (mode == LayerMode::Flash || mode == LayerMode::FastFlash)
             return true;
     }
@@ -77,12 +77,12 @@ bool ModuleScreenWindow::anyFlashing() const {
 
 QString ModuleScreenWindow::statusText() const {
     const QString text = tr("Contrast %1   Backlight %2   Graphic layer %3   Cursor %4, %5%6")
-                             .arg(model_.contrast())
-                             .arg(model_.backlight() ? tr("on") : tr("off"))
-                             .arg(model_.graphicLayer())
-                             .arg(model_.cursorX())
-                             .arg(model_.cursorY())
-                             .arg(model_.cursorShown() ? tr(" shown") : QString());
+                             .arg(model_->contrast())
+                             .arg(model_->backlight() ? tr("on") : tr("off"))
+                             .arg(model_->graphicLayer())
+                             .arg(model_->cursorX())
+                             .arg(model_->cursorY())
+                             .arg(model_->cursorShown() ? tr(" shown") : QString());
     // The line wraps between the facts (three blanks apart), never inside one ("Cursor" on one
     // line and its place on the next).
     const QString separator = QStringLiteral("   ");
@@ -102,24 +102,25 @@ void ModuleScreenWindow::refresh() {
     const bool slowOn = (ticks_ / 4) % 2 == 0;
     const int layer = viewedLayer();
     if (layer >= 1 && layer <= 3) {
-        image_ = lcdImage(model_.layer(layer).bits(), model_.backlight(), model_.contrast());
+        image_ = lcdImage(model_->layer(layer).bits(), model_->backlight(), model_->contrast());
     } else {
-        image_ = lcdImage(model_.composite(slowOn, fastOn), model_.backlight(), model_.contrast());
-        if (model_.cursorShown() && model_.layerVisible(1, slowOn, fastOn) && fastOn) {
+        image_ =
+            lcdImage(model_->composite(slowOn, fastOn), model_->backlight(), model_->contrast());
+        if (model_->cursorShown() && model_->layerVisible(1, slowOn, fastOn) && fastOn) {
             // The text cursor blinks with the fast phase over the text layer.
-            const CellSize cell = cellSize(model_.fontSize());
+            const CellSize cell = cellSize(model_->fontSize());
             QPainter painter(&image_);
-            const QColor ink = lcdInk(model_.backlight(), model_.contrast());
-            const int x = model_.cursorX();
-            const int y = model_.cursorY();
-            if (model_.cursorShape() == CursorShape::Underline)
+            const QColor ink = lcdInk(model_->backlight(), model_->contrast());
+            const int x = model_->cursorX();
+            const int y = model_->cursorY();
+            if (model_->cursorShape() == CursorShape::Underline)
                 painter.fillRect(x, y + cell.height - 2, cell.width, 2, ink);
             else
                 painter.fillRect(x, y, cell.width, cell.height, ink);
         }
     }
     status_->setText(statusText());
-    if (anyFlashing() || model_.cursorShown()) {
+    if (anyFlashing() || model_->cursorShown()) {
         if (!flashTimer_.isActive())
             flashTimer_.start();
     } else {

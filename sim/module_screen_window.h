@@ -34,6 +34,13 @@ public:
     int scale() const { return scale_; }
     void setScale(int scale);
 
+    // The module whose display is shown (not owned): the virtual module, or a line listened to.
+    const ModuleModel& model() const { return *model_; }
+    void showModel(const ModuleModel& model) {
+        model_ = &model;
+        refresh();
+    }
+
 public slots:
     void refresh();
 
@@ -41,7 +48,7 @@ private:
     void tick();
     bool anyFlashing() const;
 
-    const ModuleModel& model_;
+    const ModuleModel* model_;
     LcdCanvas* canvas_;
     int scale_ = kLargeScale;
     QComboBox* view_;

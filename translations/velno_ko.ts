@@ -759,10 +759,6 @@
         <translation>UTF-8 텍스트가 필요합니다</translation>
     </message>
     <message>
-        <source>export-c: the C file&apos;s name must make a C identifier, got &apos;{name}&apos;</source>
-        <translation>export-c: C 파일의 이름은 C 식별자가 되어야 하는데 &apos;{name}&apos;입니다</translation>
-    </message>
-    <message>
         <source>unknown command &apos;{got}&apos;; did you mean {near}?</source>
         <translation>알 수 없는 명령 &apos;{got}&apos;; {near}을(를) 말씀하신 건가요?</translation>
     </message>
@@ -777,6 +773,34 @@
     <message>
         <source>&apos;{word}&apos; is neither hex nor text: expected hex digits, two a byte, or text in double quotes</source>
         <translation>&apos;{word}&apos;는 16진수도 텍스트도 아닙니다: 한 바이트에 두 자리씩 16진 숫자를 쓰거나, 텍스트는 큰따옴표 안에 쓰십시오</translation>
+    </message>
+    <message>
+        <source>&apos;{name}&apos; cannot name the C code: {why}</source>
+        <translation>&apos;{name}&apos;(은)는 C 코드의 이름이 될 수 없습니다: {why}</translation>
+    </message>
+    <message>
+        <source>it is a keyword of C</source>
+        <translation>C의 키워드입니다</translation>
+    </message>
+    <message>
+        <source>it is not a C identifier (letters, digits and _, not beginning with a digit)</source>
+        <translation>C 식별자가 아닙니다(영문자, 숫자, _만 쓰고 숫자로 시작하지 않습니다)</translation>
+    </message>
+    <message>
+        <source>names beginning with _ are reserved for the C compiler and its library</source>
+        <translation>_로 시작하는 이름은 C 컴파일러와 그 라이브러리가 씁니다</translation>
+    </message>
+    <message>
+        <source>names beginning with velno_ or VELNO_ belong to the firmware library</source>
+        <translation>velno_ 또는 VELNO_로 시작하는 이름은 펌웨어 라이브러리의 것입니다</translation>
+    </message>
+    <message>
+        <source>main is the firmware&apos;s own entry point</source>
+        <translation>main은 펌웨어의 시작점입니다</translation>
+    </message>
+    <message>
+        <source>the C standard library declares it or keeps it for its own</source>
+        <translation>C 표준 라이브러리가 선언하거나 스스로 쓰려고 남겨 둔 이름입니다</translation>
     </message>
 </context>
 <context>
@@ -2410,6 +2434,10 @@ Send it as it is?</source>
         <source>not connected: the panel has no port open</source>
         <translation>연결되지 않음: 패널에 열린 포트가 없습니다</translation>
     </message>
+    <message>
+        <source>listening to %1: what the tapped line drew</source>
+        <translation>%1 수신 중: 엿들은 회선이 그린 것</translation>
+    </message>
 </context>
 <context>
     <name>velno::ObjectProperties</name>
@@ -2658,19 +2686,19 @@ Replace it?</source>
     </message>
     <message>
         <source>Listen only…</source>
-        <translation type="vanished">수신만 하기…</translation>
+        <translation>수신만 하기…</translation>
     </message>
     <message>
         <source>Listen only</source>
-        <translation type="vanished">수신만 하기</translation>
+        <translation>수신만 하기</translation>
     </message>
     <message>
         <source>Port to listen to, without ever writing to it (e.g. /dev/ttyUSB1, COM4):</source>
-        <translation type="vanished">아무것도 쓰지 않고 엿들을 포트 (예: /dev/ttyUSB1, COM4):</translation>
+        <translation>아무것도 쓰지 않고 엿들을 포트 (예: /dev/ttyUSB1, COM4):</translation>
     </message>
     <message>
         <source>Stop listening</source>
-        <translation type="vanished">수신만 하기 끝내기</translation>
+        <translation>수신만 하기 끝내기</translation>
     </message>
 </context>
 <context>
@@ -3455,6 +3483,12 @@ Replace it?</source>
     <message>
         <source>; %1 flash downloads left out, each named in a comment</source>
         <translation>; 플래시 다운로드 %1건은 빠졌으며 각각 주석에 적혀 있습니다</translation>
+    </message>
+    <message>
+        <source>%1
+Choose another file name.</source>
+        <translation>%1
+다른 파일 이름을 고르십시오.</translation>
     </message>
 </context>
 <context>

@@ -10,9 +10,9 @@
 
 #include "images/flash_download.h"
 #include "images/safe_file_writer.h"
-#include "protocol/frame_reader.h"
 #include "protocol/command_index.h"
 #include "protocol/field_value.h"
+#include "protocol/frame_reader.h"
 #include "protocol/line_settings.h"
 #include "protocol/module_interface.h"
 #include "script/c_export.h"
@@ -340,8 +340,8 @@ std::string sigrokTable() {
           "# to a 0) or 'file' (BMP Direct Print: its arguments, then a BMP file).\n";
     py << "COMMANDS = {\n";
     for (const CommandEntry& e : commandIndex()) {
-        const char* framing = e.framing == Framing::Packet          ? "packet"
-                              : e.framing == Framing::StringCommand ? "string"
+        const char* framing = e.framing == Framing::Packet            ? "packet"
+                              : e.framing == Framing::StringCommand   ? "string"
                               : e.framing == Framing::FileAfterHeader ? "file"
                                                                       : nullptr;
         if (!framing || e.code.size() != 2)

@@ -122,6 +122,16 @@ private slots:
               "static const uint8_t board_show_data1[2] VELNO_PROGMEM = {\n    0x41, 0x42,\n};",
               "s = velno_gprint_P(dev, board_show_data1, sizeof board_show_data1);"})
             QVERIFY2(c.contains(call), call);
+
+        // A file whose name the C function cannot have is not written under another name.
+        for (const char* name : {"main", "velno_box", "printf"}) {
+            const QString refused = dir.filePath(QString::fromLatin1(name) + ".c");
+            QVERIFY(!dock()->saveAsC(refused));
+            QVERIFY2(dock()->lastSaveError().contains(
+                         QStringLiteral("'%1' cannot name the C code").arg(name)),
+                     qPrintable(dock()->lastSaveError()));
+            QVERIFY(!QFile::exists(refused));
+        }
     }
 
     void aScriptWithAnErrorSendsNothingAndSaysWhere() {

@@ -51,9 +51,12 @@ GL 100 100
 GPRINT "VELNO"
 wait 50ms
 baud 115200
+# A query before each download: its answer is awaited, never taken for the acknowledgement.
+ID
 download images
 BP 100 20 0 2
 BP 140 20 1 2
+RF
 SCRIPT
 # What the board's main() adds after the script: the second image ROM and its first image.
 cp show.velno reference.velno

@@ -2,10 +2,15 @@
 // draws the same screen is proven by firmware_board_e2e; these cases pin the calls themselves.
 
 #include "script/c_export.h"
+#include "script/c_names.h"
 #include "script/command_script.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 namespace velno {
@@ -95,6 +100,96 @@ TEST(CExport, RomAsAnArrayWithItsTable) {
              "velno_download_P(dev, logo_rom, logo_rom_size)",
          })
         EXPECT_NE(c.find(expected), std::string::npos) << expected << "\n" << c;
+}
+
+TEST(CExport, AQueryWaitsForItsAnswer) {
+    const CExport c = exportText("ID\nRF\nCL 0\n");
+    ASSERT_TRUE(c.ok()) << c.error;
+    for (const char* expected :
+         {"s = velno_get_id(dev, 0);", "s = velno_read_buffer_free(dev, 0);"})
+        EXPECT_NE(c.text.find(expected), std::string::npos) << expected << "\n" << c.text;
+    // Not the bare queries, which leave the answer on the line.
+    EXPECT_EQ(c.text.find("velno_id_query"), std::string::npos) << c.text;
+    EXPECT_EQ(c.text.find("velno_buffer_free_query"), std::string::npos) << c.text;
+}
+
+// Names an exported file may have, among them some close to refused ones.
+constexpr const char* kAcceptedNames[] = {"show",        "draw_logo", "Main",  "velno",
+                                          "start_velno", "is_ready",  "intro", "uint8",
+                                          "to_do",       "Memo",      "Size_t"};
+
+// What an exported file may be named: the refused names with the words of their reason, and
+// accepted ones, each of whose files compiles as strict C99 with the library's header.
+TEST(CExport, NamesTheFileCannotDefineAreRefusedWithTheirReason) {
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {
+        {"main", "entry point"},
+        {"velno_box", "firmware library"},
+        {"velno_dev", "firmware library"},
+        {"VELNO_OK", "firmware library"},
+        {"uint8_t", "standard library"},
+        {"uint_least16_t", "standard library"},
+        {"size_t", "standard library"},
+        {"NULL", "standard library"},
+        {"INT8_MAX", "standard library"},
+        {"UINT16_C", "standard library"},
+        {"printf", "standard library"},
+        {"strlen", "standard library"},
+        {"memcpy", "standard library"},
+        {"memo", "standard library"}, // mem and a small letter: kept for string.h
+        {"isdigit", "standard library"},
+        {"sqrtf", "standard library"},
+        {"exit", "standard library"},
+        {"__LINE__", "reserved"},
+        {"_Atomic", "reserved"},
+        {"_x1", "reserved"},
+        {"int", "keyword"},
+        {"_Bool", "keyword"},
+        {"while", "keyword"},
+        {"1st", "not a C identifier"},
+        {"my-rom", "not a C identifier"},
+        {"", "not a C identifier"},
+    };
+    for (const auto& c : refused) {
+        const auto why = cNameRefusal(c.name);
+        ASSERT_TRUE(why.has_value()) << c.name;
+        EXPECT_NE(why->find(std::string("'") + c.name + "' cannot name the C code: "),
+                  std::string::npos)
+            << *why;
+        EXPECT_NE(why->find(c.why), std::string::npos) << c.name << ": " << *why;
+    }
+
+    for (const char* name : kAcceptedNames)
+        EXPECT_EQ(cNameRefusal(name), std::nullopt) << name;
+}
+
+TEST(CExport, TheFilesOfAcceptedNamesCompileAsStrictC99) {
+#ifdef _WIN32
+    GTEST_SKIP() << "compiled with the host's gcc";
+#endif
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("velno_c_names_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : kAcceptedNames) {
+        const ParsedScript parsed =
+            parseCommandScript("CL 0\nID\nRF\nGPRINT \"A\"\nwait 5ms\n", "s.velno");
+        ASSERT_TRUE(parsed.ok());
+        const CExport script = exportScriptAsC(parsed.steps, name, "s.velno", {});
+        ASSERT_TRUE(script.ok()) << script.error;
+        const std::string rom = romAsC({{1, 2, 0xFF, 0xFF, 0xFF, 0xFF}, {"a.bmp"}},
+                                       std::string(name) + "_rom", "images");
+        for (const auto& [file, text] : {std::pair{dir / (std::string(name) + ".c"), script.text},
+                                         std::pair{dir / (std::string(name) + "_rom.c"), rom}}) {
+            std::ofstream(file) << text;
+            const std::string command = "gcc -std=c99 -Wall -Wextra -Werror -c -I '" +
+                                        std::string(VELNO_FIRMWARE_SOURCE) + "' '" + file.string() +
+                                        "' -o '" + file.string() + ".o' 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << text;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CExport, NamesThatMakeCIdentifiers) {

@@ -205,7 +205,7 @@ int runExportC(const RomCall& call) {
             call.out, call.err))
         return *stop;
     const std::string target = read.value(output);
-    if (const auto refused = cFileNameRefusal(target))
+    if (const auto refused = cFileNameRefusal(target, true))
         return usageError(*refused, call.err);
     const int status = exportRomC(read.arguments()[0], target, call.told, call.err);
     if (call.telling.verbose)

@@ -63,8 +63,10 @@ TEST(VelnoLanguage, RefusalsQuotingTheirFactsSpeakTheChosenLanguage) {
          "자리입니다(텍스트는 큰따옴표 안에 쓰십시오)\n"},
         {{"export-c", show, "-o", QString::fromStdString(d + "/bad-name.c")},
          2,
-         "velno: export-c: the C file's name must make a C identifier, got 'bad-name'\n",
-         "velno: export-c: C 파일의 이름은 C 식별자가 되어야 하는데 'bad-name'입니다\n"},
+         "velno: export-c: 'bad-name' cannot name the C code: it is not a C identifier (letters, "
+         "digits and _, not beginning with a digit)\n",
+         "velno: export-c: 'bad-name'(은)는 C 코드의 이름이 될 수 없습니다: C 식별자가 "
+         "아닙니다(영문자, 숫자, _만 쓰고 숫자로 시작하지 않습니다)\n"},
         {{"export-c", QString::fromStdString(d + "/picture.vel"), "-o",
           QString::fromStdString(d + "/picture.c")},
          1,

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <termios.h>
+
 namespace velno {
 namespace {
 
@@ -71,7 +73,8 @@ QImage simulatorScreen(const ScriptFixture& f) {
     const QString port = QString::fromUtf8(sim.readLine()).trimmed();
     Velno run({"--port", port, "run", QString::fromStdString(f.script.string())});
     EXPECT_EQ(run.finish(), 0) << run.err;
-    EXPECT_TRUE(sim.waitForFinished(10000));
+    // It may have ended while velno ran the event loop.
+    EXPECT_TRUE(sim.state() == QProcess::NotRunning || sim.waitForFinished(10000));
     return QImage(shot);
 #else
     (void)f;
@@ -180,6 +183,34 @@ TEST(VelnoListen, FindsTheRateInterleavesTheAnswersAndCtrlCStillWritesTheScreen)
     EXPECT_EQ(qGray(screen.pixel(20, 10)), 255);
 }
 
+// The speed a pseudo-terminal's far end was set to, as its master reads it.
+speed_t lineSpeed(const testing::PtyPair& pty) {
+    termios settings{};
+    ::tcgetattr(pty.masterFd(), &settings);
+    return ::cfgetospeed(&settings);
+}
+
+TEST(VelnoListen, FollowsARateChangeAsTheModuleDoes) {
+    testing::PtyPair tapped;
+    ASSERT_TRUE(tapped.ok());
+    Velno listen({"listen", "--port", QString::fromStdString(tapped.slavePath())});
+    while (!listen.process.readAllStandardError().contains("listening only") &&
+           listen.process.state() == QProcess::Running)
+        listen.process.waitForReadyRead(100);
+    EXPECT_EQ(lineSpeed(tapped), speed_t(B19200));
+    std::string out;
+    tapped.send(testing::hex("1B 52 53 05")); // RS232 BaudRate, option 5
+    ASSERT_TRUE(printed(listen, out, "38400 baud"));
+    // The port follows once the row is out.
+    for (int i = 0; i < 100 && lineSpeed(tapped) != speed_t(B38400); ++i)
+        listen.process.waitForReadyRead(20);
+    EXPECT_EQ(lineSpeed(tapped), speed_t(B38400));
+    tapped.hangUp();
+    EXPECT_EQ(listen.finish(), 0) << listen.err;
+    EXPECT_EQ(rowsOf(out + listen.out),
+              (std::vector<std::string>{"-> RS232 BaudRate 38400 baud [1B 52 53 05]"}));
+}
+
 TEST(VelnoDecode, ASavedCaptureGivesTheSameRowsAndScreenAsTheLine) {
 #ifndef VELNO_SIM_PATH
     GTEST_SKIP() << "velno-sim is not built";
@@ -222,6 +253,8 @@ TEST(VelnoDecode, WhatCannotBeDecodedOrWrittenIsSaid) {
          1,
          "velno: cannot write the screenshot: ",
          "           0  -> Clear Screen  Page=0  [1B 43 4C 00]\n"},
+        // A log that cannot be made: nothing is decoded.
+        {{"decode", file, "--log", folder}, 1, "velno: cannot write the log: ", ""},
         {{"decode", folder}, 2, "velno: decode: '" + dir.path().string() + "': is a folder", ""},
         {{"decode", "/dev/zero"}, 2, "velno: decode: '/dev/zero': is a device", ""},
         {{"decode"}, 2, "velno: decode takes one file or -\n", ""},

@@ -125,6 +125,43 @@ TEST(VelnoRun, AQueryBeforeADownloadGetsItsOwnAnswerAndTheDownloadItsOwn) {
     }
 }
 
+// The C file's name names the function (or array) it defines: a name that C, its library or the
+// firmware library has already is refused with the reason, and nothing is written.
+TEST(VelnoRun, ExportCRefusesANameTheCFileCannotDefine) {
+    ImageFolder images;
+    const auto script = images.dir.path() / "s.velno";
+    fixture::writeFile(script, text("CL 0\n"));
+    const QString source = QString::fromStdString(script.string());
+    const struct {
+        QString program;
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {QStringLiteral(VELNO_PATH), "main", "main is the firmware's own entry point"},
+        {QStringLiteral(VELNO_PATH), "velno_box", "belong to the firmware library"},
+        {QStringLiteral(VELNO_PATH), "size_t", "the C standard library declares it"},
+        {QStringLiteral(VELNO_PATH), "__LINE__", "reserved for the C compiler"},
+#ifdef VELNO_ROM_PATH
+        {QStringLiteral(VELNO_ROM_PATH), "printf", "the C standard library declares it"},
+        {QStringLiteral(VELNO_ROM_PATH), "VELNO_OK", "belong to the firmware library"},
+        // The image ROM's file defines NAME_size too.
+        {QStringLiteral(VELNO_ROM_PATH), "velno", "'velno_size' cannot name the C code"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = images.dir.path() / (std::string(c.name) + ".c");
+        const bool rom = c.program != QStringLiteral(VELNO_PATH);
+        Velno exported({"export-c", rom ? images.path() : source, "-o",
+                        QString::fromStdString(target.string())},
+                       QStringLiteral("C.UTF-8"), c.program);
+        EXPECT_EQ(exported.finish(), 2);
+        EXPECT_NE(exported.err.find("export-c: '"), std::string::npos) << exported.err;
+        EXPECT_NE(exported.err.find(c.why), std::string::npos) << exported.err;
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
 // A quoted path is read as a string is: a folder whose name has blanks, quotes or backslashes
 // can be named, by velno run and by velno export-c alike.
 TEST(VelnoRun, QuotedPathsReachFoldersNamedWithBlanksQuotesAndBackslashes) {
