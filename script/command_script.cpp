@@ -313,6 +313,13 @@ std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
     return std::nullopt;
 }
 
+std::span<const std::string_view> scriptStepWords() {
+    // parseStep takes each of these; its help and the manual list them.
+    static constexpr std::string_view kWords[] = {"wait", "baud", "download", "print-bmp",
+                                                  "bytes"};
+    return kWords;
+}
+
 std::string ScriptError::text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }

@@ -92,6 +92,9 @@ struct ParsedScript {
     bool ok() const { return !error; }
 };
 
+// The words that begin a script's own steps (wait, baud, ...), beside the module's commands.
+std::span<const std::string_view> scriptStepWords();
+
 // Reads a whole script. `fileName` is used in error messages only.
 ParsedScript parseCommandScript(std::string_view text, std::string_view fileName);
 

@@ -1477,6 +1477,10 @@ it answers at none. --baud auto does the same before any other command.
         <translation>프로그램의 버전과 Qt 버전</translation>
     </message>
     <message>
+        <source>another name of {caption}</source>
+        <translation>{caption}의 다른 이름</translation>
+    </message>
+    <message>
         <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
         <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
     </message>
@@ -1762,6 +1766,14 @@ it answers at none. --baud auto does the same before any other command.
     <message>
         <source>Writes the image ROM of DIR (built in memory as the BMP page builds it) or of a built FILE as C for a microcontroller: const uint8_t NAME[] and const size_t NAME_size, with a comment table of image numbers and file names. Flash it with the firmware library&apos;s velno_download_P(dev, NAME, NAME_size).</source>
         <translation>DIR의 이미지 ROM(BMP 페이지처럼 메모리에서 만듦)이나 만들어 둔 FILE을 마이크로컨트롤러용 C로 씁니다: const uint8_t NAME[]과 const size_t NAME_size, 그리고 이미지 번호와 파일 이름의 주석 표. 펌웨어 라이브러리의 velno_download_P(dev, NAME, NAME_size)로 플래시에 씁니다.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>명령:</translation>
+    </message>
+    <message>
+        <source>Options of convert:</source>
+        <translation>convert의 옵션:</translation>
     </message>
 </context>
 <context>

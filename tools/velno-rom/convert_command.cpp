@@ -81,7 +81,7 @@ std::string convertUsage() {
             "the exit status is 1. An IN must be a regular file of at most 256 MiB (268435456 "
             "bytes); a FIFO, a device, a link or a larger file is refused at once. Files are "
             "written whole through a new file renamed over the name, never through a link."))) +
-        "\n\n";
+        "\n\n" + said(QT_TRANSLATE_NOOP("velno-rom", "Options of convert:")) + "\n";
     std::vector<std::pair<std::string, std::string>> rows;
     for (const ConvertOption& option : kConvertOptions) {
         std::string term = spelled(option.name);

@@ -280,7 +280,8 @@ int printUsage(std::ostream& out) {
         << help::wrapped(romToolText(QT_TRANSLATE_NOOP(
                "velno-rom", "Builds, lists and extracts \"BmpImage.Rom\", the image ROM file that "
                             "the VELNO panel downloads into the module's flash.")))
-        << "\n\n";
+        << "\n\n"
+        << romToolText(QT_TRANSLATE_NOOP("velno-rom", "Commands:")) << "\n";
     for (const RomCommand& command : romCommands())
         out << "  velno-rom " << command.synopsis << "\n      "
             << help::wrapped(romToolText(command.text), 6) << "\n";

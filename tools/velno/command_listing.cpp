@@ -2,9 +2,14 @@
 
 #include "protocol/character_width.h"
 #include "protocol/field_value.h"
+#include "script/command_names.h"
 #include "tools/velno/velno_words.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace velno {
 
@@ -86,8 +91,20 @@ std::string commandListing() {
     std::string out = rowHead(said(QT_TRANSLATE_NOOP("velno", "CODE")),
                               said(QT_TRANSLATE_NOOP("velno", "CAPTION"))) +
                       said(QT_TRANSLATE_NOOP("velno", "ARGUMENTS (name kind min..max)")) + "\n";
-    for (const CommandEntry& entry : commandIndex())
+    // One row a command: the download's payload goes out under the caption of its request.
+    std::vector<std::string_view> listed;
+    for (const CommandEntry& entry : commandIndex()) {
+        if (std::find(listed.begin(), listed.end(), entry.caption) != listed.end())
+            continue;
+        listed.push_back(entry.caption);
         out += commandRow(entry) + "\n";
+        // Another name it is known by, on a row of its own.
+        if (const std::string_view alias = script_parse::aliasOf(entry.id); !alias.empty())
+            out += rowHead("", std::string(alias)) +
+                   said(QT_TRANSLATE_NOOP("velno", "another name of {caption}"),
+                        {{"caption", std::string(entry.caption)}}) +
+                   "\n";
+    }
     out += "\n" +
            said(QT_TRANSLATE_NOOP(
                "velno",

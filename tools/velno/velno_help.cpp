@@ -123,9 +123,10 @@ std::string generalHelp() {
 }
 
 std::string commandHelp(const CommandDeclaration& command) {
-    std::string out =
-        said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"), {{"usage", commandUsage(command)}}) +
-        "\n\n" + paragraph(command.text) + "\n";
+    std::string out = help::wrapped(said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"),
+                                         {{"usage", commandUsage(command)}}),
+                                    4) +
+                      "\n\n" + paragraph(command.text) + "\n";
     std::vector<Row> own = optionRows(command.name);
     if (command.manyPorts)
         own.insert(own.begin(), Row{"--port NAME", said(command.manyPorts)});

@@ -58,8 +58,9 @@ TEST(Conventions, HelpLinesFitEightyColumns) {
     std::vector<std::pair<QString, QStringList>> helps;
     for (const Program& program : programs())
         helps.push_back({program.path, {"--help"}});
-    for (const char* command : {"send", "send-bytes", "commands", "id", "free", "baud", "print-bmp",
-                                "download", "run", "demo", "export-c"})
+    for (const char* command : {"send", "send-bytes", "commands", "id", "free", "baud", "detect",
+                                "print-bmp", "download", "run", "demo", "listen", "decode",
+                                "export-c"})
         helps.push_back({QStringLiteral(VELNO_PATH), {command, "--help"}});
 #if defined(VELNO_ROM_PATH)
     helps.push_back({QStringLiteral(VELNO_ROM_PATH), {"convert", "--help"}});

@@ -2,6 +2,9 @@
 #include "testing/typed_entries.h"
 #include "tests/tools/velno/velno_cli_case.h"
 
+#include <map>
+#include <sstream>
+
 namespace velno {
 namespace {
 
@@ -17,6 +20,10 @@ TEST(VelnoSend, CommandsByCaptionOrCodeGoOutAsThePanelSendsThem) {
         {{"send", "LI", "30", "10", "300", "200"}, "1B 4C 49 1E 00 0A 00 2C 01 C8 00"},
         {{"send", "CL", "0"}, "1B 43 4C 00"},
         {{"send", "Clear Screen", "2"}, "1B 43 4C 02"},
+        // The caption as designed, and as a person spells it.
+        {{"send", "Line sytle", "2"}, "1B 4C 53 02"},
+        {{"send", "Line style", "3"}, "1B 4C 53 03"},
+        {{"send", "line", "style", "4"}, "1B 4C 53 04"},
         {{"send", "OF", "-1", "0"}, "1B 4F 46 FF FF 00 00"},
         {{"send", "PRINT", "TARVIMO VELNO"}, "54 41 52 56 49 4D 4F 20 56 45 4C 4E 4F"},
         {{"send", "GPRINT", "A\\r\\n"}, "1B 50 52 41 0D 0A 00"},
@@ -153,8 +160,11 @@ TEST(VelnoCommands, TheListingCoversTheWholeIndexWithEveryArgumentsRange) {
     Velno velno({"commands"});
     ASSERT_EQ(velno.finish(), 0) << velno.err;
     const std::vector<std::string> lines = squeezedLines(velno.out);
-    // Every command of the index has its row: by its code, or by its caption where it has none.
+    // Every command of the index has its row: by its code, or by its caption where it has none
+    // (the download's payload is listed under its request).
     for (const CommandEntry& entry : commandIndex()) {
+        if (entry.id == CommandId::DownloadData)
+            continue;
         const std::string start =
             entry.code.empty() ? std::string(entry.caption) + " "
                                : std::string(entry.code) + " " + std::string(entry.caption) + " ";
@@ -171,8 +181,17 @@ TEST(VelnoCommands, TheListingCoversTheWholeIndexWithEveryArgumentsRange) {
           "OF Offset X signed offset -128..127, Y word 0..32767",
           "BF BOX FILL X1 word 0..32767, Y1 word 0..32767, X2 word 0..32767, Y2 word 0..32767, "
           "LOGIC byte 0..255",
-          "ID GetID none", "Back Space none"})
+          "ID GetID none", "Back Space none", "Line style another name of Line sytle"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+    // Each caption on one row only (its column begins at the seventh): the download's payload,
+    // which goes out under its request's caption, has no row of its own.
+    std::map<std::string, int> rows;
+    std::istringstream listing(velno.out);
+    for (std::string l; std::getline(listing, l);)
+        if (l.size() > 6 && l.find("  ", 6) != std::string::npos)
+            ++rows[l.substr(6, l.find("  ", 6) - 6)];
+    for (const CommandEntry& entry : commandIndex())
+        EXPECT_EQ(rows[std::string(entry.caption)], 1) << entry.caption << "\n" << velno.out;
 }
 
 TEST(VelnoCommands, SendNameHelpShowsThatCommandAndVersionTheProjects) {
