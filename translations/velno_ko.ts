@@ -3055,6 +3055,10 @@ Replace it?</source>
         <source>Screen</source>
         <translation>화면</translation>
     </message>
+    <message>
+        <source>Not exported: save the screen first, the export reads its file</source>
+        <translation>내보내지 못함: 먼저 화면을 저장하십시오. 내보내기는 그 파일을 읽습니다</translation>
+    </message>
 </context>
 <context>
     <name>velno::ScreenDesignerDock</name>

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -319,24 +320,33 @@ void ScreenDesigner::buildPanels() {
     below->addWidget(side);
     below->setStretchFactor(0, 3);
     below->setStretchFactor(1, 2);
-    auto* all = new QSplitter(Qt::Vertical, this);
-    all->addWidget(scroll_);
-    all->addWidget(below);
-    all->setStretchFactor(0, 3);
-    all->setStretchFactor(1, 2);
-    all->setChildrenCollapsible(false);
-    scroll_->setMinimumHeight(DesignerCanvas::kMinZoom * 240 + 2 * scroll_->frameWidth() + 4);
-    setCentralWidget(all);
-
+    // Under the canvas: the pointer's pixel at the left, the screen's cost at the right; the
+    // status line below tells what the designer did.
     pointer_ = new QLabel(this);
     pointer_->setMinimumWidth(
         pointer_->fontMetrics().horizontalAdvance(QStringLiteral("x 000, y 000")));
     pointer_->setAccessibleName(tr("Pointer position"));
     cost_ = new QLabel(this);
     cost_->setAccessibleName(tr("Cost of the screen"));
-    // The pointer and the cost stay; what the designer tells comes and goes between them.
-    statusBar()->addPermanentWidget(pointer_);
-    statusBar()->addPermanentWidget(cost_);
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(2);
+    topLayout->addWidget(scroll_, 1);
+    auto* facts = new QHBoxLayout;
+    facts->addWidget(pointer_);
+    facts->addStretch(1);
+    facts->addWidget(cost_);
+    topLayout->addLayout(facts);
+
+    auto* all = new QSplitter(Qt::Vertical, this);
+    all->addWidget(top);
+    all->addWidget(below);
+    all->setStretchFactor(0, 3);
+    all->setStretchFactor(1, 2);
+    all->setChildrenCollapsible(false);
+    scroll_->setMinimumHeight(DesignerCanvas::kMinZoom * 240 + 2 * scroll_->frameWidth() + 4);
+    setCentralWidget(all);
 }
 
 void ScreenDesigner::refreshList() {
@@ -560,19 +570,28 @@ void ScreenDesigner::exportC() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("c"));
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& target) {
-        std::ostringstream out, err;
-        const int status =
-            exportScriptC(document_->filePath().toStdString(), target.toStdString(), out, err);
-        QString text =
-            status == 0 ? tr("Exported %1").arg(QFileInfo(target).fileName())
-                        : tr("Not exported: %1").arg(QString::fromStdString(err.str()).trimmed());
-        const QStringList images = flashImagesUsed();
-        if (status == 0 && !images.isEmpty())
-            text += tr("; flash images used: %1").arg(images.join(QStringLiteral(", ")));
-        say(text);
-    });
+    connect(dialog, &QFileDialog::fileSelected, this, &ScreenDesigner::exportTo);
     dialog->open();
+}
+
+bool ScreenDesigner::exportTo(const QString& target) {
+    if (document_->filePath().isEmpty() || document_->modified()) {
+        say(tr("Not exported: save the screen first, the export reads its file"));
+        return false;
+    }
+    std::ostringstream out, err;
+    const int status =
+        exportScriptC(document_->filePath().toStdString(), target.toStdString(), out, err);
+    if (status != 0) {
+        say(tr("Not exported: %1").arg(QString::fromStdString(err.str()).trimmed()));
+        return false;
+    }
+    QString text = tr("Exported %1").arg(QFileInfo(target).fileName());
+    const QStringList images = flashImagesUsed();
+    if (!images.isEmpty())
+        text += tr("; flash images used: %1").arg(images.join(QStringLiteral(", ")));
+    say(text);
+    return true;
 }
 
 ScreenDesignerDock::ScreenDesignerDock(SerialLink* link, LineOwner* line, QWidget* parent)

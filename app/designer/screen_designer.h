@@ -59,6 +59,9 @@ public:
     void sendToModule();
     bool sending() const { return runner_ != nullptr; }
     void setLive(bool live);
+    // Writes the saved screen as a C function of the firmware library (the name of `target`
+    // names it); the status tells the flash images it uses, or why nothing was written.
+    bool exportTo(const QString& target);
 
     QAction* action(const QString& objectName) const;
 

@@ -18,6 +18,7 @@
 #include "testing/bmp_fixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -431,6 +432,54 @@ private slots:
         QVERIFY(ended[0][0].toBool() && ended[1][0].toBool());
         QTRY_VERIFY(model.layer(2).pixel(1, 101) && model.layer(2).pixel(20, 1));
         QVERIFY(!model.layer(2).pixel(1, 1)); // cleared before the screen was drawn again
+    }
+
+    void flashImagesComeFromTheImageFolderAndTheExportListsThem() {
+        QTemporaryDir here;
+        QDir(here.path()).mkdir(QStringLiteral("images"));
+        for (const auto& [name, seed] : {std::pair{"a.bmp", 1}, std::pair{"b.bmp", 7}}) {
+            const velno::Bytes bmp =
+                velno::fixture::makeBmp({.width = 32, .height = 16, .seed = std::uint8_t(seed)});
+            QFile file(here.filePath(QStringLiteral("images/") + QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(bmp.data()), qint64(bmp.size()));
+        }
+        ScreenDesigner designer(nullptr, nullptr);
+        load(designer, here.path(),
+             "BOX 1 1 5 5\nBMP Print 100 100 1 0  # Logo\nBMP Print 0 200 7 0\n");
+        const QImage without = designer.canvas().picture();
+        designer.setImageFolder(here.filePath(QStringLiteral("images")));
+        QCOMPARE(designer.flashImagesUsed(),
+                 (QStringList{QStringLiteral("1 (b.bmp)"),
+                              QStringLiteral("7 (not in the image folder)")}));
+        // The module's model draws image 1 from the folder's image ROM; outside it nothing changed.
+        const QImage with = designer.canvas().picture();
+        QVERIFY(with.copy(100, 100, 32, 16) != without.copy(100, 100, 32, 16));
+        QCOMPARE(with.copy(0, 0, 50, 50), without.copy(0, 0, 50, 50));
+
+        const QString target = here.filePath(QStringLiteral("status_screen.c"));
+        QVERIFY(designer.exportTo(target));
+        QCOMPARE(designer.statusText(),
+                 QStringLiteral("Exported status_screen.c; flash images used: 1 (b.bmp), 7 (not in "
+                                "the image folder)"));
+        QFile c(target);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        const QByteArray text = c.readAll();
+        QVERIFY(text.contains("velno_status status_screen(velno_dev *dev)"));
+        QVERIFY(text.contains("velno_box(dev, 1, 1, 5, 5)"));
+
+        // A name C cannot take, or an edit not yet saved: nothing is written, and the status says
+        // so.
+        const QString bad = here.filePath(QStringLiteral("2nd-screen.c"));
+        QVERIFY(!designer.exportTo(bad));
+        QVERIFY(!QFile::exists(bad));
+        QVERIFY2(designer.statusText().startsWith(QStringLiteral("Not exported: ")),
+                 qPrintable(designer.statusText()));
+        designer.document().setSelection({0});
+        designer.document().moveSelection(1, 0, QStringLiteral("Move"));
+        QFile::remove(target);
+        QVERIFY(!designer.exportTo(target));
+        QVERIFY(!QFile::exists(target));
     }
 
     void theViewMenuAndTheCommandLineOpenTheDesigner() {

@@ -95,6 +95,13 @@ bool samePixels(const QImage& a, const QImage& b) {
     return true;
 }
 
+// Waits until velno says on stderr that its port is open.
+void waitUntilListening(Velno& listen) {
+    while (!listen.process.readAllStandardError().contains("listening only") &&
+           listen.process.state() == QProcess::Running)
+        listen.process.waitForReadyRead(100);
+}
+
 TEST(VelnoListen, DecodesATappedLineDrawsWhatTheModuleDrewAndWritesNothing) {
 #ifndef VELNO_SIM_PATH
     GTEST_SKIP() << "velno-sim is not built";
@@ -108,9 +115,7 @@ TEST(VelnoListen, DecodesATappedLineDrawsWhatTheModuleDrewAndWritesNothing) {
     Velno listen({"listen", "--port", QString::fromStdString(tapped.slavePath()), "--screenshot",
                   shot, "--log", log});
     // The port is open once velno says so on stderr.
-    while (!listen.process.readAllStandardError().contains("listening only") &&
-           listen.process.state() == QProcess::Running)
-        listen.process.waitForReadyRead(100);
+    waitUntilListening(listen);
     // The board's firmware writes the script's bytes, in pieces as a UART would.
     for (size_t at = 0; at < f.bytes.size(); at += 7)
         tapped.send(
@@ -151,9 +156,7 @@ TEST(VelnoListen, FindsTheRateInterleavesTheAnswersAndCtrlCStillWritesTheScreen)
     Velno listen({"listen", "--port", QString::fromStdString(tapped.slavePath()), "--answers",
                   QString::fromStdString(answers.slavePath()), "--baud", "auto", "--screenshot",
                   shot});
-    while (!listen.process.readAllStandardError().contains("listening only") &&
-           listen.process.state() == QProcess::Running)
-        listen.process.waitForReadyRead(100);
+    waitUntilListening(listen);
     std::string out;
     // Two commands decode whole at the first rate tried (a pseudo-terminal has no rate).
     tapped.send(testing::hex("1B 43 4C 00 1B 42 58 00 00 00 00 13 00 13 00 1B 49 44"));
@@ -194,9 +197,7 @@ TEST(VelnoListen, FollowsARateChangeAsTheModuleDoes) {
     testing::PtyPair tapped;
     ASSERT_TRUE(tapped.ok());
     Velno listen({"listen", "--port", QString::fromStdString(tapped.slavePath())});
-    while (!listen.process.readAllStandardError().contains("listening only") &&
-           listen.process.state() == QProcess::Running)
-        listen.process.waitForReadyRead(100);
+    waitUntilListening(listen);
     EXPECT_EQ(lineSpeed(tapped), speed_t(B19200));
     std::string out;
     tapped.send(testing::hex("1B 52 53 05")); // RS232 BaudRate, option 5
