@@ -46,7 +46,7 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
     }
     pageCount_ = module::flashPageCount(romTotalSize_);
     barMaximum_ = romTotalSize_ / 4;
-    out.push_back(DiscardInput{});
+    out.emplace_back(DiscardInput{});
     if (quiet_ <= std::chrono::milliseconds::zero()) {
         sendRequest(out, now);
         return out;
@@ -60,8 +60,8 @@ DownloadActions FlashDownload::start(Clock::time_point now) {
 
 void FlashDownload::sendRequest(DownloadActions& out, Clock::time_point now) {
     // What may have come since the last read is dropped too.
-    out.push_back(DiscardInput{});
-    out.push_back(Write{cmd::downloadRequest()});
+    out.emplace_back(DiscardInput{});
+    out.emplace_back(Write{cmd::downloadRequest()});
     state_ = State::Request;
     waiting_ = replyWait_;
     deadline_ = now + waiting_;
@@ -89,7 +89,7 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
     switch (state_) {
     case State::Quieting:
         // Not yet asked: whatever comes is dropped, and the line must be quiet again.
-        out.push_back(DiscardInput{});
+        out.emplace_back(DiscardInput{});
         deadline_ = std::min(now + quiet_, *quietUntil_);
         break;
     case State::Refused:
@@ -114,10 +114,10 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
         // Whatever the module sent since its acknowledgement is not the ready byte of page 0.
         // The input is dropped before the page count leaves, not after "ErasE": a module that
         // answers at once would otherwise have its ready byte thrown away.
-        out.push_back(DiscardInput{});
-        out.push_back(Write{{std::uint8_t(pageCount_ % 256), std::uint8_t(pageCount_ / 256)}});
-        out.push_back(Write{wordBytes(kEraseWord)});
-        out.push_back(Progress{barMaximum_, 0});
+        out.emplace_back(DiscardInput{});
+        out.emplace_back(Write{{std::uint8_t(pageCount_ % 256), std::uint8_t(pageCount_ / 256)}});
+        out.emplace_back(Write{wordBytes(kEraseWord)});
+        out.emplace_back(Progress{barMaximum_, 0});
         barSet_ = true;
         state_ = State::PageReady;
         waiting_ = eraseWait_;
@@ -212,30 +212,30 @@ void FlashDownload::sendPage(DownloadActions& out) {
         const std::size_t n = std::min<std::size_t>(kPageSize, rom_.size() - from);
         std::copy_n(rom_.begin() + std::ptrdiff_t(from), n, page.begin());
     }
-    out.push_back(Write{std::move(page)});
+    out.emplace_back(Write{std::move(page)});
     ++pagesSent_;
     // The bar moves with every 4 bytes written but never reaches its maximum.
     const int quarter = int(std::int64_t(pagesSent_) * kPageSize / 4);
     const int value = barMaximum_ == 0 ? 0 : std::min(quarter, barMaximum_ - 1);
-    out.push_back(Progress{barMaximum_, value});
-    out.push_back(Write{wordBytes(kWriteWord)});
+    out.emplace_back(Progress{barMaximum_, value});
+    out.emplace_back(Write{wordBytes(kWriteWord)});
 }
 
 void FlashDownload::end(DownloadActions& out, Outcome outcome, std::optional<UserMessage> message) {
     if (barSet_)
-        out.push_back(Progress{barMaximum_, 0});
+        out.emplace_back(Progress{barMaximum_, 0});
     if (message)
-        out.push_back(ShowMessage{std::move(*message)});
-    out.push_back(Finished{outcome});
+        out.emplace_back(ShowMessage{std::move(*message)});
+    out.emplace_back(Finished{outcome});
     state_ = State::Ended;
     deadline_.reset();
     outcome_ = outcome;
 }
 
 void FlashDownload::finish(DownloadActions& out) {
-    out.push_back(Progress{barMaximum_, 0});
+    out.emplace_back(Progress{barMaximum_, 0});
     barSet_ = false;
-    out.push_back(AppendStatus{std::string("\r\n") + kDownloadDoneText});
+    out.emplace_back(AppendStatus{std::string("\r\n") + kDownloadDoneText});
     end(out, Outcome::Done);
 }
 

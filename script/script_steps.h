@@ -10,6 +10,8 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -55,7 +57,10 @@ using Action = std::variant<ScriptSend, ScriptWait, ScriptBaud, ScriptBytes, Dow
                             Ask, Demo, FindRate>;
 
 struct Step {
-    Step(Action a, int l = 0) : action(std::move(a)), line(l) {}
+    // The action is made in place from what is given (an alternative or an Action): a
+    // temporary Action moved in is what g++ 12 at -O2 takes for uninitialised.
+    template <typename A, typename = std::enable_if_t<std::is_constructible_v<Action, A&&>>>
+    Step(A&& a, int l = 0) : action(std::forward<A>(a)), line(l) {}
     Action action;
     int line = 0; // of the script that gave it; 0 for the command line
 };

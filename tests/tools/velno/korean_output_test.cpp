@@ -102,6 +102,11 @@ TEST(KoreanOutput, NoEnglishSentenceUnderKoreanAndNoHangulUnderEnglish) {
         {velno, {"export-c", at("wait.vel"), "-o", at("bad-name.c")}},
         {velno, {"export-c", at("picture.vel"), "-o", at("picture.c")}},
         {velno, {"commands"}},
+        // Misspelt: answered with the nearest, in the operator's language.
+        {velno, {"sned", "CL", "0"}},
+        {velno, {"--prot", "x", "id"}},
+        {velno, {"send", "Clear", "Scren", "0"}},
+        {velno, {"-q", "--timeout", "1", "--port", "/dev/null", "free"}},
     };
     // A command's help for every way a command goes out on the line.
     for (const char* name : {"CL", "PRINT", "GPRINT", "Back Space", "BD", "EV"})
@@ -133,6 +138,9 @@ TEST(KoreanOutput, NoEnglishSentenceUnderKoreanAndNoHangulUnderEnglish) {
         {sim, {"--baud", "x"}},
         {sim, {"--late-ready-page", "1"}},
         {sim, {"--help"}},
+        {rom, {"biuld", "x"}},
+        {rom, {"convert", "a.png", "-o", "out", "--dithr", "none"}},
+        {sim, {"--headles"}},
     };
     cases.insert(cases.end(), others.begin(), others.end());
 #endif
