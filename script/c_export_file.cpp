@@ -94,26 +94,4 @@ int exportScriptC(const std::string& script, const std::string& target, std::ost
     return 0;
 }
 
-int exportRomC(const fs::path& from, const fs::path& target, std::ostream& out, std::ostream& err) {
-    const std::string name = target.stem().string();
-    const RomSource source = loadRomSource(from);
-    if (!source.ok()) {
-        err << "velno-rom: " << escapedFileName(source.error) << "\n";
-        return 1;
-    }
-    const std::string text =
-        romAsC({source.rom, source.names}, name, escapedFileName(from.string()));
-    if (const auto error = replaceFile(target, Bytes(text.begin(), text.end()))) {
-        err << "velno-rom: " << escapedFileName(*error) << "\n";
-        return 1;
-    }
-    out << coreText("velno-rom",
-                    QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
-                    {{"file", escapedFileName(target.string())},
-                     {"size", std::to_string(source.rom.size())},
-                     {"count", std::to_string(source.names.size())}})
-        << "\n";
-    return 0;
-}
-
 } // namespace velno

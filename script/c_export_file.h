@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-// The export-c commands of velno and velno-rom: a command script or an image ROM written as a C
-// file for the firmware library, each in its program's words.
+// velno's export-c: a command script written as a C file for the firmware library; and the rule
+// for the C file's name, which velno-rom's export-c follows too.
 namespace velno {
 
 // The C file's name without its extension names what the file defines (see c_names.h): why
@@ -20,11 +20,5 @@ std::optional<std::string> cFileNameRefusal(const std::filesystem::path& target,
 // status: 0 written, 1 a file could not be read or written, 2 a bad script or name.
 int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,
                   std::ostream& err);
-
-// velno-rom export-c DIR|FILE -o NAME.c: the image ROM of a folder (built in memory) or of a
-// built file as `const uint8_t NAME[]` and `NAME_size`. The name of `target` must already make a
-// C identifier. Returns 0 written, 1 the ROM could not be had or the file not written.
-int exportRomC(const std::filesystem::path& from, const std::filesystem::path& target,
-               std::ostream& out, std::ostream& err);
 
 } // namespace velno

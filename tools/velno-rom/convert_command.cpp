@@ -1,8 +1,8 @@
 #include "tools/velno-rom/convert_command.h"
 
-#include "picture/convert_files.h"
 #include "protocol/module_interface.h"
 #include "protocol/nearest_words.h"
+#include "tools/velno-rom/convert_files.h"
 #include "tools/velno-rom/velno_rom_words.h"
 #include "translations/argument_bytes.h"
 #include "translations/help_layout.h"

@@ -7,6 +7,8 @@
 #include "images/image_rom.h"
 #include "images/image_rom_chain.h"
 #include "images/image_rom_files.h"
+#include "images/rom_source.h"
+#include "script/c_export.h"
 #include "tools/velno-rom/velno_rom_words.h"
 
 #include <QBuffer>
@@ -298,6 +300,27 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
         status = kRomFailed;
     }
     return status;
+}
+
+int exportRomC(const fs::path& from, const fs::path& target, std::ostream& out, std::ostream& err) {
+    const std::string name = target.stem().string();
+    const RomSource source = loadRomSource(from);
+    if (!source.ok()) {
+        err << "velno-rom: " << escapedFileName(source.error) << "\n";
+        return kRomFailed;
+    }
+    const std::string text =
+        romAsC({source.rom, source.names}, name, escapedFileName(from.string()));
+    if (const auto error = replaceFile(target, Bytes(text.begin(), text.end()))) {
+        err << "velno-rom: " << escapedFileName(*error) << "\n";
+        return kRomFailed;
+    }
+    out << romToolText(QT_TRANSLATE_NOOP("velno-rom", "{file}: {size} bytes, {count} image(s)"),
+                       {{"file", escapedFileName(target.string())},
+                        {"size", std::to_string(source.rom.size())},
+                        {"count", std::to_string(source.names.size())}})
+        << "\n";
+    return kRomDone;
 }
 
 } // namespace velno

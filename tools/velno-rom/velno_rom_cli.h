@@ -10,7 +10,7 @@ namespace velno {
 // velno-rom: the image ROM tools of the BMP page on the command line. `args` are the
 // arguments after the program's name (--language taken out): velno-rom's options, the command,
 // then the command's options and arguments, read with QCommandLineParser; the work is done by
-// tools/velno-rom/rom_commands.h and script/c_export_file.h. Returns the exit status: 0 on success,
+// tools/velno-rom/rom_commands.h. Returns the exit status: 0 on success,
 // 1 when the work failed (broken chain, unwritable file ...), 2 on a usage error.
 //
 // `convert` runs "velno-rom convert" (pictures to BMP files, on Qt Gui): the program passes it

@@ -1,4 +1,4 @@
-#include "picture/convert_files.h"
+#include "tools/velno-rom/convert_files.h"
 
 #include "protocol/translatable_text.h"
 
