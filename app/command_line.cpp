@@ -4,6 +4,7 @@
 #include "protocol/nearest_words.h"
 #include "serial/serial_link.h"
 #include "translations/help_layout.h"
+#include "translations/option_refusal.h"
 #include "translations/program_version.h"
 
 #include <QCommandLineParser>
@@ -122,16 +123,9 @@ QString helpText(const QList<QCommandLineOption>& options) {
 
 // The options nearest to an unknown one, as typed with two dashes; empty when none is near.
 QString nearestOptions(const QList<QCommandLineOption>& options, const QString& unknown) {
-    std::vector<std::string> names;
-    for (const QCommandLineOption& option : options)
-        for (const QString& name : option.names())
-            if (name.size() > 1)
-                names.push_back(name.toStdString());
-    std::vector<std::string> near = nearestWords(unknown.toStdString(), names);
-    for (std::string& name : near)
-        name.insert(0, "--");
     return QString::fromStdString(
-        alternatives(near, said(QT_TRANSLATE_NOOP("CommandLine", " or ")).toStdString()));
+        alternatives(nearestOptionNames(options, unknown),
+                     said(QT_TRANSLATE_NOOP("CommandLine", " or ")).toStdString()));
 }
 
 } // namespace

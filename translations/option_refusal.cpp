@@ -1,5 +1,7 @@
 #include "translations/option_refusal.h"
 
+#include "protocol/nearest_words.h"
+
 #include <QCommandLineParser>
 
 #include <map>
@@ -97,6 +99,19 @@ std::vector<GivenOption> givenOptions(const QCommandLineParser& parser,
         given.push_back({name, at < values.size() ? std::optional(values[at]) : std::nullopt});
     }
     return given;
+}
+
+std::vector<std::string> nearestOptionNames(const QList<QCommandLineOption>& options,
+                                            const QString& name) {
+    std::vector<std::string> names;
+    for (const QCommandLineOption& option : options)
+        for (const QString& each : option.names())
+            if (each.size() > 1)
+                names.push_back(each.toStdString());
+    std::vector<std::string> near = nearestWords(name.toStdString(), names);
+    for (std::string& each : near)
+        each.insert(0, "--");
+    return near;
 }
 
 } // namespace velno

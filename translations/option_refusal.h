@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCommandLineParser;
@@ -35,6 +36,11 @@ struct OptionRefusal {
 std::optional<OptionRefusal> readOptions(QCommandLineParser& parser,
                                          const QList<QCommandLineOption>& options,
                                          const QStringList& arguments);
+
+// The long options among `options` nearest to the unknown one named `name` (without its dashes),
+// each written "--name", the nearest first: for "did you mean". Empty when none is near.
+std::vector<std::string> nearestOptionNames(const QList<QCommandLineOption>& options,
+                                            const QString& name);
 
 // An option the line gave: its first name, and its value (nothing for an option without one).
 struct GivenOption {

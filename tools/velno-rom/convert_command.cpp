@@ -222,14 +222,7 @@ int runConvertCommand(std::span<const std::string> args, std::ostream& out, std:
                                      {{"option", bytesOfArgument(refused->option)}}),
                          err);
         }
-        std::vector<std::string> names;
-        for (const QCommandLineOption& option : options)
-            for (const QString& name : option.names())
-                if (name.size() > 1)
-                    names.push_back(name.toStdString());
-        std::vector<std::string> near = nearestWords(bytesOfArgument(refused->name()), names);
-        for (std::string& name : near)
-            name.insert(0, "--");
+        const std::vector<std::string> near = nearestOptionNames(options, refused->name());
         if (!near.empty())
             return usage(romToolText(QT_TRANSLATE_NOOP("velno-rom",
                                                        "unknown option '{option}'; did you mean "

@@ -297,14 +297,7 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
                                  QT_TRANSLATE_NOOP("velno-sim", "{option} takes no value"),
                                  {{"option", bytesOfArgument(refused->option)}}));
         }
-        std::vector<std::string> names;
-        for (const QCommandLineOption& option : options)
-            for (const QString& name : option.names())
-                if (name.size() > 1)
-                    names.push_back(name.toStdString());
-        std::vector<std::string> near = nearestWords(bytesOfArgument(refused->name()), names);
-        for (std::string& name : near)
-            name.insert(0, "--");
+        const std::vector<std::string> near = nearestOptionNames(options, refused->name());
         if (!near.empty())
             return fail(coreText(
                 "velno-sim",
