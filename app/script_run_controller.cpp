@@ -7,6 +7,7 @@
 #include "serial/step_runner.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -14,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -22,7 +24,7 @@ namespace velno {
 
 // What the preparation hands back to the GUI thread.
 struct ScriptRunController::Prepared {
-    std::optional<std::vector<step::Step>> steps;
+    std::optional<StepList> steps;
     QString error; // what the preparation told, when it has no steps
 };
 
@@ -79,7 +81,14 @@ bool ScriptRunController::runScript(const QString& path) {
             std::ostringstream out;
             std::ostringstream err;
             Prepared result;
-            result.steps = prepareScript(file, out, err);
+            try {
+                result.steps = prepareScript(file, out, err);
+            } catch (const std::bad_alloc&) {
+                result.steps.reset();
+                err << QCoreApplication::translate("ScriptRunController",
+                                                   "the script needs more memory than is left")
+                           .toStdString();
+            }
             if (!result.steps)
                 result.error = QString::fromStdString(err.str()).trimmed();
             return result;

@@ -110,7 +110,9 @@ std::variant<BoundedFile, FileReadFailure> BoundedFile::open(const fs::path& pat
 }
 
 std::variant<Bytes, FileReadFailure> BoundedFile::read(std::uint64_t count) {
-    Bytes bytes(std::size_t(std::min<std::uint64_t>(count, size_)));
+    // One byte more than the file had tells whether it grew, without a second buffer twice the
+    // size for a file read whole.
+    Bytes bytes(std::size_t(std::min<std::uint64_t>(count, size_ + 1)));
     std::size_t have = 0;
     for (;;) {
         if (have == bytes.size()) {

@@ -126,27 +126,43 @@ fs::path uniqueTempName(const fs::path& target) {
 
 std::optional<std::string> writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes,
                                         const FileWriteCalls& calls) {
+    return writeNewFileFrom(
+        path,
+        [&](const FilePieceWriter& write) -> std::optional<std::string> {
+            write(bytes); // a failed write is told by the writer itself
+            return std::nullopt;
+        },
+        calls);
+}
+
+std::optional<std::string> writeNewFileFrom(const fs::path& path, const FileProducer& produce,
+                                            const FileWriteCalls& calls) {
     const int fd = openNewFile(path);
     if (fd < 0)
         return systemError(kCannotCreate, path, errno);
     std::optional<std::string> error;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const long n = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = systemError(kCannotWrite, path, errno);
-            break;
+    const FilePieceWriter write = [&](std::span<const std::uint8_t> bytes) {
+        std::size_t done = 0;
+        while (!error && done < bytes.size()) {
+            const long n = calls.write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = systemError(kCannotWrite, path, errno);
+                break;
+            }
+            if (n == 0) {
+                error = said(QT_TRANSLATE_NOOP("Files", "cannot write {path}: the device takes no "
+                                                        "more bytes"),
+                             path);
+                break;
+            }
+            done += std::size_t(n);
         }
-        if (n == 0) {
-            error = said(QT_TRANSLATE_NOOP("Files", "cannot write {path}: the device takes no more "
-                                                    "bytes"),
-                         path);
-            break;
-        }
-        done += std::size_t(n);
-    }
+        return !error;
+    };
+    if (auto given = produce(write); given && !error)
+        error = std::move(given);
     // Flushed before the rename: a file system that reports a full disk or a failing device
     // only when the data reach it is heard here, while the old file is still in place.
     if (!error && calls.sync(fd) != 0)
@@ -285,6 +301,17 @@ StreamFile createStreamFile(const fs::path& target) {
 std::optional<std::string> replaceFile(const fs::path& target, std::span<const std::uint8_t> bytes,
                                        const FileReplaceSteps& steps) {
     FileWriteResult result = writeFileSafely(target, bytes, ExistingTarget::Replace, steps);
+    if (result.ok())
+        return std::nullopt;
+    return std::move(result.message);
+}
+
+std::optional<std::string> replaceFileFrom(const fs::path& target, const FileProducer& produce) {
+    FileReplaceSteps steps = FileReplaceSteps::onDisk();
+    steps.writeNew = [&](const fs::path& p, std::span<const std::uint8_t>) {
+        return writeNewFileFrom(p, produce);
+    };
+    FileWriteResult result = writeFileSafely(target, {}, ExistingTarget::Replace, steps);
     if (result.ok())
         return std::nullopt;
     return std::move(result.message);

@@ -78,10 +78,19 @@ struct FileReplaceSteps {
     static FileReplaceSteps onDisk();
 };
 
+// A file made as it is written, piece by piece, for one too large to be held whole: the
+// producer hands each piece to the writer, which is false once a write has failed (the producer
+// may stop then), and returns an error text of its own to give the file up, or nothing.
+using FilePieceWriter = std::function<bool(std::span<const std::uint8_t>)>;
+using FileProducer = std::function<std::optional<std::string>(const FilePieceWriter& write)>;
+
 std::filesystem::path uniqueTempName(const std::filesystem::path& target);
 std::optional<std::string> writeNewFile(const std::filesystem::path& path,
                                         std::span<const std::uint8_t> bytes,
                                         const FileWriteCalls& calls = FileWriteCalls::system());
+std::optional<std::string> writeNewFileFrom(const std::filesystem::path& path,
+                                            const FileProducer& produce,
+                                            const FileWriteCalls& calls = FileWriteCalls::system());
 std::optional<std::string> moveFileOver(const std::filesystem::path& from,
                                         const std::filesystem::path& to);
 std::optional<std::string> moveFileToFreeName(const std::filesystem::path& from,
@@ -106,5 +115,10 @@ StreamFile createStreamFile(const std::filesystem::path& target);
 std::optional<std::string> replaceFile(const std::filesystem::path& target,
                                        std::span<const std::uint8_t> bytes,
                                        const FileReplaceSteps& steps = FileReplaceSteps::onDisk());
+
+// replaceFile() of a file made by `produce`, written into the new hidden file as it comes: the
+// old file stays as it was when the producer or a write fails.
+std::optional<std::string> replaceFileFrom(const std::filesystem::path& target,
+                                           const FileProducer& produce);
 
 } // namespace velno

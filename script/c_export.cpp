@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 
 namespace velno {
@@ -147,7 +148,7 @@ std::string commentText(std::string_view text) {
     return out;
 }
 
-void byteArray(std::ostringstream& out, const Bytes& bytes) {
+void byteArray(std::ostream& out, const Bytes& bytes) {
     char hex[8];
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % 12 == 0)
@@ -158,7 +159,7 @@ void byteArray(std::ostringstream& out, const Bytes& bytes) {
     out << "\n";
 }
 
-void imageTable(std::ostringstream& out, const EmbeddedRom& rom) {
+void imageTable(std::ostream& out, const EmbeddedRom& rom) {
     out << " *   number  file\n";
     if (rom.names.empty())
         out << " *   (the image ROM came built; its file names are not known)\n";
@@ -189,23 +190,38 @@ std::string romAsC(const EmbeddedRom& rom, std::string_view name, std::string_vi
     return out.str();
 }
 
-CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view name,
-                        std::string_view source, const CExportFiles& files) {
-    std::ostringstream data; // embedded arrays
-    std::ostringstream body; // the calls
+std::optional<std::string> writeScriptAsC(const ScriptReplay& steps, std::string_view name,
+                                          std::string_view source, const CExportFiles& files,
+                                          std::ostream& out) {
+    out << "/* " << commentText(source)
+        << " as calls of the VELNO firmware library (firmware/src/velno.c), written by velno\n"
+           " * export-c. Link it with velno.c and call "
+        << name << "(&dev) with a handle on your UART. */\n";
+    out << "#include \"velno.h\"\n\n";
+    out << "velno_status " << name << "(velno_dev *dev);\n\n";
+
+    // The steps are gone through twice, so that nothing of them need be held: first for the
+    // arrays they embed, then for the calls. Both passes number the arrays alike.
+    bool body = false;
     int arrays = 0;
+    std::optional<std::string> error;
+    std::vector<bool> fileEmbedded; // per print-bmp: whether its file made an array
+    std::size_t files_seen = 0;
     // Every embedded array is marked to stay in program memory where that is an address space
     // of its own (AVR), and goes to the library's _P calls.
     const auto embed = [&](const Bytes& bytes, std::string_view what) {
         const std::string id = std::string(name) + "_data" + std::to_string(++arrays);
-        data << "/* " << commentText(what) << " */\n";
-        data << "static const uint8_t " << id << "[" << bytes.size() << "] VELNO_PROGMEM = {";
-        byteArray(data, bytes);
-        data << "};\n\n";
+        if (!body) {
+            out << "/* " << commentText(what) << " */\n";
+            out << "static const uint8_t " << id << "[" << bytes.size() << "] VELNO_PROGMEM = {";
+            byteArray(out, bytes);
+            out << "};\n\n";
+        }
         return id;
     };
     const auto call = [&](const std::string& text) {
-        body << "    s = " << text << ";\n    if (s != VELNO_OK)\n        return s;\n";
+        if (body)
+            out << "    s = " << text << ";\n    if (s != VELNO_OK)\n        return s;\n";
     };
     const auto bytesArgs = [&](const Bytes& bytes, std::string_view what) {
         if (bytes.empty())
@@ -213,10 +229,12 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
         const std::string id = embed(bytes, what);
         return id + ", sizeof " + id;
     };
-
-    for (const ScriptStep& step : steps) {
+    const auto each = [&](const ScriptStep& step) {
+        if (error)
+            return;
         const std::string where = std::string(source) + ":" + std::to_string(step.line);
-        body << "    /* " << commentText(where) << " */\n";
+        if (body)
+            out << "    /* " << commentText(where) << " */\n";
         if (const auto* send = std::get_if<ScriptSend>(&step.action)) {
             const CommandEntry& entry = command(send->command);
             // A query waits for its answer, as velno run's does, so that the answer is not left
@@ -224,7 +242,7 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
             if (entry.id == CommandId::GetId || entry.id == CommandId::ReadBufferFree) {
                 call(entry.id == CommandId::GetId ? "velno_get_id(dev, 0)"
                                                   : "velno_read_buffer_free(dev, 0)");
-                continue;
+                return;
             }
             const std::string fn = std::string("velno_") + firmwareFunctionName(entry.id);
             switch (entry.framing) {
@@ -270,45 +288,74 @@ CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view n
         } else if (const auto* raw = std::get_if<ScriptBytes>(&step.action)) {
             call("velno_write_bytes_P(dev, " + bytesArgs(raw->bytes, where) + ")");
         } else if (const auto* wait = std::get_if<ScriptWait>(&step.action)) {
-            body << "    velno_wait(dev, " << wait->duration.count() << "u);\n";
+            if (body)
+                out << "    velno_wait(dev, " << wait->duration.count() << "u);\n";
         } else if (const auto* baud = std::get_if<ScriptBaud>(&step.action)) {
             call("velno_change_baud(dev, " + std::to_string(baud->option) + ") /* " +
                  std::to_string(baud->rate) + " baud */");
         } else if (const auto* download = std::get_if<ScriptDownload>(&step.action)) {
-            std::string error;
-            const std::optional<EmbeddedRom> rom =
-                files.rom ? files.rom(download->path, error) : std::nullopt;
-            if (!rom)
-                return {{}, where + ": download " + download->path + ": " + error};
-            std::ostringstream table;
-            table << "image ROM of " << download->path << " (" << where << ")\n";
-            imageTable(table, *rom);
-            const std::string id = embed(rom->rom, table.str());
+            std::string id;
+            if (body) {
+                id = std::string(name) + "_data" + std::to_string(++arrays);
+            } else {
+                std::string why;
+                const std::optional<EmbeddedRom> rom =
+                    files.rom ? files.rom(download->path, why) : std::nullopt;
+                if (!rom) {
+                    error = where + ": download " + download->path + ": " + why;
+                    return;
+                }
+                std::ostringstream table;
+                table << "image ROM of " << download->path << " (" << where << ")\n";
+                imageTable(table, *rom);
+                id = embed(rom->rom, table.str());
+            }
             call("velno_download_P(dev, " + id + ", sizeof " + id + ")");
         } else if (const auto* print = std::get_if<ScriptPrintBmp>(&step.action)) {
-            std::string error;
-            const std::optional<Bytes> file =
-                files.file ? files.file(print->path, error) : std::nullopt;
-            if (!file)
-                return {{}, where + ": print-bmp " + print->path + ": " + error};
+            std::string args = "0, 0";
+            if (body) {
+                if (fileEmbedded[files_seen++]) {
+                    const std::string id = std::string(name) + "_data" + std::to_string(++arrays);
+                    args = id + ", sizeof " + id;
+                }
+            } else {
+                std::string why;
+                const std::optional<Bytes> file =
+                    files.file ? files.file(print->path, why) : std::nullopt;
+                if (!file) {
+                    error = where + ": print-bmp " + print->path + ": " + why;
+                    return;
+                }
+                fileEmbedded.push_back(!file->empty());
+                bytesArgs(*file, print->path + " (" + where + ")");
+            }
             call("velno_bmp_direct_print_P(dev, " + std::to_string(print->x) + ", " +
-                 std::to_string(print->y) + ", " + std::to_string(print->layer) + ", " +
-                 bytesArgs(*file, print->path + " (" + where + ")") + ")");
+                 std::to_string(print->y) + ", " + std::to_string(print->layer) + ", " + args +
+                 ")");
         }
-    }
+    };
 
-    std::ostringstream out;
-    out << "/* " << commentText(source)
-        << " as calls of the VELNO firmware library (firmware/src/velno.c), written by velno\n"
-           " * export-c. Link it with velno.c and call "
-        << name << "(&dev) with a handle on your UART. */\n";
-    out << "#include \"velno.h\"\n\n";
-    out << "velno_status " << name << "(velno_dev *dev);\n\n";
-    out << data.str();
+    steps(each);
+    if (error)
+        return error;
+    body = true;
+    arrays = 0;
     out << "velno_status " << name << "(velno_dev *dev)\n{\n";
     out << "    velno_status s = VELNO_OK;\n";
-    out << body.str();
+    steps(each);
     out << "    return s;\n}\n";
+    return std::nullopt;
+}
+
+CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view name,
+                        std::string_view source, const CExportFiles& files) {
+    std::ostringstream out;
+    const ScriptReplay replay = [&](const std::function<void(const ScriptStep&)>& each) {
+        for (const ScriptStep& step : steps)
+            each(step);
+    };
+    if (auto error = writeScriptAsC(replay, name, source, files, out))
+        return {{}, std::move(*error)};
     return {out.str(), {}};
 }
 

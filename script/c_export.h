@@ -5,6 +5,7 @@
 #include "script/command_script.h"
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,14 @@ struct CExport {
 // as velno_write_bytes_P. Embedded arrays are VELNO_PROGMEM and go to the _P twins of the
 // calls (text too). The function returns the first status that is not VELNO_OK.
 // `source` names the script in the file's comment.
+// The steps of a script handed to `each` in order, as often as asked (a script read again from
+// its text, so that no step need be held).
+using ScriptReplay = std::function<void(const std::function<void(const ScriptStep&)>& each)>;
+// exportScriptAsC() written as it goes: the steps are gone through twice (the embedded arrays,
+// then the calls). The error, FILE:LINE first, or nothing; after an error `out` holds a part.
+std::optional<std::string> writeScriptAsC(const ScriptReplay& steps, std::string_view name,
+                                          std::string_view source, const CExportFiles& files,
+                                          std::ostream& out);
 CExport exportScriptAsC(const std::vector<ScriptStep>& steps, std::string_view name,
                         std::string_view source, const CExportFiles& files);
 

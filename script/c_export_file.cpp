@@ -6,19 +6,64 @@
 #include "images/image_rom_files.h"
 #include "images/mono_bmp.h"
 #include "images/rom_source.h"
+#include "images/safe_file_writer.h"
 #include "protocol/translatable_text.h"
 #include "script/c_export.h"
 #include "script/c_names.h"
 #include "script/command_script.h"
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <streambuf>
 #include <system_error>
 #include <variant>
 
 namespace velno {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A stream's bytes handed on to a file's writer in pieces of 64 KiB.
+class PieceBuffer : public std::streambuf {
+public:
+    explicit PieceBuffer(const FilePieceWriter& write) : write_(write) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+    // Why a piece could not be written: the writer has the reason, this only that it failed.
+    std::optional<std::string> failure() const {
+        return failed_ ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        const auto size = static_cast<std::size_t>(pptr() - pbase());
+        if (size > 0 && !failed_)
+            failed_ = !write_({reinterpret_cast<const std::uint8_t*>(pbase()), size});
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return !failed_;
+    }
+
+    const FilePieceWriter& write_;
+    std::array<char, 64 * 1024> buffer_{};
+    bool failed_ = false;
+};
+
+} // namespace
 
 std::optional<std::string> cFileNameRefusal(const fs::path& target, bool withSize) {
     const std::string name = target.stem().string();
@@ -42,15 +87,19 @@ int exportScriptC(const std::string& script, const std::string& target, std::ost
     auto read = readBoundedFile(script, kScriptFile);
     if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
         err << "velno: " << escapedFileName(script) << ": " << failed->reason << "\n";
-        return 1;
+        return 2;
     }
     const Bytes& bytes = std::get<Bytes>(read);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const ParsedScript parsed = parseCommandScript(text, script);
-    if (!parsed.ok()) {
-        err << parsed.error->text() << "\n";
+    // Read for its errors first, counting its steps; then read again as the C is written.
+    std::size_t stepCount = 0;
+    if (const auto error = readCommandScript(text, script, [&](ScriptStep&&) { ++stepCount; })) {
+        err << error->text() << "\n";
         return 2;
     }
+    const ScriptReplay replay = [&](const std::function<void(const ScriptStep&)>& each) {
+        readCommandScript(text, script, [&](ScriptStep&& step) { each(step); });
+    };
     // Relative paths are taken from the script's folder, as velno run takes them.
     const fs::path folder = fs::path(script).parent_path();
     const auto resolve = [&](const std::string& p) {
@@ -80,17 +129,25 @@ int exportScriptC(const std::string& script, const std::string& target, std::ost
         }
         return std::move(print.file);
     };
-    const CExport exported =
-        exportScriptAsC(parsed.steps, name, fs::path(script).filename().string(), files);
-    if (!exported.ok()) {
-        err << "velno: " << escapedFileName(exported.error) << "\n";
+    // The C goes into the new file as it is made; a step whose files cannot be had leaves the
+    // old file as it was.
+    std::optional<std::string> refused;
+    const auto written = replaceFileFrom(target, [&](const FilePieceWriter& write) {
+        PieceBuffer buffer(write);
+        std::ostream c(&buffer);
+        refused = writeScriptAsC(replay, name, fs::path(script).filename().string(), files, c);
+        c.flush();
+        return refused ? refused : buffer.failure();
+    });
+    if (refused) {
+        err << "velno: " << escapedFileName(*refused) << "\n";
+        return 2;
+    }
+    if (written) {
+        err << "velno: " << escapedFileName(*written) << "\n";
         return 1;
     }
-    if (const auto error = replaceFile(target, Bytes(exported.text.begin(), exported.text.end()))) {
-        err << "velno: " << escapedFileName(*error) << "\n";
-        return 1;
-    }
-    out << escapedFileName(target) << ": " << name << "(), " << parsed.steps.size() << " step(s)\n";
+    out << escapedFileName(target) << ": " << name << "(), " << stepCount << " step(s)\n";
     return 0;
 }
 

@@ -16,8 +16,9 @@ std::optional<std::string> cFileNameRefusal(const std::filesystem::path& target,
                                             bool withSize = false);
 
 // velno export-c SCRIPT -o NAME.c: the script as a C function `velno_status NAME(velno_dev *)`
-// of the firmware library, its download folders and BMP files embedded. Returns the exit
-// status: 0 written, 1 a file could not be read or written, 2 a bad script or name.
+// of the firmware library, its download folders and BMP files embedded, written as it is made.
+// Returns the exit status: 0 written, 1 the C file could not be written, 2 a bad script or
+// name, or a file it names that cannot be read (a missing one included).
 int exportScriptC(const std::string& script, const std::string& target, std::ostream& out,
                   std::ostream& err);
 

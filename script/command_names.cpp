@@ -3,7 +3,9 @@
 #include "script/command_script.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace velno::script_parse {
 
@@ -20,15 +22,25 @@ struct Alias {
 };
 constexpr Alias kAliases[] = {{CommandId::LineStyle, "Line style"}};
 
-bool nameMatches(const CommandEntry& entry, const std::string& wanted) {
-    if (lower(entry.caption) == wanted)
-        return true;
-    for (const Alias& alias : kAliases)
-        if (alias.id == entry.id && lower(alias.name) == wanted)
-            return true;
-    if (entry.code.size() == 2 && lower(entry.code) == wanted)
-        return true;
-    return entry.id == CommandId::Print && lower(kPrintShortName) == wanted;
+// Every name by its folded form, built once: the caption, its aliases, the two code letters
+// and PRINT. Where two commands share a name, the first in the index has it, as a search in
+// index order finds.
+const std::unordered_map<std::string, const CommandEntry*>& namesByFoldedName() {
+    static const auto names = [] {
+        std::unordered_map<std::string, const CommandEntry*> byName;
+        for (const CommandEntry& entry : commandIndex()) {
+            byName.emplace(lower(entry.caption), &entry);
+            for (const Alias& alias : kAliases)
+                if (alias.id == entry.id)
+                    byName.emplace(lower(alias.name), &entry);
+            if (entry.code.size() == 2)
+                byName.emplace(lower(entry.code), &entry);
+            if (entry.id == CommandId::Print)
+                byName.emplace(lower(kPrintShortName), &entry);
+        }
+        return byName;
+    }();
+    return names;
 }
 
 } // namespace
@@ -61,10 +73,9 @@ size_t longestNameWords() {
 }
 
 const CommandEntry* findByName(const std::string& wanted) {
-    for (const CommandEntry& entry : commandIndex())
-        if (nameMatches(entry, wanted))
-            return &entry;
-    return nullptr;
+    const auto& names = namesByFoldedName();
+    const auto found = names.find(wanted);
+    return found == names.end() ? nullptr : found->second;
 }
 
 size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {

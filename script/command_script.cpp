@@ -324,8 +324,8 @@ std::string ScriptError::text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
-ParsedScript parseCommandScript(std::string_view text, std::string_view fileName) {
-    ParsedScript result;
+std::optional<ScriptError> readCommandScript(std::string_view text, std::string_view fileName,
+                                             const std::function<void(ScriptStep&&)>& onStep) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3); // a byte order mark some editors write
     int lineNumber = 0;
@@ -338,16 +338,12 @@ ParsedScript parseCommandScript(std::string_view text, std::string_view fileName
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         ++lineNumber;
-        const auto fail = [&](const LineError& error) {
-            result.steps.clear();
-            result.error =
-                ScriptError{std::string(fileName), lineNumber, error.column, error.message};
+        const auto failed = [&](const LineError& error) {
+            return ScriptError{std::string(fileName), lineNumber, error.column, error.message};
         };
         auto tokens = tokenize(line);
-        if (auto* error = std::get_if<LineError>(&tokens)) {
-            fail(*error);
-            return result;
-        }
+        if (auto* error = std::get_if<LineError>(&tokens))
+            return failed(*error);
         const auto& list = std::get<std::vector<Token>>(tokens);
         if (!list.empty()) {
             size_t contentEnd = line.find('#');
@@ -359,16 +355,23 @@ ParsedScript parseCommandScript(std::string_view text, std::string_view fileName
                 contentEnd = lastEnd;
             const int endColumn = columnAt(line, contentEnd);
             auto step = parseStep(list, endColumn);
-            if (auto* error = std::get_if<LineError>(&step)) {
-                fail(*error);
-                return result;
-            }
-            result.steps.push_back({lineNumber, std::get<ScriptAction>(std::move(step))});
+            if (auto* error = std::get_if<LineError>(&step))
+                return failed(*error);
+            onStep({lineNumber, std::get<ScriptAction>(std::move(step))});
         }
         if (end == text.size())
             break;
         pos = end + 1;
     }
+    return std::nullopt;
+}
+
+ParsedScript parseCommandScript(std::string_view text, std::string_view fileName) {
+    ParsedScript result;
+    result.error = readCommandScript(
+        text, fileName, [&](ScriptStep&& step) { result.steps.push_back(std::move(step)); });
+    if (result.error)
+        result.steps.clear();
     return result;
 }
 

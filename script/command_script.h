@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -97,6 +98,11 @@ std::span<const std::string_view> scriptStepWords();
 
 // Reads a whole script. `fileName` is used in error messages only.
 ParsedScript parseCommandScript(std::string_view text, std::string_view fileName);
+// Reads a script a step at a time, handing each to `onStep` as soon as its line is read, so that
+// nothing of the whole script need be held: the first error, or nothing when every line was
+// read. The steps before an error have been handed on by then.
+std::optional<ScriptError> readCommandScript(std::string_view text, std::string_view fileName,
+                                             const std::function<void(ScriptStep&&)>& onStep);
 
 // One command from separate words, as `velno send` gets them: the name may take several words
 // ("LINE TO 10 20", "Clear Screen 0"); a string argument is one word as it is, without quotes or

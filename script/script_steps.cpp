@@ -161,8 +161,7 @@ step::Action step::commandStep(const ScriptSend& send) {
     return send;
 }
 
-std::optional<std::vector<step::Step>> prepareScript(const fs::path& path, std::ostream& out,
-                                                     std::ostream& err) {
+std::optional<StepList> prepareScript(const fs::path& path, std::ostream& out, std::ostream& err) {
     // A FIFO, a device or a file past the script limit is refused before a byte is read.
     auto read = readBoundedFile(path, kScriptFile);
     if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
@@ -170,49 +169,77 @@ std::optional<std::vector<step::Step>> prepareScript(const fs::path& path, std::
         return std::nullopt;
     }
     const Bytes& text = std::get<Bytes>(read);
-    return prepareScriptText(std::string(text.begin(), text.end()), path.string(),
-                             path.parent_path(), out, err);
+    return prepareScriptText(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), path.string(),
+        path.parent_path(), out, err);
 }
 
-std::optional<std::vector<step::Step>> prepareScriptText(const std::string& text,
-                                                         const std::string& name,
-                                                         const fs::path& folder, std::ostream& out,
-                                                         std::ostream& err) {
-    const ParsedScript script = parseCommandScript(text, name);
-    if (!script.ok()) {
-        err << script.error->text() << "\n";
+std::optional<StepList> prepareScriptText(std::string_view text, const std::string& name,
+                                          const fs::path& folder, std::ostream& out,
+                                          std::ostream& err) {
+    // The whole script is read once for its errors before a file is looked at, then again
+    // step by step into the list: no line is held as an object of its own.
+    // The first reading also measures the list, so that it is made at its size.
+    std::size_t held = 0;
+    int lastLine = 0;
+    const auto measure = [&](ScriptStep&& step) {
+        std::visit(
+            [&](auto& a) {
+                using T = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<T, ScriptSend>)
+                    held += StepList::heldSize(step::commandStep(a), step.line, lastLine);
+                else if constexpr (std::is_constructible_v<step::Action, T>)
+                    held += StepList::heldSize(std::move(a), step.line, lastLine);
+                else
+                    held += StepList::heldSize(step::Ask{}, step.line, lastLine);
+            },
+            step.action);
+        lastLine = step.line;
+    };
+    if (const auto error = readCommandScript(text, name, measure)) {
+        err << error->text() << "\n";
         return std::nullopt;
     }
     const auto resolve = [&](const std::string& p) {
         const fs::path given(p);
         return given.is_absolute() || folder.empty() ? given : folder / given;
     };
-    std::vector<step::Step> steps;
-    for (const ScriptStep& step : script.steps) {
+    StepList steps;
+    steps.reserve(held);
+    bool failed = false;
+    readCommandScript(text, name, [&](ScriptStep&& step) {
+        if (failed)
+            return;
         const std::string where = name + ":" + std::to_string(step.line) + ": ";
         if (const auto* d = std::get_if<ScriptDownload>(&step.action)) {
             auto download = prepareDownload(resolve(d->path), where, out, err);
-            if (!download)
-                return std::nullopt;
+            if (!download) {
+                failed = true;
+                return;
+            }
             download->fast = d->fast;
             steps.emplace_back(std::move(*download), step.line);
         } else if (const auto* p = std::get_if<ScriptPrintBmp>(&step.action)) {
             auto print = prepareDirectPrint(resolve(p->path), p->x, p->y, p->layer, where, err);
-            if (!print)
-                return std::nullopt;
+            if (!print) {
+                failed = true;
+                return;
+            }
             steps.emplace_back(std::move(*print), step.line);
         } else {
             std::visit(
-                [&](const auto& a) {
+                [&](auto& a) {
                     using T = std::decay_t<decltype(a)>;
                     if constexpr (std::is_same_v<T, ScriptSend>)
                         steps.emplace_back(step::commandStep(a), step.line);
                     else if constexpr (std::is_constructible_v<step::Action, T>)
-                        steps.emplace_back(a, step.line);
+                        steps.emplace_back(std::move(a), step.line);
                 },
                 step.action);
         }
-    }
+    });
+    if (failed)
+        return std::nullopt;
     return steps;
 }
 

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -71,6 +73,48 @@ struct Step {
 Action commandStep(const ScriptSend& send);
 } // namespace step
 
+// The steps of a run, held compactly: a command, typed bytes, a wait or a rate change is a few
+// bytes of one buffer (its kind, its line, its bytes) rather than an object of its own, so that
+// a script of millions of lines costs about the bytes it sends. The few steps that carry more
+// (a download, a direct print, a question, a demonstration) are kept as they are. Read in
+// order with a Cursor. A copy shares the buffer until one of them grows.
+class StepList {
+public:
+    StepList();
+    // The steps of a vector, in its order.
+    StepList(const std::vector<step::Step>& steps);
+
+    void emplace_back(step::Action action, int line = 0);
+    // The steps of `more` after these.
+    void append(const StepList& more);
+    // Room for `bytes` of held steps, measured beforehand with heldSize(), so that a long list
+    // is made in one buffer of its size instead of growing by copies.
+    void reserve(std::size_t bytes);
+    // What emplace_back(action, line) adds to the buffer after a step of line `lastLine` (about
+    // that, for a step kept as it is).
+    static std::size_t heldSize(const step::Action& action, int line, int lastLine);
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    // The bytes the list holds, for the measure of what it costs.
+    std::size_t heldBytes() const;
+
+    // Where reading has got to.
+    struct Cursor {
+        std::size_t offset = 0;
+        std::size_t index = 0;
+        int line = 0; // of the step read last
+    };
+    // The step at the cursor, moving it on; nothing after the last.
+    std::optional<step::Step> next(Cursor& cursor) const;
+    // Every step, in order (for tests and small lists).
+    std::vector<step::Step> toVector() const;
+
+private:
+    struct Data;
+    Data& own();
+    std::shared_ptr<Data> data_;
+};
+
 // Everything a run needs from disk is read before anything is sent. Each function tells a
 // failure on `err`, after `where` (the command, or FILE:LINE of a script step), and returns
 // nothing then. Plain C++: the panel calls them away from its GUI thread.
@@ -93,8 +137,8 @@ std::optional<step::DirectPrint> prepareDirectPrint(const std::filesystem::path&
 
 // A command script read, parsed and its files prepared; relative paths are taken from the
 // script's folder.
-std::optional<std::vector<step::Step>> prepareScript(const std::filesystem::path& path,
-                                                     std::ostream& out, std::ostream& err);
+std::optional<StepList> prepareScript(const std::filesystem::path& path, std::ostream& out,
+                                      std::ostream& err);
 
 // A script's text from a stream (standard input), at most kScriptMaxBytes bytes; `name` stands
 // for it in messages.
@@ -102,9 +146,8 @@ std::optional<std::string> readScriptText(std::istream& in, const std::string& n
                                           std::ostream& err);
 
 // A script already read, named `name` in messages; relative paths are taken from `folder`.
-std::optional<std::vector<step::Step>> prepareScriptText(const std::string& text,
-                                                         const std::string& name,
-                                                         const std::filesystem::path& folder,
-                                                         std::ostream& out, std::ostream& err);
+std::optional<StepList> prepareScriptText(std::string_view text, const std::string& name,
+                                          const std::filesystem::path& folder, std::ostream& out,
+                                          std::ostream& err);
 
 } // namespace velno

@@ -24,20 +24,20 @@ constexpr int kDrainMarginMs = 500;
 
 } // namespace
 
-StepRunner::StepRunner(StepRunnerSettings settings, std::vector<Step> steps, QObject* parent)
+StepRunner::StepRunner(StepRunnerSettings settings, StepList steps, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
       ownLink_(std::make_unique<SerialLink>()), link_(*ownLink_) {
     connectOwner(nullptr);
 }
 
-StepRunner::StepRunner(SerialLink& link, StepRunnerSettings settings, std::vector<Step> steps,
+StepRunner::StepRunner(SerialLink& link, StepRunnerSettings settings, StepList steps,
                        QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)), link_(link) {
     settings_.port = link.portName();
     connectOwner(nullptr);
 }
 
-StepRunner::StepRunner(LineOwner& owner, StepRunnerSettings settings, std::vector<Step> steps,
+StepRunner::StepRunner(LineOwner& owner, StepRunnerSettings settings, StepList steps,
                        QObject* parent)
     : QObject(parent), settings_(std::move(settings)), steps_(std::move(steps)),
       link_(owner.link()) {
@@ -149,10 +149,13 @@ void StepRunner::next() {
     }
     // Steps that end at once follow one another in this loop; the others call next() when they
     // end.
-    while (!finished_ && !stopping_ && nextStep_ < steps_.size()) {
-        const std::size_t index = nextStep_++;
+    while (!finished_ && !stopping_) {
+        const std::size_t index = nextStep_.index;
+        const std::optional<Step> step = steps_.next(nextStep_);
+        if (!step)
+            break;
         emit stepStarted(static_cast<int>(index) + 1, static_cast<int>(steps_.size()));
-        if (!run(steps_[index]))
+        if (!run(*step))
             return;
     }
     if (finished_)

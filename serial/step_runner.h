@@ -48,15 +48,14 @@ class StepRunner : public QObject {
 
 public:
     // The runner opens settings.port itself and closes it at the end.
-    StepRunner(StepRunnerSettings settings, std::vector<step::Step> steps,
-               QObject* parent = nullptr);
+    StepRunner(StepRunnerSettings settings, StepList steps, QObject* parent = nullptr);
     // The runner works on a link that is open already and stays open (the panel's), through a line
     // owner of its own while it runs; settings.port and settings.baud are not used.
-    StepRunner(SerialLink& link, StepRunnerSettings settings, std::vector<step::Step> steps,
+    StepRunner(SerialLink& link, StepRunnerSettings settings, StepList steps,
                QObject* parent = nullptr);
     // The runner works through the line owner of a link that is open already (the panel's, once it
     // has one), with the owner's bounds; settings.port and settings.baud are not used.
-    StepRunner(LineOwner& owner, StepRunnerSettings settings, std::vector<step::Step> steps,
+    StepRunner(LineOwner& owner, StepRunnerSettings settings, StepList steps,
                QObject* parent = nullptr);
     ~StepRunner() override;
 
@@ -116,8 +115,8 @@ private:
     void jobEnded(LineJob* lineJob);
 
     StepRunnerSettings settings_;
-    std::vector<step::Step> steps_;
-    std::size_t nextStep_ = 0;
+    StepList steps_;
+    StepList::Cursor nextStep_;
     std::unique_ptr<SerialLink> ownLink_; // the port the job opened itself
     SerialLink& link_;
     std::unique_ptr<LineOwner> ownOwner_; // an owner of the job's own

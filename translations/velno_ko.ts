@@ -804,6 +804,13 @@
     </message>
 </context>
 <context>
+    <name>ScriptRunController</name>
+    <message>
+        <source>the script needs more memory than is left</source>
+        <translation>스크립트에 남은 메모리보다 더 많은 메모리가 필요합니다</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>is a symbolic link, which is not followed</source>
@@ -1451,6 +1458,10 @@ velno listen이 포트를 읽듯이 읽습니다: 명령마다 한 줄로, 파�
         <translation>줄들을 나오는 대로 FILE에도 씁니다</translation>
     </message>
     <message>
+        <source>out of memory; nothing more was done</source>
+        <translation>메모리가 부족합니다; 더 이상 아무것도 하지 않았습니다</translation>
+    </message>
+    <message>
         <source>find the rate the module answers at</source>
         <translation>모듈이 응답하는 속도를 찾습니다</translation>
     </message>
@@ -1646,6 +1657,10 @@ it answers at none. --baud auto does the same before any other command.
     <message>
         <source>{option} takes no value</source>
         <translation>{option}은(는) 값을 받지 않습니다</translation>
+    </message>
+    <message>
+        <source>out of memory; nothing more was done</source>
+        <translation>메모리가 부족합니다; 더 이상 아무것도 하지 않았습니다</translation>
     </message>
     <message>
         <source>unknown option &apos;{option}&apos;; did you mean {near}?</source>

@@ -517,7 +517,7 @@ void ScreenDesigner::sendToModule() {
     const QString folder = document_->filePath().isEmpty()
                                ? QDir::currentPath()
                                : QFileInfo(document_->filePath()).absolutePath();
-    std::optional<std::vector<step::Step>> steps =
+    std::optional<StepList> steps =
         prepareScriptText(designer::writeScreen(document_->screen()),
                           document_->filePath().isEmpty() ? std::string("screen")
                                                           : document_->filePath().toStdString(),
@@ -527,10 +527,11 @@ void ScreenDesigner::sendToModule() {
         emit sendEnded(false, statusText());
         return;
     }
-    steps->insert(steps->begin(),
-                  step::Step(ScriptSend{CommandId::ClearScreen, cmd::clearScreen(0)}));
+    StepList all;
+    all.emplace_back(ScriptSend{CommandId::ClearScreen, cmd::clearScreen(0)});
+    all.append(*steps);
     StepRunnerSettings settings;
-    runner_ = new StepRunner(*line_, settings, std::move(*steps), this);
+    runner_ = new StepRunner(*line_, settings, std::move(all), this);
     connect(runner_, &StepRunner::ended, this, &ScreenDesigner::sendEndedNow);
     say(tr("Sending\u2026"));
     runner_->start();

@@ -2,7 +2,9 @@
 # The firmware library on an emulated board against the panel's own command line: the same
 # script, once run by `velno run` and once exported to C (`velno export-c`, `velno-rom
 # export-c`), built into a firmware for QEMU's lm3s6965evb and run there, each on a fresh
-# velno-sim. The two screenshots must be the same pixels, images from the flash included.
+# velno-sim. The two screenshots must be the same pixels, images from the flash included. Two
+# scripts go this way: one written by hand, and a screen as the panel's screen designer saves it
+# (its objects' names as comments, the "Graphic Layer" and "Font" lines it puts before objects).
 #
 #   board_e2e.sh VELNO VELNO_ROM VELNO_SIM SOURCE_DIR WORK_DIR
 #
@@ -58,17 +60,26 @@ BP 100 20 0 2
 BP 140 20 1 2
 RF
 SCRIPT
-# What the board's main() adds after the script: the second image ROM and its first image.
-cp show.velno reference.velno
-printf 'download images2\nBP 200 150 0 2\n' >>reference.velno
-
-"$velno" export-c show.velno -o show_script.c
+cat >designed_screen.velno <<'SCRIPT'
+# Status screen
+download images
+CL 0
+BOX 0 0 319 239  # Frame
+Graphic Layer 3
+BOX FILL 10 10 150 40 2  # Bar
+Font 6 1
+LOCATE 1 3  # Title
+PRINT "TARVIMO VELNO"
+wait 20ms
+BMP Print 250 20 1 0  # Logo
+Graphic Layer 2
+ARC 240 150 60 0 180
+CIRCLE 240 150 50  # Dial
+LINE 240 150 280 120  # Needle
+ELLIPSE FILL 80 180 50 20  # Lamp
+SCRIPT
+# The second image ROM, which the board's main() downloads after the script.
 "$velno_rom" export-c images2 -o second_rom.c
-
-cmake -S "$source/firmware/examples/lm3s6965" -B fw -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$source/firmware/examples/arm-none-eabi.cmake" \
-  -DVELNO_SCRIPT_C="$work/show_script.c" -DVELNO_ROM_C="$work/second_rom.c" >fw-configure.log
-cmake --build fw
 
 # A velno-sim left behind by a failed step is ended with the test.
 sim_pid=""
@@ -98,30 +109,49 @@ end_sim() {
   [ "$status" -eq 0 ] || { echo "velno-sim ended with $status"; exit 1; }
 }
 
-start_sim reference.png
-"$velno" run reference.velno --port "$pty"
-end_sim
+# One script both ways: `velno run` of it (and of what the board's main() adds after it: the
+# second image ROM and its first image) on a fresh velno-sim, and its export built into the
+# board's firmware and booted in QEMU on another; the two screenshots must be the same.
+board_case() {
+  local script="$1" name status different
+  name=$(basename "$script" .velno)
+  cp "$script" "$name-reference.velno"
+  printf 'download images2\nBP 200 150 0 2\n' >>"$name-reference.velno"
+  "$velno" export-c "$script" -o "$name.c"
+  cmake -S "$source/firmware/examples/lm3s6965" -B "fw-$name" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$source/firmware/examples/arm-none-eabi.cmake" \
+    -DVELNO_SCRIPT_C="$work/$name.c" -DVELNO_ROM_C="$work/second_rom.c" >"fw-$name-configure.log"
+  cmake --build "fw-$name"
 
-# QEMU sets its end of the line to 115200 once and never passes on the rate the firmware gives
-# the board's UART: the line cannot tell the rates apart, so the module takes every byte.
-start_sim board.png --lenient-line
-status=0
-timeout 300 qemu-system-arm -M lm3s6965evb -nographic -monitor none -semihosting \
-  -kernel fw/velno_board.elf -serial "$pty" || status=$?
-end_sim
-if [ "$status" -ne 0 ]; then
-  echo "the board's firmware ended with $status (1: a library call failed, 124: it hung)"
+  start_sim "$name-reference.png"
+  "$velno" run "$name-reference.velno" --port "$pty"
+  end_sim
+
+  # QEMU sets its end of the line to 115200 once and never passes on the rate the firmware
+  # gives the board's UART: the line cannot tell the rates apart, so the module takes every byte.
+  start_sim "$name-board.png" --lenient-line
+  status=0
+  timeout 300 qemu-system-arm -M lm3s6965evb -nographic -monitor none -semihosting \
+    -kernel "fw-$name/velno_board.elf" -serial "$pty" || status=$?
+  end_sim
+  if [ "$status" -ne 0 ]; then
+    echo "$name: the board's firmware ended with $status (1: a library call failed, 124: it hung)"
+    exit 1
+  fi
+
+  if cmp -s "$name-reference.png" "$name-board.png"; then
+    echo "$name: the board drew the same screen as velno run"
+    return 0
+  fi
+  if command -v compare >/dev/null 2>&1; then
+    different=$(compare -metric AE "$name-reference.png" "$name-board.png" "$name-diff.png" 2>&1 ||
+      true)
+    echo "$name: screens differ: $different pixels ($name-diff.png in $work)"
+    [ "$different" = "0" ] && return 0
+  fi
+  echo "$name: screens differ: $work/$name-reference.png and $work/$name-board.png"
   exit 1
-fi
+}
 
-if cmp -s reference.png board.png; then
-  echo "the board drew the same screen as velno run"
-  exit 0
-fi
-if command -v compare >/dev/null 2>&1; then
-  different=$(compare -metric AE reference.png board.png diff.png 2>&1 || true)
-  echo "screens differ: $different pixels (diff.png in $work)"
-  [ "$different" = "0" ] && exit 0
-fi
-echo "screens differ: $work/reference.png and $work/board.png"
-exit 1
+board_case show.velno
+board_case designed_screen.velno

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include <iostream>
+#include <new>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -30,5 +31,15 @@ int main(int argc, char** argv) {
         QGuiApplication app(qtArgc, argv);
         return velno::runConvertCommand(rest, out, err);
     };
-    return velno::runVelnoRom(velno::bytesOfArguments(arguments), std::cout, std::cerr, convert);
+    try {
+        return velno::runVelnoRom(velno::bytesOfArguments(arguments), std::cout, std::cerr,
+                                  convert);
+    } catch (const std::bad_alloc&) {
+        // A file larger than the memory left: told, not a crash.
+        std::cerr << "velno-rom: "
+                  << velno::romToolText(
+                         QT_TRANSLATE_NOOP("velno-rom", "out of memory; nothing more was done"))
+                  << "\n";
+        return 1;
+    }
 }

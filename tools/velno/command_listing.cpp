@@ -4,6 +4,7 @@
 #include "protocol/field_value.h"
 #include "script/command_names.h"
 #include "tools/velno/velno_words.h"
+#include "translations/help_layout.h"
 
 #include <QCoreApplication>
 
@@ -125,11 +126,14 @@ std::string commandDetail(const CommandEntry& entry) {
         usage += " " + std::string(argument.name);
     if (entry.framing == Framing::PlainText || entry.framing == Framing::StringCommand)
         usage += " TEXT";
-    std::string out = said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"), {{"usage", usage}}) +
-                      "\n\n" +
-                      said(QT_TRANSLATE_NOOP("velno", "Arguments: {arguments}"),
-                           {{"arguments", argumentList(entry)}}) +
-                      "\n";
+    // Wrapped for 80 columns, each line after the first of a sentence indented.
+    std::string out =
+        help::wrapped(said(QT_TRANSLATE_NOOP("velno", "Usage: {usage}"), {{"usage", usage}}), 4) +
+        "\n\n" +
+        help::wrapped(said(QT_TRANSLATE_NOOP("velno", "Arguments: {arguments}"),
+                           {{"arguments", argumentList(entry)}}),
+                      4) +
+        "\n";
     const std::string code = std::string(entry.code);
     switch (entry.framing) {
     case Framing::Packet:

@@ -43,8 +43,8 @@ std::string traceLine(double seconds, const QString& port, char direction, const
            toHex(bytes);
 }
 
-int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<step::Step>& steps, std::ostream& barOut, Telling telling) {
+int runJobs(const QStringList& ports, const StepRunnerSettings& base, const StepList& steps,
+            std::ostream& barOut, Telling telling) {
     const bool several = ports.size() > 1;
     std::ostream nowhere(nullptr);
     std::ostream& told = telling.quiet ? nowhere : std::cout;

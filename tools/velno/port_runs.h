@@ -17,8 +17,8 @@ struct Telling {
 
 // Runs `steps` on every port at once, each with `base` and its port; the progress bar goes to
 // `barOut`. Returns the highest exit status of any port, or that of Ctrl-C.
-int runJobs(const QStringList& ports, const StepRunnerSettings& base,
-            const std::vector<step::Step>& steps, std::ostream& barOut, Telling telling = {});
+int runJobs(const QStringList& ports, const StepRunnerSettings& base, const StepList& steps,
+            std::ostream& barOut, Telling telling = {});
 
 // One line of the verbose trace: "velno: 0.012 /dev/ttyS0 > 1B 43 4C 00" for bytes sent ('>')
 // or received ('<'), `seconds` after the run began.

@@ -48,8 +48,8 @@ std::optional<int> positive(const QString& text) {
     return value;
 }
 
-std::vector<step::Step> oneStep(step::Action action) {
-    std::vector<step::Step> steps;
+StepList oneStep(step::Action action) {
+    StepList steps;
     steps.emplace_back(std::move(action));
     return steps;
 }
@@ -183,7 +183,7 @@ int runScript(CommandCall& call) {
         return kUsage;
     // "-": the script comes from standard input, bounded as a file is; its relative paths are
     // taken from the current folder.
-    std::optional<std::vector<step::Step>> script;
+    std::optional<StepList> script;
     if (call.arguments[0] == QLatin1String("-")) {
         const auto text = readScriptText(std::cin, kStandardInput, std::cerr);
         if (text)
@@ -235,7 +235,7 @@ std::ostream& CommandCall::told() const {
     return isSet("quiet") ? nowhere : std::cout;
 }
 
-int CommandCall::runOnPorts(const std::vector<step::Step>& steps) const {
+int CommandCall::runOnPorts(const StepList& steps) const {
     const Telling telling{isSet("quiet"), isSet("verbose")};
     // The port was not named: which one is used is said, as a mistaken default otherwise
     // passes in silence.
@@ -246,8 +246,8 @@ int CommandCall::runOnPorts(const std::vector<step::Step>& steps) const {
     if (value("baud") != QLatin1String("auto"))
         return runJobs(ports, settings, steps, barOut ? *barOut : std::cerr, telling);
     // --baud auto: the rate the module answers at is found first, and the steps run at it.
-    std::vector<step::Step> found = oneStep(step::FindRate{false});
-    found.insert(found.end(), steps.begin(), steps.end());
+    StepList found = oneStep(step::FindRate{false});
+    found.append(steps);
     return runJobs(ports, settings, found, barOut ? *barOut : std::cerr, telling);
 }
 

@@ -29,7 +29,7 @@ struct CommandCall {
     std::ostream& told() const;
 
     // Runs `steps` on every port; returns the exit status.
-    int runOnPorts(const std::vector<step::Step>& steps) const;
+    int runOnPorts(const StepList& steps) const;
 };
 
 struct CommandDeclaration {

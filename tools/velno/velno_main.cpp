@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <iostream>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -58,5 +60,14 @@ int main(int argc, char* argv[]) {
         args << argumentText(argv[i]);
     if (const QString refused = velno::chooseLanguage(args); !refused.isEmpty())
         return velno::cli::usage(refused.toStdString());
-    return velno::runVelno(args);
+    try {
+        return velno::runVelno(args);
+    } catch (const std::bad_alloc&) {
+        // A script or file larger than the memory left: told, not a crash.
+        std::cerr << "velno: "
+                  << velno::cli::said(QT_TRANSLATE_NOOP("velno", "out of memory; nothing more "
+                                                                 "was done"))
+                  << "\n";
+        return 1;
+    }
 }

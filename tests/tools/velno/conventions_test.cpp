@@ -58,13 +58,16 @@ TEST(Conventions, HelpLinesFitEightyColumns) {
     std::vector<std::pair<QString, QStringList>> helps;
     for (const Program& program : programs())
         helps.push_back({program.path, {"--help"}});
-    for (const char* command : {"send", "send-bytes", "commands", "id", "free", "baud", "detect",
-                                "print-bmp", "download", "run", "demo", "listen", "decode",
-                                "export-c"})
+    for (const char* command :
+         {"send", "send-bytes", "commands", "id", "free", "baud", "detect", "print-bmp", "download",
+          "run", "demo", "listen", "decode", "export-c"})
         helps.push_back({QStringLiteral(VELNO_PATH), {command, "--help"}});
 #if defined(VELNO_ROM_PATH)
     helps.push_back({QStringLiteral(VELNO_ROM_PATH), {"convert", "--help"}});
 #endif
+    // One command of the module, for every way a command goes out on the line.
+    for (const char* name : {"CL", "LINE", "PRINT", "GPRINT", "Back Space", "BD", "EV", "BF"})
+        helps.push_back({QStringLiteral(VELNO_PATH), {"send", name, "--help"}});
     for (const QString& lang : {QStringLiteral("en_US.UTF-8"), QStringLiteral("ko_KR.UTF-8")})
         for (const auto& [path, args] : helps) {
             Velno run(args, lang, path);

@@ -68,5 +68,38 @@ TEST(VelnoPrintBmp, AFileThatIsNotAOneBitBmpNeedsRaw) {
     EXPECT_EQ(toHex(line.drain(10ms)), "");
 }
 
+// export-c writes its C as it goes, into a new file that takes the name only when whole: a step
+// whose file cannot be had, found once part of the C is written, leaves the old file as it was,
+// and a link at the name is replaced, not written through.
+TEST(VelnoExportC, TheCFileIsReplacedOnlyWhenWholeAndNeverThroughALink) {
+    TempDir dir;
+    const auto script = dir.path() / "show.velno";
+    const auto target = dir.path() / "show.c";
+    fixture::writeFile(target, text("/* the old file */\n"));
+    fixture::writeFile(script, text("CL 0\nPRINT \"a\"\nprint-bmp gone.bmp 0 0 1\n"));
+    Velno refused({"export-c", QString::fromStdString(script.string()), "-o",
+                   QString::fromStdString(target.string())});
+    EXPECT_EQ(refused.finish(), 2);
+    EXPECT_EQ(refused.err, "velno: show.velno:3: print-bmp gone.bmp: no such file\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(fixture::readFile(target), text("/* the old file */\n"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+    const auto other = dir.path() / "other";
+    fixture::writeFile(other, text("keep\n"));
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink(other, target);
+    fixture::writeFile(script, text("CL 0\n"));
+    Velno written({"export-c", QString::fromStdString(script.string()), "-o",
+                   QString::fromStdString(target.string())});
+    EXPECT_EQ(written.finish(), 0) << written.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(fixture::readFile(other), text("keep\n"));
+    const Bytes c = fixture::readFile(target);
+    const std::string body(c.begin(), c.end());
+    EXPECT_NE(body.find("    s = velno_clear_screen(dev, 0);\n"), std::string::npos) << body;
+    EXPECT_EQ(body.substr(body.size() - 16), "    return s;\n}\n");
+}
+
 } // namespace
 } // namespace velno

@@ -69,7 +69,7 @@ TEST(VelnoLanguage, RefusalsQuotingTheirFactsSpeakTheChosenLanguage) {
          "아닙니다(영문자, 숫자, _만 쓰고 숫자로 시작하지 않습니다)\n"},
         {{"export-c", QString::fromStdString(d + "/picture.vel"), "-o",
           QString::fromStdString(d + "/picture.c")},
-         1,
+         2, // a missing file is bad input: nothing was written
          "velno: picture.vel:2: print-bmp no-such.bmp: no such file\n",
          "velno: picture.vel:2: print-bmp no-such.bmp: 그런 파일이 없습니다\n"},
     };
@@ -121,8 +121,9 @@ TEST(VelnoLanguage, TheCommandListingAndItsHelpSpeakKoreanInTheirColumns) {
          "하나뿐입니다.\n"},
         {{"send", "BD", "--help"},
          "ko_KR.UTF-8",
+         // Wrapped for 80 columns, a Hangul syllable two of them.
          "사용법: velno send BD | \"BMP Direct Print\" X Y Layer\n\n인수: X 워드 0..32767, Y 워드 "
-         "0..32767, Layer 바이트 0..255; velno print-bmp FILE --x X --y Y --layer LAYER로 "
+         "0..32767, Layer 바이트 0..255; velno print-bmp\n    FILE --x X --y Y --layer LAYER로 "
          "보냅니다\n"},
     };
     for (const auto& c : cases) {
