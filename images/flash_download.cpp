@@ -1,5 +1,6 @@
 #include "images/flash_download.h"
 
+#include "images/image_rom.h"
 #include "images/mono_bmp.h"
 #include "protocol/command_encoder.h"
 #include "protocol/command_index.h"
@@ -274,7 +275,20 @@ std::variant<Bytes, UserMessage> loadRomForDownload(const std::filesystem::path&
         message.path = path.string();
         return message;
     }
-    return std::move(std::get<FileHead>(head).bytes);
+    FileHead& read = std::get<FileHead>(head);
+    // More than the flash takes, whatever its records: said so, as a folder that makes as many
+    // bytes is, rather than as a chain cut off where the read stopped.
+    const std::uint64_t records = read.length < std::uint64_t(kRomEndMarkerLength)
+                                      ? 0
+                                      : read.length - std::uint64_t(kRomEndMarkerLength);
+    if (records > std::uint64_t(module::kMaxRomSize)) {
+        UserMessage message{kTooLargeText, kErrorTitle, MessageKind::TooLarge};
+        message.size = std::int64_t(records);
+        message.folder = path.string();
+        message.path = path.string();
+        return message;
+    }
+    return std::move(read.bytes);
 }
 
 } // namespace velno

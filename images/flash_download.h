@@ -186,7 +186,8 @@ UserMessage communicationError(MessageKind kind);
 
 // Loads "BmpImage.Rom" for a download, with the download's own messages: "파일을 찾을 수
 // 없습니다. : " + path when it does not exist, "파일 오픈 에러 :" + path when it cannot be
-// read. Reads at most as many bytes as the largest download sends.
+// read, the too-large one (its size the file's less the end marker) when it holds more than
+// the flash takes. Reads at most as many bytes as the largest download sends.
 std::variant<Bytes, UserMessage> loadRomForDownload(const std::filesystem::path& path);
 
 } // namespace velno

@@ -22,6 +22,10 @@ int DemonstrationJob::cyclesDone() const {
     return run_ ? run_->cyclesDone() : 0;
 }
 
+int DemonstrationJob::cycleCount() const {
+    return run_ ? run_->cycleCount() : 0;
+}
+
 void DemonstrationJob::begin() {
     run_ = std::make_unique<DemoRun>(kind_, random_);
     if (!write(run_->clearPacket()))

@@ -25,6 +25,8 @@ public:
     // Every cycle was sent.
     bool completed() const { return ended() && end() == JobEnd::Done; }
     int cyclesDone() const;
+    // The cycles of the whole demonstration, once it has begun.
+    int cycleCount() const;
 
 protected:
     void begin() override;

@@ -233,8 +233,17 @@ bool StepRunner::run(const Step& step) {
                          [=, this](LineJob& j) { endedPlainly(*this, j, nextStep, failed); });
                 return false;
             } else if constexpr (std::is_same_v<T, Demo>) {
-                startJob(new DemonstrationJob(a.kind, random_),
-                         [=, this](LineJob& j) { endedPlainly(*this, j, nextStep, failed); });
+                startJob(new DemonstrationJob(a.kind, random_), [=, this](LineJob& j) {
+                    // Stopped (Ctrl-C, the panel's Stop): where it stopped.
+                    if (j.end() == JobEnd::Cancelled) {
+                        const auto& demo = static_cast<DemonstrationJob&>(j);
+                        failed(tr("stopped at cycle %1 of %2")
+                                   .arg(demo.cyclesDone())
+                                   .arg(demo.cycleCount()));
+                        return;
+                    }
+                    endedPlainly(*this, j, nextStep, failed);
+                });
                 return false;
             } else if constexpr (std::is_same_v<T, Ask>) {
                 const bool id = a.query == Query::Id;

@@ -3231,6 +3231,10 @@ Replace it?</source>
         <translation>멈춤</translation>
     </message>
     <message>
+        <source>stopped at cycle %1 of %2</source>
+        <translation>%2 주기 중 %1 주기에서 멈추었습니다</translation>
+    </message>
+    <message>
         <source>The module did not answer at %1: the download runs at %2</source>
         <translation>모듈이 %1에서 응답하지 않았습니다: 다운로드는 %2에서 진행합니다</translation>
     </message>

@@ -495,6 +495,19 @@ TEST(LoadRomForDownload, MissingOrUnreadableFilesGiveTheDownloadsMessages) {
     unreadable.path = (dir / "BmpImage.Rom").string();
     EXPECT_EQ(std::get<UserMessage>(folder), unreadable);
 
+    // One byte more than the flash takes, its end marker aside: too large, not a broken chain.
+    for (const std::size_t records : {102401u, 300000u}) {
+        fixture::writeFile(dir / "Big.Rom", romOf(int(records)));
+        const auto big = loadRomForDownload(dir / "Big.Rom");
+        ASSERT_TRUE(std::holds_alternative<UserMessage>(big)) << records;
+        EXPECT_EQ(std::get<UserMessage>(big).kind, MessageKind::TooLarge);
+        EXPECT_EQ(std::get<UserMessage>(big).text, kTooLarge);
+        EXPECT_EQ(std::get<UserMessage>(big).size, std::int64_t(records));
+    }
+    // The largest there is loads.
+    fixture::writeFile(dir / "Full.Rom", romOf(102400));
+    EXPECT_TRUE(std::holds_alternative<Bytes>(loadRomForDownload(dir / "Full.Rom")));
+
     const Bytes rom = romOf(1000);
     fixture::writeFile(dir / "R.Rom", rom);
     const auto loaded = loadRomForDownload(dir / "R.Rom");

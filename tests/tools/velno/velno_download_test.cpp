@@ -110,6 +110,13 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
     for (int i = 0; i < 11; ++i) // 11 x 9608 bytes of records: more than 102400
         fixture::writeFile(folder("large") / ("p" + std::to_string(10 + i) + ".bmp"),
                            fixture::makeBmp({320, 240, 1, std::uint8_t(i + 1)}));
+    // The same pictures built into a file, as velno-rom build writes it whatever its size.
+    std::filesystem::create_directory(folder("big"));
+    for (int i = 0; i < 11; ++i)
+        fixture::writeFile(folder("big") / ("p" + std::to_string(10 + i) + ".bmp"),
+                           fixture::makeBmp({320, 240, 1, std::uint8_t(i + 1)}));
+    buildImageRomInFolder(folder("big"));
+    ASSERT_GT(std::filesystem::file_size(folder("big") / "BmpImage.Rom"), 102404u);
     std::filesystem::create_directory(folder("one"));
     fixture::writeFile(folder("one") / "a.bmp", fixture::makeBmp({32, 16, 1, 3}));
     std::filesystem::create_directory(folder("two pages")); // 8 + 320 bytes of record
@@ -134,6 +141,9 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
         {"empty folder", "empty", [](FakeModule&) {}, 0, false, 2, false, false,
          "BMP파일이 없습니다."},
         {"too large", "large", [](FakeModule&) {}, 0, false, 2, false, false,
+         "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : "},
+        {"too large, a built file", "big/BmpImage.Rom", [](FakeModule&) {}, 0, false, 2, false,
+         true,
          "다운로드할 수 있는 파일 사이즈를 초과하였습니다. 최대 102400 byte 까지 가능합니다. : "},
         {"no answer", "one", [](FakeModule&) {}, 10, false, 1, true, false,
          "RS232C 접속이 안되있거나, 전원연결이 안되있거나, 이전버젼의 VELNO모듈입니다. 이전 "

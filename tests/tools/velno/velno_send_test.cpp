@@ -386,6 +386,44 @@ TEST(VelnoDemo, SendsTheWholeDemonstrationFromThePanelsRandomSource) {
     EXPECT_EQ(toHex(line.drain(10ms)), "");
 }
 
+// Ctrl-C stops a demonstration after the cycle on the line and says where: exactly the cycles it
+// names reached the module.
+TEST(VelnoDemo, CtrlCSaysAtWhichCycleItStopped) {
+    FakeModule line;
+    Velno velno(on(line, {"demo", "circle"}));
+    PanelRandom random;
+    DemoRun run(DemoKind::CircleGraphic, random);
+    Bytes want = run.clearPacket();
+    // The clear packet and the first cycle are out: the demonstration is under way.
+    const auto first = run.nextCycle();
+    ASSERT_TRUE(first);
+    for (const Bytes& packet : first->packets)
+        want.insert(want.end(), packet.begin(), packet.end());
+    Bytes got = line.next(want.size(), 10s);
+    ASSERT_EQ(toHex(got), toHex(want));
+    ASSERT_EQ(::kill(static_cast<pid_t>(velno.process.processId()), SIGINT), 0);
+    EXPECT_EQ(velno.finish(), 130);
+    const Bytes rest = line.drain(50ms);
+    got.insert(got.end(), rest.begin(), rest.end());
+
+    const QRegularExpression said(
+        QStringLiteral("^velno: .+: stopped at cycle (\\d+) of (\\d+)\n$"));
+    const auto match = said.match(QString::fromStdString(velno.err));
+    ASSERT_TRUE(match.hasMatch()) << velno.err;
+    const int cycles = match.captured(1).toInt();
+    EXPECT_EQ(match.captured(2).toInt(), run.cycleCount());
+    EXPECT_GE(cycles, 1);
+    EXPECT_LT(cycles, run.cycleCount());
+    // What the module got: the clear packet and those cycles, no more.
+    for (int i = 1; i < cycles; ++i) {
+        const auto cycle = run.nextCycle();
+        ASSERT_TRUE(cycle);
+        for (const Bytes& packet : cycle->packets)
+            want.insert(want.end(), packet.begin(), packet.end());
+    }
+    EXPECT_EQ(toHex(got), toHex(want));
+}
+
 // The module's rate is found by GetID at each rate, 19200 first, then the fastest down.
 TEST(VelnoDetect, FindsTheRateTheModuleAnswersAt) {
     const struct {
