@@ -368,8 +368,8 @@ TEST(VelnoDownload, FastStoppedMidwaySaysTheModuleMayStayAt115200) {
                  QString::fromStdString(dir.path().string())});
     while (module.model.pagesWritten() < 1 && velno.process.state() != QProcess::NotRunning)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    velno.process.terminate(); // what Ctrl-C does as well
-    EXPECT_EQ(velno.finish(), 1);
+    velno.process.terminate();                // what Ctrl-C does as well
+    EXPECT_EQ(velno.finish(), 128 + SIGTERM); // a stop by a signal, not a failed exchange
     EXPECT_NE(velno.err.find("; the module did not answer at 19200 after the download: it may "
                              "stay at 115200\n"),
               std::string::npos)
