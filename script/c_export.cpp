@@ -1,6 +1,7 @@
 #include "script/c_export.h"
 
 #include "protocol/command_encoder.h"
+#include "script/c_names.h"
 
 #include <array>
 #include <cstdio>
@@ -109,22 +110,13 @@ const char* firmwareFunctionName(CommandId id) {
 }
 
 bool isCIdentifier(std::string_view name) {
-    static constexpr std::array<std::string_view, 37> keywords = {
-        "auto",     "break",  "case",   "char",     "const",     "continue", "default",  "do",
-        "double",   "else",   "enum",   "extern",   "float",     "for",      "goto",     "if",
-        "inline",   "int",    "long",   "register", "restrict",  "return",   "short",    "signed",
-        "sizeof",   "static", "struct", "switch",   "typedef",   "union",    "unsigned", "void",
-        "volatile", "while",  "_Bool",  "_Complex", "_Imaginary"};
     if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
         return false;
     for (char c : name)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
               c == '_'))
             return false;
-    for (std::string_view k : keywords)
-        if (k == name)
-            return false;
-    return true;
+    return !isCKeyword(name);
 }
 
 namespace {

@@ -92,14 +92,18 @@ std::string refused(std::string_view name, const char* why) {
 
 } // namespace
 
-std::optional<std::string> cNameRefusal(std::string_view name) {
+bool isCKeyword(std::string_view name) {
     static constexpr std::array<std::string_view, 37> keywords = {
         "auto",     "break",  "case",   "char",     "const",     "continue", "default",  "do",
         "double",   "else",   "enum",   "extern",   "float",     "for",      "goto",     "if",
         "inline",   "int",    "long",   "register", "restrict",  "return",   "short",    "signed",
         "sizeof",   "static", "struct", "switch",   "typedef",   "union",    "unsigned", "void",
         "volatile", "while",  "_Bool",  "_Complex", "_Imaginary"};
-    if (std::find(keywords.begin(), keywords.end(), name) != keywords.end())
+    return std::find(keywords.begin(), keywords.end(), name) != keywords.end();
+}
+
+std::optional<std::string> cNameRefusal(std::string_view name) {
+    if (isCKeyword(name))
         return refused(name, QT_TRANSLATE_NOOP("Script", "it is a keyword of C"));
     if (!isCIdentifier(name))
         return refused(name,

@@ -6,6 +6,9 @@
 
 namespace velno {
 
+// The keywords of C99.
+bool isCKeyword(std::string_view name);
+
 // Why `name` cannot be the name of what an exported C file defines at file scope with external
 // linkage (in the operator's language), nothing when it can: not an identifier, a keyword, a
 // name reserved to the C implementation (_ at the start), one of the firmware library

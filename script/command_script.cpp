@@ -311,8 +311,7 @@ std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
 
 std::span<const std::string_view> scriptStepWords() {
     // parseStep takes each of these; its help and the manual list them.
-    static constexpr std::string_view kWords[] = {"wait", "baud", "download", "print-bmp",
-                                                  "bytes"};
+    static constexpr std::string_view kWords[] = {"wait", "baud", "download", "print-bmp", "bytes"};
     return kWords;
 }
 
@@ -389,7 +388,9 @@ std::vector<std::string> nearestCommandNames(std::span<const std::string> words)
     std::size_t bestDistance = std::string::npos;
     std::string joined;
     for (size_t n = 1; n <= std::min(words.size(), longestNameWords()); ++n) {
-        joined += (n > 1 ? " " : "") + words[n - 1];
+        if (n > 1)
+            joined += ' ';
+        joined += words[n - 1];
         const std::vector<std::string> near = nearestWords(joined, names);
         if (near.empty())
             continue;
@@ -400,8 +401,10 @@ std::vector<std::string> nearestCommandNames(std::span<const std::string> words)
         }
     }
     for (std::string& name : best)
-        if (name.find(' ') != std::string::npos)
-            name = '"' + name + '"';
+        if (name.find(' ') != std::string::npos) {
+            name.insert(name.begin(), '"');
+            name.push_back('"');
+        }
     return best;
 }
 

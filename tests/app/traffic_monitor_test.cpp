@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -405,6 +406,42 @@ private slots:
         QCOMPARE(toHex(module->next(3)), std::string("1B 43 4C"));
         QCOMPARE(dock()->sendHistory(),
                  (QStringList{QStringLiteral("1B 43 4C"), QStringLiteral("1B 43 4C 00")}));
+    }
+
+    // "Save as C…" never renames: a file name the C function cannot have is told, with the
+    // reason, and another name is asked for.
+    void saveAsCAsksAgainForANameTheFunctionCannotHave() {
+        dock()->show();
+        clickClearScreen();
+        QCOMPARE(toHex(module->next(4)), std::string("1B 43 4C 00"));
+        QTRY_VERIFY(dock()->log().size() > 0);
+        QTemporaryDir dir;
+        const QString refused = dir.filePath(QStringLiteral("main.c"));
+        const QString chosen = dir.filePath(QStringLiteral("board_show.c"));
+        QStringList warnings;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warnings << box->text();
+                answerSaveDialog(chosen);
+                box->close();
+            }
+        });
+        closer.start(10);
+        answerSaveDialog(refused);
+        QAction* save = monitorAction(QStringLiteral("Save as C…"));
+        QVERIFY(save);
+        save->trigger();
+        closer.stop();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(QStringLiteral("'main' cannot name the C code: main is the "
+                                                     "firmware's own entry point")),
+                 qPrintable(warnings[0]));
+        QVERIFY(!QFile::exists(refused));
+        QVERIFY2(
+            readText(chosen).contains(QStringLiteral("velno_status board_show(velno_dev *dev)")),
+            qPrintable(readText(chosen)));
+        QVERIFY2(p->status().contains(QStringLiteral("board_show.c")), qPrintable(p->status()));
     }
 
     void typedBytesAreRefusedWhileADownloadRuns() {
