@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace velno::script_parse {
 
@@ -78,6 +79,20 @@ const CommandEntry* findByName(const std::string& wanted) {
     return found == names.end() ? nullptr : found->second;
 }
 
+// The folded first words of every name ("box", "box fill", ...): a run of words that begins
+// none is not made longer.
+const std::unordered_set<std::string>& namePrefixes() {
+    static const auto prefixes = [] {
+        std::unordered_set<std::string> all;
+        for (const auto& [name, entry] : namesByFoldedName())
+            for (std::size_t at = name.find(' '); at != std::string::npos;
+                 at = name.find(' ', at + 1))
+                all.insert(name.substr(0, at));
+        return all;
+    }();
+    return prefixes;
+}
+
 size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
     std::string joined;
     size_t best = 0;
@@ -92,6 +107,8 @@ size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
             found = entry;
             best = n;
         }
+        if (!namePrefixes().contains(joined))
+            break;
     }
     return best;
 }

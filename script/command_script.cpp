@@ -93,13 +93,16 @@ std::variant<ScriptSend, LineError> buildCommand(const CommandEntry& entry, int 
         return ScriptSend{entry.id, cmd::backSpace()};
     case Framing::PlainText:
     case Framing::StringCommand: {
-        const std::string inQuotes =
-            said(QT_TRANSLATE_NOOP("Script", "{command}: expected the text in double quotes"),
-                 {{"command", std::string(name)}});
+        // Worded only when it is needed, not for every line that is right.
+        const auto inQuotes = [&] {
+            return said(
+                QT_TRANSLATE_NOOP("Script", "{command}: expected the text in double quotes"),
+                {{"command", std::string(name)}});
+        };
         if (args.empty())
-            return LineError{endColumn, inQuotes};
+            return LineError{endColumn, inQuotes()};
         if (!args[0].quoted && !fromWords)
-            return LineError{args[0].column, inQuotes};
+            return LineError{args[0].column, inQuotes()};
         if (args.size() > 1)
             return LineError{args[1].column,
                              said(QT_TRANSLATE_NOOP("Script", "{command} takes one text; "
