@@ -268,6 +268,16 @@ void BmpDownloadFrame::buildEnded(DownloadBuild result) {
 }
 
 void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
+    // What the flash will hold: image i as the build numbered it.
+    std::vector<std::string> names;
+    for (const FileOutcome& file : build.files)
+        if (file.kind == FileOutcomeKind::Added && file.record >= 0) {
+            if (names.size() <= std::size_t(file.record))
+                names.resize(std::size_t(file.record) + 1);
+            names[std::size_t(file.record)] = file.name;
+        }
+    writing_ = knownFlashOf(rom, build.RomTotalSize, std::move(names), buildFolder_.toStdString(),
+                            std::chrono::system_clock::now());
     auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
     job->setSource(buildFolder_);
     connect(job, &LineJob::progress, this, [this](int maximum, int value) {
@@ -317,6 +327,15 @@ void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {
     const download::Outcome outcome = job->outcome().value_or(download::Outcome::LinkLost);
     showOutcome(outcome);
     emit downloadFinished(outcome);
+    if (writing_ && job->machine().erased()) {
+        KnownFlash flash = std::move(*writing_);
+        flash.complete = outcome == download::Outcome::Done;
+        flash.pagesSent = job->machine().pagesSent();
+        flash.pageCount = job->machine().pageCount();
+        flash.when = std::chrono::system_clock::now();
+        emit flashWritten(flash);
+    }
+    writing_.reset();
     // The box comes after the download has ended, when the window is usable again. A cancelled
     // download has no box: its account goes to the status.
     if (const auto& message = job->userMessage()) {

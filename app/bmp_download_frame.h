@@ -3,6 +3,7 @@
 #include "app/image_thumbnails.h"
 #include "images/download_pace.h"
 #include "images/flash_download.h"
+#include "images/known_flash.h"
 #include "images/mono_bmp.h"
 #include "images/user_message.h"
 #include "serial/flash_download_job.h"
@@ -83,6 +84,10 @@ signals:
     void downloadFinished(velno::download::Outcome outcome);
     // How the download or its build ended, as the line beside the bar says it.
     void outcomeTold(const QString& text);
+    // A download has changed what the module's flash holds: all of `flash`, or (incomplete) the
+    // pages it says. Sent after downloadFinished; a download that ended before the erase leaves
+    // the flash as it was and sends nothing.
+    void flashWritten(const velno::KnownFlash& flash);
 
 private:
     // `message` with the port and the folder of this download, for its wording.
@@ -119,7 +124,8 @@ private:
     std::function<DownloadPace::Clock::time_point()> clock_;
 
     QPointer<FlashDownloadJob> download_;
-    bool downloadPending_ = false; // its end is still to come to downloadEnded()
+    std::optional<KnownFlash> writing_; // what the running download puts into the flash
+    bool downloadPending_ = false;      // its end is still to come to downloadEnded()
     // The download's build: counts the builds started (only the newest, not dropped, goes on);
     // what it shares with its thread.
     quint64 buildGeneration_ = 0;

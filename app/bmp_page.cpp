@@ -12,13 +12,16 @@
 #include "protocol/line_settings.h"
 #include "protocol/module_interface.h"
 #include "serial/direct_print_job.h"
+#include "serial/flash_download_job.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +104,28 @@ BmpPage::BmpPage(LineOwner& line, QWidget* parent)
         chooseImage(number);
         printButton_->click();
     });
+    // What the flash holds, as this session's downloads left it: on the page and on each picture.
+    thumbnails_->setFlashMark(
+        [this](int number, std::uint64_t hash) { return flashHolds(knownFlash(), number, hash); });
+    // Each download's record belongs to the port it ran on, whichever is open when it ends.
+    connect(&line, &LineOwner::jobStarted, this, [this](LineJob* job) {
+        if (qobject_cast<FlashDownloadJob*>(job))
+            downloadPort_ = link().portName();
+    });
+    connect(downloadFrame_, &BmpDownloadFrame::flashWritten, this, [this](const KnownFlash& flash) {
+        flashes_[downloadPort_] = flash;
+        showFlash();
+    });
+    // Any other download (a script's) leaves a flash this page does not know; the page's own
+    // tells what it wrote right after.
+    connect(&line, &LineOwner::jobFinished, this, [this](LineJob* job) {
+        if (const auto* download = qobject_cast<FlashDownloadJob*>(job);
+            download && download->machine().erased()) {
+            flashes_.erase(downloadPort_);
+            showFlash();
+        }
+    });
+    connect(&link(), &SerialLink::statusChanged, this, &BmpPage::showFlash);
     connect(thumbnails_, &ImageThumbnails::convertRequested, this,
             [this](const QString& name) { importPictures({QDir(folder()).filePath(name)}); });
 
@@ -149,6 +174,14 @@ void BmpPage::buildLayout() {
     // The folder's images by their "BMP Print" numbers, in the free corner right of them.
     thumbnails_ = new ImageThumbnails(this);
     placeTwips(thumbnails_, 5880, 5760, 4335, 2055);
+
+    // What the module's flash holds, below "BMP Print", which prints from it.
+    flash_ = new QLabel(this);
+    flash_->setObjectName(QStringLiteral("lblFlash"));
+    flash_->setWordWrap(true);
+    flash_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTwips(flash_, 480, 7020, 5280, 540);
+    showFlash();
 }
 
 void BmpPage::present(const UserMessage& message) {
@@ -259,7 +292,89 @@ void BmpPage::chooseImage(int number) {
 }
 
 void BmpPage::bmpPrint() {
-    sendFromFields(CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
+    const auto packet =
+        packetFromFields(CommandId::BmpPrint, {printX_, printY_, printNumber_, printLayer_});
+    if (!packet)
+        return;
+    const QString doubt = flashDoubt((*packet)[7]);
+    if (doubt.isEmpty()) {
+        send(*packet);
+        return;
+    }
+    // Sent only when the operator says so; the box has no event loop of its own.
+    auto* box = new QMessageBox(QMessageBox::Question, tr("BMP Print"),
+                                doubt + QLatin1Char('\n') + tr("Send BMP Print anyway?"),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("bmpPrintQuestion"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box, packet = *packet](int) {
+        if (box->clickedButton() == box->button(QMessageBox::Yes))
+            send(packet);
+    });
+    box->open();
+}
+
+std::optional<KnownFlash> BmpPage::knownFlash() const {
+    const auto found = flashes_.find(link().portName());
+    if (found == flashes_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+QString BmpPage::flashDoubt(int number) const {
+    const std::optional<KnownFlash> flash = knownFlash();
+    if (!flash)
+        return {};
+    if (!flash->complete)
+        return tr("The module's flash is incomplete: the last download stopped at page %1 of %2.")
+            .arg(flash->pagesSent)
+            .arg(flash->pageCount);
+    if (number >= flash->imageCount())
+        return flash->imageCount() == 1
+                   ? tr("The module's flash holds 1 image (number 0): there is no image %1.")
+                         .arg(number)
+                   : tr("The module's flash holds %1 images (0 to %2): there is no image %3.")
+                         .arg(flash->imageCount())
+                         .arg(flash->imageCount() - 1)
+                         .arg(number);
+    if (flashHolds(flash, number, thumbnails_->imageHashOf(number)) == FlashHolds::Other)
+        return tr("Image %1 in the module's flash is not the picture shown here: the folder "
+                  "changed since the download.")
+            .arg(number);
+    return {};
+}
+
+QString BmpPage::flashText() const {
+    const std::optional<KnownFlash> flash = knownFlash();
+    if (!flash)
+        return tr("Flash: unknown");
+    if (!flash->complete)
+        return tr("Flash incomplete: stopped at page %1 of %2")
+            .arg(flash->pagesSent)
+            .arg(flash->pageCount);
+    const QString folder = QDir(QString::fromStdString(flash->folder)).dirName() + QLatin1Char('/');
+    const QString when =
+        QDateTime::fromSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::seconds>(flash->when.time_since_epoch())
+                .count())
+            .toString(QStringLiteral("HH:mm"));
+    return flash->imageCount() == 1
+               ? tr("Flash: 1 image from %1, %2").arg(folder, when)
+               : tr("Flash: %1 images from %2, %3").arg(flash->imageCount()).arg(folder, when);
+}
+
+void BmpPage::showFlash() {
+    flash_->setText(flashText());
+    const std::optional<KnownFlash> flash = knownFlash();
+    flash_->setToolTip(
+        flash ? tr("The last download through %1: %2, %3 bytes, hash %4")
+                    .arg(link().portName(),
+                         QDir::toNativeSeparators(QString::fromStdString(flash->folder)))
+                    .arg(flash->romSize)
+                    .arg(flash->romHash, 16, 16, QLatin1Char('0'))
+              : tr("No download through this port since the panel started"));
+    thumbnails_->refreshFlashMarks();
 }
 
 // --- the folder's lists and preview ---

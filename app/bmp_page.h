@@ -4,6 +4,7 @@
 #include "app/page_base.h"
 #include "images/direct_print.h"
 #include "images/flash_download.h"
+#include "images/known_flash.h"
 #include "images/user_message.h"
 #include "serial/direct_print_job.h"
 
@@ -12,10 +13,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -81,6 +85,14 @@ public:
     // Opens "Import pictures" for these files; what it saves lands in the folder of the list.
     void importPictures(const QStringList& paths);
 
+    // What the last download of this session through the open port put into the module's flash;
+    // nothing when none is known (none since the start, or another program's).
+    std::optional<KnownFlash> knownFlash() const;
+    // The line that tells it: "Flash: 13 images from pictures/, 14:02", "Flash incomplete:
+    // stopped at page 30 of 116" or "Flash: unknown".
+    QString flashText() const;
+    ImageThumbnails* thumbnails() const { return thumbnails_; }
+
 signals:
     // A download has ended, whatever its outcome.
     void downloadFinished(velno::download::Outcome outcome);
@@ -92,6 +104,10 @@ private:
     void directPrintRead(DirectPrint print);
     void sendDirectPrint(DirectPrint print);
     void bmpPrint();
+    // Why "BMP Print" of `number` may not draw what the operator expects; empty when nothing is
+    // known against it.
+    QString flashDoubt(int number) const;
+    void showFlash();
     // Puts the image's number in "Number", as the field shows numbers.
     void chooseImage(int number);
     void present(const UserMessage& message);
@@ -117,6 +133,9 @@ private:
     BmpDownloadFrame* downloadFrame_ = nullptr;
     FolderBrowser* browser_ = nullptr; // the frame's lists, which the preview follows
     ImageThumbnails* thumbnails_ = nullptr;
+    QLabel* flash_ = nullptr;
+    std::map<QString, KnownFlash> flashes_; // by port, for this session
+    QString downloadPort_;                  // where the last download began
 
     QPointer<DirectPrintJob> print_;
     bool directReading_ = false;

@@ -30,6 +30,12 @@ namespace velno {
 
 namespace {
 
+// What an image's entry keeps beside its number and file name.
+constexpr int kTipRole = Qt::UserRole + 1;    // its tip without the flash's line
+constexpr int kHashRole = Qt::UserRole + 2;   // imageHash() of its record
+constexpr int kFlashRole = Qt::UserRole + 3;  // the FlashHolds it was marked with
+constexpr int kMarkedRole = Qt::UserRole + 4; // shown in red: the module will not show it as drawn
+
 // The picture at the folder's common scale, at the bottom centre of an icon that holds the
 // largest picture at that scale, framed so that a picture with a white border shows where it
 // ends. A picture the module will not show as drawn is framed in red.
@@ -255,6 +261,7 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
     struct Shown {
         const FileOutcome* file;
         QImage image;
+        std::uint64_t hash;
     };
     std::vector<Shown> shown;
     for (const FileOutcome& file : build.files) {
@@ -268,12 +275,15 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
             continue;
         }
         QImage image;
+        std::uint64_t hash = 0;
         if (file.record >= 0 && std::size_t(file.record) < chain.records.size()) {
             const RomRecord& record = chain.records[std::size_t(file.record)];
-            image = recordImage(
-                rom.subspan(record.offset, std::size_t(kRecordHeaderLength) + record.pixelLength));
+            const auto bytes =
+                rom.subspan(record.offset, std::size_t(kRecordHeaderLength) + record.pixelLength);
+            image = recordImage(bytes);
+            hash = imageHash(bytes);
         }
-        shown.push_back({&file, std::move(image)});
+        shown.push_back({&file, std::move(image), hash});
     }
 
     // One scale for every picture, so that sizes compare: whole pixels where the tallest and
@@ -309,7 +319,7 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
             tip += QLatin1Char('\n') + QCoreApplication::translate("Images", kWhiteIsZeroNote);
         sheet.images.push_back({thumbnail(s.image, scale, icon, marked),
                                 QString::number(file.record), tip,
-                                QString::fromStdString(file.name), marked});
+                                QString::fromStdString(file.name), marked, s.hash});
     }
     sheet.emptyNote = build.files.empty() ? tr("No BMP files in this folder")
                                           : tr("No BMP images here: see the files passed over");
@@ -324,6 +334,58 @@ ThumbnailSheet ImageThumbnails::makeSheet(const ImageRomBuild& build, bool writt
     sheet.total = total;
     sheet.totalIsBad = !build.readyForDownload() || build.RomTotalSize > module::kMaxRomSize;
     return sheet;
+}
+
+void ImageThumbnails::markFlash(QListWidgetItem* item) const {
+    const int number = item->text().toInt();
+    const FlashHolds holds = flashMark_ ? flashMark_(number, item->data(kHashRole).value<quint64>())
+                                        : FlashHolds::Unknown;
+    item->setData(kFlashRole, int(holds));
+    QString tip = item->data(kTipRole).toString();
+    QFont font = images_->font();
+    switch (holds) {
+    case FlashHolds::ThisImage:
+        tip += QLatin1Char('\n') + tr("In the module's flash as image %1").arg(number);
+        break;
+    case FlashHolds::Other:
+        // Struck out and grey: "BMP Print" of this number draws something else, or nothing.
+        font.setStrikeOut(true);
+        tip += QLatin1Char('\n') +
+               tr("Not in the module's flash: the folder changed since the download");
+        break;
+    case FlashHolds::Unknown:
+        break;
+    }
+    item->setFont(font);
+    if (holds == FlashHolds::Other)
+        item->setForeground(QColor(0x80, 0x80, 0x80));
+    else if (!item->data(kMarkedRole).toBool())
+        item->setForeground(images_->palette().text());
+    item->setToolTip(tip);
+}
+
+void ImageThumbnails::refreshFlashMarks() {
+    for (int row = 0; row < images_->count(); ++row)
+        markFlash(images_->item(row));
+}
+
+QListWidgetItem* ImageThumbnails::imageItem(int number) const {
+    for (int row = 0; row < images_->count(); ++row)
+        if (images_->item(row)->text().toInt() == number)
+            return images_->item(row);
+    return nullptr;
+}
+
+std::optional<FlashHolds> ImageThumbnails::flashMarkOf(int number) const {
+    if (const QListWidgetItem* item = imageItem(number))
+        return FlashHolds(item->data(kFlashRole).toInt());
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> ImageThumbnails::imageHashOf(int number) const {
+    if (const QListWidgetItem* item = imageItem(number))
+        return item->data(kHashRole).value<quint64>();
+    return std::nullopt;
 }
 
 void ImageThumbnails::showSheet(ThumbnailSheet sheet) {
@@ -348,8 +410,12 @@ void ImageThumbnails::fillBatch() {
                                              image.number);
             if (image.marked)
                 item->setForeground(QColor(0xc0, 0x00, 0x00));
+            item->setData(kMarkedRole, image.marked);
             item->setToolTip(image.tip);
             item->setData(Qt::UserRole, image.name);
+            item->setData(kTipRole, image.tip);
+            item->setData(kHashRole, QVariant::fromValue(quint64(image.hash)));
+            markFlash(item);
             images_->addItem(item);
         } else {
             const ThumbnailSheet::PassedOver& file = sheet_.passedOver[added_ - imageCount];

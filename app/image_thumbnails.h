@@ -1,6 +1,7 @@
 #pragma once
 
 #include "images/image_rom.h"
+#include "images/known_flash.h"
 
 #include <QFrame>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +41,7 @@ struct ThumbnailSheet {
         QString tip;
         QString name; // the file's real name
         bool marked = false;
+        std::uint64_t hash = 0; // imageHash() of its record
     };
     struct PassedOver {
         QString text;
@@ -100,6 +103,16 @@ public:
     void setConvertOffer(std::function<bool(const QString& name)> offer) {
         convertOffer_ = std::move(offer);
     }
+    // What the module's flash holds under an image's number, beside the image's hash; each
+    // picture is marked by it as it is added, and again by refreshFlashMarks().
+    using FlashMark = std::function<FlashHolds(int number, std::uint64_t hash)>;
+    void setFlashMark(FlashMark mark) { flashMark_ = std::move(mark); }
+    void refreshFlashMarks();
+    // The mark of the picture numbered `number`; nothing when no such picture is listed.
+    std::optional<FlashHolds> flashMarkOf(int number) const;
+    // The hash of the picture numbered `number`, when one is listed.
+    std::optional<std::uint64_t> imageHashOf(int number) const;
+
     // The context menu of an entry of either list; null when it has nothing to offer.
     std::unique_ptr<QMenu> contextMenuFor(QListWidgetItem* item);
 
@@ -118,12 +131,15 @@ protected:
 private:
     void updateTabTitles();
     void fillBatch();
+    void markFlash(QListWidgetItem* item) const;
+    QListWidgetItem* imageItem(int number) const;
 
     QTabWidget* tabs_;
     QListWidget* images_;
     QListWidget* passedOver_;
     QLabel* total_;
     std::function<bool(const QString&)> convertOffer_;
+    FlashMark flashMark_;
     QLabel* emptyNote_;
     ThumbnailSheet sheet_;  // the sheet whose entries are being added
     std::size_t added_ = 0; // entries of sheet_ added so far, images first

@@ -118,6 +118,7 @@ DownloadActions FlashDownload::onBytes(std::span<const std::uint8_t> read, Clock
         out.emplace_back(DiscardInput{});
         out.emplace_back(Write{{std::uint8_t(pageCount_ % 256), std::uint8_t(pageCount_ / 256)}});
         out.emplace_back(Write{wordBytes(kEraseWord)});
+        erased_ = true;
         out.emplace_back(Progress{barMaximum_, 0});
         barSet_ = true;
         state_ = State::PageReady;

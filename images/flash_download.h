@@ -149,6 +149,8 @@ public:
     std::optional<download::Outcome> outcome() const { return outcome_; }
     int pageCount() const { return pageCount_; }
     int pagesSent() const { return pagesSent_; }
+    // "ErasE" has gone out: the module's flash no longer holds what it held before.
+    bool erased() const { return erased_; }
     int barMaximum() const { return barMaximum_; }
 
 private:
@@ -168,6 +170,7 @@ private:
     Bytes answer_;                                // an answer other than 'K', as it came
     int pageCount_ = 0;
     int pagesSent_ = 0;
+    bool erased_ = false;
     int barMaximum_ = 0;
     bool barSet_ = false;
     State state_ = State::Idle;

@@ -2100,6 +2100,54 @@ Send it as it is?</source>
         <source>Download BMP file: %1</source>
         <translation>Download BMP file: %1</translation>
     </message>
+    <message>
+        <source>BMP Print</source>
+        <translation>BMP Print</translation>
+    </message>
+    <message>
+        <source>Send BMP Print anyway?</source>
+        <translation>그래도 BMP Print를 보낼까요?</translation>
+    </message>
+    <message>
+        <source>The module&apos;s flash is incomplete: the last download stopped at page %1 of %2.</source>
+        <translation>모듈의 플래시가 완전하지 않습니다: 마지막 다운로드가 %2 페이지 중 %1 페이지에서 멈췄습니다.</translation>
+    </message>
+    <message>
+        <source>The module&apos;s flash holds 1 image (number 0): there is no image %1.</source>
+        <translation>모듈의 플래시에는 이미지가 1개(번호 0) 있습니다: 이미지 %1은(는) 없습니다.</translation>
+    </message>
+    <message>
+        <source>The module&apos;s flash holds %1 images (0 to %2): there is no image %3.</source>
+        <translation>모듈의 플래시에는 이미지가 %1개(0부터 %2까지) 있습니다: 이미지 %3은(는) 없습니다.</translation>
+    </message>
+    <message>
+        <source>Image %1 in the module&apos;s flash is not the picture shown here: the folder changed since the download.</source>
+        <translation>모듈 플래시의 이미지 %1은(는) 여기 보이는 그림이 아닙니다: 다운로드 뒤에 폴더가 바뀌었습니다.</translation>
+    </message>
+    <message>
+        <source>Flash: unknown</source>
+        <translation>플래시: 알 수 없음</translation>
+    </message>
+    <message>
+        <source>Flash incomplete: stopped at page %1 of %2</source>
+        <translation>플래시 불완전: %2 페이지 중 %1 페이지에서 멈춤</translation>
+    </message>
+    <message>
+        <source>Flash: 1 image from %1, %2</source>
+        <translation>플래시: %1의 이미지 1개, %2</translation>
+    </message>
+    <message>
+        <source>Flash: %1 images from %2, %3</source>
+        <translation>플래시: %2의 이미지 %1개, %3</translation>
+    </message>
+    <message>
+        <source>The last download through %1: %2, %3 bytes, hash %4</source>
+        <translation>%1을(를) 통한 마지막 다운로드: %2, %3바이트, 해시 %4</translation>
+    </message>
+    <message>
+        <source>No download through this port since the panel started</source>
+        <translation>패널을 시작한 뒤 이 포트로 다운로드한 적이 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>velno::DemoController</name>
@@ -2336,6 +2384,14 @@ Send it as it is?</source>
     <message>
         <source> (not yet built)</source>
         <translation> (아직 만들지 않음)</translation>
+    </message>
+    <message>
+        <source>In the module&apos;s flash as image %1</source>
+        <translation>모듈의 플래시에 이미지 %1(으)로 있음</translation>
+    </message>
+    <message>
+        <source>Not in the module&apos;s flash: the folder changed since the download</source>
+        <translation>모듈의 플래시에 없음: 다운로드 뒤에 폴더가 바뀌었습니다</translation>
     </message>
 </context>
 <context>

@@ -201,10 +201,21 @@ private slots:
         box->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(!shownBox());
         checkWindowIsBack();
-        // The page sends on the port now open.
-        FakeModule& now = action == QLatin1String("another port") ? other : *peer;
+        // The page sends on the port now open. Back on the same port, the flash the download
+        // left part way asks first; another port's flash is not known to be so.
+        const bool samePort = action != QLatin1String("another port");
+        FakeModule& now = samePort ? *peer : other;
         now.startOver();
         p->click(ui::bmpPrintButton);
+        if (samePort) {
+            QMessageBox* question = shownBox();
+            QVERIFY(question);
+            QVERIFY2(question->text().startsWith("The module's flash is incomplete"),
+                     qPrintable(question->text()));
+            question->button(QMessageBox::Yes)->click();
+        } else {
+            QVERIFY(!shownBox());
+        }
         QCOMPARE(hex(now.next(9)), QStringLiteral("1B 42 50 32 00 32 00 00 02"));
     }
 };

@@ -14,6 +14,9 @@
 #include "tests/app/bmp_page_fixture.h"
 #include "tests/app/pages_fixture.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -262,6 +265,7 @@ private slots:
         // Clearing the fault lets a module that had stopped reading take what waited in the
         // line: only what the panel wrote before it failed.
         host.setOptions(SimOptions{});
+        const QString downloadPort = p.link.portName();
         if (fault.lineLost) {
             // The operator opens the port again on a new line.
             QVERIFY(host.createPty());
@@ -274,10 +278,23 @@ private slots:
         }
         QCOMPARE(p.messages.size(), std::size_t(fault.text ? 1 : 0));
 
-        // "BMP Print" goes out and is understood.
+        // "BMP Print" goes out and is understood. After a download that stopped past the erase
+        // on this port, the flash is incomplete and the page asks first.
         const std::uint64_t beforePrint = host.bytesReceived();
         commands.clear();
         p.click(ui::bmpPrintButton);
+        // A new line under the old name is taken for the same module.
+        const bool incomplete =
+            fault.outcome != Outcome::Done && fault.outcome != Outcome::NoAnswer &&
+            fault.outcome != Outcome::OldModule && p.link.portName() == downloadPort;
+        QMessageBox* question = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->isVisible() && box->objectName() == "bmpPrintQuestion")
+                question = box;
+        QCOMPARE(question != nullptr, incomplete);
+        if (question)
+            question->button(QMessageBox::Yes)->click();
         QTRY_COMPARE(host.bytesReceived(), beforePrint + 9);
         QTRY_VERIFY(std::find(commands.begin(), commands.end(), "BP 50 50 0 2") != commands.end());
 
