@@ -71,11 +71,6 @@ typedef struct velno_dev {
 void velno_init(velno_dev* dev, void* ctx, size_t (*write)(void*, const uint8_t*, size_t),
                 size_t (*read)(void*, uint8_t*, size_t, uint32_t));
 
-/* How long the line must stay silent before an exchange takes it as quiet: an answer to an
-   earlier query that is still on its way (a few bytes at 2400 baud after the module's turn)
-   arrives within it and is dropped rather than taken for the next answer. */
-#define VELNO_QUIET_MS 50u
-
 #include "velno_commands.h"
 
 /* GetID: drops input until the line is quiet (VELNO_QUIET_MS), ESC "ID", then the answer of

@@ -6,6 +6,10 @@
 /* How long the module may take to answer, and to erase its flash, in ms. */
 #define VELNO_REPLY_WAIT_MS 2000u
 #define VELNO_ERASE_WAIT_MS 10000u
+/* How long the line must stay silent before a query or the download: an answer to an
+   earlier query still on its way arrives within it, and is dropped rather than taken
+   for the next answer. */
+#define VELNO_QUIET_MS 50u
 /* Bytes of the answers to ESC "ID" and ESC "RF". */
 #define VELNO_ID_REPLY_LENGTH 3
 #define VELNO_FREE_BUFFER_REPLY_LENGTH 2

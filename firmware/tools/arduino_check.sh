@@ -60,6 +60,21 @@ set +x
 avr-size -A "$out/HelloVelno.elf" | awk '
   $1 == ".text" || $1 == ".data" || $1 == ".bss" { size[$1] = $2 }
   END { printf "HelloVelno for an Uno (ATmega328P, -Os, --gc-sections): .text %d  .data %d  .bss %d bytes\n", size[".text"], size[".data"], size[".bss"] }'
+# The library alone on both targets, side by side (the Cortex-M3 where its compiler is there).
+sum_sections() {
+  awk -v what="$1" '
+    $1 ~ /^\.text/ { text += $2 }
+    $1 ~ /^\.rodata/ { rodata += $2 }
+    $1 ~ /^\.data/ { data += $2 }
+    $1 ~ /^\.bss/ { bss += $2 }
+    END { printf "the library alone, %s: .text %d  .rodata %d  .data %d  .bss %d bytes\n", what, text, rodata, data, bss }'
+}
+avr-size -A "$out/lib_velno.o" | sum_sections "ATmega328P (.rodata would be copied into RAM)"
+if command -v arm-none-eabi-gcc >/dev/null 2>&1; then
+  arm-none-eabi-gcc -std=c99 -mcpu=cortex-m3 -mthumb -Os -ffunction-sections -fdata-sections \
+    -I"$here/src" -c "$here/src/velno.c" -o "$out/velno_cortex_m3.o"
+  arm-none-eabi-size -A "$out/velno_cortex_m3.o" | sum_sections "Cortex-M3 (.rodata stays in flash there)"
+fi
 # The library's constants live in program memory. Its objects hold no section that AVR copies
 # into RAM (.data, and .rodata with its unnamed strings), and in the sketch no symbol of its
 # tables (layout_*, velno_*) is in RAM: nm calls program memory t, RAM d/D or b/B.

@@ -170,6 +170,10 @@ std::string header() {
     h << "/* How long the module may take to answer, and to erase its flash, in ms. */\n";
     h << "#define VELNO_REPLY_WAIT_MS " << module::kReplyBound.count() << "u\n";
     h << "#define VELNO_ERASE_WAIT_MS " << module::kEraseBound.count() << "u\n";
+    h << "/* How long the line must stay silent before a query or the download: an answer to an\n"
+         "   earlier query still on its way arrives within it, and is dropped rather than taken\n"
+         "   for the next answer. */\n";
+    h << "#define VELNO_QUIET_MS " << module::kQuietInterval.count() << "u\n";
     h << "/* Bytes of the answers to ESC \"ID\" and ESC \"RF\". */\n";
     h << "#define VELNO_ID_REPLY_LENGTH " << module::kIdReplyLength << "\n";
     h << "#define VELNO_FREE_BUFFER_REPLY_LENGTH " << module::kFreeBufferReplyLength << "\n";

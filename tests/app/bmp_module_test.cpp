@@ -3,18 +3,15 @@
 // far end of a pseudo-terminal.
 #include "app/traffic_monitor_dock.h"
 #include "lcd/screen_image.h"
-#include "script/script_steps.h"
-#include "serial/step_runner.h"
 #include "sim/module_model.h"
 #include "sim/pty_module_host.h"
 #include "testing/ui_names.h"
 #include "tests/app/bmp_page_fixture.h"
+#include "tests/app/fresh_module_run.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QTableView>
-
-#include <sstream>
 
 using bmptest::Bytes;
 using bmptest::qpath;
@@ -138,21 +135,12 @@ private slots:
         QVERIFY2(script.contains(QStringLiteral("\ndownload %1\n").arg(qpath(dir.path()))),
                  qPrintable(script));
 
-        ModuleModel fresh;
-        velno::sim::PtyModuleHost freshHost(fresh, velno::sim::SimOptions{});
-        QVERIFY(freshHost.createPty());
-        std::ostringstream said, err;
-        auto steps = velno::prepareScript(path.toStdString(), said, err);
-        QVERIFY2(steps, err.str().c_str());
-        velno::StepRunner runner(
-            velno::StepRunnerSettings{freshHost.portName(), 19200, std::chrono::milliseconds(2000)},
-            std::move(*steps));
-        runner.start();
-        QTRY_VERIFY_WITH_TIMEOUT(runner.finished(), 20000);
-        QCOMPARE(runner.outcome(), velno::RunOutcome::Done);
-        QCOMPARE(fresh.flash().imageCount(), 2);
+        FreshModuleRun fresh;
+        QVERIFY2(fresh.run(path), qPrintable(fresh.error));
+        QCOMPARE(fresh.runner->outcome(), velno::RunOutcome::Done);
+        QCOMPARE(fresh.model.flash().imageCount(), 2);
         const QImage recorded = velno::sim::screenshotImage(model);
-        QTRY_COMPARE(velno::sim::screenshotImage(fresh), recorded);
+        QTRY_COMPARE(velno::sim::screenshotImage(fresh.model), recorded);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "sim/qt_glyph_source.h"
 #include "testing/bmp_fixture.h"
 #include "testing/ui_names.h"
+#include "tests/app/fresh_module_run.h"
 
 #include <QFile>
 #include <QLabel>
@@ -185,22 +186,13 @@ private slots:
         QVERIFY2(script.contains(QStringLiteral("\nLINE 30 10 300 200\n")), qPrintable(script));
 
         // A fresh module at the start-up rate, the script run on it as velno run does.
-        ModuleModel fresh(glyphs.get());
-        velno::sim::PtyModuleHost freshHost(fresh, velno::sim::SimOptions{});
-        QVERIFY(freshHost.createPty());
-        std::ostringstream out, err;
-        auto steps = velno::prepareScript(path.toStdString(), out, err);
-        QVERIFY2(steps, err.str().c_str());
-        velno::StepRunner runner(
-            velno::StepRunnerSettings{freshHost.portName(), 19200, std::chrono::milliseconds(2000)},
-            std::move(*steps));
-        runner.start();
-        QTRY_VERIFY_WITH_TIMEOUT(runner.finished(), 20000);
-        QCOMPARE(runner.outcome(), velno::RunOutcome::Done);
-        QCOMPARE(runner.lineSettings().baud, 38400); // the PC side followed
-        QCOMPARE(fresh.baudRate(), std::optional<int>(38400));
+        FreshModuleRun fresh(glyphs.get());
+        QVERIFY2(fresh.run(path), qPrintable(fresh.error));
+        QCOMPARE(fresh.runner->outcome(), velno::RunOutcome::Done);
+        QCOMPARE(fresh.runner->lineSettings().baud, 38400); // the PC side followed
+        QCOMPARE(fresh.model.baudRate(), std::optional<int>(38400));
         const QImage recorded = velno::sim::screenshotImage(*model);
-        QTRY_COMPARE(velno::sim::screenshotImage(fresh), recorded);
+        QTRY_COMPARE(velno::sim::screenshotImage(fresh.model), recorded);
         QVERIFY(recorded != velno::sim::screenshotImage(ModuleModel(glyphs.get())));
     }
 

@@ -121,7 +121,7 @@ struct Peer {
 };
 
 // The quiet interval every query and the download wait out first, on an idle line.
-constexpr std::uint32_t kQuiet = 50;
+constexpr std::uint32_t kQuiet = VELNO_QUIET_MS;
 
 TEST(FirmwareCommands, EveryRowOfTheCommandTable) {
     for (const testing::CommandRow& row : testing::commandRows()) {
@@ -406,41 +406,27 @@ Bytes panelWire(const Bytes& rom) {
     return wire;
 }
 
-TEST(FirmwareDownload, SameBytesAsThePanelsDownload) {
-    for (std::size_t total : {1u, 252u, 253u, 255u, 256u, 600u, 19216u}) {
-        const Bytes rom = romOf(total);
-        Peer peer;
-        // The acknowledgement after the request, then one ready byte after "ErasE" and after
-        // every "WritE".
-        peer.replies.push_back({kRequest.size(), 1, {75}});
-        const std::size_t pages = total / 256 + 1;
-        for (std::size_t k = 0; k <= pages; ++k)
-            peer.replies.push_back({kRequest.size() + 2 + 5 + k * 261, 1, {0x52}});
-        velno_dev d = peer.dev();
-        EXPECT_EQ(velno_download(&d, rom.data(), rom.size()), VELNO_OK) << total;
-        EXPECT_EQ(peer.wire, panelWire(rom)) << total;
-        EXPECT_EQ(peer.wire.size(), 10 + 2 + 5 + pages * 261) << total;
-    }
-}
+// The download from memory and its twin that reads the ROM through the program-memory accessor.
+using Download = velno_status (*)(velno_dev*, const std::uint8_t*, std::size_t);
+const std::pair<const char*, Download> kDownloads[] = {{"velno_download", velno_download},
+                                                       {"velno_download_P", velno_download_P}};
 
-TEST(FirmwareDownload, FromProgramMemoryTheSameExchange) {
-    for (std::size_t total : {1u, 600u}) {
-        const Bytes rom = romOf(total);
-        Peer peer;
-        peer.replies.push_back({kRequest.size(), 1, {75}});
-        const std::size_t pages = total / 256 + 1;
-        for (std::size_t k = 0; k <= pages; ++k)
-            peer.replies.push_back({kRequest.size() + 2 + 5 + k * 261, 1, {0x52}});
-        velno_dev d = peer.dev();
-        EXPECT_EQ(velno_download_P(&d, rom.data(), rom.size()), VELNO_OK) << total;
-        EXPECT_EQ(peer.wire, panelWire(rom)) << total;
-    }
-    Bytes noMarker = romOf(100);
-    noMarker[noMarker.size() - 2] = 0;
-    Peer peer;
-    velno_dev d = peer.dev();
-    EXPECT_EQ(velno_download_P(&d, noMarker.data(), noMarker.size()), VELNO_OUT_OF_RANGE);
-    EXPECT_TRUE(peer.wire.empty());
+TEST(FirmwareDownload, SameBytesAsThePanelsDownload) {
+    for (const auto& [name, download] : kDownloads)
+        for (std::size_t total : {1u, 252u, 253u, 255u, 256u, 600u, 19216u}) {
+            const Bytes rom = romOf(total);
+            Peer peer;
+            // The acknowledgement after the request, then one ready byte after "ErasE" and after
+            // every "WritE".
+            peer.replies.push_back({kRequest.size(), 1, {75}});
+            const std::size_t pages = total / 256 + 1;
+            for (std::size_t k = 0; k <= pages; ++k)
+                peer.replies.push_back({kRequest.size() + 2 + 5 + k * 261, 1, {0x52}});
+            velno_dev d = peer.dev();
+            EXPECT_EQ(download(&d, rom.data(), rom.size()), VELNO_OK) << name << " " << total;
+            EXPECT_EQ(peer.wire, panelWire(rom)) << name << " " << total;
+            EXPECT_EQ(peer.wire.size(), 10 + 2 + 5 + pages * 261) << name << " " << total;
+        }
 }
 
 TEST(FirmwareDownload, OutcomesWithinTheirBounds) {
@@ -586,18 +572,22 @@ TEST(FirmwareDownload, SizesOutsideTheLimitsSendNothing) {
     };
     Bytes noMarker = romOf(100);
     noMarker.back() = 0;
+    Bytes brokenMarker = romOf(100);
+    brokenMarker[brokenMarker.size() - 3] = 0xFE;
     const Case cases[] = {
         {"no images", romOf(0), VELNO_OUT_OF_RANGE},
         {"above 102400", romOf(102401), VELNO_OUT_OF_RANGE},
         {"no end marker", noMarker, VELNO_OUT_OF_RANGE},
+        {"an end marker broken inside", brokenMarker, VELNO_OUT_OF_RANGE},
         {"shorter than an end marker", hex("FF FF FF"), VELNO_OUT_OF_RANGE},
     };
-    for (const Case& c : cases) {
-        Peer peer;
-        velno_dev d = peer.dev();
-        EXPECT_EQ(velno_download(&d, c.rom.data(), c.rom.size()), c.status) << c.name;
-        EXPECT_TRUE(peer.wire.empty()) << c.name;
-    }
+    for (const auto& [name, download] : kDownloads)
+        for (const Case& c : cases) {
+            Peer peer;
+            velno_dev d = peer.dev();
+            EXPECT_EQ(download(&d, c.rom.data(), c.rom.size()), c.status) << name << ": " << c.name;
+            EXPECT_TRUE(peer.wire.empty()) << name << ": " << c.name;
+        }
 #if defined(__unix__) && SIZE_MAX > 0xFFFFFFFFu
     // A file of 2^32 + 8 bytes whose end marker is in place: its size must not be cut to 32
     // bits (8 bytes, 4 of them records) before the check. Mapped, not filled: only the pages
