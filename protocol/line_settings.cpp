@@ -40,7 +40,7 @@ std::optional<LineSettings> parseLineSettings(std::string_view text) {
 
     LineSettings settings;
     const auto baud = wholeNumber(fields[0]);
-    if (!baud || *baud < 50 || *baud > 4000000)
+    if (!baud || *baud < kLowestBaud || *baud > kHighestBaud)
         return std::nullopt;
     settings.baud = *baud;
 

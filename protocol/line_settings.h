@@ -21,6 +21,10 @@ struct LineSettings {
     bool operator==(const LineSettings&) const = default;
 };
 
+// The rates a line can be set to, in bits per second.
+inline constexpr int kLowestBaud = 50;
+inline constexpr int kHighestBaud = 4000000;
+
 // nullopt for anything that is not four valid fields (blanks around a field are allowed,
 // the parity letter in either case).
 std::optional<LineSettings> parseLineSettings(std::string_view text);

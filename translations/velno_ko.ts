@@ -1504,6 +1504,10 @@ it answers at none. --baud auto does the same before any other command.
         <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
         <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
     </message>
+    <message>
+        <source>--baud: a line runs at {lowest} to {highest} bits per second, not {value}</source>
+        <translation>--baud: 회선은 초당 {lowest}에서 {highest} 비트로 동작하며 {value}은(는) 아닙니다</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>

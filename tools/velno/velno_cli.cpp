@@ -1,5 +1,6 @@
 #include "tools/velno/velno_cli.h"
 
+#include "protocol/line_settings.h"
 #include "protocol/nearest_words.h"
 #include "serial/line_clock.h"
 #include "serial/serial_link.h"
@@ -155,6 +156,13 @@ int runVelno(const QStringList& args) {
                     said(QT_TRANSLATE_NOOP(
                              "velno", "--baud: expected a rate in bits per second, got {value}"),
                          {{"value", quoted(value)}}));
+            if (*baud < kLowestBaud || *baud > kHighestBaud)
+                return usage(said(QT_TRANSLATE_NOOP("velno", "--baud: a line runs at {lowest} to "
+                                                             "{highest} bits per second, not "
+                                                             "{value}"),
+                                  {{"lowest", std::to_string(kLowestBaud)},
+                                   {"highest", std::to_string(kHighestBaud)},
+                                   {"value", quoted(value)}}));
             call.settings.baud = *baud;
         } else if (name == QLatin1String("timeout")) {
             // Checked here, where it is read: every bound derived from it (five times as long

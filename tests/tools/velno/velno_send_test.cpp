@@ -75,6 +75,13 @@ TEST(VelnoSend, BadArgumentsAndUsageSendNothingAndExitTwo) {
         {{"--timeout", "3600001", "id"},
          "velno: --timeout: expected a time in milliseconds from 1 to 3600000, got '3600001'\n"
          "Try 'velno --help'.\n"},
+        // A rate no line runs at is the operator's mistake, not the port's.
+        {{"--baud", "7", "id"},
+         "velno: --baud: a line runs at 50 to 4000000 bits per second, not '7'\nTry 'velno "
+         "--help'.\n"},
+        {{"--baud", "4000001", "id"},
+         "velno: --baud: a line runs at 50 to 4000000 bits per second, not '4000001'\nTry "
+         "'velno --help'.\n"},
         {{"--timeout", "429496730", "download", "."},
          "velno: --timeout: expected a time in milliseconds from 1 to 3600000, got '429496730'\n"
          "Try 'velno --help'.\n"},
