@@ -2395,6 +2395,17 @@ Send it as it is?</source>
     </message>
 </context>
 <context>
+    <name>velno::JobStop</name>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Stop the demonstration, script or download that runs</source>
+        <translation>실행 중인 데모, 스크립트 또는 다운로드를 멈춥니다</translation>
+    </message>
+</context>
+<context>
     <name>velno::LineJob</name>
     <message>
         <source>%1 stopped</source>
@@ -3128,6 +3139,17 @@ Replace it?</source>
     <message>
         <source>Screen designer</source>
         <translation>화면 디자이너</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ScreenPanel</name>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Stop the demonstration, script or download that runs (Esc)</source>
+        <translation>실행 중인 데모, 스크립트 또는 다운로드를 멈춥니다 (Esc)</translation>
     </message>
 </context>
 <context>
