@@ -3133,6 +3133,22 @@ Replace it?</source>
         <source>Not exported: save the screen first, the export reads its file</source>
         <translation>내보내지 못함: 먼저 화면을 저장하십시오. 내보내기는 그 파일을 읽습니다</translation>
     </message>
+    <message>
+        <source>Images of the image folder, by number</source>
+        <translation>이미지 폴더의 이미지, 번호순</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Edit %1</source>
+        <translation>%1 편집</translation>
+    </message>
+    <message>
+        <source>Image %1: %2 × %3</source>
+        <translation>이미지 %1: %2 × %3</translation>
+    </message>
 </context>
 <context>
     <name>velno::ScreenDesignerDock</name>

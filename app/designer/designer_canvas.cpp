@@ -115,7 +115,7 @@ std::optional<size_t> DesignerCanvas::objectAt(QPoint pixel) const {
                 return *it;
             continue;
         }
-        PixelRect b = designer::objectBounds(o);
+        PixelRect b = document_.bounds(o);
         b.x1 -= 1, b.y1 -= 1, b.x2 += 1, b.y2 += 1;
         if (b.contains(pixel.x(), pixel.y()))
             return *it;
@@ -127,7 +127,7 @@ std::optional<int> DesignerCanvas::handleAt(QPointF position) const {
     const ScreenObject* o = document_.selectedObject();
     if (!o || !resizable(o->kind))
         return std::nullopt;
-    const auto points = handlePoints(shown(designer::objectBounds(*o)));
+    const auto points = handlePoints(shown(document_.bounds(*o)));
     for (int i = 0; i < 8; ++i)
         if (std::abs(position.x() - points[size_t(i)].x()) <= kHandleSize / 2 + 1 &&
             std::abs(position.y() - points[size_t(i)].y()) <= kHandleSize / 2 + 1)
@@ -171,7 +171,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*) {
     for (size_t item : document_.selection()) {
         if (item >= screen.items.size() || !screen.object(item))
             continue;
-        const QRect r = shown(designer::objectBounds(*screen.object(item)));
+        const QRect r = shown(document_.bounds(*screen.object(item)));
         painter.setPen(QPen(QColor(0, 90, 220), 1, Qt::DashLine));
         painter.drawRect(r);
         if (document_.selection().size() == 1 && resizable(screen.object(item)->kind)) {
@@ -301,7 +301,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event) {
             event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier) ? document_.selection()
                                                                            : std::vector<size_t>{};
         for (size_t item : document_.screen().objectItems()) {
-            const PixelRect b = designer::objectBounds(*document_.screen().object(item));
+            const PixelRect b = document_.bounds(*document_.screen().object(item));
             if (b.x1 >= band.x1 && b.x2 <= band.x2 && b.y1 >= band.y1 && b.y2 <= band.y2)
                 selection.push_back(item);
         }

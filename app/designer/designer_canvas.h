@@ -32,6 +32,8 @@ public:
     // Nothing selected: the select tool; otherwise the kind a drag draws.
     void setTool(std::optional<designer::ObjectKind> tool) { tool_ = tool; }
     std::optional<designer::ObjectKind> tool() const { return tool_; }
+    // The flash image a click with the image tool places.
+    void setImageNumber(int number) { imageNumber_ = number; }
     void setLayerHidden(int layer, bool hidden);
     bool layerHidden(int layer) const { return hidden_[size_t(layer - 1)]; }
 
@@ -72,6 +74,7 @@ private:
     int zoom_ = 1;
     std::optional<designer::ObjectKind> tool_;
     std::array<bool, 3> hidden_{};
+    int imageNumber_ = 0;
     QImage picture_;
 
     Drag drag_ = Drag::None;

@@ -138,6 +138,13 @@ QString kindNoun(designer::ObjectKind kind) {
     return {};
 }
 
+designer::PixelRect DesignerDocument::bounds(const ScreenObject& object) const {
+    if (object.kind == designer::ObjectKind::FlashImage && object.value(2) >= 0 &&
+        object.value(2) < int(imageSizes_.size()))
+        return designer::objectBounds(object, imageSizes_[size_t(object.value(2))]);
+    return designer::objectBounds(object);
+}
+
 QString DesignerDocument::newName(designer::ObjectKind kind) const {
     int count = 1;
     for (size_t item : screen_.objectItems())

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <array>
 #include <vector>
 
 namespace velno {
@@ -61,6 +62,13 @@ public:
     // Any edit of the whole screen: the screen becomes `after` with `selection`.
     void edit(const QString& name, designer::Screen after, std::vector<size_t> selection);
 
+    // The sizes of the flash's images by number (the image folder's), for their objects' bounds.
+    void setFlashImageSizes(std::vector<std::array<int, 2>> sizes) {
+        imageSizes_ = std::move(sizes);
+    }
+    // Where the object's pixels lie, flash images measured.
+    designer::PixelRect bounds(const designer::ScreenObject& object) const;
+
     // The name a new object of the kind gets: "Box 3" for the third box.
     QString newName(designer::ObjectKind kind) const;
 
@@ -80,6 +88,7 @@ private:
     QUndoStack undo_;
     QString path_;
     designer::ScreenRenderer renderer_;
+    std::vector<std::array<int, 2>> imageSizes_;
 };
 
 } // namespace velno

@@ -5,6 +5,7 @@
 #include "app/designer/object_properties.h"
 #include "designer/screen_cost.h"
 #include "images/rom_source.h"
+#include "lcd/screen_image.h"
 #include "protocol/command_encoder.h"
 #include "protocol/module_interface.h"
 #include "script/c_export_file.h"
@@ -12,6 +13,7 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 #include "serial/step_runner.h"
+#include "sim/flash_store.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -314,6 +316,27 @@ void ScreenDesigner::buildPanels() {
     side->setObjectName(QStringLiteral("designerSide"));
     side->addTab(properties_, tr("Object"));
     side->addTab(settings, tr("Screen"));
+    images_ = new QListWidget(this);
+    images_->setObjectName(QStringLiteral("designerImages"));
+    images_->setAccessibleName(tr("Images of the image folder, by number"));
+    images_->setViewMode(QListView::IconMode);
+    images_->setResizeMode(QListView::Adjust);
+    images_->setIconSize(QSize(64, 32));
+    side->addTab(images_, tr("Images"));
+    // An image chosen here goes into the selected flash image, or is the one the tool places.
+    connect(images_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int number = images_->row(item);
+        canvas_->setImageNumber(number);
+        const ScreenObject* selected = document_->selectedObject();
+        if (selected && selected->kind == ObjectKind::FlashImage) {
+            ScreenObject changed = *selected;
+            changed.values[2] = number;
+            document_->replaceObject(document_->selection().front(), changed,
+                                     tr("Edit %1").arg(kindNoun(ObjectKind::FlashImage)));
+        } else {
+            action(QStringLiteral("toolFlashImage"))->trigger();
+        }
+    });
 
     auto* below = new QSplitter(Qt::Horizontal, this);
     below->addWidget(list_);
@@ -485,6 +508,32 @@ void ScreenDesigner::setImageFolder(const QString& folder) {
     const RomSource source = loadRomSource(folder.toStdString());
     imageNames_ = source.ok() ? source.names : std::vector<std::string>{};
     document_->renderer().setFlashRom(source.ok() ? source.rom : Bytes{});
+    // The images as the module stores them, each drawn by the LCD renderer as its thumbnail.
+    sim::FlashStore flash;
+    if (source.ok()) {
+        flash.erase();
+        for (size_t at = 0; at < source.rom.size(); at += sim::FlashStore::kPageSize)
+            flash.programPage(int(at / sim::FlashStore::kPageSize),
+                              std::span(source.rom)
+                                  .subspan(at, std::min<size_t>(sim::FlashStore::kPageSize,
+                                                                source.rom.size() - at)));
+    }
+    images_->clear();
+    std::vector<std::array<int, 2>> sizes;
+    for (int n = 0; n < flash.imageCount(); ++n) {
+        const std::optional<sim::PackedBitmap> image = flash.image(n);
+        const int w = image ? std::min(image->width, 320) : 1;
+        const int h = image ? std::min(image->height, 240) : 1;
+        sizes.push_back({w, h});
+        const QImage picture = sim::lcdStoredImage(flash, n, 0, 0, true, 300).copy(0, 0, w, h);
+        const QString name = n < int(imageNames_.size())
+                                 ? QString::fromStdString(imageNames_[size_t(n)])
+                                 : QString();
+        auto* row = new QListWidgetItem(QIcon(QPixmap::fromImage(picture)),
+                                        QStringLiteral("%1 %2").arg(n).arg(name), images_);
+        row->setToolTip(tr("Image %1: %2 \u00d7 %3").arg(n).arg(w).arg(h));
+    }
+    document_->setFlashImageSizes(std::move(sizes));
     canvas_->redraw();
 }
 

@@ -92,6 +92,7 @@ private:
     DesignerCanvas* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QListWidget* list_ = nullptr;
+    QListWidget* images_ = nullptr; // the image folder's images, by number
     ObjectProperties* properties_ = nullptr;
     QLabel* pointer_ = nullptr;
     QLabel* cost_ = nullptr;

@@ -57,6 +57,17 @@ QPoint at(const DesignerCanvas& canvas, int x, int y) {
     return {x * canvas.zoom() + canvas.zoom() / 2, y * canvas.zoom() + canvas.zoom() / 2};
 }
 
+// A drag with a tool from module pixel `from` to `to`, through a point half way.
+void drag(ScreenDesigner& designer, const char* tool, QPoint from, QPoint to) {
+    designer.action(QString::fromLatin1(tool))->trigger();
+    DesignerCanvas& canvas = designer.canvas();
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, at(canvas, from.x(), from.y()));
+    const QPoint half = (from + to) / 2;
+    QTest::mouseMove(&canvas, at(canvas, half.x(), half.y()));
+    QTest::mouseMove(&canvas, at(canvas, to.x(), to.y()));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at(canvas, to.x(), to.y()));
+}
+
 } // namespace
 
 class ScreenDesignerTest : public QObject {
@@ -71,11 +82,7 @@ private slots:
         designer.show();
         DesignerCanvas& canvas = designer.canvas();
         canvas.setZoom(2);
-        designer.action(QStringLiteral("toolBox"))->trigger();
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, at(canvas, 10, 20));
-        QTest::mouseMove(&canvas, at(canvas, 60, 30));
-        QTest::mouseMove(&canvas, at(canvas, 100, 50));
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at(canvas, 100, 50));
+        drag(designer, "toolBox", {10, 20}, {100, 50});
         QCOMPARE(fileOf(designer), std::string("BOX 10 20 100 50  # Box 1\n"));
         // What the canvas shows is what the module's model drew: the corners are dark.
         const QImage& picture = canvas.picture();
@@ -83,10 +90,7 @@ private slots:
         QCOMPARE(picture.pixelColor(100, 50), picture.pixelColor(10, 20));
 
         // Centre to radius with the circle tool, drawn from right to left.
-        designer.action(QStringLiteral("toolCircle"))->trigger();
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, at(canvas, 200, 100));
-        QTest::mouseMove(&canvas, at(canvas, 170, 140));
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at(canvas, 170, 140));
+        drag(designer, "toolCircle", {200, 100}, {170, 140});
         QCOMPARE(fileOf(designer),
                  std::string("BOX 10 20 100 50  # Box 1\nCIRCLE 200 100 50  # Circle 1\n"));
     }
@@ -140,10 +144,7 @@ private slots:
         const std::vector<Edit> edits = {
             {"Add Circle",
              [&] {
-                 designer.action(QStringLiteral("toolCircle"))->trigger();
-                 DesignerCanvas& canvas = designer.canvas();
-                 QTest::mousePress(&canvas, Qt::LeftButton, {}, at(canvas, 50, 50));
-                 QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at(canvas, 53, 54));
+                 drag(designer, "toolCircle", {50, 50}, {53, 54});
              }},
             {"Move",
              [&] {
@@ -376,10 +377,7 @@ private slots:
              "ARC 240 150 60 0 180\n"
              "ELLIPSE FILL 80 180 50 20\n");
         // And one object drawn with the mouse.
-        designer.action(QStringLiteral("toolCircle"))->trigger();
-        DesignerCanvas& canvas = designer.canvas();
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, at(canvas, 240, 150));
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at(canvas, 240, 200));
+        drag(designer, "toolCircle", {240, 150}, {240, 200});
         QString error;
         QVERIFY2(designer.document().save(QString(), error), qPrintable(error));
 
@@ -456,6 +454,25 @@ private slots:
         const QImage with = designer.canvas().picture();
         QVERIFY(with.copy(100, 100, 32, 16) != without.copy(100, 100, 32, 16));
         QCOMPARE(with.copy(0, 0, 50, 50), without.copy(0, 0, 50, 50));
+
+        // The folder's images listed by number with their pictures; a click puts the image into
+        // the selected flash image, whose bounds are then the picture's.
+        auto* images = designer.findChild<QListWidget*>(QStringLiteral("designerImages"));
+        QVERIFY(images);
+        QCOMPARE(images->count(), 2);
+        QCOMPARE(images->item(0)->text(), QStringLiteral("0 a.bmp"));
+        QCOMPARE(images->item(1)->text(), QStringLiteral("1 b.bmp"));
+        QVERIFY(!images->item(1)->icon().isNull());
+        designer.document().setSelection({1});
+        QTest::mouseClick(images->viewport(), Qt::LeftButton, {},
+                          images->visualItemRect(images->item(0)).center());
+        QCOMPARE(fileOf(designer), std::string("BOX 1 1 5 5\nBMP Print 100 100 0 0  # Logo\n"
+                                               "BMP Print 0 200 7 0\n"));
+        QCOMPARE(designer.document().bounds(*designer.document().selectedObject()),
+                 (velno::designer::PixelRect{100, 100, 131, 115}));
+        designer.document().undoStack().undo();
+        QString saved;
+        QVERIFY(designer.document().save(QString(), saved));
 
         const QString target = here.filePath(QStringLiteral("status_screen.c"));
         QVERIFY(designer.exportTo(target));
