@@ -1491,6 +1491,10 @@ it answers at none. --baud auto does the same before any other command.
         <source>another name of {caption}</source>
         <translation>{caption}의 다른 이름</translation>
     </message>
+    <message>
+        <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
+        <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -1976,6 +1980,10 @@ it answers at none. --baud auto does the same before any other command.
     <message>
         <source>Line:</source>
         <translation>회선:</translation>
+    </message>
+    <message>
+        <source>record ESC &quot;RS&quot; n but stay at the rate the module runs at (a module whose firmware does not change it)</source>
+        <translation>ESC &quot;RS&quot; n을 기록하되 모듈이 동작하는 속도에 머묾 (속도를 바꾸지 않는 펌웨어의 모듈)</translation>
     </message>
 </context>
 <context>
@@ -3319,6 +3327,18 @@ Replace it?</source>
     <message>
         <source>stopped at cycle %1 of %2</source>
         <translation>%2 주기 중 %1 주기에서 멈추었습니다</translation>
+    </message>
+    <message>
+        <source>The module did not answer at %1: the download runs at %2</source>
+        <translation>모듈이 %1에서 응답하지 않았습니다: 다운로드는 %2에서 진행합니다</translation>
+    </message>
+    <message>
+        <source>the module stays at %1: %2</source>
+        <translation>모듈은 %1에 머뭅니다: %2</translation>
+    </message>
+    <message>
+        <source>the module did not answer at %1 after the download: it may stay at %2</source>
+        <translation>다운로드 뒤 모듈이 %1에서 응답하지 않았습니다: 모듈이 %2에 머물러 있을 수 있습니다</translation>
     </message>
 </context>
 <context>

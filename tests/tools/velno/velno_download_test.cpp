@@ -289,3 +289,93 @@ TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOt
 
 } // namespace
 } // namespace velno
+
+namespace velno {
+namespace {
+
+using namespace clitest;
+
+struct FastCase {
+    const char* what;
+    std::function<void(sim::SimOptions&)> set;
+    int exitCode;
+    bool flashed;
+    const char* said; // in the output or the errors
+    std::vector<std::string> told;
+    int moduleRateAfter;
+};
+
+// download --fast: the module is told 115200 and the PC side follows, GetID checks it, the pages
+// go at 115200, and both go back to the starting rate whatever the download's outcome.
+TEST(VelnoDownload, FastSwitchesBothEndsTo115200AndBackWhateverTheOutcome) {
+    const TempDir dir;
+    // 8 + 320 x 8 bytes of records: three pages.
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+        fixture::writeFile(dir.path() / name, fixture::makeBmp({320, 16, 1, 5}));
+    const FastCase cases[] = {
+        {"a module that follows", [](sim::SimOptions&) {}, 0, true, "", {"RS 8", "RS 3"}, 19200},
+        {"a module that keeps its rate",
+         [](sim::SimOptions& o) { o.keepRate = true; },
+         0,
+         true,
+         "The module did not answer at 115200: the download runs at 19200",
+         {"RS 8"},
+         19200},
+        // A module left inside a broken download takes the rate packet for page bytes.
+        {"a download that fails",
+         [](sim::SimOptions& o) { o.silentBeforePage = 2; },
+         1,
+         false,
+         "did not ask for the next page within 500 ms. Check the cable, the module's power and "
+         "the port's settings.; the module did not answer at 19200 after the download: it may "
+         "stay at 115200",
+         {"RS 8"},
+         115200},
+    };
+    for (const FastCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimOptions options;
+        c.set(options);
+        VirtualModule module(options);
+        std::vector<std::string> log;
+        module.model.setCommandLog([&log](const std::string& line) { log.push_back(line); });
+        Velno velno({"--port", module.port(), "--timeout", "500", "download", "--fast",
+                     QString::fromStdString(dir.path().string())});
+        EXPECT_EQ(velno.finish(), c.exitCode) << velno.err;
+        EXPECT_EQ(module.model.pagesWritten() == module.model.pageCount(), c.flashed);
+        EXPECT_NE((velno.out + velno.err).find(c.said), std::string::npos)
+            << velno.out << velno.err;
+        // Told 115200 first and the starting 19200 after the download.
+        std::vector<std::string> told;
+        for (const std::string& line : log)
+            if (line.rfind("RS ", 0) == 0)
+                told.push_back(line);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(module.host->moduleLine().baud, c.moduleRateAfter);
+    }
+}
+
+// Stopped between two pages, the module still waits for the next page and takes the rate packet
+// for page bytes: the run says where the module may be.
+TEST(VelnoDownload, FastStoppedMidwaySaysTheModuleMayStayAt115200) {
+    const TempDir dir;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+        fixture::writeFile(dir.path() / name, fixture::makeBmp({320, 16, 1, 5}));
+    sim::SimOptions options;
+    options.pageTimeMs = 100; // long enough to stop it between two pages
+    VirtualModule module(options);
+    Velno velno({"--port", module.port(), "--timeout", "2000", "download", "--fast",
+                 QString::fromStdString(dir.path().string())});
+    while (module.model.pagesWritten() < 1 && velno.process.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    velno.process.terminate(); // what Ctrl-C does as well
+    EXPECT_EQ(velno.finish(), 1);
+    EXPECT_NE(velno.err.find("; the module did not answer at 19200 after the download: it may "
+                             "stay at 115200\n"),
+              std::string::npos)
+        << velno.err;
+    EXPECT_LT(module.model.pagesWritten(), module.model.pageCount());
+}
+
+} // namespace
+} // namespace velno
