@@ -5,6 +5,7 @@
 #include "protocol/translatable_text.h"
 #include "sim/line_receiver.h"
 #include "translations/argument_bytes.h"
+#include "translations/exit_status.h"
 #include "translations/help_layout.h"
 #include "translations/language.h"
 #include "translations/option_refusal.h"
@@ -260,7 +261,7 @@ std::string simHelpText() {
         if (group == Group::Module)
             out += help::row("--language en|ko", languageOptionDescription().toStdString(), column);
     }
-    return out;
+    return out + "\n" + exitStatusTable();
 }
 
 std::vector<std::string> simOptionNames() {
