@@ -2764,6 +2764,10 @@ Replace it?</source>
         <source>Saved to %1: %2</source>
         <translation>%1에 저장함: %2</translation>
     </message>
+    <message>
+        <source>Floyd–Steinberg keeps the picture&apos;s tone whatever the threshold</source>
+        <translation>Floyd–Steinberg는 임계값과 관계없이 그림의 명암을 유지합니다</translation>
+    </message>
 </context>
 <context>
     <name>velno::PortMenu</name>
