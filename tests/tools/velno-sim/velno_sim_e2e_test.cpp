@@ -361,6 +361,69 @@ TEST(VelnoSim, DetectAndBaudAutoFindTheRateTheModuleWasTold) {
     ASSERT_TRUE(run.process.waitForFinished(10000));
 }
 
+// The same flood from a script paced to the module's receive buffer arrives whole: 2000 XOR fills
+// leave the screen clear, and one lost would leave it black.
+TEST(VelnoSim, AScriptPacedToTheReceiveBufferLosesNothing) {
+    SimRun run;
+    ASSERT_TRUE(run.start({"--baud", "115200", "--draw-time", "realistic"}));
+    QFile script(run.dir.filePath("fills.velno"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 2000; ++i)
+        script.write("BF 0 0 319 239 2\n");
+    script.close();
+    const SimRun::Client velno =
+        run.velno({"--baud", "115200", "run", "--pace", "buffer", script.fileName()});
+    EXPECT_EQ(velno.exitCode, 0) << velno.err;
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    QStringList told;
+    EXPECT_EQ(lostToAFullBuffer(run.log(), &told), 0) << told.join('\n').toStdString();
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("BF 0 0 319 239 2\n"), 2000);
+    const QImage shot(run.shot());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(countBlack(shot), 0);
+
+    // Without the pace the same script overruns the buffer.
+    SimRun flooded;
+    ASSERT_TRUE(flooded.start({"--baud", "115200", "--draw-time", "realistic"}));
+    EXPECT_EQ(flooded.velno({"--baud", "115200", "run", script.fileName()}).exitCode, 0);
+    flooded.process.terminate();
+    ASSERT_TRUE(flooded.process.waitForFinished(10000));
+    EXPECT_GT(lostToAFullBuffer(flooded.log()), 5000);
+}
+
+// A paced run that cannot learn the buffer's room sends nothing and says why; a pace it does not
+// know is refused before anything is sent.
+TEST(VelnoSim, APacedRunWithoutAnAnswerFails) {
+    SimRun run;
+    ASSERT_TRUE(run.start({"--stop-reading-after", "2"}));
+    QFile script(run.dir.filePath("box.velno"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("BF 0 0 9 9 3\n");
+    script.close();
+    const struct {
+        QStringList pace;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {{"--pace", "buffer"}, 1, "did not answer Read Buffer Free within 300 ms"},
+        {{"--pace", "fast"}, 2, "--pace takes buffer"},
+    };
+    for (const auto& c : cases) {
+        const SimRun::Client velno = run.velno(QStringList{"--timeout", "300", "run"} + c.pace +
+                                               QStringList{script.fileName()});
+        EXPECT_EQ(velno.exitCode, c.exitCode) << velno.err;
+        EXPECT_NE(velno.err.find(c.said), std::string::npos) << velno.err;
+    }
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray()); // no box
+}
+
 TEST(VelnoSim, ALenientLineAnswersAtAnyRate) {
     SimRun run;
     ASSERT_TRUE(run.start({"--lenient-line"}));
