@@ -5,17 +5,22 @@
 #include "app/folder_browser.h"
 #include "app/page_controls.h"
 #include "app/twips.h"
+#include "images/bmp_headers.h"
+#include "images/file_name_order.h"
 #include "images/image_rom.h"
 #include "images/image_rom_files.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -121,12 +126,20 @@ void BmpDownloadFrame::buildLayout() {
     browser_ = new FolderBrowser(this);
     placeTwips(browser_, 360, 480, 6975, 2670);
 
-    downloadStatus_ = new QLabel(this);
+    // The account wraps its long lines and scrolls when it outgrows its box; its tip holds it
+    // whole.
+    statusScroll_ = new QScrollArea(this);
+    statusScroll_->setObjectName(QStringLiteral("scrStatus"));
+    statusScroll_->setWidgetResizable(true);
+    statusScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusScroll_->setFrameShape(QFrame::StyledPanel);
+    downloadStatus_ = new QLabel;
     downloadStatus_->setObjectName(QStringLiteral("lblStatus"));
     downloadStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    downloadStatus_->setFrameShape(QFrame::StyledPanel);
     downloadStatus_->setTextFormat(Qt::PlainText);
-    placeTwips(downloadStatus_, 7560, 480, 2055, 2775);
+    downloadStatus_->setWordWrap(true);
+    statusScroll_->setWidget(downloadStatus_);
+    placeTwips(statusScroll_, 7560, 480, 2055, 2775);
 
     downloadButton_ =
         addButton(this, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
@@ -168,11 +181,40 @@ void BmpDownloadFrame::folderLeft() {
         dropBuild(tr("Nothing sent: another folder was chosen"));
 }
 
+void BmpDownloadFrame::setStatus(const QString& text) {
+    downloadStatus_->setText(text);
+    downloadStatus_->setToolTip(text);
+    // The newest line in view.
+    QTimer::singleShot(0, statusScroll_,
+                       [bar = QPointer<QScrollBar>(statusScroll_->verticalScrollBar())] {
+                           if (bar)
+                               bar->setValue(bar->maximum());
+                       });
+}
+
+QString BmpDownloadFrame::buildAccount(const ImageRomBuild& build) {
+    QString text = QString::fromStdString(build.status);
+    // The files left out and the images that may show inverted, after the total.
+    for (const FileOutcome& file : build.files) {
+        if (file.name == kRomFileName)
+            continue;
+        const QString name = QString::fromStdString(escapedFileName(file.name));
+        if (file.kind == FileOutcomeKind::Added) {
+            if (file.bitsPerPixel == 1 && file.whiteIsZero)
+                text += QStringLiteral("\r\n") + name + QStringLiteral(": ") +
+                        QCoreApplication::translate("Images", kWhiteIsZeroNote);
+        } else if (file.kind != FileOutcomeKind::Stopped) {
+            text += QStringLiteral("\r\n") +
+                    tr("%1 passed over: %2").arg(name, QString::fromStdString(file.reason));
+        }
+    }
+    return text;
+}
+
 void BmpDownloadFrame::applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet) {
-    downloadStatus_->setText(QString::fromStdString(build.status));
+    setStatus(buildAccount(build));
     if (build.usage)
         flashUsage_->setValue(*build.usage);
-    browser_->setCurrentFile(build.lastExamined);
     // The download's own build replaces any preview still on its way.
     if (showSheet_)
         showSheet_(std::move(sheet));
@@ -185,6 +227,7 @@ void BmpDownloadFrame::startDownload() {
     // entry is the one the build examined last. While the folder is still being read, the build
     // lists it and the list shows that.
     building_ = true;
+    downloadBar_->setValue(0);
     std::optional<std::vector<std::string>> names = browser_->fileNames();
     const quint64 generation = ++buildGeneration_;
     buildFolder_ = browser_->folder();
@@ -285,9 +328,8 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
         downloadBar_->setValue(value);
         showPageProgress(value);
     });
-    connect(job, &LineJob::statusAppended, this, [this](const QString& text) {
-        downloadStatus_->setText(downloadStatus_->text() + text);
-    });
+    connect(job, &LineJob::statusAppended, this,
+            [this](const QString& text) { setStatus(downloadStatus_->text() + text); });
     connect(job, &LineJob::finished, this, [this, job] { downloadEnded(job); });
     download_ = job;
     downloadPending_ = true;
@@ -340,8 +382,8 @@ void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {
     // download has no box: its account goes to the status.
     if (const auto& message = job->userMessage()) {
         if (outcome == download::Outcome::Cancelled)
-            downloadStatus_->setText(downloadStatus_->text() + QStringLiteral("\r\n") +
-                                     QString::fromStdString(wordedText(placed(*message))));
+            setStatus(downloadStatus_->text() + QStringLiteral("\r\n") +
+                      QString::fromStdString(wordedText(placed(*message))));
         else
             emit messageToShow(placed(*message));
     }
@@ -380,6 +422,8 @@ void BmpDownloadFrame::showOutcome(download::Outcome outcome) {
     switch (outcome) {
     case Outcome::Done:
         text = tr("Done: page %1 of %1 written").arg(pageCount_);
+        // The bar says the same as the text: all of it.
+        downloadBar_->setValue(downloadBar_->maximum());
         break;
     case Outcome::NoImages:
         text = tr("Nothing sent: no images");

@@ -20,6 +20,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace velno {
@@ -94,6 +95,11 @@ private:
     UserMessage placed(UserMessage message) const;
 
     void buildLayout();
+    // The account beside the lists, whole in its tip, its last line in view.
+    void setStatus(const QString& text);
+    // What a build says there: the files added and the total, then each file passed over with
+    // its reason and each image whose colour table puts white first.
+    static QString buildAccount(const ImageRomBuild& build);
     // Starts the build of "BmpImage.Rom" away from the GUI thread; its end starts the download.
     void startDownload();
     void buildEnded(DownloadBuild result);
@@ -114,6 +120,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* importPictures_ = nullptr;
     FolderBrowser* browser_ = nullptr;
+    QScrollArea* statusScroll_ = nullptr;
     QLabel* downloadStatus_ = nullptr; // what the build added, then the download's account
     QProgressBar* downloadBar_ = nullptr;
     QLabel* progressText_ = nullptr;

@@ -2063,6 +2063,10 @@ it answers at none. --baud auto does the same before any other command.
         <source>Stopped: the module did not acknowledge the request</source>
         <translation>중단됨: 모듈이 요청에 응답(K)하지 않았습니다</translation>
     </message>
+    <message>
+        <source>%1 passed over: %2</source>
+        <translation>%1 건너뜀: %2</translation>
+    </message>
 </context>
 <context>
     <name>velno::BmpPage</name>
@@ -2295,10 +2299,6 @@ Send it as it is?</source>
         <translation>폴더</translation>
     </message>
     <message>
-        <source>Double-click a folder to open it</source>
-        <translation>폴더를 두 번 클릭하면 열립니다</translation>
-    </message>
-    <message>
         <source>Files</source>
         <translation>파일</translation>
     </message>
@@ -2313,6 +2313,10 @@ Send it as it is?</source>
     <message>
         <source>reading…</source>
         <translation>읽는 중…</translation>
+    </message>
+    <message>
+        <source>Click a folder to open it</source>
+        <translation>폴더를 클릭하면 열립니다</translation>
     </message>
 </context>
 <context>
@@ -2392,6 +2396,14 @@ Send it as it is?</source>
     <message>
         <source>Not in the module&apos;s flash: the folder changed since the download</source>
         <translation>모듈의 플래시에 없음: 다운로드 뒤에 폴더가 바뀌었습니다</translation>
+    </message>
+    <message>
+        <source>Numbers (%1)</source>
+        <translation>번호 (%1)</translation>
+    </message>
+    <message>
+        <source>Passed (%1)</source>
+        <translation>건너뜀 (%1)</translation>
     </message>
 </context>
 <context>
