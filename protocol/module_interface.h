@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -54,6 +55,15 @@ constexpr std::optional<int> baudOptionOf(int rate) {
         if (baudOptionSelectable(i) && kBaudRates[static_cast<std::size_t>(i)] == rate)
             return i;
     return std::nullopt;
+}
+
+// The fastest rate that can be chosen (115200): the one a fast download runs at.
+constexpr int fastestSelectableRate() {
+    int fastest = 0;
+    for (int i = 0; i < static_cast<int>(kBaudRates.size()); ++i)
+        if (baudOptionSelectable(i))
+            fastest = std::max(fastest, kBaudRates[static_cast<std::size_t>(i)]);
+    return fastest;
 }
 
 // The rates that can be chosen as messages and help name them: "2400, 4800, ... 57600 or

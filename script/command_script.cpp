@@ -212,18 +212,22 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         return ScriptBaud{baudOptions()[static_cast<size_t>(*option)], *option};
     }
     if (word == "download") {
-        if (rest.empty())
+        // download [--fast] DIR
+        const bool fast = !rest.empty() && !rest[0].quoted && rest[0].text == "--fast";
+        const auto args = rest.subspan(fast ? 1 : 0);
+        if (args.empty())
             return LineError{
                 endColumn,
                 said(QT_TRANSLATE_NOOP("Script", "download: expected a folder or a .Rom file"))};
-        if (auto error = tooMany(1, QT_TRANSLATE_NOOP("Script", "download takes one folder or "
-                                                                "file; expected the end of the "
-                                                                "line")))
-            return *error;
-        auto path = pathOf(rest[0]);
+        if (args.size() > 1)
+            return LineError{args[1].column,
+                             said(QT_TRANSLATE_NOOP("Script", "download takes one folder or "
+                                                              "file; expected the end of the "
+                                                              "line"))};
+        auto path = pathOf(args[0]);
         if (auto* error = std::get_if<LineError>(&path))
             return LineError{error->column, "download: " + error->message};
-        return ScriptDownload{std::get<std::string>(std::move(path))};
+        return ScriptDownload{std::get<std::string>(std::move(path)), fast};
     }
     if (word == "bytes") {
         if (rest.empty())

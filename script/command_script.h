@@ -26,6 +26,7 @@ namespace velno {
 //   wait 250ms                    a pause (ms or s), at most a day
 //   baud 115200                   tell the module the rate, then switch the PC side
 //   download images               build the folder's image ROM (or take a .Rom file), flash it
+//   download --fast images        the same at 115200, both ends switched there and back
 //   print-bmp logo.bmp 10 20 2    BMP Direct Print of a file at X, Y on a layer
 //   bytes 1B 43 4C 00             these bytes as they stand (hex, or text as "Send bytes" reads
 //                                 it: see byte_entry.h)
@@ -54,7 +55,8 @@ struct ScriptBaud {
     int option; // its index among the rate options, the argument of "RS"
 };
 struct ScriptDownload {
-    std::string path; // a folder to build, or a built .Rom file
+    std::string path;  // a folder to build, or a built .Rom file
+    bool fast = false; // download --fast DIR: at the module's fastest rate, then back
 };
 // Bytes sent exactly as given, whatever command they make.
 struct ScriptBytes {

@@ -217,6 +217,7 @@ std::optional<StepList> prepareScriptText(std::string_view text, const std::stri
                 failed = true;
                 return;
             }
+            download->fast = d->fast;
             steps.emplace_back(std::move(*download), step.line);
         } else if (const auto* p = std::get_if<ScriptPrintBmp>(&step.action)) {
             auto print = prepareDirectPrint(resolve(p->path), p->x, p->y, p->layer, where, err);

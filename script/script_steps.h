@@ -39,6 +39,9 @@ struct Download {
     std::function<std::optional<std::string>()> beforeSend;
     // The folder or file the image ROM came from, named in the download's messages.
     std::string source;
+    // At the module's fastest rate: the module and the PC side switch to it, GetID checks that
+    // the module followed, and both switch back after the download, whatever its outcome.
+    bool fast = false;
 };
 // BMP Direct Print: the header and the file.
 struct DirectPrint {

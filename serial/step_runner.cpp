@@ -277,39 +277,20 @@ bool StepRunner::run(const Step& step) {
                         return false;
                     }
                 }
-                written_ += a.rom.size() + 64;
-                auto* download = new FlashDownloadJob(a.rom, a.romTotalSize);
-                download->setSource(QString::fromStdString(a.source));
-                connect(download, &LineJob::progress, this, [this, download](int, int) {
-                    emit downloadProgress(download->machine().pagesSent(),
-                                          download->machine().pageCount());
-                });
-                connect(download, &LineJob::statusAppended, this, [this](const QString& text) {
-                    QString line = text;
-                    line.remove(QStringLiteral("\r\n"));
-                    if (!line.isEmpty())
-                        emit downloadStatus(line);
-                });
-                startJob(download, [this, nextStep, source = a.source](LineJob& j) {
-                    auto& d = static_cast<FlashDownloadJob&>(j);
-                    using download::Outcome;
-                    const auto outcome = d.outcome();
-                    if (j.end() == JobEnd::Done && outcome == Outcome::Done) {
+                const auto ended = [this, nextStep](bool done, RunOutcome outcome,
+                                                    const QString& why) {
+                    if (done)
                         nextStep();
-                        return;
-                    }
-                    // The panel's message box, or the account of a stopped download.
-                    QString why = j.message();
-                    if (d.userMessage()) {
-                        UserMessage message = *d.userMessage();
-                        message.port = settings_.port.toStdString();
-                        message.folder = source;
-                        why = QString::fromStdString(wordedText(message));
-                    }
-                    const bool refused =
-                        outcome == Outcome::NoImages || outcome == Outcome::TooLarge;
-                    fail(refused ? RunOutcome::BadInput : RunOutcome::Failed, why);
-                });
+                    else
+                        fail(outcome, why);
+                };
+                const int start = link_.lineSettings().baud;
+                if (a.fast && start != module::fastestSelectableRate() &&
+                    module::baudOptionOf(start)) {
+                    fastDownload(a, start, ended);
+                    return false;
+                }
+                startDownload(a, ended);
                 return false;
             } else if constexpr (std::is_same_v<T, FindRate>) {
                 startJob(new RateSearchJob, [this, nextStep, report = a.report](LineJob& j) {
@@ -328,6 +309,119 @@ bool StepRunner::run(const Step& step) {
             }
         },
         step.action);
+}
+
+void StepRunner::startDownload(const Download& a, DownloadEnded ended) {
+    written_ += a.rom.size() + 64;
+    auto* download = new FlashDownloadJob(a.rom, a.romTotalSize);
+    download->setSource(QString::fromStdString(a.source));
+    connect(download, &LineJob::progress, this, [this, download](int, int) {
+        emit downloadProgress(download->machine().pagesSent(), download->machine().pageCount());
+    });
+    connect(download, &LineJob::statusAppended, this, [this](const QString& text) {
+        QString line = text;
+        line.remove(QStringLiteral("\r\n"));
+        if (!line.isEmpty())
+            emit downloadStatus(line);
+    });
+    startJob(download, [this, ended, source = a.source](LineJob& j) {
+        auto& d = static_cast<FlashDownloadJob&>(j);
+        using download::Outcome;
+        const auto outcome = d.outcome();
+        if (j.end() == JobEnd::Done && outcome == Outcome::Done) {
+            ended(true, RunOutcome::Done, {});
+            return;
+        }
+        // The panel's message box, or the account of a stopped download.
+        QString why = j.message();
+        if (d.userMessage()) {
+            UserMessage message = *d.userMessage();
+            message.port = settings_.port.toStdString();
+            message.folder = source;
+            why = QString::fromStdString(wordedText(message));
+        }
+        const bool refused = outcome == Outcome::NoImages || outcome == Outcome::TooLarge;
+        ended(false, refused ? RunOutcome::BadInput : RunOutcome::Failed, why);
+    });
+}
+
+namespace {
+
+QString settingsAt(int rate) {
+    return QStringLiteral("%1,N,8,1").arg(rate);
+}
+
+} // namespace
+
+void StepRunner::fastDownload(const Download& a, int start, DownloadEnded ended) {
+    const int fast = module::fastestSelectableRate();
+    written_ += 4;
+    startJob(
+        new BaudChangeJob(*module::baudOptionOf(fast), settingsAt(fast)),
+        [this, a, start, fast, ended](LineJob& change) {
+            if (change.end() != JobEnd::Done) {
+                ended(false, RunOutcome::Failed, change.message());
+                return;
+            }
+            if (stopping_) {
+                switchBack(start, false, RunOutcome::Failed, tr("stopped"), ended);
+                return;
+            }
+            // The module followed if it answers at the new rate.
+            startJob(QueryJob::getId(), [this, a, start, fast, ended](LineJob& check) {
+                const bool followed =
+                    check.end() == JobEnd::Done && static_cast<QueryJob&>(check).result() == 0;
+                if (followed) {
+                    startDownload(
+                        a, [this, start, ended](bool done, RunOutcome outcome, const QString& why) {
+                            switchBack(start, done, outcome, why, ended);
+                        });
+                    return;
+                }
+                // A module that did not follow still listens at the starting rate.
+                link_.setLineSettings(settingsAt(start));
+                emit downloadStatus(tr("The module did not answer at %1: the download runs at %2")
+                                        .arg(fast)
+                                        .arg(start));
+                if (stopping_) {
+                    ended(false, RunOutcome::Failed, tr("stopped"));
+                    return;
+                }
+                startDownload(a, ended);
+            });
+        });
+}
+
+void StepRunner::switchBack(int start, bool done, RunOutcome outcome, const QString& why,
+                            DownloadEnded ended) {
+    // Whatever the download's outcome, the module and the PC side go back to the starting rate,
+    // and GetID checks that the module did: one still inside a broken download takes the rate
+    // packet for page bytes.
+    const int fast = module::fastestSelectableRate();
+    const auto stays = [this, done, outcome, why, ended](const QString& text) {
+        ended(false, done ? RunOutcome::Failed : outcome,
+              done ? text : why + QStringLiteral("; ") + text);
+    };
+    written_ += 4;
+    startJob(new BaudChangeJob(*module::baudOptionOf(start), settingsAt(start)),
+             [this, start, done, outcome, why, fast, ended, stays](LineJob& change) {
+                 if (change.end() != JobEnd::Done) {
+                     stays(tr("the module stays at %1: %2").arg(fast).arg(change.message()));
+                     return;
+                 }
+                 startJob(QueryJob::getId(), [start, done, outcome, why, fast, ended,
+                                              stays](LineJob& check) {
+                     if (check.end() == JobEnd::Done &&
+                         static_cast<QueryJob&>(check).result() == 0) {
+                         ended(done, outcome, why);
+                         return;
+                     }
+                     stays(tr("the module did not answer at %1 after the download: it may stay "
+                              "at %2")
+                               .arg(start)
+                               .arg(fast));
+                 });
+             });
 }
 
 void StepRunner::fail(RunOutcome outcome, const QString& why) {

@@ -105,6 +105,13 @@ private:
     // Starts a job of the line owner; `ended` takes it once its end has been told, and the next
     // step follows from the event loop after that.
     void startJob(LineJob* lineJob, std::function<void(LineJob&)> ended);
+    // A download's end: done, or the outcome and why not.
+    using DownloadEnded = std::function<void(bool done, RunOutcome outcome, const QString& why)>;
+    void startDownload(const step::Download& download, DownloadEnded ended);
+    // download --fast from `start`: both ends to the fastest rate, GetID, the download, back.
+    void fastDownload(const step::Download& download, int start, DownloadEnded ended);
+    void switchBack(int start, bool done, RunOutcome outcome, const QString& why,
+                    DownloadEnded ended);
     void jobEnded(LineJob* lineJob);
 
     StepRunnerSettings settings_;

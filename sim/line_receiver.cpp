@@ -1,7 +1,6 @@
 #include "sim/line_receiver.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace velno::sim {
 
@@ -130,57 +129,25 @@ ReceivedBytes receiveAtRate(std::span<const std::uint8_t> bytes, const LineSetti
     return out;
 }
 
+// "7E1" is the settings text "7E1"'s fields in another order: the line settings' own reader and
+// writer do the work.
 std::optional<LineSettings> parseFraming(std::string_view text, LineSettings base) {
-    if (text.size() < 3 || text[0] < '5' || text[0] > '8')
+    if (text.size() < 3 || text[0] < '0' || text[0] > '9' || text[1] == ',' ||
+        text.find(',') != std::string_view::npos)
         return std::nullopt;
-    base.dataBits = text[0] - '0';
-    switch (std::toupper(static_cast<unsigned char>(text[1]))) {
-    case 'N':
-        base.parity = Parity::None;
-        break;
-    case 'E':
-        base.parity = Parity::Even;
-        break;
-    case 'O':
-        base.parity = Parity::Odd;
-        break;
-    case 'M':
-        base.parity = Parity::Mark;
-        break;
-    case 'S':
-        base.parity = Parity::Space;
-        break;
-    default:
-        return std::nullopt;
-    }
-    const std::string_view stop = text.substr(2);
-    if (stop == "1")
-        base.stopBits = StopBits::One;
-    else if (stop == "1.5")
-        base.stopBits = StopBits::OneAndHalf;
-    else if (stop == "2")
-        base.stopBits = StopBits::Two;
-    else
-        return std::nullopt;
-    return base;
+    const std::string settings = std::to_string(base.baud) + ',' + std::string(1, text[1]) + ',' +
+                                 std::string(1, text[0]) + ',' + std::string(text.substr(2));
+    std::optional<LineSettings> read = parseLineSettings(settings);
+    if (read)
+        read->baud = base.baud;
+    return read;
 }
 
 std::string formatFraming(const LineSettings& settings) {
-    static constexpr char kParity[] = {'N', 'E', 'O', 'M', 'S'};
-    std::string text = std::to_string(settings.dataBits);
-    text += kParity[static_cast<int>(settings.parity)];
-    switch (settings.stopBits) {
-    case StopBits::One:
-        text += "1";
-        break;
-    case StopBits::OneAndHalf:
-        text += "1.5";
-        break;
-    case StopBits::Two:
-        text += "2";
-        break;
-    }
-    return text;
+    // "19200,E,7,1": the rate, then parity, data bits and stop bits.
+    const std::string text = formatLineSettings(settings);
+    const size_t parity = text.find(',') + 1;
+    return text.substr(parity + 2, 1) + text.substr(parity, 1) + text.substr(parity + 4);
 }
 
 std::string describeLine(const LineSettings& settings) {

@@ -340,7 +340,7 @@ void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t back
             screenTimer_.start();
     }
     // The module follows ESC "RS": its line, and a paced line's pace, switch to the new rate.
-    if (const auto rate = model_.baudRate(); rate && rate != seenRate_) {
+    if (const auto rate = model_.baudRate(); rate && rate != seenRate_ && !options_.keepRate) {
         seenRate_ = rate;
         moduleBaud_ = *rate;
         if (pacer_.paced())

@@ -40,6 +40,8 @@ struct SimOptions {
     int stopReadingAfter = -1; // --stop-reading-after N: the module reads N bytes and then
                                // no more; what the far end writes backs up in the line
     int vanishAfter = -1;      // --vanish-after N: the line is gone once N bytes came in
+    bool keepRate = false;     // --keep-rate: ESC "RS" n is recorded, the rate stays (a module
+                               // whose firmware does not change it)
 
     // --- velno-sim ---
     std::string port;       // --port PATH: use this line instead of a new pseudo-terminal

@@ -132,6 +132,27 @@
     </message>
 </context>
 <context>
+    <name>ExitStatus</name>
+    <message>
+        <source>Exit status:
+  0    done
+  1    the module did not answer, an exchange failed, or a
+       file could not be written
+  2    usage or bad input (a missing file included); nothing was sent
+  3    the port could not be opened
+  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP
+</source>
+        <translation>종료 상태:
+  0    완료
+  1    모듈이 응답하지 않았거나 주고받기가 실패했거나
+       파일을 쓸 수 없었습니다
+  2    사용법 또는 잘못된 입력(없는 파일 포함); 보낸 것이 없습니다
+  3    포트를 열 수 없었습니다
+  128+N  신호 N으로 멈췄습니다: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP
+</translation>
+    </message>
+</context>
+<context>
     <name>Fields</name>
     <message>
         <source>enter 0 or 1</source>
@@ -844,24 +865,6 @@
 <context>
     <name>velno</name>
     <message>
-        <source>Exit status:
-  0  done
-  1  the module did not answer or an exchange failed
-  2  usage, a bad argument or a bad script; nothing was sent
-  3  the port could not be opened
-  130  stopped by Ctrl-C
-With several ports, the highest status of any port.
-</source>
-        <translation>종료 상태:
-  0  완료
-  1  모듈이 응답하지 않았거나 주고받기가 실패했습니다
-  2  사용법, 잘못된 인수 또는 잘못된 스크립트; 보낸 것이 없습니다
-  3  포트를 열 수 없었습니다
-  130  Ctrl-C로 멈췄습니다
-포트가 여럿이면 그중 가장 높은 상태입니다.
-</translation>
-    </message>
-    <message>
         <source>Sends one command of the panel: NAME is its two code letters or its button caption, in
 any case (velno send LINE 30 10 300 200, velno send LI 30 10 300 200, velno send CL 0,
 velno send &quot;LINE TO&quot; 5 6, velno send PRINT &quot;TARVIMO VELNO&quot;). Numbers follow the
@@ -1491,6 +1494,16 @@ it answers at none. --baud auto does the same before any other command.
         <source>another name of {caption}</source>
         <translation>{caption}의 다른 이름</translation>
     </message>
+    <message>
+        <source>With several ports, the highest status of any port.
+</source>
+        <translation>포트가 여럿이면 어느 포트의 상태든 가장 높은 것입니다.
+</translation>
+    </message>
+    <message>
+        <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
+        <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -1976,6 +1989,10 @@ it answers at none. --baud auto does the same before any other command.
     <message>
         <source>Line:</source>
         <translation>회선:</translation>
+    </message>
+    <message>
+        <source>record ESC &quot;RS&quot; n but stay at the rate the module runs at (a module whose firmware does not change it)</source>
+        <translation>ESC &quot;RS&quot; n을 기록하되 모듈이 동작하는 속도에 머묾 (속도를 바꾸지 않는 펌웨어의 모듈)</translation>
     </message>
 </context>
 <context>
@@ -3309,6 +3326,18 @@ Replace it?</source>
     <message>
         <source>stopped at cycle %1 of %2</source>
         <translation>%2 주기 중 %1 주기에서 멈추었습니다</translation>
+    </message>
+    <message>
+        <source>The module did not answer at %1: the download runs at %2</source>
+        <translation>모듈이 %1에서 응답하지 않았습니다: 다운로드는 %2에서 진행합니다</translation>
+    </message>
+    <message>
+        <source>the module stays at %1: %2</source>
+        <translation>모듈은 %1에 머뭅니다: %2</translation>
+    </message>
+    <message>
+        <source>the module did not answer at %1 after the download: it may stay at %2</source>
+        <translation>다운로드 뒤 모듈이 %1에서 응답하지 않았습니다: 모듈이 %2에 머물러 있을 수 있습니다</translation>
     </message>
 </context>
 <context>

@@ -124,6 +124,10 @@ ScreenDesigner::ScreenDesigner(SerialLink* link, LineOwner* line, QWidget* paren
 ScreenDesigner::~ScreenDesigner() {
     if (runner_)
         runner_->stop();
+    // The document goes after this body: its undo stack tells of a clean state as it is
+    // destroyed, which must not reach the designer's half-destroyed views.
+    disconnect(&document_->undoStack(), nullptr, this, nullptr);
+    disconnect(document_.get(), nullptr, this, nullptr);
 }
 
 QAction* ScreenDesigner::addAction(QMenu* menu, const QString& name, const QString& text,

@@ -63,13 +63,22 @@ protected:
     struct HeldRead {
         QString held;
         QSemaphore gate;
-        ~HeldRead() { gate.release(1000); } // never leave a read waiting after the test
+        velno::FolderBrowser* browser = nullptr;
+        // Never leave a read waiting after the test, nor one that could still reach this read:
+        // a folder change the page noticed late may start another scan after the test's end.
+        ~HeldRead() {
+            gate.release(1000);
+            if (browser)
+                browser->setScanner(&velno::FolderBrowser::scanFolder);
+            velno::backgroundPool().waitForDone();
+        }
     };
     velno::FolderBrowser* holdReadsOf(HeldRead& read) {
         // The held read occupies one thread; the others need another.
         velno::backgroundPool().setMaxThreadCount(
             std::max(3, velno::backgroundPool().maxThreadCount()));
         auto* browser = p->window.findChild<velno::FolderBrowser*>();
+        read.browser = browser;
         browser->setScanner([&read](const QString& folder) {
             if (folder == read.held)
                 read.gate.acquire();

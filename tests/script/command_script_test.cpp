@@ -213,6 +213,9 @@ TEST(CommandScript, AnErrorNamesItsPlaceAndWhatWasExpectedAndNothingIsKept) {
         {"print-bmp f.bmp 1 2 3 4", 1, 23,
          "print-bmp takes FILE X Y LAYER; expected the end of the line"},
         {"download a b", 1, 12, "download takes one folder or file; expected the end of the line"},
+        {"download --fast", 1, 16, "download: expected a folder or a .Rom file"},
+        {"download --fast a b", 1, 19,
+         "download takes one folder or file; expected the end of the line"},
     };
     for (const ErrorCase& c : cases) {
         const ParsedScript script = parseCommandScript(c.script, "bench/a.velno");
@@ -221,6 +224,27 @@ TEST(CommandScript, AnErrorNamesItsPlaceAndWhatWasExpectedAndNothingIsKept) {
         EXPECT_EQ(script.error->text(), "bench/a.velno:" + std::to_string(c.line) + ":" +
                                             std::to_string(c.column) + ": " + c.message)
             << c.script;
+    }
+}
+
+// download --fast DIR: at the fastest rate; a quoted "--fast" is a folder of that name.
+TEST(CommandScript, DownloadTakesFastBeforeItsFolder) {
+    const struct {
+        const char* line;
+        const char* path;
+        bool fast;
+    } cases[] = {
+        {"download --fast images", "images", true},
+        {"download images", "images", false},
+        {"download \"--fast\"", "--fast", false},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript script = parseCommandScript(c.line, "s.velno");
+        ASSERT_TRUE(script.ok()) << c.line << ": " << script.error->text();
+        ASSERT_EQ(script.steps.size(), 1u);
+        const auto& download = std::get<ScriptDownload>(script.steps[0].action);
+        EXPECT_EQ(download.path, c.path) << c.line;
+        EXPECT_EQ(download.fast, c.fast) << c.line;
     }
 }
 

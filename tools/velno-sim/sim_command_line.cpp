@@ -95,6 +95,10 @@ const std::vector<Declaration>& declarations() {
                                         "rates or framings arrive garbled or are lost, as on a "
                                         "cable"),
          Group::Line, &S::lenientLine},
+        {"keep-rate", "",
+         QT_TRANSLATE_NOOP("velno-sim", "record ESC \"RS\" n but stay at the rate the module "
+                                        "runs at (a module whose firmware does not change it)"),
+         Group::Line, &S::keepRate},
         {"reply-latency", "MS", QT_TRANSLATE_NOOP("velno-sim", "delay before every answer"),
          Group::Timing, nullptr, &S::replyLatencyMs, 0, 600000},
         {"erase-time", "MS",

@@ -174,6 +174,7 @@ int runDownload(CommandCall& call) {
                                     std::cerr, RomFileWrite::WhenSending);
     if (!download)
         return kUsage;
+    download->fast = call.isSet("fast");
     return call.runOnPorts(oneStep(std::move(*download)));
 }
 

@@ -55,6 +55,11 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
          "",
          QT_TRANSLATE_NOOP("velno", "send FILE as it is, whatever it holds"),
          "print-bmp"},
+        {{"--fast", nullptr},
+         "",
+         QT_TRANSLATE_NOOP("velno", "at 115200: the module and the PC side switch there, GetID "
+                                    "checks the module followed, and both switch back after"),
+         "download"},
         {{"-o", nullptr}, "FILE", QT_TRANSLATE_NOOP("velno", "the C file to write"), "export-c"},
         {{"-q", "--quiet"},
          "",

@@ -59,12 +59,14 @@ TEST(SimOptions, ReadsEveryOption) {
                                     "l.txt",
                                     "--line",
                                     "7E2",
-                                    "--lenient-line"});
+                                    "--lenient-line",
+                                    "--keep-rate"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->line.dataBits, 7);
     EXPECT_EQ(o->line.parity, Parity::Even);
     EXPECT_EQ(o->line.stopBits, StopBits::Two);
     EXPECT_TRUE(o->lenientLine);
+    EXPECT_TRUE(o->keepRate);
     EXPECT_EQ(o->baud, 19200);
     EXPECT_EQ(o->replyLatencyMs, 5);
     EXPECT_EQ(o->eraseTimeMs, 200);

@@ -35,6 +35,26 @@ struct SimRun {
         path = QString::fromLocal8Bit(process.readLine()).trimmed();
         return !path.isEmpty();
     }
+
+#ifdef VELNO_PATH
+    // velno run against this module, to its end.
+    struct Client {
+        int exitCode = -1;
+        QByteArray out;
+        std::string err;
+    };
+    Client velno(const QStringList& args) const {
+        QProcess client;
+        client.start(QStringLiteral(VELNO_PATH), QStringList{"--port", path} + args);
+        Client done;
+        if (!client.waitForFinished(20000))
+            return done;
+        done.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+        done.out = client.readAllStandardOutput();
+        done.err = client.readAllStandardError().toStdString();
+        return done;
+    }
+#endif
 };
 
 int countBlack(const QImage& image) {
@@ -137,10 +157,8 @@ TEST(VelnoSim, HeadlessServesTwoVelnoRunsOneAfterTheOther) {
     ASSERT_TRUE(run.start());
     for (const QStringList& command :
          {QStringList{"send", "LINE", "30", "10", "300", "200"}, QStringList{"id"}}) {
-        QProcess velno;
-        velno.start(QStringLiteral(VELNO_PATH), QStringList{"--port", run.path} + command);
-        ASSERT_TRUE(velno.waitForFinished(20000));
-        EXPECT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+        const SimRun::Client velno = run.velno(command);
+        EXPECT_EQ(velno.exitCode, 0) << velno.err;
         EXPECT_EQ(run.process.state(), QProcess::Running) << command.join(' ').toStdString();
     }
     run.process.terminate();
@@ -171,11 +189,8 @@ TEST(VelnoSim, AStopRightAfterACommandStillDrawsIt) {
         for (const QStringList& pace : {QStringList{}, QStringList{"--baud", "2400"}}) {
             SimRun run;
             ASSERT_TRUE(run.start(pace));
-            QProcess velno;
-            velno.start(QStringLiteral(VELNO_PATH),
-                        QStringList{"--port", run.path} + pace + QStringList{"send"} + c.command);
-            ASSERT_TRUE(velno.waitForFinished(20000));
-            ASSERT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+            const SimRun::Client velno = run.velno(pace + QStringList{"send"} + c.command);
+            ASSERT_EQ(velno.exitCode, 0) << velno.err;
             ::kill(static_cast<pid_t>(run.process.processId()), SIGINT);
             ASSERT_TRUE(run.process.waitForFinished(10000));
             EXPECT_EQ(run.process.exitCode(), 0);
@@ -201,11 +216,9 @@ TEST(VelnoSim, AModuleToldAnotherRateAnswersOnlyThere) {
         {{"--baud", "115200", "id"}, 0},
     };
     for (const Step& step : steps) {
-        QProcess velno;
-        velno.start(QStringLiteral(VELNO_PATH), QStringList{"--port", run.path} + step.command);
-        ASSERT_TRUE(velno.waitForFinished(20000));
-        EXPECT_EQ(velno.exitCode(), step.exitCode) << step.command.join(' ').toStdString() << ": "
-                                                   << velno.readAllStandardError().toStdString();
+        const SimRun::Client velno = run.velno(step.command);
+        EXPECT_EQ(velno.exitCode, step.exitCode)
+            << step.command.join(' ').toStdString() << ": " << velno.err;
     }
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
@@ -234,12 +247,9 @@ TEST(VelnoSim, DetectAndBaudAutoFindTheRateTheModuleWasTold) {
         {{"--baud", "auto", "id"}, "S (56 53 31)\n"},
     };
     for (const Step& step : steps) {
-        QProcess velno;
-        velno.start(QStringLiteral(VELNO_PATH), QStringList{"--port", run.path} + step.command);
-        ASSERT_TRUE(velno.waitForFinished(20000));
-        EXPECT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
-        EXPECT_EQ(velno.readAllStandardOutput(), step.printed)
-            << step.command.join(' ').toStdString();
+        const SimRun::Client velno = run.velno(step.command);
+        EXPECT_EQ(velno.exitCode, 0) << velno.err;
+        EXPECT_EQ(velno.out, step.printed) << step.command.join(' ').toStdString();
     }
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
@@ -248,11 +258,8 @@ TEST(VelnoSim, DetectAndBaudAutoFindTheRateTheModuleWasTold) {
 TEST(VelnoSim, ALenientLineAnswersAtAnyRate) {
     SimRun run;
     ASSERT_TRUE(run.start({"--lenient-line"}));
-    QProcess velno;
-    velno.start(QStringLiteral(VELNO_PATH),
-                QStringList{"--port", run.path, "--baud", "115200", "id"});
-    ASSERT_TRUE(velno.waitForFinished(20000));
-    EXPECT_EQ(velno.exitCode(), 0) << velno.readAllStandardError().toStdString();
+    const SimRun::Client velno = run.velno({"--baud", "115200", "id"});
+    EXPECT_EQ(velno.exitCode, 0) << velno.err;
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
 }

@@ -160,7 +160,7 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
          "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ",
          "within 500 ms"}, // the first page waits for the erase: five times the reply bound
         {"cancelled", "two pages",
-         [](FakeModule& l) { l.after(10, text("K")).after(17, hex("01")); }, 17 + 261, true, 1,
+         [](FakeModule& l) { l.after(10, text("K")).after(17, hex("01")); }, 17 + 261, true, 143,
          true, false,
          "다운로드를 취소하였습니다. 전체 2 페이지 중 1 페이지를 보냈습니다. 모듈의 플래시 "
          "메모리에 있는 이미지는 완전하지 않습니다."},
@@ -230,7 +230,7 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
     EXPECT_EQ(toHex(line.next(7)), "02 00 45 72 61 73 45");
     EXPECT_EQ(line.next(261).size(), 261u);
     velno.process.terminate(); // what Ctrl-C does as well
-    EXPECT_EQ(velno.finish(), 1);
+    EXPECT_EQ(velno.finish(), 128 + SIGTERM);
     EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
                              ": 다운로드를 취소하였습니다. 전체 2 페이지 중 1 페이지를 "
                              "보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 "
@@ -285,6 +285,96 @@ TEST(VelnoDownload, FlashesSeveralVirtualModulesAtOnceAndOneFailingPortStopsNoOt
     // soon to measure a rate or a time left.
     const std::string last = a.port().toStdString() + ": 1/1 페이지 100%\n";
     EXPECT_NE(velno.out.find(last), std::string::npos) << velno.out;
+}
+
+} // namespace
+} // namespace velno
+
+namespace velno {
+namespace {
+
+using namespace clitest;
+
+struct FastCase {
+    const char* what;
+    std::function<void(sim::SimOptions&)> set;
+    int exitCode;
+    bool flashed;
+    const char* said; // in the output or the errors
+    std::vector<std::string> told;
+    int moduleRateAfter;
+};
+
+// download --fast: the module is told 115200 and the PC side follows, GetID checks it, the pages
+// go at 115200, and both go back to the starting rate whatever the download's outcome.
+TEST(VelnoDownload, FastSwitchesBothEndsTo115200AndBackWhateverTheOutcome) {
+    const TempDir dir;
+    // 8 + 320 x 8 bytes of records: three pages.
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+        fixture::writeFile(dir.path() / name, fixture::makeBmp({320, 16, 1, 5}));
+    const FastCase cases[] = {
+        {"a module that follows", [](sim::SimOptions&) {}, 0, true, "", {"RS 8", "RS 3"}, 19200},
+        {"a module that keeps its rate",
+         [](sim::SimOptions& o) { o.keepRate = true; },
+         0,
+         true,
+         "The module did not answer at 115200: the download runs at 19200",
+         {"RS 8"},
+         19200},
+        // A module left inside a broken download takes the rate packet for page bytes.
+        {"a download that fails",
+         [](sim::SimOptions& o) { o.silentBeforePage = 2; },
+         1,
+         false,
+         "did not ask for the next page within 500 ms. Check the cable, the module's power and "
+         "the port's settings.; the module did not answer at 19200 after the download: it may "
+         "stay at 115200",
+         {"RS 8"},
+         115200},
+    };
+    for (const FastCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimOptions options;
+        c.set(options);
+        VirtualModule module(options);
+        std::vector<std::string> log;
+        module.model.setCommandLog([&log](const std::string& line) { log.push_back(line); });
+        Velno velno({"--port", module.port(), "--timeout", "500", "download", "--fast",
+                     QString::fromStdString(dir.path().string())});
+        EXPECT_EQ(velno.finish(), c.exitCode) << velno.err;
+        EXPECT_EQ(module.model.pagesWritten() == module.model.pageCount(), c.flashed);
+        EXPECT_NE((velno.out + velno.err).find(c.said), std::string::npos)
+            << velno.out << velno.err;
+        // Told 115200 first and the starting 19200 after the download.
+        std::vector<std::string> told;
+        for (const std::string& line : log)
+            if (line.rfind("RS ", 0) == 0)
+                told.push_back(line);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(module.host->moduleLine().baud, c.moduleRateAfter);
+    }
+}
+
+// Stopped between two pages, the module still waits for the next page and takes the rate packet
+// for page bytes: the run says where the module may be.
+TEST(VelnoDownload, FastStoppedMidwaySaysTheModuleMayStayAt115200) {
+    const TempDir dir;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+        fixture::writeFile(dir.path() / name, fixture::makeBmp({320, 16, 1, 5}));
+    sim::SimOptions options;
+    options.pageTimeMs = 100; // long enough to stop it between two pages
+    VirtualModule module(options);
+    Velno velno({"--port", module.port(), "--timeout", "2000", "download", "--fast",
+                 QString::fromStdString(dir.path().string())});
+    while (module.model.pagesWritten() < 1 && velno.process.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    velno.process.terminate();                // what Ctrl-C does as well
+    EXPECT_EQ(velno.finish(), 128 + SIGTERM); // a stop by a signal, not a failed exchange
+    EXPECT_NE(velno.err.find("; the module did not answer at 19200 after the download: it may "
+                             "stay at 115200\n"),
+              std::string::npos)
+        << velno.err;
+    EXPECT_LT(module.model.pagesWritten(), module.model.pageCount());
 }
 
 } // namespace
