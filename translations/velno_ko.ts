@@ -2071,6 +2071,10 @@ it answers at none. --baud auto does the same before any other command.
         <source>Stopped: the module did not acknowledge the request</source>
         <translation>중단됨: 모듈이 요청에 응답(K)하지 않았습니다</translation>
     </message>
+    <message>
+        <source>Nothing sent: %1</source>
+        <translation>보낸 것이 없습니다: %1</translation>
+    </message>
 </context>
 <context>
     <name>velno::BmpPage</name>
