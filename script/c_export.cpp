@@ -198,11 +198,12 @@ std::optional<std::string> writeScriptAsC(const ScriptReplay& steps, std::string
     int arrays = 0;
     std::optional<std::string> error;
     std::vector<bool> fileEmbedded; // per print-bmp: whether its file made an array
-    std::size_t files_seen = 0;
+    std::size_t filesSeen = 0;
     // Every embedded array is marked to stay in program memory where that is an address space
     // of its own (AVR), and goes to the library's _P calls.
+    const auto nextId = [&] { return std::string(name) + "_data" + std::to_string(++arrays); };
     const auto embed = [&](const Bytes& bytes, std::string_view what) {
-        const std::string id = std::string(name) + "_data" + std::to_string(++arrays);
+        const std::string id = nextId();
         if (!body) {
             out << "/* " << commentText(what) << " */\n";
             out << "static const uint8_t " << id << "[" << bytes.size() << "] VELNO_PROGMEM = {";
@@ -288,7 +289,7 @@ std::optional<std::string> writeScriptAsC(const ScriptReplay& steps, std::string
         } else if (const auto* download = std::get_if<ScriptDownload>(&step.action)) {
             std::string id;
             if (body) {
-                id = std::string(name) + "_data" + std::to_string(++arrays);
+                id = nextId();
             } else {
                 std::string why;
                 const std::optional<EmbeddedRom> rom =
@@ -306,8 +307,8 @@ std::optional<std::string> writeScriptAsC(const ScriptReplay& steps, std::string
         } else if (const auto* print = std::get_if<ScriptPrintBmp>(&step.action)) {
             std::string args = "0, 0";
             if (body) {
-                if (fileEmbedded[files_seen++]) {
-                    const std::string id = std::string(name) + "_data" + std::to_string(++arrays);
+                if (fileEmbedded[filesSeen++]) {
+                    const std::string id = nextId();
                     args = id + ", sizeof " + id;
                 }
             } else {

@@ -132,6 +132,27 @@
     </message>
 </context>
 <context>
+    <name>ExitStatus</name>
+    <message>
+        <source>Exit status:
+  0    done
+  1    the module did not answer, an exchange failed, or a
+       file could not be written
+  2    usage or bad input (a missing file included); nothing was sent
+  3    the port could not be opened
+  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP
+</source>
+        <translation>종료 상태:
+  0    완료
+  1    모듈이 응답하지 않았거나 주고받기가 실패했거나
+       파일을 쓸 수 없었습니다
+  2    사용법 또는 잘못된 입력(없는 파일 포함); 보낸 것이 없습니다
+  3    포트를 열 수 없었습니다
+  128+N  신호 N으로 멈췄습니다: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP
+</translation>
+    </message>
+</context>
+<context>
     <name>Fields</name>
     <message>
         <source>enter 0 or 1</source>
@@ -844,24 +865,6 @@
 <context>
     <name>velno</name>
     <message>
-        <source>Exit status:
-  0  done
-  1  the module did not answer or an exchange failed
-  2  usage, a bad argument or a bad script; nothing was sent
-  3  the port could not be opened
-  130  stopped by Ctrl-C
-With several ports, the highest status of any port.
-</source>
-        <translation>종료 상태:
-  0  완료
-  1  모듈이 응답하지 않았거나 주고받기가 실패했습니다
-  2  사용법, 잘못된 인수 또는 잘못된 스크립트; 보낸 것이 없습니다
-  3  포트를 열 수 없었습니다
-  130  Ctrl-C로 멈췄습니다
-포트가 여럿이면 그중 가장 높은 상태입니다.
-</translation>
-    </message>
-    <message>
         <source>Sends one command of the panel: NAME is its two code letters or its button caption, in
 any case (velno send LINE 30 10 300 200, velno send LI 30 10 300 200, velno send CL 0,
 velno send &quot;LINE TO&quot; 5 6, velno send PRINT &quot;TARVIMO VELNO&quot;). Numbers follow the
@@ -1490,6 +1493,12 @@ it answers at none. --baud auto does the same before any other command.
     <message>
         <source>another name of {caption}</source>
         <translation>{caption}의 다른 이름</translation>
+    </message>
+    <message>
+        <source>With several ports, the highest status of any port.
+</source>
+        <translation>포트가 여럿이면 어느 포트의 상태든 가장 높은 것입니다.
+</translation>
     </message>
     <message>
         <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>

@@ -184,7 +184,7 @@ int buildRomInFolder(const fs::path& dir, std::ostream& out, std::ostream& err) 
 int listRomFile(const fs::path& file, std::ostream& out, std::ostream& err) {
     const std::optional<Bytes> rom = readRomFile(file, err);
     if (!rom)
-        return kRomFailed;
+        return kRomUsage; // bad input: a missing file too
     const RomChain chain = readRomChain(*rom);
     // Right-aligned over the columns below: 6, 8, 7, 8 and 13 characters wide.
     out << romToolText(QT_TRANSLATE_NOOP("velno-rom", "number  offset  width  height  pixel bytes"))
@@ -260,7 +260,7 @@ int extractRomFile(const fs::path& file, const fs::path& dir, bool onesBlack, st
                    std::ostream& err) {
     const std::optional<Bytes> rom = readRomFile(file, err);
     if (!rom)
-        return kRomFailed;
+        return kRomUsage; // bad input: a missing file too
     const RomChain chain = readRomChain(*rom);
     std::error_code ec;
     fs::create_directories(dir, ec);

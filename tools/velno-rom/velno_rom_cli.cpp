@@ -6,6 +6,7 @@
 #include "tools/velno-rom/rom_commands.h"
 #include "tools/velno-rom/velno_rom_words.h"
 #include "translations/argument_bytes.h"
+#include "translations/exit_status.h"
 #include "translations/help_layout.h"
 #include "translations/language.h"
 #include "translations/option_refusal.h"
@@ -296,6 +297,7 @@ int printUsage(std::ostream& out) {
     row("-V, --version",
         romToolText(QT_TRANSLATE_NOOP("velno-rom", "the program's version and the Qt version")));
     row("--language en|ko", languageOptionDescription().toStdString());
+    out << "\n" << exitStatusTable();
     return kRomDone;
 }
 

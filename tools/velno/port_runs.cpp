@@ -6,6 +6,7 @@
 #include "tools/velno/progress_view.h"
 #include "tools/velno/serial_device_check.h"
 #include "tools/velno/velno_words.h"
+#include "translations/exit_status.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -137,10 +138,10 @@ int runJobs(const QStringList& ports, const StepRunnerSettings& base, const Step
             << "\n";
     }
     std::cout.flush();
-    // Ended by Ctrl-C: the shell's status for it. A job stopped by SIGTERM or SIGHUP tells its
-    // own outcome, as it always has.
-    if (stoppedBy == SIGINT)
-        return 128 + SIGINT;
+    // Stopped by a signal (Ctrl-C, SIGTERM, SIGHUP): the shell's status for it, whatever the
+    // jobs' own outcomes, so that a stop is never taken for a module that did not answer.
+    if (stoppedBy != 0)
+        return exitStatusOfSignal(stoppedBy);
     return status;
 }
 

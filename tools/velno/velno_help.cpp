@@ -5,6 +5,7 @@
 #include "serial/line_clock.h"
 #include "tools/velno/velno_options.h"
 #include "tools/velno/velno_words.h"
+#include "translations/exit_status.h"
 #include "translations/help_layout.h"
 #include "translations/language.h"
 
@@ -85,14 +86,9 @@ std::string commandUsage(const CommandDeclaration& command) {
 }
 
 std::string exitStatusHelp() {
-    return said(QT_TRANSLATE_NOOP("velno",
-                                  "Exit status:\n"
-                                  "  0  done\n"
-                                  "  1  the module did not answer or an exchange failed\n"
-                                  "  2  usage, a bad argument or a bad script; nothing was sent\n"
-                                  "  3  the port could not be opened\n"
-                                  "  130  stopped by Ctrl-C\n"
-                                  "With several ports, the highest status of any port.\n"));
+    return exitStatusTable() +
+           said(
+               QT_TRANSLATE_NOOP("velno", "With several ports, the highest status of any port.\n"));
 }
 
 std::string generalHelp() {

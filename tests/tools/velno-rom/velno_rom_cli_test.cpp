@@ -277,7 +277,7 @@ TEST(VelnoRom, ListAndExtractRefuseWhatIsNoImageRomFile) {
             if (std::string(command) == "extract")
                 args.push_back((dir / "out").string());
             const CliRun run = cli(args);
-            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.status, 2); // bad input, a missing file included
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, "velno-rom: " + file.string() + c.error);
             EXPECT_FALSE(fs::exists(dir / "out"));

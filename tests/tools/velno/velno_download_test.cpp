@@ -160,7 +160,7 @@ TEST(VelnoDownload, FailuresSpeakTheOperatorsLanguage) {
          "RS232C 통신 에러입니다. 케이블 상태나 전원상태, PC의 통신설정 상태를 점검해 보십시요. ",
          "within 500 ms"}, // the first page waits for the erase: five times the reply bound
         {"cancelled", "two pages",
-         [](FakeModule& l) { l.after(10, text("K")).after(17, hex("01")); }, 17 + 261, true, 1,
+         [](FakeModule& l) { l.after(10, text("K")).after(17, hex("01")); }, 17 + 261, true, 143,
          true, false,
          "다운로드를 취소하였습니다. 전체 2 페이지 중 1 페이지를 보냈습니다. 모듈의 플래시 "
          "메모리에 있는 이미지는 완전하지 않습니다."},
@@ -230,7 +230,7 @@ TEST(VelnoDownload, StoppedBetweenTwoPagesItTellsHowManyReachedTheModule) {
     EXPECT_EQ(toHex(line.next(7)), "02 00 45 72 61 73 45");
     EXPECT_EQ(line.next(261).size(), 261u);
     velno.process.terminate(); // what Ctrl-C does as well
-    EXPECT_EQ(velno.finish(), 1);
+    EXPECT_EQ(velno.finish(), 128 + SIGTERM);
     EXPECT_EQ(velno.err, "velno: " + line.slavePath() +
                              ": 다운로드를 취소하였습니다. 전체 2 페이지 중 1 페이지를 "
                              "보냈습니다. 모듈의 플래시 메모리에 있는 이미지는 완전하지 "
@@ -368,8 +368,8 @@ TEST(VelnoDownload, FastStoppedMidwaySaysTheModuleMayStayAt115200) {
                  QString::fromStdString(dir.path().string())});
     while (module.model.pagesWritten() < 1 && velno.process.state() != QProcess::NotRunning)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    velno.process.terminate(); // what Ctrl-C does as well
-    EXPECT_EQ(velno.finish(), 1);
+    velno.process.terminate();                // what Ctrl-C does as well
+    EXPECT_EQ(velno.finish(), 128 + SIGTERM); // a stop by a signal, not a failed exchange
     EXPECT_NE(velno.err.find("; the module did not answer at 19200 after the download: it may "
                              "stay at 115200\n"),
               std::string::npos)

@@ -32,16 +32,25 @@ TEST(VelnoRun, AScriptFromStandardInputRunsAsAFileDoes) {
     }
 }
 
-TEST(VelnoRun, CtrlCEndsTheRunningScriptWithNoFurtherByteAndExits130) {
-    TempDir dir;
-    const auto script = dir.path() / "long.velno";
-    fixture::writeFile(script, text("CL 0\nwait 60s\nCL 1\n"));
-    FakeModule line;
-    Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
-    EXPECT_EQ(toHex(line.next(4, 10s)), "1B 43 4C 00");
-    ASSERT_EQ(::kill(static_cast<pid_t>(velno.process.processId()), SIGINT), 0);
-    EXPECT_EQ(velno.finish(), 130) << velno.err;
-    EXPECT_EQ(toHex(line.drain(10ms)), "");
+// A stop by a signal ends the script with no further byte, with the shell's status for the
+// signal: never 1, which says the module did not answer.
+TEST(VelnoRun, ASignalEndsTheRunningScriptWithNoFurtherByteAndItsOwnStatus) {
+    const struct {
+        int signal;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        TempDir dir;
+        const auto script = dir.path() / "long.velno";
+        fixture::writeFile(script, text("CL 0\nwait 60s\nCL 1\n"));
+        FakeModule line;
+        Velno velno(on(line, {"run", QString::fromStdString(script.string())}));
+        EXPECT_EQ(toHex(line.next(4, 10s)), "1B 43 4C 00");
+        ASSERT_EQ(::kill(static_cast<pid_t>(velno.process.processId()), c.signal), 0);
+        EXPECT_EQ(velno.finish(), c.status) << velno.err;
+        EXPECT_EQ(toHex(line.drain(10ms)), "");
+    }
 }
 
 TEST(VelnoRun, AScriptWithAnErrorOnLineThreeSendsNothing) {
