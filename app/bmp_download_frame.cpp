@@ -161,7 +161,7 @@ void BmpDownloadFrame::buildLayout() {
     flashUsage_->setTextVisible(false);
     placeTwips(flashUsage_, 7680, 3480, 1815, 255);
 
-    fastBox_ = new QCheckBox(QStringLiteral("Download at 115200"), this);
+    fastBox_ = new QCheckBox(tr("Download at 115200"), this);
     fastBox_->setObjectName(QStringLiteral("chkFastDownload"));
     placeTwips(fastBox_, 360, 4020, 2655, 285);
 

@@ -2084,6 +2084,10 @@ it answers at none. --baud auto does the same before any other command.
         <source>Nothing sent: %1</source>
         <translation>보낸 것이 없습니다: %1</translation>
     </message>
+    <message>
+        <source>Download at 115200</source>
+        <translation>115200으로 다운로드</translation>
+    </message>
 </context>
 <context>
     <name>velno::BmpPage</name>
