@@ -7,6 +7,8 @@
 namespace velno::sim {
 
 void ModuleModel::finishString() {
+    if (reader_.command())
+        commandDone(*reader_.command());
     decoder_.finish([this](char32_t c) { stringCharacter(c); });
     if (log_ && textLog_.empty())
         textLog_ = stringOpaque_ ? "DR " : "PR ";

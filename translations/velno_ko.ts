@@ -1994,6 +1994,14 @@ it answers at none. --baud auto does the same before any other command.
         <source>record ESC &quot;RS&quot; n but stay at the rate the module runs at (a module whose firmware does not change it)</source>
         <translation>ESC &quot;RS&quot; n을 기록하되 모듈이 동작하는 속도에 머묾 (속도를 바꾸지 않는 펌웨어의 모듈)</translation>
     </message>
+    <message>
+        <source>the module takes time to draw: &quot;realistic&quot; ({command_us} us a command and {pixel_ns} ns a pixel written; a full-screen fill takes longer than its bytes at 115200) or those figures times a number; its {buffer}-byte receive buffer fills meanwhile and what arrives while it is full is lost (default: it draws at once)</source>
+        <translation>모듈이 그리는 데 시간이 걸림: &quot;realistic&quot;(명령 하나에 {command_us} us, 쓴 픽셀 하나에 {pixel_ns} ns; 전체 화면 채우기는 115200에서 그 바이트가 걸리는 시간보다 오래 걸림) 또는 그 값에 곱할 수; 그동안 {buffer}바이트 수신 버퍼가 차고, 가득 찼을 때 도착한 것은 사라짐(기본: 바로 그림)</translation>
+    </message>
+    <message>
+        <source>{option} needs &quot;realistic&quot; or a number above 0</source>
+        <translation>{option}에는 &quot;realistic&quot; 또는 0보다 큰 수가 필요함</translation>
+    </message>
 </context>
 <context>
     <name>velno::BaudChangeJob</name>
@@ -2417,6 +2425,17 @@ Send it as it is?</source>
     <message>
         <source>Not in the module&apos;s flash: the folder changed since the download</source>
         <translation>모듈의 플래시에 없음: 다운로드 뒤에 폴더가 바뀌었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>velno::JobStop</name>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Stop the demonstration, script or download that runs</source>
+        <translation>실행 중인 데모, 스크립트 또는 다운로드를 멈춥니다</translation>
     </message>
 </context>
 <context>
@@ -3169,6 +3188,17 @@ Replace it?</source>
     <message>
         <source>Screen designer</source>
         <translation>화면 디자이너</translation>
+    </message>
+</context>
+<context>
+    <name>velno::ScreenPanel</name>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Stop the demonstration, script or download that runs (Esc)</source>
+        <translation>실행 중인 데모, 스크립트 또는 다운로드를 멈춥니다 (Esc)</translation>
     </message>
 </context>
 <context>

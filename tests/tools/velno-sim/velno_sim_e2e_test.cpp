@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -57,6 +58,28 @@ struct SimRun {
 #endif
 };
 
+// 2000 BOX FILLs over the whole screen, logic NOP: 24000 bytes.
+QByteArray fullScreenFills() {
+    return bytes("1B 42 46 00 00 00 00 3F 01 EF 00 03").repeated(2000);
+}
+
+// The bytes the log says were lost to a full receive buffer.
+long lostToAFullBuffer(const QString& logPath, QStringList* lines = nullptr) {
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return -1;
+    long lost = 0;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        static const QByteArray head = "receive buffer full: ";
+        if (!line.startsWith(head))
+            continue;
+        if (lines)
+            *lines << QString::fromUtf8(line);
+        lost += line.mid(head.size()).split(' ').front().toLong();
+    }
+    return lost;
+}
+
 int countBlack(const QImage& image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -85,6 +108,37 @@ TEST(VelnoSim, DrawsALineSentThroughItsPtyAndWritesTheScreenshotWhenTheLineClose
     QFile log(run.log());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\n"));
+}
+
+// A module that takes its time to draw and has no flow control: a flood of full-screen fills
+// written at once at 115200 overruns its receive buffer.
+TEST(VelnoSim, ADrawingModuleLosesWhatAFloodBringsWhileItsBufferIsFull) {
+    SimRun run;
+    ASSERT_TRUE(run.start({"--once", "--baud", "115200", "--draw-time", "realistic"}));
+    const int fd = ::open(run.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(fd, &tio), 0);
+    cfmakeraw(&tio);
+    cfsetspeed(&tio, B115200);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &tio), 0);
+    const QByteArray flood = fullScreenFills();
+    qsizetype sent = 0;
+    while (sent < flood.size()) {
+        const ssize_t n = ::write(fd, flood.constData() + sent, size_t(flood.size() - sent));
+        ASSERT_GT(n, 0);
+        sent += n;
+    }
+    ASSERT_EQ(tcdrain(fd), 0);
+    ::close(fd);
+    ASSERT_TRUE(run.process.waitForFinished(20000));
+    QStringList told;
+    const long lost = lostToAFullBuffer(run.log(), &told);
+    // 2000 fills take 4.04 s to draw, their bytes 2.08 s to cross: about half are lost.
+    EXPECT_GT(lost, 5000) << told.join('\n').toStdString();
+    EXPECT_LT(lost, 20000);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.front().endsWith(" bytes lost after BOX FILL")) << told.front().toStdString();
 }
 
 TEST(VelnoSim, SigtermStillWritesTheScreenshot) {
