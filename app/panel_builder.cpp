@@ -7,6 +7,7 @@
 #include "app/demo_runner.h"
 #include "app/designer/screen_designer.h"
 #include "app/graphic_page.h"
+#include "app/job_stop.h"
 #include "app/listen_mode.h"
 #include "app/main_window.h"
 #include "app/port_menu.h"
@@ -29,21 +30,26 @@ namespace velno {
 
 namespace {
 
-// Closing the window (Exit, the title bar, the desktop) ends whatever runs on the line at once
-// and closes the port, before anything else could write another byte.
+// Closing the window (Exit, the title bar, the desktop) stops whatever job runs as Stop does,
+// then ends what runs on the line at once and closes the port, before anything else could write
+// another byte.
 class EndLineOnClose : public QObject {
 public:
-    EndLineOnClose(LineOwner& line, QObject* parent) : QObject(parent), line_(line) {}
+    EndLineOnClose(LineOwner& line, JobStop& stop, QObject* parent)
+        : QObject(parent), line_(line), stop_(stop) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Close) {
+            stop_.stop();
             line_.shutdown();
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     LineOwner& line_;
+    JobStop& stop_;
 };
 
 } // namespace
@@ -77,16 +83,16 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     panel.demoRunner = std::make_unique<DemoRunner>(line, *panel.random);
     panel.demos = std::make_unique<DemoController>(*panel.demoRunner);
     const auto& textDemos = panel.text->demoButtons();
-    panel.demos->addGroup({{textDemos[0], DemoKind::TextDemo1},
-                           {textDemos[1], DemoKind::TextDemo2},
-                           {textDemos[2], DemoKind::TextDemo3}},
-                          QStringLiteral("cmdStopTextDemo"));
+    QPushButton* textStop = panel.demos->addGroup({{textDemos[0], DemoKind::TextDemo1},
+                                                   {textDemos[1], DemoKind::TextDemo2},
+                                                   {textDemos[2], DemoKind::TextDemo3}},
+                                                  QStringLiteral("cmdStopTextDemo"));
     const auto& graphicDemos = panel.graphic->demoButtons();
-    panel.demos->addGroup({{graphicDemos[0], DemoKind::LineGraphic},
-                           {graphicDemos[1], DemoKind::BoxGraphic},
-                           {graphicDemos[2], DemoKind::CircleGraphic},
-                           {graphicDemos[3], DemoKind::EllipseGraphic}},
-                          QStringLiteral("cmdStopGraphicDemo"));
+    QPushButton* graphicStop = panel.demos->addGroup({{graphicDemos[0], DemoKind::LineGraphic},
+                                                      {graphicDemos[1], DemoKind::BoxGraphic},
+                                                      {graphicDemos[2], DemoKind::CircleGraphic},
+                                                      {graphicDemos[3], DemoKind::EllipseGraphic}},
+                                                     QStringLiteral("cmdStopGraphicDemo"));
 
     // Port menu, traffic monitor, scripts.
     panel.portMenu = new PortMenu(line);
@@ -140,7 +146,33 @@ Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window) {
     // A job that begins replaces an earlier refusal; its own messages follow.
     QObject::connect(&line, &LineOwner::jobStarted, &window, &MainWindow::clearMessage);
     QObject::connect(&link, &SerialLink::portFailed, &window, &MainWindow::showMessage);
-    window.installEventFilter(new EndLineOnClose(line, &window));
+
+    // One Stop for every job: a script first (it may run a download of its own), then a
+    // demonstration, the BMP page's build or download, and any other job on the line.
+    panel.stop = std::make_unique<JobStop>(&window);
+    JobStop* stop = panel.stop.get();
+    ScriptRunController* scripts = panel.scripts.get();
+    DemoRunner* demoRunner = panel.demoRunner.get();
+    stop->addJob([scripts] { return scripts->running(); }, [scripts] { scripts->stop(); });
+    stop->addJob([demoRunner] { return demoRunner->running(); },
+                 [demoRunner] { demoRunner->stop(); });
+    if (auto* cancel = panel.bmp->findChild<QPushButton*>(QStringLiteral("cmdCancelDownload")))
+        stop->addJobStoppedBy(cancel);
+    stop->addJob([&line] { return line.busy(); }, [&line] { line.cancel(); });
+    stop->addButton(panel.screenPanel->stopButton());
+    // The demonstrations' own Stops end whatever runs, as the panel's does.
+    for (QPushButton* own : {textStop, graphicStop}) {
+        QObject::disconnect(own, &QPushButton::clicked, demoRunner, &DemoRunner::stop);
+        stop->addButton(own);
+    }
+    const auto update = [stop] { stop->update(); };
+    QObject::connect(&line, &LineOwner::busyChanged, stop, update);
+    QObject::connect(demoRunner, &DemoRunner::started, stop, update);
+    QObject::connect(demoRunner, &DemoRunner::finished, stop, update);
+    QObject::connect(scripts, &ScriptRunController::started, stop, update);
+    QObject::connect(scripts, &ScriptRunController::finished, stop, update);
+    scripts->keepEnabled({panel.screenPanel->stopButton(), panel.screenPanel->exitButton()});
+    window.installEventFilter(new EndLineOnClose(line, *stop, &window));
     // Enter on any focused button of the panel presses it: the command buttons (bound by their
     // pages), the demonstrations, Stop, Cancel, Exit.
     for (QAbstractButton* button : window.centralWidget()->findChildren<QPushButton*>())

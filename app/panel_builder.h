@@ -9,6 +9,7 @@ class DataPage;
 class DemoController;
 class DemoRunner;
 class GraphicPage;
+class JobStop;
 class LineOwner;
 class ListenMode;
 class MainWindow;
@@ -45,12 +46,14 @@ struct Panel {
     std::unique_ptr<DemoController> demos;
     std::unique_ptr<ScriptRunController> scripts;
     std::unique_ptr<ListenMode> listen; // Port ▸ "Listen only…"
+    std::unique_ptr<JobStop> stop;      // Escape, the screen panel's Stop, the pages' Stops
 };
 
 // Builds every page, the port menu, the traffic monitor, the demonstrations and the script
 // runner into `window`, all sending through `line`, and routes the line's status and problems
 // to the window. Opens no port and shows nothing. Closing the window (Exit, the title bar, the
-// desktop) ends the line's running job without another byte and closes the port.
+// desktop) stops the running job as Stop does, then ends the line's job without another byte and
+// closes the port.
 Panel buildPanel(SerialLink& link, LineOwner& line, MainWindow& window);
 
 } // namespace velno

@@ -76,6 +76,13 @@ ScreenPanel::ScreenPanel(LineOwner& line, QWidget* parent) : PageBase(line, pare
 
     setCommandToolTip(backlight_, CommandId::Backlight);
 
+    // In reach from every page, between the screen's commands and its settings.
+    stopButton_ = new QPushButton(tr("Stop"), this);
+    stopButton_->setObjectName(QStringLiteral("cmdStopJob"));
+    stopButton_->setToolTip(tr("Stop the demonstration, script or download that runs (Esc)"));
+    placeTwips(stopButton_, 240, 2040, 1215, 495);
+    stopButton_->setEnabled(false);
+
     exitButton_ = new QPushButton(QStringLiteral("Exit"), this);
     exitButton_->setObjectName(QStringLiteral("Command2"));
     placeTwips(exitButton_, 240, 4800, 1215, 495);
@@ -87,6 +94,7 @@ ScreenPanel::ScreenPanel(LineOwner& line, QWidget* parent) : PageBase(line, pare
     connect(exitButton_, &QPushButton::clicked, this, &ScreenPanel::exitRequested);
     // Exit ends whatever runs on the line; it never waits for it.
     keepEnabledWhileBusy(exitButton_);
+    keepEnabledWhileBusy(stopButton_);
 }
 
 bool ScreenPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -11,12 +11,16 @@ class QSlider;
 namespace velno {
 
 // The always-visible panel for the whole display: Clear Screen with its page, the contrast
-// slider, the backlight and Exit.
+// slider, the backlight, the window's Stop for whatever job runs, and Exit.
 class ScreenPanel : public PageBase {
     Q_OBJECT
 
 public:
     explicit ScreenPanel(LineOwner& line, QWidget* parent = nullptr);
+
+    // Both stay usable while a job runs: Stop ends it, Exit ends it and the panel.
+    QPushButton* stopButton() const { return stopButton_; }
+    QPushButton* exitButton() const { return exitButton_; }
 
 signals:
     void exitRequested();
@@ -33,6 +37,7 @@ private:
     QLineEdit* pageField_;
     QSlider* contrast_;
     QCheckBox* backlight_;
+    QPushButton* stopButton_;
     QPushButton* exitButton_;
 };
 

@@ -65,7 +65,7 @@ bool ScriptRunController::runScript(const QString& path) {
     name_ = QFileInfo(path).fileName();
     preparing_ = true;
     stopRequested_ = false;
-    lock_.engage(lockRoot_, {});
+    lock_.engage(lockRoot_, keepEnabled_);
     run_->setEnabled(false);
     stop_->setEnabled(true);
     // The script is read, its pictures read and its image ROMs built away from the GUI thread.
@@ -93,6 +93,7 @@ bool ScriptRunController::runScript(const QString& path) {
                 result.error = QString::fromStdString(err.str()).trimmed();
             return result;
         }));
+    emit started();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/send_lock.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,8 @@ public:
     // already going); a script with an error or a missing file is told through `problem` once
     // its preparation has ended, and then `finished(false)` follows.
     bool runScript(const QString& path);
+    // Controls below the lock's root that stay usable during a run (Stop, Exit).
+    void keepEnabled(const QList<QWidget*>& widgets) { keepEnabled_ = widgets; }
     void stop();
     // From runScript() until `finished`: preparing or running.
     bool running() const { return preparing_ || runner_ != nullptr; }
@@ -48,6 +51,8 @@ public:
 signals:
     // Progress and outcome for the status line.
     void message(const QString& text);
+    // A run has begun: from here until `finished` the script is running().
+    void started();
     // A script that could not be read, or a run that failed: for a message box.
     void problem(const QString& text);
     void finished(bool completed);
@@ -66,6 +71,7 @@ private:
     QAction* run_;
     QAction* stop_;
     SendLock lock_;
+    QList<QWidget*> keepEnabled_;
     std::unique_ptr<StepRunner> runner_;
     QString name_;
     bool preparing_ = false;

@@ -416,7 +416,8 @@ private slots:
             QStringLiteral("Command42"),         QStringLiteral("Command43"),
             QStringLiteral("Command44"),         QStringLiteral("Command45"),
             QStringLiteral("cmdStopTextDemo"),   QStringLiteral("cmdStopGraphicDemo"),
-            QStringLiteral("cmdCancelDownload"), QStringLiteral("cmdImportPictures")};
+            QStringLiteral("cmdCancelDownload"), QStringLiteral("cmdImportPictures"),
+            QStringLiteral("cmdStopJob")};
         QStringList checked;
         for (auto* b : p->window.centralWidget()->findChildren<QPushButton*>()) {
             if (others.contains(b->objectName()))
