@@ -346,7 +346,7 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
                     follow(job);
                 });
         connect(run, &StepRunner::rateNote, this, [this](const QString& text) {
-            downloadStatus_->setText(downloadStatus_->text() + text + QStringLiteral("\r\n"));
+            setStatus(downloadStatus_->text() + text + QStringLiteral("\r\n"));
         });
         connect(run, &StepRunner::ended, this, [this, jobStarted] { fastRunEnded(*jobStarted); });
         fastRun_ = run;
