@@ -68,6 +68,8 @@ ModuleScreenDock::ModuleScreenDock(const sim::ModuleModel& model, QWidget* paren
     add(tr("Fit the screen"), kFitScreen);
     for (int scale = 1; scale <= DockRoom::kLargestScale; ++scale)
         add(tr("%1×").arg(scale), scale);
+    // The screen may have changed since the menu was last shown.
+    connect(sizeMenu_, &QMenu::aboutToShow, this, &ModuleScreenDock::fitScale);
     setScaleChoice(kFitScreen);
 }
 
@@ -120,11 +122,14 @@ int ModuleScreenDock::scale() const {
 }
 
 void ModuleScreenDock::fitScale() {
-    int wanted = choice_;
-    if (wanted == kFitScreen) {
-        const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
-        wanted = here ? fittingModuleScale(here->availableGeometry(), designedPanel(this)) : 1;
-    }
+    const QScreen* here = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int fitting =
+        here ? fittingModuleScale(here->availableGeometry(), designedPanel(this)) : 1;
+    // A size that would push the window past the screen's edge is not offered; one chosen on a
+    // larger screen (or remembered from one) is shown as large as this screen allows.
+    for (QAction* action : sizes_->actions())
+        action->setEnabled(action->data().toInt() <= fitting);
+    const int wanted = choice_ == kFitScreen ? fitting : std::min(choice_, fitting);
     if (wanted == view_->scale())
         return;
     view_->setScale(wanted);

@@ -7,8 +7,11 @@ int fittingModuleScale(const QRect& area, const QSize& panel) {
     constexpr int kScreenHeight = 240;
     // The window's frame and menu and status lines, which the docks do not get.
     constexpr int kWindowFrame = 64;
+    // The frame's sides and the separator between the panel and the docks.
+    constexpr int kWindowSides = 16;
     for (int scale = DockRoom::kLargestScale; scale > 1; --scale) {
-        const int width = panel.width() + kScreenWidth * scale + DockRoom::kModuleExtraWidth;
+        const int width =
+            panel.width() + kScreenWidth * scale + DockRoom::kModuleExtraWidth + kWindowSides;
         const int height = kScreenHeight * scale + DockRoom::kModuleExtraHeight +
                            DockRoom::kMonitorMinimumHeight + kWindowFrame;
         if (width <= area.width() && height <= area.height())

@@ -26,6 +26,13 @@ std::optional<int> ModuleModel::baudRate() const {
     return module::kBaudRates[static_cast<size_t>(*baudOption_)];
 }
 
+std::uint64_t ModuleModel::pixelsWritten() const {
+    std::uint64_t sum = 0;
+    for (const MonoLayer& layer : layers_)
+        sum += layer.written();
+    return sum;
+}
+
 void ModuleModel::abortDownload() {
     if (!reader_.abortDownload())
         return;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velno::sim {
@@ -138,6 +139,12 @@ public:
     int pageCount() const { return pageCount_; }
     int pagesWritten() const { return pagesWritten_; }
 
+    // The drawing work done so far: commands executed (packets, "PR"/"DR" texts, "BD" files),
+    // the last one's name ("BOX FILL") and pixels written on the three layers.
+    std::uint64_t commandsDone() const { return commandsDone_; }
+    std::string_view lastCommand() const { return lastCommand_; }
+    std::uint64_t pixelsWritten() const;
+
     // Grows whenever the picture or the shown state may have changed.
     std::uint64_t revision() const { return revision_; }
 
@@ -168,6 +175,10 @@ private:
     void logPacket(const CommandEntry& command);
     void logText(char32_t c);
     void changed() { ++revision_; }
+    void commandDone(const CommandEntry& command) {
+        ++commandsDone_;
+        lastCommand_ = command.caption;
+    }
 
     const GlyphSource* glyphs_;
     BuiltinGlyphSource builtin_;
@@ -209,6 +220,8 @@ private:
     std::vector<ModuleReply> replies_;
     int backlog_ = 0;
     std::uint64_t revision_ = 0;
+    std::uint64_t commandsDone_ = 0;
+    std::string_view lastCommand_;
     std::function<void(const std::string&)> log_;
     std::string textLog_;
 };

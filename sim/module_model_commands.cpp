@@ -3,6 +3,7 @@
 #include "sim/module_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace velno::sim {
 
@@ -26,6 +27,7 @@ LayerMode layerModeFromCode(int code) {
 void ModuleModel::execute() {
     const CommandEntry& command = *reader_.command();
     logPacket(command);
+    commandDone(command);
 
     MonoLayer& graphic = layers_[static_cast<size_t>(graphicLayer_ - 1)];
     LayerPainter painter(graphic, pen_);
@@ -212,8 +214,10 @@ void ModuleModel::finishBmp() {
     const Bytes& file = reader_.file();
     const auto bmp = parseBmpFile(file, &why);
     MonoLayer* to = pageLayer(byteArg(4));
+    commandDone(*reader_.command());
     if (bmp && to) {
         drawPackedBitmap(*to, word(0), word(2), *bmp);
+        to->noteWritten(bmp->width * std::abs(bmp->height));
         log(head + ": " + std::to_string(bmp->width) + " x " + std::to_string(bmp->height) +
             " picture, " + std::to_string(file.size()) + "-byte file");
         changed();

@@ -24,6 +24,7 @@ void MonoLayer::combine(int x, int y, bool source, PixelLogic logic) {
     if (!contains(x, y))
         return;
     std::uint8_t& p = bits_[index(x, y)];
+    ++written_;
     const std::uint8_t s = source ? 1 : 0;
     switch (logic) {
     case PixelLogic::Or:
@@ -51,6 +52,7 @@ void MonoLayer::fillSpan(int x1, int x2, int y, bool on) {
     if (x1 > x2)
         return;
     std::memset(bits_.data() + index(x1, y), on ? 1 : 0, static_cast<size_t>(x2 - x1 + 1));
+    written_ += static_cast<std::uint64_t>(x2 - x1 + 1);
 }
 
 void MonoLayer::fillRect(int x1, int y1, int x2, int y2, bool source, PixelLogic logic) {
@@ -65,6 +67,7 @@ void MonoLayer::fillRect(int x1, int y1, int x2, int y2, bool source, PixelLogic
     if (x1 > x2 || y1 > y2)
         return;
     const std::uint8_t s = source ? 1 : 0;
+    written_ += static_cast<std::uint64_t>(x2 - x1 + 1) * static_cast<std::uint64_t>(y2 - y1 + 1);
     for (int y = y1; y <= y2; ++y) {
         std::uint8_t* p = bits_.data() + index(x1, y);
         const int n = x2 - x1 + 1;
@@ -90,6 +93,7 @@ void MonoLayer::fillRect(int x1, int y1, int x2, int y2, bool source, PixelLogic
 
 void MonoLayer::clear() {
     std::fill(bits_.begin(), bits_.end(), 0);
+    written_ += bits_.size();
 }
 
 void MonoLayer::scrollUp(int rows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +25,10 @@ public:
     static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
     bool pixel(int x, int y) const { return contains(x, y) && bits_[index(x, y)] != 0; }
     void set(int x, int y, bool on) {
-        if (contains(x, y))
+        if (contains(x, y)) {
             bits_[index(x, y)] = on ? 1 : 0;
+            ++written_;
+        }
     }
     void combine(int x, int y, bool source, PixelLogic logic);
 
@@ -42,10 +45,15 @@ public:
     std::uint8_t* mutableRow(int y) { return bits_.data() + index(0, y); }
     const std::vector<std::uint8_t>& bits() const { return bits_; }
     int count() const; // set pixels, for tests and logs
+    // Pixels written through set, combine, fillSpan, fillRect and clear since the layer was made
+    // (a measure of the drawing work; bulk writers through mutableRow add theirs by noteWritten).
+    std::uint64_t written() const { return written_; }
+    void noteWritten(int pixels) { written_ += static_cast<std::uint64_t>(std::max(pixels, 0)); }
 
 private:
     static int index(int x, int y) { return y * kWidth + x; }
     std::vector<std::uint8_t> bits_;
+    std::uint64_t written_ = 0;
 };
 
 } // namespace velno::sim

@@ -53,7 +53,7 @@ int powerUpBaud() {
 
 PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObject* parent)
     : QObject(parent), model_(model), options_(options), faults_(options), pacer_(options.baud),
-      retryTimer_(this), lineTimer_(this), sendTimer_(this), screenTimer_(this),
+      retryTimer_(this), lineTimer_(this), sendTimer_(this), screenTimer_(this), drawTimer_(this),
       downloadTimer_(this), downloadWatch_(options.downloadTimeoutMs),
       moduleBaud_(options.baud > 0 ? options.baud : powerUpBaud()) {
     clock_.start();
@@ -68,6 +68,11 @@ PtyModuleHost::PtyModuleHost(ModuleModel& model, const SimOptions& options, QObj
     screenTimer_.setSingleShot(true);
     screenTimer_.setInterval(kScreenIntervalMs);
     connect(&screenTimer_, &QTimer::timeout, this, &PtyModuleHost::screenChanged);
+    drawTimer_.setSingleShot(true);
+    drawTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&drawTimer_, &QTimer::timeout, this, &PtyModuleHost::drawOn);
+    if (options_.drawTime > 0)
+        drawPace_.emplace(model_, DrawTime{options_.drawTime});
     downloadTimer_.setSingleShot(true);
     downloadTimer_.setInterval(options_.downloadTimeoutMs);
     connect(&downloadTimer_, &QTimer::timeout, this, &PtyModuleHost::downloadQuiet);
@@ -243,6 +248,13 @@ void PtyModuleHost::arrived(std::uint8_t* buffer, size_t n, bool paced) {
 
 void PtyModuleHost::takeWaiting(std::size_t bound) {
     lineTimer_.stop();
+    // A module being stopped draws at once what its receive buffer holds, and all that follows.
+    drawTimer_.stop();
+    if (drawPace_) {
+        drawPace_->drain();
+        drawPace_.reset();
+        modelRead();
+    }
     if (inQueue_.size() > inHead_) {
         const Bytes backlog(inQueue_.begin() + static_cast<long>(inHead_), inQueue_.end());
         inQueue_.clear();
@@ -277,8 +289,9 @@ void PtyModuleHost::retryRead() {
 }
 
 void PtyModuleHost::farEndGone() {
-    if (inQueue_.size() > inHead_)
-        return; // the paced bytes still on the line go first; pump() comes back here
+    if (inQueue_.size() > inHead_ || drawBusy())
+        return; // the paced bytes still on the line, and those in the receive buffer of a
+                // drawing module, go first; pump() and drawOn() come back here
     if (ended_)
         return;
     ended_ = true;
@@ -329,8 +342,37 @@ void PtyModuleHost::scheduleLine() {
 }
 
 void PtyModuleHost::feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter) {
-    model_.setReceiveBacklog(static_cast<int>(backlogAfter));
-    model_.feed(data, size);
+    if (drawPace_) {
+        drawPace_->arrive(data, size, clock_.nsecsElapsed());
+        scheduleDraw();
+    } else {
+        model_.setReceiveBacklog(static_cast<int>(backlogAfter));
+        model_.feed(data, size);
+    }
+    modelRead();
+}
+
+void PtyModuleHost::drawOn() {
+    if (!drawPace_)
+        return;
+    drawPace_->advance(clock_.nsecsElapsed());
+    modelRead();
+    scheduleDraw();
+    if (!drawBusy() && inQueue_.size() == inHead_ && farEndLeft_)
+        farEndGone();
+}
+
+void PtyModuleHost::scheduleDraw() {
+    const auto ready = drawPace_ ? drawPace_->nextReadyNs() : std::nullopt;
+    if (!ready) {
+        drawTimer_.stop();
+        return;
+    }
+    const std::int64_t waitNs = std::max<std::int64_t>(*ready - clock_.nsecsElapsed(), 0);
+    drawTimer_.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
+}
+
+void PtyModuleHost::modelRead() {
     downloadActivity();
     if (model_.hasReplies())
         scheduleReplies();
@@ -380,6 +422,14 @@ void PtyModuleHost::sendUnasked(const Bytes& bytes) {
 
 void PtyModuleHost::setOptions(const SimOptions& options) {
     const int oldBaud = options_.baud;
+    if (options.drawTime != options_.drawTime) {
+        drawTimer_.stop();
+        if (drawPace_)
+            drawPace_->drain(); // what the old module holds it draws; the new one starts empty
+        drawPace_.reset();
+        if (options.drawTime > 0)
+            drawPace_.emplace(model_, DrawTime{options.drawTime});
+    }
     options_ = options;
     faults_ = FaultPlan(options_);
     if (options_.baud != oldBaud) {
@@ -527,6 +577,8 @@ void PtyModuleHost::tell(Garbling& garbling) {
 }
 
 void PtyModuleHost::flushLog() {
+    if (drawPace_)
+        drawPace_->flushLog();
     tell(toModule_);
     tell(toFarEnd_);
     model_.flushLog();

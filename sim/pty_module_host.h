@@ -3,6 +3,7 @@
 #include "protocol/bytes.h"
 #include "protocol/line_settings.h"
 #include "sim/download_watch.h"
+#include "sim/draw_pace.h"
 #include "sim/fault_plan.h"
 #include "sim/line_pacer.h"
 #include "sim/line_receiver.h"
@@ -39,6 +40,9 @@ namespace velno::sim {
 // bytes cross as one UART receives another's bit stream (receiveAtRate), both ways, and the
 // command log tells each such stretch once it ends: "line at 19200, the PC sends at 115200: 14
 // bytes garbled, 3 lost". SimOptions::lenientLine lets every byte through whatever the rates.
+//
+// With SimOptions::drawTime the bytes the line delivers go into the module's receive buffer
+// (DrawPace): the model draws at its own pace, and what arrives while the buffer is full is lost.
 class PtyModuleHost : public QObject {
     Q_OBJECT
 public:
@@ -103,6 +107,12 @@ private:
     void pump();
     void scheduleLine();
     void feedModel(const std::uint8_t* data, size_t size, size_t backlogAfter);
+    // What the model did with the bytes it read: answers, the screen, a new rate.
+    void modelRead();
+    // The drawing module reads on from its receive buffer.
+    void drawOn();
+    void scheduleDraw();
+    bool drawBusy() const { return drawPace_ && drawPace_->buffered() > 0; }
     void scheduleReplies();
     void sendDue();
     // A byte received or sent: the download's bound starts again (see DownloadWatch).
@@ -137,9 +147,11 @@ private:
     QTimer lineTimer_;     // pacing of the incoming bytes
     QTimer sendTimer_;     // the next answer is due
     QTimer screenTimer_;   // coalesces screenChanged
+    QTimer drawTimer_;     // the drawing module is ready for the next byte of its buffer
     QTimer downloadTimer_; // a download that goes quiet is given up: looks at downloadWatch_
     QElapsedTimer clock_;
     DownloadWatch downloadWatch_;
+    std::optional<DrawPace> drawPace_;
 
     int moduleBaud_;
     std::optional<int> seenRate_; // the last rate ESC "RS" n chose

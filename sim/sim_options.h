@@ -18,6 +18,9 @@ struct SimOptions {
                                   // panel switches the module, and the pacing, to option n's rate.
     LineSettings line;            // --line 7E1: the module's data bits, parity and stop bits
     bool lenientLine = false;     // --lenient-line: bytes cross whatever rates the two ends set
+    double drawTime = 0;          // --draw-time realistic|SCALE: the model takes time to draw
+                                  // (DrawTime's figures times SCALE; realistic is 1) and its
+                                  // receive buffer fills meanwhile; 0: it draws at once
     int replyLatencyMs = 0;       // --reply-latency MS: before every answer
     int eraseTimeMs = 0;          // --erase-time MS: "ErasE" to its ready byte
     int pageTimeMs = 0;           // --page-time MS: a page's "WritE" to its ready byte

@@ -1504,6 +1504,14 @@ it answers at none. --baud auto does the same before any other command.
         <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
         <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
     </message>
+    <message>
+        <source>--pace takes buffer</source>
+        <translation>--pace에는 buffer가 필요함</translation>
+    </message>
+    <message>
+        <source>send no more than the module&apos;s receive buffer has room for: Read Buffer Free is asked whenever the bytes sent since its last answer reach the room it answered</source>
+        <translation>모듈의 수신 버퍼에 들어갈 만큼만 보냄: 마지막 답 이후 보낸 바이트가 그 답의 여유 공간에 이르면 Read Buffer Free를 다시 물음</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -1994,6 +2002,14 @@ it answers at none. --baud auto does the same before any other command.
         <source>record ESC &quot;RS&quot; n but stay at the rate the module runs at (a module whose firmware does not change it)</source>
         <translation>ESC &quot;RS&quot; n을 기록하되 모듈이 동작하는 속도에 머묾 (속도를 바꾸지 않는 펌웨어의 모듈)</translation>
     </message>
+    <message>
+        <source>the module takes time to draw: &quot;realistic&quot; ({command_us} us a command and {pixel_ns} ns a pixel written; a full-screen fill takes longer than its bytes at 115200) or those figures times a number; its {buffer}-byte receive buffer fills meanwhile and what arrives while it is full is lost (default: it draws at once)</source>
+        <translation>모듈이 그리는 데 시간이 걸림: &quot;realistic&quot;(명령 하나에 {command_us} us, 쓴 픽셀 하나에 {pixel_ns} ns; 전체 화면 채우기는 115200에서 그 바이트가 걸리는 시간보다 오래 걸림) 또는 그 값에 곱할 수; 그동안 {buffer}바이트 수신 버퍼가 차고, 가득 찼을 때 도착한 것은 사라짐(기본: 바로 그림)</translation>
+    </message>
+    <message>
+        <source>{option} needs &quot;realistic&quot; or a number above 0</source>
+        <translation>{option}에는 &quot;realistic&quot; 또는 0보다 큰 수가 필요함</translation>
+    </message>
 </context>
 <context>
     <name>velno::BaudChangeJob</name>
@@ -2079,6 +2095,14 @@ it answers at none. --baud auto does the same before any other command.
     <message>
         <source>Stopped: the module did not acknowledge the request</source>
         <translation>중단됨: 모듈이 요청에 응답(K)하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Nothing sent: %1</source>
+        <translation>보낸 것이 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>Download at 115200</source>
+        <translation>115200으로 다운로드</translation>
     </message>
 </context>
 <context>
@@ -2747,6 +2771,10 @@ Replace it?</source>
     <message>
         <source>Saved to %1: %2</source>
         <translation>%1에 저장함: %2</translation>
+    </message>
+    <message>
+        <source>Floyd–Steinberg keeps the picture&apos;s tone whatever the threshold</source>
+        <translation>Floyd–Steinberg는 임계값과 관계없이 그림의 명암을 유지합니다</translation>
     </message>
 </context>
 <context>

@@ -171,30 +171,32 @@ private slots:
         QCOMPARE(screen->geometry().left(), monitor->geometry().left());
     }
 
-    void sizeMenuSetsTheModuleScreensScale_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("scale");
-        QTest::newRow("1x") << QStringLiteral("1×") << 1;
-        QTest::newRow("2x") << QStringLiteral("2×") << 2;
-        QTest::newRow("3x") << QStringLiteral("3×") << 3;
-        // The test's screen: the fitting scale for it, found as the window finds it.
+    void sizeMenuOffersOnlyTheSizesThatFit_data() {
+        // The test's screen (800 × 600): only 1× leaves room for the panel and the monitor.
         const QScreen* screen = QGuiApplication::primaryScreen();
-        QTest::newRow("fit the screen")
-            << QStringLiteral("Fit the screen")
-            << velno::fittingModuleScale(screen->availableGeometry(), QSize(876, 664));
+        QCOMPARE(velno::fittingModuleScale(screen->availableGeometry(), QSize(876, 664)), 1);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("fit the screen") << QStringLiteral("Fit the screen") << true;
+        QTest::newRow("1x") << QStringLiteral("1×") << true;
+        QTest::newRow("2x") << QStringLiteral("2×") << false;
+        QTest::newRow("3x") << QStringLiteral("3×") << false;
     }
-    void sizeMenuSetsTheModuleScreensScale() {
+    void sizeMenuOffersOnlyTheSizesThatFit() {
         QFETCH(QString, text);
-        QFETCH(int, scale);
+        QFETCH(bool, offered);
         Run run;
-        // From another size, so that the choice changes something.
-        run.moduleScreen->setScaleChoice(scale == 3 ? 1 : 3);
+        // A choice remembered from a larger screen is shown as large as this one allows.
+        run.moduleScreen->setScaleChoice(3);
+        QCOMPARE(run.moduleScreen->scale(), 1);
+        run.moduleScreen->setScaleChoice(velno::ModuleScreenDock::kFitScreen);
         QAction* choice = run.action(text);
         QVERIFY(choice);
+        QCOMPARE(choice->isEnabled(), offered);
         choice->trigger();
-        QVERIFY(choice->isChecked());
-        QCOMPARE(run.moduleScreen->scale(), scale);
-        QCOMPARE(canvasOf(run.moduleScreen)->size(), QSize(320 * scale, 240 * scale));
+        QCOMPARE(choice->isChecked(), offered);
+        QCOMPARE(run.moduleScreen->scale(), 1);
+        QCOMPARE(canvasOf(run.moduleScreen)->size(), QSize(320, 240));
         // One choice at a time.
         int checked = 0;
         for (QAction* a : run.moduleScreen->sizeMenu()->actions())
@@ -207,7 +209,8 @@ private slots:
             Run first;
             QVERIFY(QTest::qWaitForWindowExposed(&first.window));
             first.action(QStringLiteral("Traffic monitor"))->trigger();
-            first.action(QStringLiteral("3×"))->trigger();
+            // As on a screen with room for 3×.
+            first.moduleScreen->setScaleChoice(3);
             first.dock(QStringLiteral("moduleScreen"))->setFloating(true);
             first.quit();
         }
@@ -221,7 +224,8 @@ private slots:
             QVERIFY(screen->isVisible());
             QVERIFY(screen->isFloating());
             QCOMPARE(second.moduleScreen->scaleChoice(), 3);
-            QCOMPARE(second.moduleScreen->scale(), 3);
+            // This screen has room for 1× only.
+            QCOMPARE(second.moduleScreen->scale(), 1);
             QVERIFY(second.action(QStringLiteral("3×"))->isChecked());
             QVERIFY(second.action(QStringLiteral("Traffic monitor"))->isChecked());
             // Closed, both stay closed in the run after.

@@ -1,7 +1,8 @@
 // The panel's one window on a 1366 × 768 laptop screen under a window manager: the designed
 // panel, the virtual module's screen and the traffic monitor's table side by side, none covering
 // another, all on the screen, the table at least twelve rows tall; closing the monitor and then
-// the module's screen leaves the panel where it stood.
+// the module's screen leaves the panel where it stood. On every screen from 1280 × 720 to
+// 1920 × 1080 the View menu offers only the module screen sizes that keep the window on it.
 #include "app/main_window.h"
 #include "app/module_screen_dock.h"
 #include "app/panel_builder.h"
@@ -20,9 +21,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,6 +65,24 @@ QAction* viewAction(velno::MainWindow& window, const QString& text) {
     return nullptr;
 }
 
+// The program as main() builds it with --simulator.
+struct SimulatedBench {
+    velno::sim::QtGlyphSource glyphs;
+    velno::sim::ModuleModel model{&glyphs};
+    velno::sim::PtyModuleHost host{model, velno::sim::SimOptions{}};
+    velno::SerialLink link;
+    velno::LineOwner line{link};
+    velno::MainWindow window;
+    velno::Panel panel = velno::buildPanel(link, line, window);
+    velno::ModuleScreenDock* moduleScreen = new velno::ModuleScreenDock(model);
+
+    SimulatedBench() {
+        window.setModuleScreen(moduleScreen);
+        QObject::connect(&host, &velno::sim::PtyModuleHost::screenChanged, moduleScreen->view(),
+                         &velno::sim::ModuleScreenWindow::refresh);
+    }
+};
+
 } // namespace
 
 class DockedWindowEndToEndTest : public QObject {
@@ -74,21 +95,13 @@ private slots:
         QCOMPARE(screen->geometry().size(), QSize(1366, 768));
         QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
 
-        // The program as main() builds it with --simulator.
-        velno::sim::QtGlyphSource glyphs;
-        velno::sim::ModuleModel model(&glyphs);
-        velno::sim::PtyModuleHost host(model, velno::sim::SimOptions{});
-        QVERIFY(host.createPty());
-        velno::SerialLink link;
-        velno::LineOwner line(link);
-        velno::MainWindow window;
-        velno::Panel panel = velno::buildPanel(link, line, window);
-        auto* moduleScreen = new velno::ModuleScreenDock(model);
-        window.setModuleScreen(moduleScreen);
-        connect(&host, &velno::sim::PtyModuleHost::screenChanged, moduleScreen->view(),
-                &velno::sim::ModuleScreenWindow::refresh);
-        QVERIFY(
-            link.open(host.portName(), QString::fromLatin1(velno::module::kStartupLineSettings)));
+        SimulatedBench bench;
+        velno::MainWindow& window = bench.window;
+        velno::Panel& panel = bench.panel;
+        velno::ModuleScreenDock* moduleScreen = bench.moduleScreen;
+        QVERIFY(bench.host.createPty());
+        QVERIFY(bench.link.open(bench.host.portName(),
+                                QString::fromLatin1(velno::module::kStartupLineSettings)));
         window.show();
         window.arrangeFirstRun();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -156,6 +169,78 @@ private slots:
         viewAction(window, QStringLiteral("Module screen"))->trigger();
         showMonitor->trigger();
         QTRY_COMPARE(arrangement(), QString());
+    }
+
+    // Run on each screen size the test is started with (see the CMake list).
+    void everyOfferedModuleScreenSizeKeepsTheWindowOnScreen() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        const QSize size = screen->geometry().size();
+        // The largest module screen size each screen has room for beside the panel and the
+        // monitor's twelve rows.
+        const std::pair<QSize, int> largest[] = {
+            {QSize(1280, 720), 1}, {QSize(1366, 768), 1}, {QSize(1920, 1080), 2}};
+        const auto known = std::find_if(std::begin(largest), std::end(largest),
+                                        [&](const auto& entry) { return entry.first == size; });
+        if (known == std::end(largest))
+            QFAIL(qPrintable(
+                QStringLiteral("no expectation for a %1 screen").arg(text(QRect(QPoint(), size)))));
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
+
+        SimulatedBench bench;
+        QVERIFY(bench.host.createPty());
+        QVERIFY(bench.link.open(bench.host.portName(),
+                                QString::fromLatin1(velno::module::kStartupLineSettings)));
+        bench.window.show();
+        bench.window.arrangeFirstRun();
+        QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
+        QTRY_VERIFY(bench.window.frameGeometry().size() != bench.window.size());
+        viewAction(bench.window, QStringLiteral("Traffic monitor"))->trigger();
+        QTRY_VERIFY(bench.panel.monitor->table()->isVisible());
+
+        QMenu* sizes = bench.moduleScreen->sizeMenu();
+        emit sizes->aboutToShow();
+        QStringList offered;
+        for (QAction* action : sizes->actions())
+            if (action->isEnabled())
+                offered << action->text();
+        QStringList expected{QStringLiteral("Fit the screen")};
+        for (int scale = 1; scale <= known->second; ++scale)
+            expected << QStringLiteral("%1×").arg(scale);
+        QCOMPARE(offered, expected);
+
+        const QRect whole = screen->geometry();
+        const auto faults = [&] {
+            QStringList found;
+            const QRect frame = bench.window.frameGeometry();
+            if (!whole.contains(frame))
+                found << QStringLiteral("the window's frame %1 leaves the screen").arg(text(frame));
+            const QRect status = onScreen(bench.window.statusBar());
+            if (!bench.window.statusBar()->isVisible() || !whole.contains(status))
+                found
+                    << QStringLiteral("the status line %1 is not on the screen").arg(text(status));
+            const QRect picture = onScreen(bench.moduleScreen->view());
+            if (!whole.contains(picture))
+                found
+                    << QStringLiteral("the module screen %1 leaves the screen").arg(text(picture));
+            return found.join(QStringLiteral("; "));
+        };
+        // Each offered size, largest first, then back down, as an operator tries them.
+        QStringList order = offered;
+        std::reverse(order.begin(), order.end());
+        order << offered;
+        for (const QString& choice : order) {
+            QAction* action = nullptr;
+            for (QAction* a : sizes->actions())
+                if (a->text() == choice)
+                    action = a;
+            action->trigger();
+            QCoreApplication::processEvents();
+            QTRY_COMPARE_WITH_TIMEOUT(faults(), QString(), 10000);
+            if (choice != QStringLiteral("Fit the screen"))
+                QTRY_COMPARE(bench.moduleScreen->scale(), choice.left(1).toInt());
+            QTRY_COMPARE_WITH_TIMEOUT(faults(), QString(), 10000);
+        }
     }
 };
 

@@ -3,8 +3,10 @@
 #include "protocol/module_interface.h"
 #include "protocol/nearest_words.h"
 #include "protocol/translatable_text.h"
+#include "sim/draw_pace.h"
 #include "sim/line_receiver.h"
 #include "translations/argument_bytes.h"
+#include "translations/exit_status.h"
 #include "translations/help_layout.h"
 #include "translations/language.h"
 #include "translations/option_refusal.h"
@@ -99,6 +101,14 @@ const std::vector<Declaration>& declarations() {
          QT_TRANSLATE_NOOP("velno-sim", "record ESC \"RS\" n but stay at the rate the module "
                                         "runs at (a module whose firmware does not change it)"),
          Group::Line, &S::keepRate},
+        {"draw-time", "TIME",
+         QT_TRANSLATE_NOOP("velno-sim",
+                           "the module takes time to draw: \"realistic\" ({command_us} us a "
+                           "command and {pixel_ns} ns a pixel written; a full-screen fill takes "
+                           "longer than its bytes at 115200) or those figures times a number; "
+                           "its {buffer}-byte receive buffer fills meanwhile and what arrives "
+                           "while it is full is lost (default: it draws at once)"),
+         Group::Timing},
         {"reply-latency", "MS", QT_TRANSLATE_NOOP("velno-sim", "delay before every answer"),
          Group::Timing, nullptr, &S::replyLatencyMs, 0, 600000},
         {"erase-time", "MS",
@@ -204,6 +214,14 @@ std::optional<std::string> takeValue(const QString& name, const std::optional<QS
                                               "or S and stop bits 1, 1.5 or 2, such as 7E1"),
                             {{"option", option}});
         o.line = *framing;
+    } else if (name == QLatin1String("draw-time")) {
+        const auto time = value ? DrawTime::parse(*value) : std::nullopt;
+        if (!time)
+            return coreText(
+                "velno-sim",
+                QT_TRANSLATE_NOOP("velno-sim", "{option} needs \"realistic\" or a number above 0"),
+                {{"option", option}});
+        o.drawTime = time->scale;
     } else if (const Declaration* d = declared(name); d && d->number) {
         const auto v = value ? number(*value) : std::nullopt;
         if (!v || *v < d->min || *v > d->max)
@@ -252,15 +270,19 @@ std::string simHelpText() {
         out += "\n" + help::wrapped(said(heading)) + "\n";
         for (const Declaration& d : declarations())
             if (d.group == group)
-                out += help::row(optionSynopsis(d),
-                                 coreText("velno-sim", d.help,
-                                          {{"width", std::to_string(module::kScreenWidth)},
-                                           {"height", std::to_string(module::kScreenHeight)}}),
-                                 column);
+                out += help::row(
+                    optionSynopsis(d),
+                    coreText("velno-sim", d.help,
+                             {{"width", std::to_string(module::kScreenWidth)},
+                              {"height", std::to_string(module::kScreenHeight)},
+                              {"command_us", std::to_string(DrawTime::kCommandNs / 1000)},
+                              {"pixel_ns", std::to_string(DrawTime::kPixelNs)},
+                              {"buffer", std::to_string(ModuleModel::kReceiveBufferSize)}}),
+                    column);
         if (group == Group::Module)
             out += help::row("--language en|ko", languageOptionDescription().toStdString(), column);
     }
-    return out;
+    return out + "\n" + exitStatusTable();
 }
 
 std::vector<std::string> simOptionNames() {
