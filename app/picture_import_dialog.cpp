@@ -200,6 +200,18 @@ void PictureImportDialog::buildLayout() {
     connect(brightness_, &QSlider::valueChanged, this, &PictureImportDialog::toneChanged);
     connect(contrast_, &QSlider::valueChanged, this, &PictureImportDialog::toneChanged);
     connect(dither_, &QComboBox::currentIndexChanged, this, &PictureImportDialog::toneChanged);
+    // Floyd–Steinberg hands each pixel's whole error on to its neighbours: the picture keeps its
+    // tone whatever the threshold, so the threshold is offered only with the other methods.
+    connect(dither_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const bool used = Dither(index) != Dither::FloydSteinberg;
+        threshold_->setEnabled(used);
+        thresholdValue_->setEnabled(used);
+        const QString tip =
+            used ? QString()
+                 : tr("Floyd–Steinberg keeps the picture's tone whatever the threshold");
+        threshold_->setToolTip(tip);
+        thresholdValue_->setToolTip(tip);
+    });
     connect(invert_, &QCheckBox::toggled, this, &PictureImportDialog::toneChanged);
 }
 

@@ -140,6 +140,63 @@ bool StepRunner::send(const Bytes& bytes) {
     return false;
 }
 
+namespace {
+// Read Buffer Free on the line, and the most room its answer gives a paced send: the module's
+// receive buffer (1024 bytes) less the next question.
+constexpr std::size_t kQuestionBytes = 3;
+constexpr std::size_t kLargestRoom = 1024 - kQuestionBytes;
+} // namespace
+
+bool StepRunner::sendPaced(const Bytes& bytes) {
+    paced_ = bytes;
+    pacedAt_ = 0;
+    return sendPacedOn();
+}
+
+bool StepRunner::sendPacedOn() {
+    while (pacedAt_ < paced_.size()) {
+        // A step is split only when it is longer than any answer could make room for: a
+        // question between two bytes of one command would break the command.
+        const std::size_t left = paced_.size() - pacedAt_;
+        if (bufferRoom_ >= left || (bufferRoom_ > 0 && left > kLargestRoom)) {
+            const std::size_t n = std::min(bufferRoom_, left);
+            const auto from = paced_.begin() + static_cast<long>(pacedAt_);
+            if (!send(Bytes(from, from + static_cast<long>(n))))
+                return false;
+            pacedAt_ += n;
+            bufferRoom_ -= n;
+            continue;
+        }
+        written_ += kQuestionBytes;
+        startJob(QueryJob::readBufferFree(), [this](LineJob& j) {
+            auto& query = static_cast<QueryJob&>(j);
+            if (j.end() != JobEnd::Done || query.result() != 0) {
+                fail(RunOutcome::Failed, j.end() == JobEnd::NoAnswer
+                                             ? noAnswer(false, settings_.timeout.count())
+                                             : j.message());
+                return;
+            }
+            // The next question's own bytes must find room too.
+            const std::size_t room = query.freeBytes().value_or(0);
+            bufferRoom_ = room > kQuestionBytes ? room - kQuestionBytes : 0;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (finished_)
+                        return;
+                    if (stopping_)
+                        fail(RunOutcome::Failed, tr("stopped"));
+                    else if (sendPacedOn())
+                        next();
+                },
+                Qt::QueuedConnection);
+        });
+        return false;
+    }
+    paced_.clear();
+    return true;
+}
+
 void StepRunner::next() {
     if (finished_)
         return;
@@ -206,11 +263,15 @@ bool StepRunner::run(const Step& step) {
         QMetaObject::invokeMethod(this, &StepRunner::next, Qt::QueuedConnection);
     };
     const auto failed = [this](const QString& why) { fail(RunOutcome::Failed, why); };
+    // Any other step puts bytes of its own on the line: the next paced send asks again.
+    if (!std::holds_alternative<ScriptSend>(step.action) &&
+        !std::holds_alternative<ScriptBytes>(step.action))
+        bufferRoom_ = 0;
     return std::visit(
         [&](const auto& a) -> bool {
             using T = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<T, ScriptSend> || std::is_same_v<T, ScriptBytes>) {
-                return send(a.bytes);
+                return settings_.paceToBuffer ? sendPaced(a.bytes) : send(a.bytes);
             } else if constexpr (std::is_same_v<T, ScriptWait>) {
                 // Measured on the owner's clock, as its deadlines are.
                 waitUntil_ = owner_->clock().now() + a.duration;
@@ -324,6 +385,7 @@ void StepRunner::startDownload(const Download& a, DownloadEnded ended) {
         if (!line.isEmpty())
             emit downloadStatus(line);
     });
+    emit downloadJobStarted(download);
     startJob(download, [this, ended, source = a.source](LineJob& j) {
         auto& d = static_cast<FlashDownloadJob&>(j);
         using download::Outcome;
@@ -356,40 +418,42 @@ QString settingsAt(int rate) {
 void StepRunner::fastDownload(const Download& a, int start, DownloadEnded ended) {
     const int fast = module::fastestSelectableRate();
     written_ += 4;
-    startJob(
-        new BaudChangeJob(*module::baudOptionOf(fast), settingsAt(fast)),
-        [this, a, start, fast, ended](LineJob& change) {
-            if (change.end() != JobEnd::Done) {
-                ended(false, RunOutcome::Failed, change.message());
-                return;
-            }
-            if (stopping_) {
-                switchBack(start, false, RunOutcome::Failed, tr("stopped"), ended);
-                return;
-            }
-            // The module followed if it answers at the new rate.
-            startJob(QueryJob::getId(), [this, a, start, fast, ended](LineJob& check) {
-                const bool followed =
-                    check.end() == JobEnd::Done && static_cast<QueryJob&>(check).result() == 0;
-                if (followed) {
-                    startDownload(
-                        a, [this, start, ended](bool done, RunOutcome outcome, const QString& why) {
-                            switchBack(start, done, outcome, why, ended);
-                        });
-                    return;
-                }
-                // A module that did not follow still listens at the starting rate.
-                link_.setLineSettings(settingsAt(start));
-                emit downloadStatus(tr("The module did not answer at %1: the download runs at %2")
-                                        .arg(fast)
-                                        .arg(start));
-                if (stopping_) {
-                    ended(false, RunOutcome::Failed, tr("stopped"));
-                    return;
-                }
-                startDownload(a, ended);
-            });
-        });
+    startJob(new BaudChangeJob(*module::baudOptionOf(fast), settingsAt(fast)),
+             [this, a, start, fast, ended](LineJob& change) {
+                 if (change.end() != JobEnd::Done) {
+                     ended(false, RunOutcome::Failed, change.message());
+                     return;
+                 }
+                 if (stopping_) {
+                     switchBack(start, false, RunOutcome::Failed, tr("stopped"), ended);
+                     return;
+                 }
+                 // The module followed if it answers at the new rate.
+                 startJob(QueryJob::getId(), [this, a, start, fast, ended](LineJob& check) {
+                     const bool followed =
+                         check.end() == JobEnd::Done && static_cast<QueryJob&>(check).result() == 0;
+                     if (followed) {
+                         startDownload(a, [this, start, ended](bool done, RunOutcome outcome,
+                                                               const QString& why) {
+                             switchBack(start, done, outcome, why, ended);
+                         });
+                         return;
+                     }
+                     // A module that did not follow still listens at the starting rate.
+                     link_.setLineSettings(settingsAt(start));
+                     const QString note =
+                         tr("The module did not answer at %1: the download runs at %2")
+                             .arg(fast)
+                             .arg(start);
+                     emit downloadStatus(note);
+                     emit rateNote(note);
+                     if (stopping_) {
+                         ended(false, RunOutcome::Failed, tr("stopped"));
+                         return;
+                     }
+                     startDownload(a, ended);
+                 });
+             });
 }
 
 void StepRunner::switchBack(int start, bool done, RunOutcome outcome, const QString& why,
@@ -399,6 +463,7 @@ void StepRunner::switchBack(int start, bool done, RunOutcome outcome, const QStr
     // packet for page bytes.
     const int fast = module::fastestSelectableRate();
     const auto stays = [this, done, outcome, why, ended](const QString& text) {
+        emit rateNote(text);
         ended(false, done ? RunOutcome::Failed : outcome,
               done ? text : why + QStringLiteral("; ") + text);
     };

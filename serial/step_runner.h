@@ -21,6 +21,8 @@
 
 namespace velno {
 
+class FlashDownloadJob;
+
 // How a run of steps ended; velno's exit status is the worst of its runs.
 enum class RunOutcome {
     Done = 0,
@@ -33,6 +35,10 @@ struct StepRunnerSettings {
     QString port;
     int baud = 19200;
     std::chrono::milliseconds timeout = module::kReplyBound;
+    // The commands a script sends go no faster than the module's receive buffer takes them:
+    // before the bytes sent since the last Read Buffer Free reach the space it answered (less
+    // the next question's own bytes), the runner asks again and waits for the answer.
+    bool paceToBuffer = false;
 };
 
 // The steps of a command script (or of one velno command) run on one port, one after the other,
@@ -83,6 +89,11 @@ signals:
     void downloadProgress(int pagesSent, int pageCount);
     // The line that the status label of the panel's download shows ("Download Done !").
     void downloadStatus(const QString& text);
+    // A download's job is about to start on the line, for those who follow it page by page.
+    void downloadJobStarted(velno::FlashDownloadJob* job);
+    // What a fast download says about the rates: the module did not follow, or it may stay at
+    // the fast rate.
+    void rateNote(const QString& text);
     // Which step runs now, counted from 1.
     void stepStarted(int index, int count);
     // The run has ended: outcome() and failure() say how. Told once, from the event loop.
@@ -102,6 +113,9 @@ private:
     void closeWhenSent();
     void reportEnd();
     bool send(const Bytes& bytes);
+    // A send step under paceToBuffer; true when all of it has gone out already.
+    bool sendPaced(const Bytes& bytes);
+    bool sendPacedOn();
     // Starts a job of the line owner; `ended` takes it once its end has been told, and the next
     // step follows from the event loop after that.
     void startJob(LineJob* lineJob, std::function<void(LineJob&)> ended);
@@ -135,7 +149,10 @@ private:
     QString failure_;
     QStringList answers_;
     qint64 elapsedMs_ = 0;
-    std::size_t written_ = 0; // bytes handed to the port, for the bound of the last drain
+    Bytes paced_;                // the send step being paced
+    std::size_t pacedAt_ = 0;    // how much of it has gone
+    std::size_t bufferRoom_ = 0; // what may still be sent before the next Read Buffer Free
+    std::size_t written_ = 0;    // bytes handed to the port, for the bound of the last drain
     PanelRandom random_;
 };
 

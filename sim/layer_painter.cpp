@@ -301,6 +301,7 @@ void LayerPainter::paint(int x, int y) {
         while (right < MonoLayer::kWidth - 1 && row[right + 1] == target)
             ++right;
         std::memset(row + left, fill, static_cast<size_t>(right - left + 1));
+        layer_.noteWritten(right - left + 1);
         for (const int next : {seed.y - 1, seed.y + 1}) {
             if (next < 0 || next >= MonoLayer::kHeight)
                 continue;

@@ -37,6 +37,7 @@ void ModuleModel::printGlyph(MonoLayer& layer, int x, int y, const Glyph& g, boo
     for (int yy = std::max(0, -y); yy < g.height && y + yy < MonoLayer::kHeight; ++yy) {
         const std::uint8_t* glyphRow = g.bits.data() + static_cast<size_t>(yy * g.width);
         std::uint8_t* out = layer.mutableRow(y + yy) + x;
+        layer.noteWritten(last - first);
         const bool underlined = underline_ && yy == g.height - 1;
         for (int xx = first; xx < last; ++xx) {
             bool ink = underlined || (xx < g.width && glyphRow[xx] != 0) ||

@@ -1504,6 +1504,14 @@ it answers at none. --baud auto does the same before any other command.
         <source>at 115200: the module and the PC side switch there, GetID checks the module followed, and both switch back after</source>
         <translation>115200으로: 모듈과 PC 쪽이 그 속도로 바꾸고, GetID로 모듈이 따라왔는지 확인하며, 끝나면 둘 다 원래대로 돌아감</translation>
     </message>
+    <message>
+        <source>--pace takes buffer</source>
+        <translation>--pace에는 buffer가 필요함</translation>
+    </message>
+    <message>
+        <source>send no more than the module&apos;s receive buffer has room for: Read Buffer Free is asked whenever the bytes sent since its last answer reach the room it answered</source>
+        <translation>모듈의 수신 버퍼에 들어갈 만큼만 보냄: 마지막 답 이후 보낸 바이트가 그 답의 여유 공간에 이르면 Read Buffer Free를 다시 물음</translation>
+    </message>
 </context>
 <context>
     <name>velno-rom</name>
@@ -2087,6 +2095,14 @@ it answers at none. --baud auto does the same before any other command.
     <message>
         <source>Stopped: the module did not acknowledge the request</source>
         <translation>중단됨: 모듈이 요청에 응답(K)하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Nothing sent: %1</source>
+        <translation>보낸 것이 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>Download at 115200</source>
+        <translation>115200으로 다운로드</translation>
     </message>
 </context>
 <context>
@@ -2755,6 +2771,10 @@ Replace it?</source>
     <message>
         <source>Saved to %1: %2</source>
         <translation>%1에 저장함: %2</translation>
+    </message>
+    <message>
+        <source>Floyd–Steinberg keeps the picture&apos;s tone whatever the threshold</source>
+        <translation>Floyd–Steinberg는 임계값과 관계없이 그림의 명암을 유지합니다</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSlider>
+#include <QSpinBox>
 #include <QUrl>
 
 using bmptest::Bytes;
@@ -165,6 +166,101 @@ private slots:
             screen.refresh();
             QVERIFY2(screen.screenImage() == previews[std::size_t(n)], qPrintable(name));
         }
+    }
+
+    // Every method draws by the threshold: it stays usable whatever the dithering, and a higher
+    // threshold leaves fewer light pixels in each method's preview. The whole screen is shown at
+    // twice its size, its last row included.
+    void thresholdMovesEveryDitheringAndThePreviewShowsEveryRow() {
+        bmptest::BmpPanel p{QString()};
+        TempDir sources;
+        const QString path = qpath(sources / "ramp.png");
+        QImage ramp(256, 64, QImage::Format_Grayscale8);
+        for (int y = 0; y < ramp.height(); ++y)
+            for (int x = 0; x < ramp.width(); ++x)
+                ramp.scanLine(y)[x] = uchar(x);
+        QVERIFY(ramp.save(path));
+        p.page->importPictures({path});
+        PictureImportDialog* dialog = openDialog(p);
+        QVERIFY(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* canvas = dialog->findChild<QWidget*>("previewCanvas");
+        QCOMPARE(canvas->size(), QSize(640, 480));
+        QVERIFY(
+            dialog->rect().contains(QRect(canvas->mapTo(dialog, QPoint(0, 0)), canvas->size())));
+        QCOMPARE(canvas->visibleRegion().boundingRect(), canvas->rect());
+        QCOMPARE(dialog->previewImage().size(), QSize(320, 240));
+
+        const QColor ink = velno::sim::lcdInk(true, ModuleModel().contrast());
+        const auto lightCount = [&] {
+            const QImage image = dialog->previewImage();
+            int count = 0;
+            // The ramp fitted to the screen's width: its top 80 rows.
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 320; ++x)
+                    count += image.pixelColor(x, y) != ink;
+            return count;
+        };
+        auto* threshold = dialog->findChild<QSlider*>("sldThreshold");
+        auto* dither = dialog->findChild<QComboBox*>("cmbDither");
+        QCOMPARE(dither->count(), 5);
+        for (int method = 0; method < dither->count(); ++method) {
+            dither->setCurrentIndex(method);
+            // Floyd–Steinberg hands every pixel's whole error on: the picture keeps its tone
+            // whatever the threshold, so the threshold is not offered with it.
+            const bool diffusesAll = dither->currentText() == QStringLiteral("Floyd–Steinberg");
+            QCOMPARE(threshold->isEnabled(), !diffusesAll);
+            QCOMPARE(dialog->findChild<QSpinBox*>("spnThreshold")->isEnabled(), !diffusesAll);
+            threshold->setValue(64);
+            const int low = lightCount();
+            threshold->setValue(192);
+            const int high = lightCount();
+            const QString counts =
+                QStringLiteral("%1: %2 then %3").arg(dither->currentText()).arg(low).arg(high);
+            if (diffusesAll)
+                QVERIFY2(qAbs(low - high) < low / 20, qPrintable(counts));
+            else
+                QVERIFY2(low > high + low / 10 && high > 0, qPrintable(counts));
+        }
+        dither->setCurrentIndex(0);
+        QVERIFY(threshold->isEnabled());
+    }
+
+    // A red-to-blue gradient's light rows at the top are in the picture: pure red is as light as
+    // mid-grey (its luminance 0.2225 of white, encoded as sRGB: grey 130), so a plain threshold of
+    // 128 draws the few rows still that red as light, and one of 131 draws none of them.
+    void redToBlueGradientsLightTopRowsAreItsOwnGrey() {
+        QImage gradient(64, 32, QImage::Format_RGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                gradient.setPixel(x, y, qRgb(255 - y * 255 / 31, 0, y * 255 / 31));
+        const velno::SourcePicture source{gradient, {}, gradient.size()};
+        velno::ConvertSettings settings;
+        const QSize size = std::get<QSize>(velno::targetSize(source.size, settings));
+        const QImage grey = velno::renderGrey(source, size, settings.background);
+        QCOMPARE(qGray(grey.pixel(0, 0)), 130);
+        const auto lightRows = [&](int at) {
+            settings.threshold = at;
+            const QImage mono = velno::toMono(grey, settings);
+            int rows = 0;
+            for (int y = 0; y < mono.height(); ++y) {
+                int light = 0;
+                for (int x = 0; x < mono.width(); ++x)
+                    light += qGray(mono.pixel(x, y)) > 128;
+                if (light == mono.width())
+                    ++rows;
+                else if (light != 0)
+                    return -1; // a row is one grey: all light or all dark
+            }
+            return rows;
+        };
+        int band = 0;
+        while (qGray(grey.pixel(0, band)) >= 128)
+            ++band;
+        QVERIFY(band > 0);
+        QCOMPARE(lightRows(128), band);
+        QCOMPARE(lightRows(131), 0);
     }
 
     void previewFollowsTheSettingsLive() {

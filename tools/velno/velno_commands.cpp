@@ -193,6 +193,11 @@ int runScript(CommandCall& call) {
     }
     if (!script)
         return kUsage;
+    if (call.isSet("pace")) {
+        if (call.value("pace") != QLatin1String("buffer"))
+            return usage(said(QT_TRANSLATE_NOOP("velno", "--pace takes buffer")));
+        call.settings.paceToBuffer = true;
+    }
     return call.runOnPorts(*script);
 }
 

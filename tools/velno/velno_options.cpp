@@ -60,6 +60,12 @@ const std::vector<OptionDeclaration>& optionDeclarations() {
          QT_TRANSLATE_NOOP("velno", "at 115200: the module and the PC side switch there, GetID "
                                     "checks the module followed, and both switch back after"),
          "download"},
+        {{"--pace", nullptr},
+         "buffer",
+         QT_TRANSLATE_NOOP("velno", "send no more than the module's receive buffer has room for: "
+                                    "Read Buffer Free is asked whenever the bytes sent since its "
+                                    "last answer reach the room it answered"),
+         "run"},
         {{"-o", nullptr}, "FILE", QT_TRANSLATE_NOOP("velno", "the C file to write"), "export-c"},
         {{"-q", "--quiet"},
          "",

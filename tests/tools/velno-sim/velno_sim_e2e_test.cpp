@@ -191,6 +191,58 @@ TEST(VelnoSim, HelpListsTheOptionsAndBadOptionsAreRefused) {
     }
 }
 
+// Each exit status velno-sim can give, from the table its help ends with.
+TEST(VelnoSim, ExitStatusesMeanWhatTheHelpSays) {
+    QProcess help;
+    help.start(kProgram, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    EXPECT_EQ(help.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(help.readAllStandardOutput().endsWith(
+        "\nExit status:\n"
+        "  0    done\n"
+        "  1    the module did not answer, an exchange failed, or a\n"
+        "       file could not be written\n"
+        "  2    usage or bad input (a missing file included); nothing was sent\n"
+        "  3    the port could not be opened\n"
+        "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP\n"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* what;
+        QStringList args;
+        int status;
+    } refused[] = {
+        {"a bad option", {"--bogus"}, 2},
+        {"a log that cannot be written", {"--headless", "--log", dir.filePath("no/such/log")}, 1},
+        {"a port that cannot be opened", {"--headless", "--port", dir.filePath("no-such-port")}, 3},
+        {"a port that is a folder", {"--headless", "--port", dir.path()}, 3},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        process.start(kProgram, c.args);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.status);
+        EXPECT_EQ(process.readAllStandardOutput(), "");
+        EXPECT_TRUE(process.readAllStandardError().startsWith("velno-sim: "));
+    }
+
+    // A stop by a signal still writes the screenshot, then tells the signal.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        SimRun run;
+        ASSERT_TRUE(run.start());
+        ::kill(static_cast<pid_t>(run.process.processId()), signal);
+        ASSERT_TRUE(run.process.waitForFinished(10000));
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 128 + signal);
+        EXPECT_FALSE(QImage(run.shot()).isNull());
+    }
+}
+
 TEST(VelnoSim, StartsWithoutAQtWarningWhereNoRuntimeFolderIsSet) {
     SimRun run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -199,7 +251,7 @@ TEST(VelnoSim, StartsWithoutAQtWarningWhereNoRuntimeFolderIsSet) {
     ASSERT_TRUE(run.start());
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
-    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_EQ(run.process.exitCode(), 128 + SIGTERM);
     EXPECT_EQ(run.process.readAllStandardError(), "");
 }
 
@@ -217,7 +269,7 @@ TEST(VelnoSim, HeadlessServesTwoVelnoRunsOneAfterTheOther) {
     }
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
-    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_EQ(run.process.exitCode(), 128 + SIGTERM);
     QFile log(run.log());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\nID\n"));
@@ -247,7 +299,7 @@ TEST(VelnoSim, AStopRightAfterACommandStillDrawsIt) {
             ASSERT_EQ(velno.exitCode, 0) << velno.err;
             ::kill(static_cast<pid_t>(run.process.processId()), SIGINT);
             ASSERT_TRUE(run.process.waitForFinished(10000));
-            EXPECT_EQ(run.process.exitCode(), 0);
+            EXPECT_EQ(run.process.exitCode(), 128 + SIGINT);
             const QImage shot(run.shot());
             ASSERT_FALSE(shot.isNull());
             EXPECT_LT(qGray(shot.pixel(c.dark)), 128) << pace.join(' ').toStdString();
@@ -307,6 +359,69 @@ TEST(VelnoSim, DetectAndBaudAutoFindTheRateTheModuleWasTold) {
     }
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
+}
+
+// The same flood from a script paced to the module's receive buffer arrives whole: 2000 XOR fills
+// leave the screen clear, and one lost would leave it black.
+TEST(VelnoSim, AScriptPacedToTheReceiveBufferLosesNothing) {
+    SimRun run;
+    ASSERT_TRUE(run.start({"--baud", "115200", "--draw-time", "realistic"}));
+    QFile script(run.dir.filePath("fills.velno"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 2000; ++i)
+        script.write("BF 0 0 319 239 2\n");
+    script.close();
+    const SimRun::Client velno =
+        run.velno({"--baud", "115200", "run", "--pace", "buffer", script.fileName()});
+    EXPECT_EQ(velno.exitCode, 0) << velno.err;
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    QStringList told;
+    EXPECT_EQ(lostToAFullBuffer(run.log(), &told), 0) << told.join('\n').toStdString();
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("BF 0 0 319 239 2\n"), 2000);
+    const QImage shot(run.shot());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(countBlack(shot), 0);
+
+    // Without the pace the same script overruns the buffer.
+    SimRun flooded;
+    ASSERT_TRUE(flooded.start({"--baud", "115200", "--draw-time", "realistic"}));
+    EXPECT_EQ(flooded.velno({"--baud", "115200", "run", script.fileName()}).exitCode, 0);
+    flooded.process.terminate();
+    ASSERT_TRUE(flooded.process.waitForFinished(10000));
+    EXPECT_GT(lostToAFullBuffer(flooded.log()), 5000);
+}
+
+// A paced run that cannot learn the buffer's room sends nothing and says why; a pace it does not
+// know is refused before anything is sent.
+TEST(VelnoSim, APacedRunWithoutAnAnswerFails) {
+    SimRun run;
+    ASSERT_TRUE(run.start({"--stop-reading-after", "2"}));
+    QFile script(run.dir.filePath("box.velno"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("BF 0 0 9 9 3\n");
+    script.close();
+    const struct {
+        QStringList pace;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {{"--pace", "buffer"}, 1, "did not answer Read Buffer Free within 300 ms"},
+        {{"--pace", "fast"}, 2, "--pace takes buffer"},
+    };
+    for (const auto& c : cases) {
+        const SimRun::Client velno = run.velno(QStringList{"--timeout", "300", "run"} + c.pace +
+                                               QStringList{script.fileName()});
+        EXPECT_EQ(velno.exitCode, c.exitCode) << velno.err;
+        EXPECT_NE(velno.err.find(c.said), std::string::npos) << velno.err;
+    }
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    QFile log(run.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray()); // no box
 }
 
 TEST(VelnoSim, ALenientLineAnswersAtAnyRate) {
