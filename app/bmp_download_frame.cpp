@@ -11,6 +11,7 @@
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLabel>
@@ -99,6 +100,8 @@ BmpDownloadFrame::BmpDownloadFrame(LineOwner& line, QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, [this] {
         if (building_)
             dropBuild(tr("Cancelled: nothing sent"));
+        else if (fastRun_)
+            fastRun_->stop();
         else if (download_)
             download_->cancel();
     });
@@ -157,6 +160,10 @@ void BmpDownloadFrame::buildLayout() {
     flashUsage_->setValue(0);
     flashUsage_->setTextVisible(false);
     placeTwips(flashUsage_, 7680, 3480, 1815, 255);
+
+    fastBox_ = new QCheckBox(tr("Download at 115200"), this);
+    fastBox_->setObjectName(QStringLiteral("chkFastDownload"));
+    placeTwips(fastBox_, 360, 4020, 2655, 285);
 
     // Pictures of any format, converted into this folder.
     importPictures_ =
@@ -278,8 +285,58 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
         }
     writing_ = knownFlashOf(rom, build.RomTotalSize, std::move(names), buildFolder_.toStdString(),
                             std::chrono::system_clock::now());
+    pagesSent_ = 0;
+    pageCount_ = module::flashPageCount(build.RomTotalSize);
+    pace_.reset();
+    progressText_->setText(tr("Waiting for the module…"));
+    if (fastBox_->isChecked()) {
+        // The step runner's fast download: the rate changes around the download, and the way
+        // back after a failure or a stop.
+        StepList steps;
+        steps.emplace_back(step::Download{
+            std::move(rom), build.RomTotalSize, {}, buildFolder_.toStdString(), true});
+        auto* run = new StepRunner(line_, StepRunnerSettings{}, std::move(steps), this);
+        auto jobStarted = std::make_shared<bool>(false);
+        connect(run, &StepRunner::downloadJobStarted, this,
+                [this, jobStarted](FlashDownloadJob* job) {
+                    *jobStarted = true;
+                    follow(job);
+                });
+        connect(run, &StepRunner::rateNote, this, [this](const QString& text) {
+            downloadStatus_->setText(downloadStatus_->text() + text + QStringLiteral("\r\n"));
+        });
+        connect(run, &StepRunner::ended, this, [this, jobStarted] { fastRunEnded(*jobStarted); });
+        fastRun_ = run;
+        downloadPending_ = true;
+        cancel_->setEnabled(true);
+        cancel_->setFocus();
+        browser_->setEnabled(false);
+        run->start();
+        return;
+    }
     auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
     job->setSource(buildFolder_);
+    follow(job);
+    // A download refused, or ended at its start (no images, too large), leaves the controls as
+    // they are; its end comes to downloadEnded() all the same.
+    if (!line_.start(job).running())
+        return;
+    // The focus goes to Cancel, the one control left to the operator, rather than wherever
+    // Qt would move it from the disabled button.
+    cancel_->setEnabled(true);
+    cancel_->setFocus();
+    browser_->setEnabled(false);
+}
+
+bool BmpDownloadFrame::fastDownload() const {
+    return fastBox_->isChecked();
+}
+
+void BmpDownloadFrame::setFastDownload(bool fast) {
+    fastBox_->setChecked(fast);
+}
+
+void BmpDownloadFrame::follow(FlashDownloadJob* job) {
     connect(job, &LineJob::progress, this, [this](int maximum, int value) {
         downloadBar_->setMaximum(std::max(1, maximum));
         downloadBar_->setValue(value);
@@ -291,19 +348,27 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
     connect(job, &LineJob::finished, this, [this, job] { downloadEnded(job); });
     download_ = job;
     downloadPending_ = true;
-    pagesSent_ = 0;
-    pageCount_ = module::flashPageCount(build.RomTotalSize);
-    pace_.reset();
-    progressText_->setText(tr("Waiting for the module…"));
-    // A download refused, or ended at its start (no images, too large), leaves the controls as
-    // they are; its end comes to downloadEnded() all the same.
-    if (!line_.start(job).running())
+}
+
+void BmpDownloadFrame::fastRunEnded(bool jobStarted) {
+    StepRunner* run = fastRun_;
+    fastRun_ = nullptr;
+    if (!run)
         return;
-    // The focus goes to Cancel, the one control left to the operator, rather than wherever
-    // Qt would move it from the disabled button.
-    cancel_->setEnabled(true);
-    cancel_->setFocus();
-    browser_->setEnabled(false);
+    run->deleteLater();
+    if (jobStarted)
+        return; // the download's own end has been told and shown
+    // The run ended before its download began: the rate change failed or was stopped.
+    downloadPending_ = false;
+    const bool hadFocus = cancel_->hasFocus();
+    cancel_->setEnabled(false);
+    browser_->setEnabled(true);
+    if (hadFocus)
+        downloadButton_->setFocus();
+    writing_.reset();
+    const QString text = tr("Nothing sent: %1").arg(run->failure());
+    progressText_->setText(text);
+    emit outcomeTold(text);
 }
 
 void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {

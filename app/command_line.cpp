@@ -3,6 +3,7 @@
 #include "protocol/character_width.h"
 #include "protocol/nearest_words.h"
 #include "serial/serial_link.h"
+#include "translations/exit_status.h"
 #include "translations/help_layout.h"
 #include "translations/option_refusal.h"
 #include "translations/program_version.h"
@@ -118,6 +119,7 @@ QString helpText(const QList<QCommandLineOption>& options) {
     for (const QCommandLineOption& option : options)
         out +=
             help::row(synopsis(option).toStdString(), option.description().toStdString(), column);
+    out += "\n" + exitStatusTable();
     return QString::fromStdString(out);
 }
 

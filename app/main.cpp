@@ -20,6 +20,7 @@
 #include "sim/pty_module_host.h"
 #endif
 #include "sim/qt_glyph_source.h"
+#include "translations/exit_status.h"
 
 #include <QApplication>
 #include <QStatusBar>
@@ -88,8 +89,13 @@ int main(int argc, char* argv[]) {
 
     velno::MainWindow window;
     velno::Panel panel = velno::buildPanel(link, line, window);
+    int stoppedBy = 0; // the signal that ends the panel, if one does: it exits with 128 + it
     QObject::connect(&terminationSignals, &velno::TerminationSignals::received, &window,
-                     &QWidget::close);
+                     [&window, &stoppedBy](int signal) {
+                         if (stoppedBy == 0)
+                             stoppedBy = signal;
+                         window.close();
+                     });
     if (!virtualPort.isEmpty())
         panel.portMenu->setVirtualModulePort(virtualPort);
     velno::addLanguageMenu(window.viewMenu(), remembered);
@@ -140,5 +146,5 @@ int main(int argc, char* argv[]) {
     const int result = QApplication::exec();
     panel.scripts->stop();
     line.shutdown();
-    return result;
+    return stoppedBy != 0 ? velno::exitStatusOfSignal(stoppedBy) : result;
 }

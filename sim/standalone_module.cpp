@@ -6,6 +6,7 @@
 #include "sim/module_screen_window.h"
 #include "sim/pty_module_host.h"
 #include "sim/qt_glyph_source.h"
+#include "translations/exit_status.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -31,8 +32,8 @@ std::string said(const char* source,
     return velno::coreText("velno-sim", source, facts);
 }
 
-void onSignal(int) {
-    const char byte = 1;
+void onSignal(int signal) {
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
 
@@ -40,16 +41,18 @@ void onSignal(int) {
 
 int runStandaloneModule(const SimOptions& options) {
     // SIGINT, SIGTERM and SIGHUP end the event loop, so the screenshot and the log are still
-    // written, with what was sent before the stop.
+    // written, with what was sent before the stop; the program then ends with 128 + the signal.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         std::signal(SIGHUP, onSignal);
     }
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, [] {
+    int stoppedBy = 0; // the signal that ended the loop, if one did
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, qApp, [&stoppedBy] {
         char byte = 0;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        if (::read(signalPipe[0], &byte, 1) == 1 && stoppedBy == 0)
+            stoppedBy = static_cast<unsigned char>(byte);
         QCoreApplication::quit();
     });
 
@@ -95,7 +98,7 @@ int runStandaloneModule(const SimOptions& options) {
         options.port.empty() ? host.createPty() : host.attach(QString::fromStdString(options.port));
     if (!open) {
         std::cerr << "velno-sim: " << host.errorString().toStdString() << "\n";
-        return 1;
+        return static_cast<int>(velno::ExitStatus::Port);
     }
     std::cout << host.portName().toStdString() << std::endl; // the first line, flushed
 
@@ -140,6 +143,8 @@ int runStandaloneModule(const SimOptions& options) {
             return 1;
         }
     }
+    if (stoppedBy != 0)
+        return velno::exitStatusOfSignal(stoppedBy);
     return logFailed ? 1 : status;
 }
 

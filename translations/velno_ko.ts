@@ -2096,6 +2096,14 @@ it answers at none. --baud auto does the same before any other command.
         <source>Stopped: the module did not acknowledge the request</source>
         <translation>중단됨: 모듈이 요청에 응답(K)하지 않았습니다</translation>
     </message>
+    <message>
+        <source>Nothing sent: %1</source>
+        <translation>보낸 것이 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>Download at 115200</source>
+        <translation>115200으로 다운로드</translation>
+    </message>
 </context>
 <context>
     <name>velno::BmpPage</name>

@@ -71,11 +71,13 @@ public:
             kStartBoundMs);
     }
 
-    // Sends `signal` and waits for the program to end; true when it ended by itself, with 0.
+    // Sends `signal` and waits for the program to end; true when it ended by itself, with 128 and
+    // the signal, as a shell tells a stop by that signal.
     bool endBy(int signal) {
         ::kill(static_cast<pid_t>(process.processId()), signal);
         const bool ended = process.waitForFinished(kStartBoundMs) &&
-                           process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+                           process.exitStatus() == QProcess::NormalExit &&
+                           process.exitCode() == 128 + signal;
         if (!ended)
             std::cerr << "velno-panel: " << process.readAll().toStdString() << "\n";
         return ended;
@@ -146,6 +148,46 @@ TEST_P(PanelSignalsTest, EndsAsExitDoesAndKeepsThePortAndTheFolder) {
     EXPECT_EQ(QDir::cleanPath(last.value(QStringLiteral("bmp/folder")).toString()),
               QDir::cleanPath(pictures));
     EXPECT_EQ(last.value(QStringLiteral("line/port")).toString(), port);
+}
+
+// The statuses the panel gives without a signal: its help ends with the table of them all.
+TEST(PanelExitStatus, HelpIsZeroAndABadOptionIsTwo) {
+    const struct {
+        const char* what;
+        QStringList args;
+        int status;
+        bool output; // whether the help is printed on the standard output
+    } cases[] = {
+        {"--help", {QStringLiteral("--help")}, 0, true},
+        {"an unknown option", {QStringLiteral("--bogus")}, 2, false},
+        {"a port option without its name", {QStringLiteral("--port")}, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        process.start(QStringLiteral(VELNO_PANEL_PATH), c.args);
+        ASSERT_TRUE(process.waitForFinished(kStartBoundMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.status);
+        const QByteArray out = process.readAllStandardOutput();
+        const QByteArray err = process.readAllStandardError();
+        if (c.output) {
+            EXPECT_EQ(err, "");
+            EXPECT_TRUE(out.endsWith(
+                "\nExit status:\n"
+                "  0    done\n"
+                "  1    the module did not answer, an exchange failed, or a\n"
+                "       file could not be written\n"
+                "  2    usage or bad input (a missing file included); nothing was sent\n"
+                "  3    the port could not be opened\n"
+                "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP\n"))
+                << out.toStdString();
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_TRUE(err.startsWith("velno-panel: ")) << err.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PanelSignalsTest,

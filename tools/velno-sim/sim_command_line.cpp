@@ -6,6 +6,7 @@
 #include "sim/draw_pace.h"
 #include "sim/line_receiver.h"
 #include "translations/argument_bytes.h"
+#include "translations/exit_status.h"
 #include "translations/help_layout.h"
 #include "translations/language.h"
 #include "translations/option_refusal.h"
@@ -281,7 +282,7 @@ std::string simHelpText() {
         if (group == Group::Module)
             out += help::row("--language en|ko", languageOptionDescription().toStdString(), column);
     }
-    return out;
+    return out + "\n" + exitStatusTable();
 }
 
 std::vector<std::string> simOptionNames() {

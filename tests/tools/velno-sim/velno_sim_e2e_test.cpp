@@ -191,6 +191,58 @@ TEST(VelnoSim, HelpListsTheOptionsAndBadOptionsAreRefused) {
     }
 }
 
+// Each exit status velno-sim can give, from the table its help ends with.
+TEST(VelnoSim, ExitStatusesMeanWhatTheHelpSays) {
+    QProcess help;
+    help.start(kProgram, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(10000));
+    EXPECT_EQ(help.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(help.readAllStandardOutput().endsWith(
+        "\nExit status:\n"
+        "  0    done\n"
+        "  1    the module did not answer, an exchange failed, or a\n"
+        "       file could not be written\n"
+        "  2    usage or bad input (a missing file included); nothing was sent\n"
+        "  3    the port could not be opened\n"
+        "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP\n"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* what;
+        QStringList args;
+        int status;
+    } refused[] = {
+        {"a bad option", {"--bogus"}, 2},
+        {"a log that cannot be written", {"--headless", "--log", dir.filePath("no/such/log")}, 1},
+        {"a port that cannot be opened", {"--headless", "--port", dir.filePath("no-such-port")}, 3},
+        {"a port that is a folder", {"--headless", "--port", dir.path()}, 3},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        process.start(kProgram, c.args);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.status);
+        EXPECT_EQ(process.readAllStandardOutput(), "");
+        EXPECT_TRUE(process.readAllStandardError().startsWith("velno-sim: "));
+    }
+
+    // A stop by a signal still writes the screenshot, then tells the signal.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        SimRun run;
+        ASSERT_TRUE(run.start());
+        ::kill(static_cast<pid_t>(run.process.processId()), signal);
+        ASSERT_TRUE(run.process.waitForFinished(10000));
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 128 + signal);
+        EXPECT_FALSE(QImage(run.shot()).isNull());
+    }
+}
+
 TEST(VelnoSim, StartsWithoutAQtWarningWhereNoRuntimeFolderIsSet) {
     SimRun run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -199,7 +251,7 @@ TEST(VelnoSim, StartsWithoutAQtWarningWhereNoRuntimeFolderIsSet) {
     ASSERT_TRUE(run.start());
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
-    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_EQ(run.process.exitCode(), 128 + SIGTERM);
     EXPECT_EQ(run.process.readAllStandardError(), "");
 }
 
@@ -217,7 +269,7 @@ TEST(VelnoSim, HeadlessServesTwoVelnoRunsOneAfterTheOther) {
     }
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000));
-    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_EQ(run.process.exitCode(), 128 + SIGTERM);
     QFile log(run.log());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("LI 30 10 300 200\nID\n"));
@@ -247,7 +299,7 @@ TEST(VelnoSim, AStopRightAfterACommandStillDrawsIt) {
             ASSERT_EQ(velno.exitCode, 0) << velno.err;
             ::kill(static_cast<pid_t>(run.process.processId()), SIGINT);
             ASSERT_TRUE(run.process.waitForFinished(10000));
-            EXPECT_EQ(run.process.exitCode(), 0);
+            EXPECT_EQ(run.process.exitCode(), 128 + SIGINT);
             const QImage shot(run.shot());
             ASSERT_FALSE(shot.isNull());
             EXPECT_LT(qGray(shot.pixel(c.dark)), 128) << pace.join(' ').toStdString();
