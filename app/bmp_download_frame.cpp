@@ -145,7 +145,7 @@ void BmpDownloadFrame::buildLayout() {
     placeTwips(statusScroll_, 7560, 480, 2055, 2775);
 
     downloadButton_ =
-        addButton(this, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
+        addButton(this, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 375);
     setCommandToolTip(downloadButton_, CommandId::DownloadRequest);
 
     downloadBar_ = new QProgressBar(this);
@@ -174,9 +174,10 @@ void BmpDownloadFrame::buildLayout() {
     flashUsage_->setTextVisible(false);
     placeTwips(flashUsage_, 7680, 3480, 1815, 255);
 
+    // Under the Download button, on the row of Cancel.
     fastBox_ = new QCheckBox(tr("Download at 115200"), this);
     fastBox_->setObjectName(QStringLiteral("chkFastDownload"));
-    placeTwips(fastBox_, 360, 4020, 2655, 285);
+    placeTwips(fastBox_, 360, 3795, 2655, 315);
 
     // Pictures of any format, converted into this folder.
     importPictures_ =

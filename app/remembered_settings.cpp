@@ -3,6 +3,7 @@
 #include "app/bmp_page.h"
 #include "app/module_screen_dock.h"
 #include "app/traffic_monitor_dock.h"
+#include "app/window_placement.h"
 #include "serial/serial_link.h"
 
 #include <QCoreApplication>
@@ -121,7 +122,9 @@ QString RememberedSettings::bmpFolder() const {
 }
 
 bool RememberedSettings::monitorVisible() const {
-    return settings_.value(kMonitorVisibleKey, false).toBool();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool roomy = screen && monitorOpenAtFirstStart(screen->geometry().size());
+    return settings_.value(kMonitorVisibleKey, roomy).toBool();
 }
 
 QByteArray RememberedSettings::monitorColumns() const {

@@ -3279,6 +3279,14 @@ Replace it?</source>
         <source>stopped</source>
         <translation>멈춤</translation>
     </message>
+    <message>
+        <source>Pace to the module&apos;s receive buffer</source>
+        <translation>모듈 수신 버퍼에 맞춰 보내기</translation>
+    </message>
+    <message>
+        <source>Send no more than the module&apos;s receive buffer has room for: Read Buffer Free is asked whenever the bytes sent reach the room it answered</source>
+        <translation>모듈의 수신 버퍼에 들어갈 만큼만 보냄: 보낸 바이트가 답한 여유 공간에 이르면 Read Buffer Free를 다시 물음</translation>
+    </message>
 </context>
 <context>
     <name>velno::SerialLink</name>
