@@ -5,17 +5,23 @@
 #include "app/folder_browser.h"
 #include "app/page_controls.h"
 #include "app/twips.h"
+#include "images/bmp_headers.h"
+#include "images/file_name_order.h"
 #include "images/image_rom.h"
 #include "images/image_rom_files.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -99,6 +105,8 @@ BmpDownloadFrame::BmpDownloadFrame(LineOwner& line, QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, [this] {
         if (building_)
             dropBuild(tr("Cancelled: nothing sent"));
+        else if (fastRun_)
+            fastRun_->stop();
         else if (download_)
             download_->cancel();
     });
@@ -121,15 +129,23 @@ void BmpDownloadFrame::buildLayout() {
     browser_ = new FolderBrowser(this);
     placeTwips(browser_, 360, 480, 6975, 2670);
 
-    downloadStatus_ = new QLabel(this);
+    // The account wraps its long lines and scrolls when it outgrows its box; its tip holds it
+    // whole.
+    statusScroll_ = new QScrollArea(this);
+    statusScroll_->setObjectName(QStringLiteral("scrStatus"));
+    statusScroll_->setWidgetResizable(true);
+    statusScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusScroll_->setFrameShape(QFrame::StyledPanel);
+    downloadStatus_ = new QLabel;
     downloadStatus_->setObjectName(QStringLiteral("lblStatus"));
     downloadStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    downloadStatus_->setFrameShape(QFrame::StyledPanel);
     downloadStatus_->setTextFormat(Qt::PlainText);
-    placeTwips(downloadStatus_, 7560, 480, 2055, 2775);
+    downloadStatus_->setWordWrap(true);
+    statusScroll_->setWidget(downloadStatus_);
+    placeTwips(statusScroll_, 7560, 480, 2055, 2775);
 
     downloadButton_ =
-        addButton(this, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 615);
+        addButton(this, "Command38", QStringLiteral("Download BMP file"), 360, 3360, 2655, 375);
     setCommandToolTip(downloadButton_, CommandId::DownloadRequest);
 
     downloadBar_ = new QProgressBar(this);
@@ -158,6 +174,11 @@ void BmpDownloadFrame::buildLayout() {
     flashUsage_->setTextVisible(false);
     placeTwips(flashUsage_, 7680, 3480, 1815, 255);
 
+    // Under the Download button, on the row of Cancel.
+    fastBox_ = new QCheckBox(tr("Download at 115200"), this);
+    fastBox_->setObjectName(QStringLiteral("chkFastDownload"));
+    placeTwips(fastBox_, 360, 3795, 2655, 315);
+
     // Pictures of any format, converted into this folder.
     importPictures_ =
         addButton(this, "cmdImportPictures", tr("Import pictures…"), 7680, 3780, 1815, 345);
@@ -168,11 +189,40 @@ void BmpDownloadFrame::folderLeft() {
         dropBuild(tr("Nothing sent: another folder was chosen"));
 }
 
+void BmpDownloadFrame::setStatus(const QString& text) {
+    downloadStatus_->setText(text);
+    downloadStatus_->setToolTip(text);
+    // The newest line in view.
+    QTimer::singleShot(0, statusScroll_,
+                       [bar = QPointer<QScrollBar>(statusScroll_->verticalScrollBar())] {
+                           if (bar)
+                               bar->setValue(bar->maximum());
+                       });
+}
+
+QString BmpDownloadFrame::buildAccount(const ImageRomBuild& build) {
+    QString text = QString::fromStdString(build.status);
+    // The files left out and the images that may show inverted, after the total.
+    for (const FileOutcome& file : build.files) {
+        if (file.name == kRomFileName)
+            continue;
+        const QString name = QString::fromStdString(escapedFileName(file.name));
+        if (file.kind == FileOutcomeKind::Added) {
+            if (file.bitsPerPixel == 1 && file.whiteIsZero)
+                text += QStringLiteral("\r\n") + name + QStringLiteral(": ") +
+                        QCoreApplication::translate("Images", kWhiteIsZeroNote);
+        } else if (file.kind != FileOutcomeKind::Stopped) {
+            text += QStringLiteral("\r\n") +
+                    tr("%1 passed over: %2").arg(name, QString::fromStdString(file.reason));
+        }
+    }
+    return text;
+}
+
 void BmpDownloadFrame::applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet) {
-    downloadStatus_->setText(QString::fromStdString(build.status));
+    setStatus(buildAccount(build));
     if (build.usage)
         flashUsage_->setValue(*build.usage);
-    browser_->setCurrentFile(build.lastExamined);
     // The download's own build replaces any preview still on its way.
     if (showSheet_)
         showSheet_(std::move(sheet));
@@ -185,6 +235,7 @@ void BmpDownloadFrame::startDownload() {
     // entry is the one the build examined last. While the folder is still being read, the build
     // lists it and the list shows that.
     building_ = true;
+    downloadBar_->setValue(0);
     std::optional<std::vector<std::string>> names = browser_->fileNames();
     const quint64 generation = ++buildGeneration_;
     buildFolder_ = browser_->folder();
@@ -278,23 +329,38 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
         }
     writing_ = knownFlashOf(rom, build.RomTotalSize, std::move(names), buildFolder_.toStdString(),
                             std::chrono::system_clock::now());
-    auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
-    job->setSource(buildFolder_);
-    connect(job, &LineJob::progress, this, [this](int maximum, int value) {
-        downloadBar_->setMaximum(std::max(1, maximum));
-        downloadBar_->setValue(value);
-        showPageProgress(value);
-    });
-    connect(job, &LineJob::statusAppended, this, [this](const QString& text) {
-        downloadStatus_->setText(downloadStatus_->text() + text);
-    });
-    connect(job, &LineJob::finished, this, [this, job] { downloadEnded(job); });
-    download_ = job;
-    downloadPending_ = true;
     pagesSent_ = 0;
     pageCount_ = module::flashPageCount(build.RomTotalSize);
     pace_.reset();
     progressText_->setText(tr("Waiting for the module…"));
+    if (fastBox_->isChecked()) {
+        // The step runner's fast download: the rate changes around the download, and the way
+        // back after a failure or a stop.
+        StepList steps;
+        steps.emplace_back(step::Download{
+            std::move(rom), build.RomTotalSize, {}, buildFolder_.toStdString(), true});
+        auto* run = new StepRunner(line_, StepRunnerSettings{}, std::move(steps), this);
+        auto jobStarted = std::make_shared<bool>(false);
+        connect(run, &StepRunner::downloadJobStarted, this,
+                [this, jobStarted](FlashDownloadJob* job) {
+                    *jobStarted = true;
+                    follow(job);
+                });
+        connect(run, &StepRunner::rateNote, this, [this](const QString& text) {
+            setStatus(downloadStatus_->text() + text + QStringLiteral("\r\n"));
+        });
+        connect(run, &StepRunner::ended, this, [this, jobStarted] { fastRunEnded(*jobStarted); });
+        fastRun_ = run;
+        downloadPending_ = true;
+        cancel_->setEnabled(true);
+        cancel_->setFocus();
+        browser_->setEnabled(false);
+        run->start();
+        return;
+    }
+    auto* job = new FlashDownloadJob(std::move(rom), build.RomTotalSize);
+    job->setSource(buildFolder_);
+    follow(job);
     // A download refused, or ended at its start (no images, too large), leaves the controls as
     // they are; its end comes to downloadEnded() all the same.
     if (!line_.start(job).running())
@@ -304,6 +370,48 @@ void BmpDownloadFrame::startJob(const ImageRomBuild& build, Bytes rom) {
     cancel_->setEnabled(true);
     cancel_->setFocus();
     browser_->setEnabled(false);
+}
+
+bool BmpDownloadFrame::fastDownload() const {
+    return fastBox_->isChecked();
+}
+
+void BmpDownloadFrame::setFastDownload(bool fast) {
+    fastBox_->setChecked(fast);
+}
+
+void BmpDownloadFrame::follow(FlashDownloadJob* job) {
+    connect(job, &LineJob::progress, this, [this](int maximum, int value) {
+        downloadBar_->setMaximum(std::max(1, maximum));
+        downloadBar_->setValue(value);
+        showPageProgress(value);
+    });
+    connect(job, &LineJob::statusAppended, this,
+            [this](const QString& text) { setStatus(downloadStatus_->text() + text); });
+    connect(job, &LineJob::finished, this, [this, job] { downloadEnded(job); });
+    download_ = job;
+    downloadPending_ = true;
+}
+
+void BmpDownloadFrame::fastRunEnded(bool jobStarted) {
+    StepRunner* run = fastRun_;
+    fastRun_ = nullptr;
+    if (!run)
+        return;
+    run->deleteLater();
+    if (jobStarted)
+        return; // the download's own end has been told and shown
+    // The run ended before its download began: the rate change failed or was stopped.
+    downloadPending_ = false;
+    const bool hadFocus = cancel_->hasFocus();
+    cancel_->setEnabled(false);
+    browser_->setEnabled(true);
+    if (hadFocus)
+        downloadButton_->setFocus();
+    writing_.reset();
+    const QString text = tr("Nothing sent: %1").arg(run->failure());
+    progressText_->setText(text);
+    emit outcomeTold(text);
 }
 
 void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {
@@ -340,8 +448,8 @@ void BmpDownloadFrame::downloadEnded(FlashDownloadJob* job) {
     // download has no box: its account goes to the status.
     if (const auto& message = job->userMessage()) {
         if (outcome == download::Outcome::Cancelled)
-            downloadStatus_->setText(downloadStatus_->text() + QStringLiteral("\r\n") +
-                                     QString::fromStdString(wordedText(placed(*message))));
+            setStatus(downloadStatus_->text() + QStringLiteral("\r\n") +
+                      QString::fromStdString(wordedText(placed(*message))));
         else
             emit messageToShow(placed(*message));
     }
@@ -380,6 +488,8 @@ void BmpDownloadFrame::showOutcome(download::Outcome outcome) {
     switch (outcome) {
     case Outcome::Done:
         text = tr("Done: page %1 of %1 written").arg(pageCount_);
+        // The bar says the same as the text: all of it.
+        downloadBar_->setValue(downloadBar_->maximum());
         break;
     case Outcome::NoImages:
         text = tr("Nothing sent: no images");

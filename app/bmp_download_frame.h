@@ -7,6 +7,7 @@
 #include "images/mono_bmp.h"
 #include "images/user_message.h"
 #include "serial/flash_download_job.h"
+#include "serial/step_runner.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -17,9 +18,11 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace velno {
@@ -61,12 +64,17 @@ public:
 
     // Drive1, Dir1 and File1.
     FolderBrowser* browser() const { return browser_; }
+    // "Download at 115200": the download runs with the module and the PC side at 115200 and
+    // both go back to the starting rate after it.
+    QCheckBox* fastBox() const { return fastBox_; }
+    bool fastDownload() const;
+    void setFastDownload(bool fast);
     // Stays usable while the page is locked: it stops the build and the download.
     QPushButton* cancelButton() const { return cancel_; }
 
     // From the Download press until the download has ended.
     // From the Download press until the download's end has been told and shown.
-    bool downloadRunning() const { return building_ || downloadPending_; }
+    bool downloadRunning() const { return building_ || downloadPending_ || fastRun_; }
     // The download's build is running; nothing has been sent yet.
     bool building() const { return building_; }
     // The lists moved to another folder: a build of the folder left behind is not sent.
@@ -94,6 +102,11 @@ private:
     UserMessage placed(UserMessage message) const;
 
     void buildLayout();
+    // The account beside the lists, whole in its tip, its last line in view.
+    void setStatus(const QString& text);
+    // What a build says there: the files added and the total, then each file passed over with
+    // its reason and each image whose colour table puts white first.
+    static QString buildAccount(const ImageRomBuild& build);
     // Starts the build of "BmpImage.Rom" away from the GUI thread; its end starts the download.
     void startDownload();
     void buildEnded(DownloadBuild result);
@@ -104,7 +117,11 @@ private:
     void showBuildProgress();
     void applyBuild(const ImageRomBuild& build, ThumbnailSheet sheet);
     void startJob(const ImageRomBuild& build, Bytes rom);
+    // Follows the download's job page by page; its end comes to downloadEnded().
+    void follow(FlashDownloadJob* job);
     void downloadEnded(FlashDownloadJob* job);
+    // The fast download's run has ended, with both rates switched back (or said not to be).
+    void fastRunEnded(bool jobStarted);
     // "page k of N", percent and time left beside the bar; the outcome once it has ended.
     void showPageProgress(int value);
     void showOutcome(download::Outcome outcome);
@@ -113,7 +130,9 @@ private:
     QPushButton* downloadButton_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* importPictures_ = nullptr;
+    QCheckBox* fastBox_ = nullptr;
     FolderBrowser* browser_ = nullptr;
+    QScrollArea* statusScroll_ = nullptr;
     QLabel* downloadStatus_ = nullptr; // what the build added, then the download's account
     QProgressBar* downloadBar_ = nullptr;
     QLabel* progressText_ = nullptr;
@@ -124,6 +143,7 @@ private:
     std::function<DownloadPace::Clock::time_point()> clock_;
 
     QPointer<FlashDownloadJob> download_;
+    QPointer<StepRunner> fastRun_;      // the download at 115200, with its rate changes around it
     std::optional<KnownFlash> writing_; // what the running download puts into the flash
     bool downloadPending_ = false;      // its end is still to come to downloadEnded()
     // The download's build: counts the builds started (only the newest, not dropped, goes on);

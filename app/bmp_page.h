@@ -75,6 +75,9 @@ public:
     // From the Download press until the download has ended: the build of "BmpImage.Rom", then
     // the exchange with the module.
     bool downloadRunning() const { return downloadFrame_->downloadRunning(); }
+    // "Download at 115200", remembered from one run to the next.
+    bool fastDownload() const { return downloadFrame_->fastDownload(); }
+    void setFastDownload(bool fast) { downloadFrame_->setFastDownload(fast); }
     // The download's build is running (away from the GUI thread); nothing has been sent yet.
     bool building() const { return downloadFrame_->building(); }
     // A direct print whose file is still being handed to the port.

@@ -101,7 +101,7 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent), scanner_(&scanF
     folders_->setObjectName(QStringLiteral("Dir1"));
     folders_->setAccessibleName(tr("Folders"));
     folders_->setItemDelegate(new FolderDepthDelegate(folders_));
-    folders_->setToolTip(tr("Double-click a folder to open it"));
+    folders_->setToolTip(tr("Click a folder to open it"));
     // Rows of their own widths (indented by depth): a folder of thousands of subfolders is
     // measured a batch at a time.
     folders_->setLayoutMode(QListView::Batched);
@@ -123,6 +123,18 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent), scanner_(&scanF
     connect(drives_, &QComboBox::activated, this, &FolderBrowser::driveChosen);
     connect(folders_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { setFolder(item->data(Qt::UserRole).toString()); });
+    // One click opens a folder as well. It waits for the click to end: opening refills Dir1,
+    // whose clicked item must outlive the click's own handling.
+    connect(folders_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const QString path = item->data(Qt::UserRole).toString();
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                if (path != folder_)
+                    setFolder(path);
+            },
+            Qt::QueuedConnection);
+    });
 
     fillDrives();
 }

@@ -138,10 +138,10 @@ ImageThumbnails::ImageThumbnails(QWidget* parent) : QFrame(parent) {
     passedOver_->setLayoutMode(QListView::Batched);
     passedOver_->setBatchSize(200);
     tabs_->addTab(passedOver_, QString());
-    // Both headers side by side, whatever their counts: a title too long for its share loses
-    // letters from the middle, never its count, and shows whole as its tip.
+    // Both headers side by side, whatever their counts: titles too long for the width give way
+    // to shorter ones with the same counts (see updateTabTitles()), and show whole as their tips.
     tabs_->tabBar()->setUsesScrollButtons(false);
-    tabs_->tabBar()->setElideMode(Qt::ElideMiddle);
+    tabs_->tabBar()->setElideMode(Qt::ElideRight);
     tabs_->tabBar()->setExpanding(false);
 
     const auto numberOf = [](const QListWidgetItem* item) {
@@ -201,13 +201,27 @@ bool ImageThumbnails::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
+void ImageThumbnails::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    updateTabTitles();
+}
+
 void ImageThumbnails::updateTabTitles() {
-    const QString titles[] = {tr("BMP Print numbers (%1)").arg(images_->count()),
-                              tr("Passed over (%1)").arg(passedOver_->count())};
-    for (int i = 0; i < 2; ++i) {
-        tabs_->setTabText(i, titles[i]);
-        tabs_->setTabToolTip(i, titles[i]);
+    const int counts[] = {images_->count(), passedOver_->count()};
+    const QString titles[][2] = {
+        {tr("BMP Print numbers (%1)").arg(counts[0]), tr("Passed over (%1)").arg(counts[1])},
+        {tr("Numbers (%1)").arg(counts[0]), tr("Passed (%1)").arg(counts[1])},
+        {QStringLiteral("(%1)").arg(counts[0]), QStringLiteral("(%1)").arg(counts[1])}};
+    QTabBar* bar = tabs_->tabBar();
+    // The longest titles whose tabs fit side by side; the shortest when none does.
+    for (const auto& set : titles) {
+        for (int i = 0; i < 2; ++i)
+            bar->setTabText(i, set[i]);
+        if (bar->sizeHint().width() <= tabs_->width())
+            break;
     }
+    for (int i = 0; i < 2; ++i)
+        bar->setTabToolTip(i, titles[0][i]);
 }
 
 int ImageThumbnails::imageCount() const {
@@ -420,6 +434,8 @@ void ImageThumbnails::fillBatch() {
         } else {
             const ThumbnailSheet::PassedOver& file = sheet_.passedOver[added_ - imageCount];
             auto* item = new QListWidgetItem(file.text);
+            // Whole, however narrow the list.
+            item->setToolTip(file.text);
             item->setData(Qt::UserRole, file.name);
             passedOver_->addItem(item);
         }

@@ -3,6 +3,7 @@
 #include "app/bmp_page.h"
 #include "app/module_screen_dock.h"
 #include "app/traffic_monitor_dock.h"
+#include "app/window_placement.h"
 #include "serial/serial_link.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ namespace {
 
 const QString kPortKey = QStringLiteral("line/port");
 const QString kFolderKey = QStringLiteral("bmp/folder");
+const QString kFastDownloadKey = QStringLiteral("bmp/fastDownload");
 const QString kMonitorVisibleKey = QStringLiteral("monitor/visible");
 const QString kMonitorColumnsKey = QStringLiteral("monitor/columns");
 const QString kLanguageKey = QStringLiteral("view/language");
@@ -120,7 +122,9 @@ QString RememberedSettings::bmpFolder() const {
 }
 
 bool RememberedSettings::monitorVisible() const {
-    return settings_.value(kMonitorVisibleKey, false).toBool();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool roomy = screen && monitorOpenAtFirstStart(screen->geometry().size());
+    return settings_.value(kMonitorVisibleKey, roomy).toBool();
 }
 
 QByteArray RememberedSettings::monitorColumns() const {
@@ -148,6 +152,8 @@ bool RememberedSettings::restoreGeometry(const QString& key, QWidget* window) co
 bool RememberedSettings::restorePanel(const PanelParts& parts) const {
     if (const QString folder = bmpFolder(); !folder.isEmpty() && parts.bmpPage)
         parts.bmpPage->setFolder(folder);
+    if (parts.bmpPage)
+        parts.bmpPage->setFastDownload(settings_.value(kFastDownloadKey, false).toBool());
     if (parts.monitor) {
         parts.monitor->restoreColumns(monitorColumns());
         parts.monitor->setSendHistory(settings_.value(kMonitorSendHistoryKey).toStringList());
@@ -170,8 +176,10 @@ void RememberedSettings::rememberPanel(const PanelParts& parts) {
         if (!port.isEmpty() && port != parts.virtualPort)
             settings_.setValue(kPortKey, port);
     }
-    if (parts.bmpPage)
+    if (parts.bmpPage) {
         settings_.setValue(kFolderKey, parts.bmpPage->folder());
+        settings_.setValue(kFastDownloadKey, parts.bmpPage->fastDownload());
+    }
     if (parts.window) {
         settings_.setValue(geometryKey(kPanelWindow), parts.window->saveGeometry());
         settings_.setValue(kPanelDocks, parts.window->saveState(kDocksVersion));

@@ -29,10 +29,10 @@ struct PanelParts {
 };
 
 // What the panel remembers from one run to the next, where the platform keeps programs'
-// settings: the last port chosen, the BMP page's folder, where the window was and how large,
-// where its docks were and which were shown, the module screen's size and the traffic monitor's
-// column widths. The line's settings are not among
-// them: the panel always starts at 19200,N,8,1, as the module does after power-up.
+// settings: the last port chosen, the BMP page's folder and its "Download at 115200", where the
+// window was and how large, where its docks were and which were shown, the module screen's size and
+// the traffic monitor's column widths. The line's settings are not among them: the panel always
+// starts at 19200,N,8,1, as the module does after power-up.
 class RememberedSettings {
 public:
     static constexpr const char* kOrganization = "VELNO";

@@ -34,6 +34,11 @@ ScriptRunController::ScriptRunController(LineOwner& line, QWidget* lockRoot, QOb
     menu_->setObjectName(QStringLiteral("scriptMenu"));
     run_ = menu_->addAction(tr("Run script…"), this, &ScriptRunController::chooseAndRun);
     run_->setObjectName(QStringLiteral("actionRunScript"));
+    pace_ = menu_->addAction(tr("Pace to the module's receive buffer"));
+    pace_->setObjectName(QStringLiteral("actionPaceScript"));
+    pace_->setCheckable(true);
+    pace_->setToolTip(tr("Send no more than the module's receive buffer has room for: Read Buffer "
+                         "Free is asked whenever the bytes sent reach the room it answered"));
     stop_ = menu_->addAction(tr("Stop script"), this, &ScriptRunController::stop);
     stop_->setObjectName(QStringLiteral("actionStopScript"));
     stop_->setEnabled(false);
@@ -106,7 +111,9 @@ void ScriptRunController::prepared(Prepared result) {
         return;
     }
     // Whatever took the line meanwhile refuses the first step, and the run ends with its reason.
-    runner_ = std::make_unique<StepRunner>(line_, StepRunnerSettings{}, std::move(*result.steps));
+    StepRunnerSettings settings;
+    settings.paceToBuffer = pace_->isChecked();
+    runner_ = std::make_unique<StepRunner>(line_, settings, std::move(*result.steps));
     connect(runner_.get(), &StepRunner::stepStarted, this, [this](int index, int count) {
         emit message(tr("Script %1: step %2 of %3").arg(name_).arg(index).arg(count));
     });

@@ -34,6 +34,8 @@ public:
     QMenu* menu() const { return menu_; }
     QAction* runAction() const { return run_; }
     QAction* stopAction() const { return stop_; }
+    // Checked: the script's commands are paced to the module's receive buffer.
+    QAction* paceAction() const { return pace_; }
 
     // Starts preparing the script at `path`; its run follows once it is ready. False, with the
     // reason told through `message`, when it cannot start (the line busy or closed, a run
@@ -70,6 +72,7 @@ private:
     QMenu* menu_;
     QAction* run_;
     QAction* stop_;
+    QAction* pace_;
     SendLock lock_;
     QList<QWidget*> keepEnabled_;
     std::unique_ptr<StepRunner> runner_;

@@ -20,4 +20,9 @@ int fittingModuleScale(const QRect& area, const QSize& panel) {
     return 1;
 }
 
+bool monitorOpenAtFirstStart(const QSize& screen) {
+    constexpr QSize kSmallest(1366, 768);
+    return screen.width() >= kSmallest.width() && screen.height() >= kSmallest.height();
+}
+
 } // namespace velno

@@ -20,4 +20,8 @@ struct DockRoom {
 // size in `area`, with room for the traffic monitor below it. 1 when even that does not fit.
 int fittingModuleScale(const QRect& area, const QSize& panel);
 
+// Whether the traffic monitor is open at the first start on a screen of `screen` size: where
+// it has its twelve rows and its Bytes column beside the panel, 1366 × 768 and larger.
+bool monitorOpenAtFirstStart(const QSize& screen);
+
 } // namespace velno

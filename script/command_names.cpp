@@ -94,7 +94,9 @@ const std::unordered_set<std::string>& namePrefixes() {
 }
 
 size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
-    std::string joined;
+    // One buffer for the names of every line a thread reads.
+    static thread_local std::string joined;
+    joined.clear();
     size_t best = 0;
     found = nullptr;
     for (size_t n = 1; n <= std::min(tokens.size(), longestNameWords()); ++n) {
@@ -102,7 +104,7 @@ size_t matchName(std::span<const Token> tokens, const CommandEntry*& found) {
             break;
         if (n > 1)
             joined += ' ';
-        joined += lower(tokens[n - 1].text);
+        appendLower(joined, tokens[n - 1].text);
         if (const CommandEntry* entry = findByName(joined)) {
             found = entry;
             best = n;

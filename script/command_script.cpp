@@ -120,7 +120,9 @@ std::variant<ScriptSend, LineError> buildCommand(const CommandEntry& entry, int 
         break;
     }
     const auto expected = entry.arguments();
-    std::vector<int> values;
+    // One buffer for the values of every line a thread reads.
+    static thread_local std::vector<int> values;
+    values.clear();
     for (size_t i = 0; i < expected.size(); ++i) {
         if (i >= args.size())
             return LineError{
@@ -158,7 +160,9 @@ std::variant<std::string, LineError> pathOf(const Token& token) {
 
 std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, int endColumn) {
     const Token& first = tokens[0];
-    const std::string word = first.quoted ? std::string() : lower(first.text);
+    const auto isWord = [&](std::string_view folded) {
+        return !first.quoted && equalsFolded(first.text, folded);
+    };
     const auto rest = tokens.subspan(1);
     // `form`: what the step takes, a sentence ending "; expected the end of the line".
     const auto tooMany = [&](size_t allowed, const char* form) -> std::optional<LineError> {
@@ -167,7 +171,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
         return std::nullopt;
     };
     const auto got = [&](const Token& token) { return escapedFileName(token.text); };
-    if (word == "wait") {
+    if (isWord("wait")) {
         if (rest.empty())
             return LineError{
                 endColumn,
@@ -188,7 +192,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
             return *error;
         return ScriptWait{*duration};
     }
-    if (word == "baud") {
+    if (isWord("baud")) {
         const std::string rates = module::selectableBaudRatesText();
         if (rest.empty())
             return LineError{endColumn,
@@ -211,7 +215,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
             return *error;
         return ScriptBaud{baudOptions()[static_cast<size_t>(*option)], *option};
     }
-    if (word == "download") {
+    if (isWord("download")) {
         // download [--fast] DIR
         const bool fast = !rest.empty() && !rest[0].quoted && rest[0].text == "--fast";
         const auto args = rest.subspan(fast ? 1 : 0);
@@ -229,7 +233,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
             return LineError{error->column, "download: " + error->message};
         return ScriptDownload{std::get<std::string>(std::move(path)), fast};
     }
-    if (word == "bytes") {
+    if (isWord("bytes")) {
         if (rest.empty())
             return LineError{endColumn, said(QT_TRANSLATE_NOOP(
                                             "Script", "bytes: expected hex such as 1B 43 "
@@ -246,7 +250,7 @@ std::variant<ScriptAction, LineError> parseStep(std::span<const Token> tokens, i
                              "bytes: " + entry.error->message};
         return ScriptBytes{entry.bytes};
     }
-    if (word == "print-bmp") {
+    if (isWord("print-bmp")) {
         if (rest.empty())
             return LineError{
                 endColumn, said(QT_TRANSLATE_NOOP("Script", "print-bmp: expected FILE X Y LAYER"))};
@@ -308,10 +312,10 @@ std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
     std::int64_t value = 0;
     for (size_t i = 0; i < digits; ++i)
         value = value * 10 + (text[i] - '0');
-    const std::string unit = lower(text.substr(digits));
-    if (unit == "ms")
+    const std::string_view unit = text.substr(digits);
+    if (equalsFolded(unit, "ms"))
         return std::chrono::milliseconds(value);
-    if (unit == "s")
+    if (equalsFolded(unit, "s"))
         return std::chrono::milliseconds(value * 1000);
     return std::nullopt;
 }
@@ -332,6 +336,7 @@ std::optional<ScriptError> readCommandScript(std::string_view text, std::string_
         text.remove_prefix(3); // a byte order mark some editors write
     int lineNumber = 0;
     size_t pos = 0;
+    std::vector<Token> list; // every line's tokens, in one buffer
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
@@ -343,10 +348,8 @@ std::optional<ScriptError> readCommandScript(std::string_view text, std::string_
         const auto failed = [&](const LineError& error) {
             return ScriptError{std::string(fileName), lineNumber, error.column, error.message};
         };
-        auto tokens = tokenize(line);
-        if (auto* error = std::get_if<LineError>(&tokens))
+        if (const auto error = tokenize(line, list))
             return failed(*error);
-        const auto& list = std::get<std::vector<Token>>(tokens);
         if (!list.empty()) {
             size_t contentEnd = line.find('#');
             // A '#' inside a string does not end the line; the last token tells where it ends.
@@ -427,8 +430,11 @@ ParsedCommand parseCommandWords(std::span<const std::string> words) {
     const CommandEntry* entry = nullptr;
     for (size_t n = std::min(words.size(), longestNameWords()); n >= 1 && !entry; --n) {
         std::string joined;
-        for (size_t i = 0; i < n; ++i)
-            joined += (i ? " " : "") + lower(words[i]);
+        for (size_t i = 0; i < n; ++i) {
+            if (i)
+                joined += ' ';
+            appendLower(joined, words[i]);
+        }
         if (const CommandEntry* found = findByName(joined)) {
             entry = found;
             nameWords = n;

@@ -3,19 +3,40 @@
 #include "protocol/translatable_text.h"
 #include "protocol/utf8.h"
 
-#include <cctype>
-
 namespace velno::script_parse {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+namespace {
+
+char foldedChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
 std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string out;
+    appendLower(out, text);
     return out;
+}
+
+void appendLower(std::string& out, std::string_view text) {
+    const size_t at = out.size();
+    out.append(text);
+    for (size_t i = at; i < out.size(); ++i)
+        out[i] = foldedChar(out[i]);
+}
+
+bool equalsFolded(std::string_view text, std::string_view folded) {
+    if (text.size() != folded.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (foldedChar(text[i]) != folded[i])
+            return false;
+    return true;
 }
 
 // Column (1-based, in characters) of the byte at `offset`.
@@ -79,8 +100,8 @@ private:
 
 } // namespace
 
-std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
-    std::vector<Token> tokens;
+std::optional<LineError> tokenize(std::string_view line, std::vector<Token>& tokens) {
+    tokens.clear();
     ColumnCounter counter(line);
     size_t i = 0;
     while (i < line.size()) {
@@ -105,7 +126,7 @@ std::variant<std::vector<Token>, LineError> tokenize(std::string_view line) {
             tokens.push_back({line.substr(start, i - start), counter.at(start), false});
         }
     }
-    return tokens;
+    return std::nullopt;
 }
 
 } // namespace velno::script_parse

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 // The script's lexer: a line into its words and quoted strings, with the columns that error
@@ -23,6 +23,10 @@ struct LineError {
 
 bool isBlank(char c);
 std::string lower(std::string_view text);
+// Appends `text` to `out` with A-Z folded to a-z; nothing else changes.
+void appendLower(std::string& out, std::string_view text);
+// Whether `text` is `folded` in any case; `folded` is already lower case.
+bool equalsFolded(std::string_view text, std::string_view folded);
 // Column (1-based, in characters) of the byte at `offset`.
 int columnAt(std::string_view line, size_t offset);
 // Length of the UTF-8 sequence that starts at `text[0]`, 0 when it is not valid UTF-8.
@@ -35,7 +39,8 @@ std::string unclosedStringMessage();
 // What is said of a string followed at once by more than a blank.
 std::string blankAfterStringMessage();
 
-// The tokens of one line up to its comment.
-std::variant<std::vector<Token>, LineError> tokenize(std::string_view line);
+// The tokens of one line up to its comment, into `tokens` (cleared first, so that one vector
+// serves every line); the failure, if any.
+std::optional<LineError> tokenize(std::string_view line, std::vector<Token>& tokens);
 
 } // namespace velno::script_parse

@@ -385,6 +385,7 @@ void StepRunner::startDownload(const Download& a, DownloadEnded ended) {
         if (!line.isEmpty())
             emit downloadStatus(line);
     });
+    emit downloadJobStarted(download);
     startJob(download, [this, ended, source = a.source](LineJob& j) {
         auto& d = static_cast<FlashDownloadJob&>(j);
         using download::Outcome;
@@ -417,40 +418,42 @@ QString settingsAt(int rate) {
 void StepRunner::fastDownload(const Download& a, int start, DownloadEnded ended) {
     const int fast = module::fastestSelectableRate();
     written_ += 4;
-    startJob(
-        new BaudChangeJob(*module::baudOptionOf(fast), settingsAt(fast)),
-        [this, a, start, fast, ended](LineJob& change) {
-            if (change.end() != JobEnd::Done) {
-                ended(false, RunOutcome::Failed, change.message());
-                return;
-            }
-            if (stopping_) {
-                switchBack(start, false, RunOutcome::Failed, tr("stopped"), ended);
-                return;
-            }
-            // The module followed if it answers at the new rate.
-            startJob(QueryJob::getId(), [this, a, start, fast, ended](LineJob& check) {
-                const bool followed =
-                    check.end() == JobEnd::Done && static_cast<QueryJob&>(check).result() == 0;
-                if (followed) {
-                    startDownload(
-                        a, [this, start, ended](bool done, RunOutcome outcome, const QString& why) {
-                            switchBack(start, done, outcome, why, ended);
-                        });
-                    return;
-                }
-                // A module that did not follow still listens at the starting rate.
-                link_.setLineSettings(settingsAt(start));
-                emit downloadStatus(tr("The module did not answer at %1: the download runs at %2")
-                                        .arg(fast)
-                                        .arg(start));
-                if (stopping_) {
-                    ended(false, RunOutcome::Failed, tr("stopped"));
-                    return;
-                }
-                startDownload(a, ended);
-            });
-        });
+    startJob(new BaudChangeJob(*module::baudOptionOf(fast), settingsAt(fast)),
+             [this, a, start, fast, ended](LineJob& change) {
+                 if (change.end() != JobEnd::Done) {
+                     ended(false, RunOutcome::Failed, change.message());
+                     return;
+                 }
+                 if (stopping_) {
+                     switchBack(start, false, RunOutcome::Failed, tr("stopped"), ended);
+                     return;
+                 }
+                 // The module followed if it answers at the new rate.
+                 startJob(QueryJob::getId(), [this, a, start, fast, ended](LineJob& check) {
+                     const bool followed =
+                         check.end() == JobEnd::Done && static_cast<QueryJob&>(check).result() == 0;
+                     if (followed) {
+                         startDownload(a, [this, start, ended](bool done, RunOutcome outcome,
+                                                               const QString& why) {
+                             switchBack(start, done, outcome, why, ended);
+                         });
+                         return;
+                     }
+                     // A module that did not follow still listens at the starting rate.
+                     link_.setLineSettings(settingsAt(start));
+                     const QString note =
+                         tr("The module did not answer at %1: the download runs at %2")
+                             .arg(fast)
+                             .arg(start);
+                     emit downloadStatus(note);
+                     emit rateNote(note);
+                     if (stopping_) {
+                         ended(false, RunOutcome::Failed, tr("stopped"));
+                         return;
+                     }
+                     startDownload(a, ended);
+                 });
+             });
 }
 
 void StepRunner::switchBack(int start, bool done, RunOutcome outcome, const QString& why,
@@ -460,6 +463,7 @@ void StepRunner::switchBack(int start, bool done, RunOutcome outcome, const QStr
     // packet for page bytes.
     const int fast = module::fastestSelectableRate();
     const auto stays = [this, done, outcome, why, ended](const QString& text) {
+        emit rateNote(text);
         ended(false, done ? RunOutcome::Failed : outcome,
               done ? text : why + QStringLiteral("; ") + text);
     };

@@ -21,6 +21,8 @@
 
 namespace velno {
 
+class FlashDownloadJob;
+
 // How a run of steps ended; velno's exit status is the worst of its runs.
 enum class RunOutcome {
     Done = 0,
@@ -87,6 +89,11 @@ signals:
     void downloadProgress(int pagesSent, int pageCount);
     // The line that the status label of the panel's download shows ("Download Done !").
     void downloadStatus(const QString& text);
+    // A download's job is about to start on the line, for those who follow it page by page.
+    void downloadJobStarted(velno::FlashDownloadJob* job);
+    // What a fast download says about the rates: the module did not follow, or it may stay at
+    // the fast rate.
+    void rateNote(const QString& text);
     // Which step runs now, counted from 1.
     void stepStarted(int index, int count);
     // The run has ended: outcome() and failure() say how. Told once, from the event loop.

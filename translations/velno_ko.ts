@@ -2100,6 +2100,18 @@ it answers at none. --baud auto does the same before any other command.
         <source>Stopped: the module did not acknowledge the request</source>
         <translation>중단됨: 모듈이 요청에 응답(K)하지 않았습니다</translation>
     </message>
+    <message>
+        <source>%1 passed over: %2</source>
+        <translation>%1 건너뜀: %2</translation>
+    </message>
+    <message>
+        <source>Nothing sent: %1</source>
+        <translation>보낸 것이 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>Download at 115200</source>
+        <translation>115200으로 다운로드</translation>
+    </message>
 </context>
 <context>
     <name>velno::BmpPage</name>
@@ -2332,10 +2344,6 @@ Send it as it is?</source>
         <translation>폴더</translation>
     </message>
     <message>
-        <source>Double-click a folder to open it</source>
-        <translation>폴더를 두 번 클릭하면 열립니다</translation>
-    </message>
-    <message>
         <source>Files</source>
         <translation>파일</translation>
     </message>
@@ -2350,6 +2358,10 @@ Send it as it is?</source>
     <message>
         <source>reading…</source>
         <translation>읽는 중…</translation>
+    </message>
+    <message>
+        <source>Click a folder to open it</source>
+        <translation>폴더를 클릭하면 열립니다</translation>
     </message>
 </context>
 <context>
@@ -2429,6 +2441,14 @@ Send it as it is?</source>
     <message>
         <source>Not in the module&apos;s flash: the folder changed since the download</source>
         <translation>모듈의 플래시에 없음: 다운로드 뒤에 폴더가 바뀌었습니다</translation>
+    </message>
+    <message>
+        <source>Numbers (%1)</source>
+        <translation>번호 (%1)</translation>
+    </message>
+    <message>
+        <source>Passed (%1)</source>
+        <translation>건너뜀 (%1)</translation>
     </message>
 </context>
 <context>
@@ -3262,6 +3282,14 @@ Replace it?</source>
     <message>
         <source>stopped</source>
         <translation>멈춤</translation>
+    </message>
+    <message>
+        <source>Pace to the module&apos;s receive buffer</source>
+        <translation>모듈 수신 버퍼에 맞춰 보내기</translation>
+    </message>
+    <message>
+        <source>Send no more than the module&apos;s receive buffer has room for: Read Buffer Free is asked whenever the bytes sent reach the room it answered</source>
+        <translation>모듈의 수신 버퍼에 들어갈 만큼만 보냄: 보낸 바이트가 답한 여유 공간에 이르면 Read Buffer Free를 다시 물음</translation>
     </message>
 </context>
 <context>

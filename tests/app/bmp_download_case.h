@@ -172,9 +172,11 @@ protected:
         return nullptr;
     }
 
-    // After any ending: bar at 0, every sending control usable again, Cancel off.
-    void checkWindowIsBack() {
-        QCOMPARE(p->bar("gagStatus")->value(), 0);
+    // After any ending: every sending control usable again, Cancel off; the bar full after a
+    // download done, at 0 after any other ending.
+    void checkWindowIsBack(bool done = false) {
+        auto* bar = p->bar("gagStatus");
+        QCOMPARE(bar->value(), done ? bar->maximum() : 0);
         for (const char* name : kSenders)
             QVERIFY2(p->find(name)->isEnabled(), name);
         QVERIFY(!p->find("cmdCancelDownload")->isEnabled());

@@ -59,7 +59,7 @@ private slots:
 
         QCOMPARE(largestInsert, 2);
         QCOMPARE(listTexts("File1"), names);
-        QCOMPARE(files->currentRow(), 6);
+        QCOMPARE(files->currentRow(), -1); // the build moves no highlight
         QCOMPARE(thumbnails()->imageCount(), 7);
         // The total of the file written, not of a preview.
         QVERIFY2(!p->find<QLabel>("lblImageTotal")->text().contains("not yet built"),
@@ -68,7 +68,7 @@ private slots:
         QTRY_COMPARE(browser->scansRunning(), 0);
         settle();
         QCOMPARE(listTexts("File1"), names);
-        QCOMPARE(files->currentRow(), 6);
+        QCOMPARE(files->currentRow(), -1); // the build moves no highlight
         QVERIFY(!p->find<QLabel>("lblImageTotal")->text().contains("not yet built"));
     }
 
@@ -113,7 +113,7 @@ private slots:
     }
 
     // Download pressed while the names still go in: the build takes every file of the folder,
-    // the list is whole at once, and it highlights the last file examined.
+    // the list is whole at once, and no file is highlighted for it.
     void downloadPressedWhileTheListFillsBuildsEveryFile() {
         const QStringList names = writeImages(dir->path(), "img", 8);
         browser()->setBatchSize(2);
@@ -139,7 +139,7 @@ private slots:
             added += name + QStringLiteral(" Add..\r\n");
         QVERIFY2(p->statusText().startsWith(added), qPrintable(p->statusText()));
         QCOMPARE(listTexts("File1"), names);
-        QCOMPARE(files->currentRow(), 7);
+        QCOMPARE(files->currentRow(), -1); // the build moves no highlight
         QTRY_VERIFY(p->page->folderShown());
         settle();
         QCOMPARE(listTexts("File1"), names);

@@ -45,20 +45,20 @@ private slots:
             QCOMPARE(hex(velno::fixture::slice(peer->received(), 10, 17)),
                      QString("4C 00 45 72 61 73 45"));
             QCOMPARE(hex(peer->received()), hex(exchange(rom, "4C 00", 76)));
-            // The bar's maximum is 19216 / 4; it stops one short and goes back to 0.
+            // The bar's maximum is 19216 / 4; the pages take it one short, the end fills it.
             QCOMPARE(p->bar("gagStatus")->maximum(), 4804);
-            QCOMPARE(*std::max_element(barValues.begin(), barValues.end()), 4803);
+            QVERIFY(std::find(barValues.begin(), barValues.end(), 4803) != barValues.end());
         }
         // A ready byte after "ErasE", after every page, and the last one after the last page.
         QCOMPARE(peer->timesAnswered({FakeModule::kReady}), images == 1 ? 2 : 77);
         QVERIFY(p->statusText().endsWith("Total Size : " + QString(images == 1 ? "48" : "4B10") +
                                          "h\r\nDownload Done !"));
-        QCOMPARE(barValues.back(), 0);
+        QCOMPARE(barValues.back(), p->bar("gagStatus")->maximum());
         const QString done(images == 1 ? "Done: page 1 of 1 written"
                                        : "Done: page 76 of 76 written");
         QCOMPARE(p->find<QLabel>("lblProgress")->text(), done);
         QCOMPARE(p->window.statusBar()->currentMessage(), "Download BMP file: " + done);
-        checkWindowIsBack();
+        checkWindowIsBack(true);
         QCOMPARE(hex(peer->quietFor(100)), QString());
     }
 

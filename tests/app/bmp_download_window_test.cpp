@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(p->statusText(),
                  QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 18h\r\nDownload Done !"));
         QCOMPARE(p->find<QLabel>("lblProgress")->text(), QString("Done: page 1 of 1 written"));
-        checkWindowIsBack();
+        checkWindowIsBack(true);
         QVERIFY(p->find("File1")->isEnabled());
     }
 
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(hex(velno::fixture::readFile(shown / "BmpImage.Rom")), hex(twoImageRom()));
         QVERIFY(p->statusText().endsWith("Total Size : 18h\r\nDownload Done !"));
         QCOMPARE(hex(peer->quietFor(100)), QString());
-        checkWindowIsBack();
+        checkWindowIsBack(true);
     }
 
     // A download that ends at its start (nothing in the folder; a ROM over the module's limit),

@@ -37,6 +37,15 @@ private slots:
         QCOMPARE(p->page->folder(), qpath(dir->path() / "zeta"));
         QTRY_VERIFY(p->page->folderShown());
         QCOMPARE(listTexts("File1"), QStringList({"z.bmp"}));
+
+        // One click on a folder shows its files, here the way back up.
+        auto* viewport = dirList->viewport();
+        QListWidgetItem* up = dirList->findItems(
+            QString::fromStdString(dir->path().filename().string()), Qt::MatchExactly)[0];
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, dirList->visualItemRect(up).center());
+        QTRY_COMPARE(p->page->folder(), qpath(dir->path()));
+        QTRY_VERIFY(p->page->folderShown());
+        QCOMPARE(listTexts("File1"), QStringList({"A.BMP", "b.bmp", "notes.txt"}));
     }
 
     void listShowsReadingUntilItsFolderIsReadAndOnlyTheLastFolderChosen() {

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QProgressBar>
 #include <QTableView>
 
 using bmptest::Bytes;
@@ -141,6 +142,86 @@ private slots:
         QCOMPARE(fresh.model.flash().imageCount(), 2);
         const QImage recorded = velno::sim::screenshotImage(model);
         QTRY_COMPARE(velno::sim::screenshotImage(fresh.model), recorded);
+    }
+
+    // "Download at 115200": the module is told 115200 and the PC side follows, the pages go at
+    // the rate the module answers at, and both sides end at the starting rate, or the page says
+    // where the module may be.
+    void fastDownloadSwitchesBothSidesAndBack_data() {
+        QTest::addColumn<bool>("keepRate");
+        QTest::addColumn<int>("silentBeforePage");
+        QTest::addColumn<int>("pageRate"); // of both sides while the pages go
+        QTest::addColumn<bool>("flashed");
+        QTest::addColumn<QString>("said"); // on the status beside the lists; empty: no note
+        QTest::addColumn<int>("moduleRateAfter");
+        QTest::newRow("a module that follows")
+            << false << -1 << 115200 << true << QString() << 19200;
+        QTest::newRow("a module that keeps its rate")
+            << true << -1 << 19200 << true
+            << "The module did not answer at 115200: the download runs at 19200" << 19200;
+        // A module left inside a broken download takes the rate packet for page bytes.
+        QTest::newRow("a download that fails")
+            << false << 2 << 115200 << false
+            << "the module did not answer at 19200 after the download: it may stay at 115200"
+            << 115200;
+    }
+    void fastDownloadSwitchesBothSidesAndBack() {
+        QFETCH(bool, keepRate);
+        QFETCH(int, silentBeforePage);
+        QFETCH(int, pageRate);
+        QFETCH(bool, flashed);
+        QFETCH(QString, said);
+        QFETCH(int, moduleRateAfter);
+        ModuleModel model;
+        velno::sim::SimOptions options;
+        options.keepRate = keepRate;
+        options.silentBeforePage = silentBeforePage;
+        velno::sim::PtyModuleHost host(model, options);
+        QVERIFY(host.createPty());
+        bmptest::BmpPanel p(host.portName());
+        QVERIFY(p.exposed);
+        TempDir dir;
+        // 8 + 320 x 8 bytes of records each: three pages.
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+            writeFile(dir / name, velno::fixture::makeBmp({320, 16, 1, 5}));
+        QVERIFY(p.page->setFolder(qpath(dir.path())));
+        QTRY_VERIFY(p.page->folderShown());
+        p.click("chkFastDownload");
+        QVERIFY(p.page->fastDownload());
+
+        // The rates of the module and of the PC side as each page is written.
+        std::vector<std::pair<int, int>> pageRates;
+        QObject::connect(p.bar("gagStatus"), &QProgressBar::valueChanged, [&](int value) {
+            if (value > 0)
+                pageRates.emplace_back(host.moduleLine().baud, p.link.lineSettings().baud);
+        });
+        p.click(ui::downloadButton);
+        QVERIFY(p.waitForDownloadEnd());
+
+        QVERIFY(!pageRates.empty());
+        for (const auto& [module, pc] : pageRates) {
+            QCOMPARE(module, pageRate);
+            QCOMPARE(pc, pageRate);
+        }
+        QCOMPARE(model.pagesWritten() == model.pageCount(), flashed);
+        QCOMPARE(p.messages.empty(), flashed);
+        if (said.isEmpty()) {
+            QVERIFY2(!p.statusText().contains("115200"), qPrintable(p.statusText()));
+            QVERIFY(p.statusText().endsWith("Download Done !"));
+        } else {
+            QVERIFY2(p.statusText().contains(said), qPrintable(p.statusText()));
+        }
+        // The PC side is back at the starting rate whatever the outcome.
+        QCOMPARE(p.link.lineSettings().baud, 19200);
+        QCOMPARE(host.moduleLine().baud, moduleRateAfter);
+        // The panel and the module go on talking at the starting rate: BMP Print draws.
+        if (flashed) {
+            p.setText(ui::bmpPrintX, QStringLiteral("0"));
+            p.setText(ui::bmpPrintY, QStringLiteral("0"));
+            p.setText(ui::bmpPrintNumber, QStringLiteral("0"));
+            p.click(ui::bmpPrintButton);
+            QTRY_VERIFY(model.layer(2).count() > 0);
+        }
     }
 };
 

@@ -11,9 +11,9 @@
 #include "protocol/bytes.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
-#include "tests/app/hex_text.h"
 #include "testing/bmp_fixture.h"
 #include "testing/fake_module.h"
+#include "tests/app/hex_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -40,6 +40,8 @@ private slots:
         writeFile(*dir / "a.bmp", bmptest::screenBmp(1));
         writeFile(*dir / "b.bmp", bmptest::screenBmp(2));
         QVERIFY(openFolder(dir->path()));
+        // The operator's highlight stays where it was put, whichever file the build read last.
+        p->find<QListWidget>("File1")->setCurrentRow(0);
         peer->answerDownload({});
         // What the build has shown and written by the time its download starts.
         QString statusAtStart;
@@ -57,7 +59,8 @@ private slots:
         QVERIFY(p->waitForDownloadEnd());
         QCOMPARE(statusAtStart, QString("a.bmp Add..\r\nb.bmp Add..\r\nTotal Size : 4B10h"));
         QCOMPARE(usageAtStart, 19216);
-        QCOMPARE(rowAtStart, 1);
+        QCOMPARE(rowAtStart, 0);
+        QCOMPARE(p->find<QListWidget>("File1")->currentRow(), 0);
         QCOMPARE(romAtStart.size(), std::size_t{19220});
         QCOMPARE(hex(Bytes(romAtStart.begin() + 9608, romAtStart.begin() + 9616)),
                  QString("88 25 00 00 40 01 F0 00"));
@@ -88,12 +91,34 @@ private slots:
         QVERIFY(p->find<QPushButton>(ui::downloadButton)->isEnabled());
     }
 
+    void accountNamesFilesPassedOverAndWhiteFirstAndShowsWholeInItsTip() {
+        writeFile(*dir / "a.bmp", velno::fixture::makeBmp({16, 8, 1, 1}));
+        writeFile(*dir / "notes.txt", Bytes{'x'});
+        writeFile(*dir / "w.bmp", velno::fixture::makeBmp({16, 8, 1, 1, true}));
+        QVERIFY(openFolder(dir->path()));
+        peer->answerDownload({});
+        p->click(ui::downloadButton);
+        QVERIFY(p->waitForDownloadEnd());
+        auto* status = p->find<QLabel>("lblStatus");
+        QCOMPARE(status->text(), QString("a.bmp Add..\r\nw.bmp Add..\r\nTotal Size : 50h\r\n"
+                                         "notes.txt passed over: not a BMP file\r\n"
+                                         "w.bmp: white is 0: BMP Print will show it inverted\r\n"
+                                         "Download Done !"));
+        QCOMPARE(status->toolTip(), status->text());
+        // Its longest line is wider than the box: wrapped, never cut.
+        QVERIFY(status->wordWrap());
+        QVERIFY(status->fontMetrics().horizontalAdvance("notes.txt passed over: not a BMP file") >
+                status->width());
+    }
+
     void buildOfAFolderWithoutImagesSendsNothing() {
         writeFile(*dir / "readme.txt", Bytes{'r'});
         QVERIFY(openFolder(dir->path()));
         p->click(ui::downloadButton);
         QVERIFY(p->waitForDownloadEnd());
-        QCOMPARE(p->statusText(), QString("Total Size : 0h"));
+        // The file left out is named with its reason after the total.
+        QCOMPARE(p->statusText(),
+                 QString("Total Size : 0h\r\nreadme.txt passed over: not a BMP file"));
         QCOMPARE(hex(velno::fixture::readFile(*dir / "BmpImage.Rom")), QString("FF FF FF FF"));
         QCOMPARE(p->messages.size(), std::size_t{1});
         QCOMPARE(p->messages[0].text, std::string("BMP파일이 없습니다."));

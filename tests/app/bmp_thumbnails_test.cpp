@@ -159,6 +159,39 @@ private slots:
         QCOMPARE(p->find<QLabel>("lblNoImages")->text(), QString("No BMP files in this folder"));
     }
 
+    void tabCaptionsKeepThreeDigitCountsWholeAndReasonsShowWhole() {
+        for (int i = 0; i < 120; ++i)
+            writeFile(*dir / QStringLiteral("i%1.bmp").arg(i, 3, 10, QChar('0')).toStdString(),
+                      velno::fixture::makeBmp({8, 1, 1, std::uint8_t(i)}));
+        for (int i = 0; i < 203; ++i)
+            writeFile(*dir / QStringLiteral("t%1.txt").arg(i, 3, 10, QChar('0')).toStdString(),
+                      Bytes{'x'});
+        QVERIFY(openFolder(dir->path()));
+        auto* tabs = p->find<QTabWidget>("tabImages");
+        QTRY_COMPARE(p->find<QListWidget>("lstPassedOver")->count(), 203);
+        const QString counts[] = {"(120)", "(203)"};
+        const QString whole[] = {"BMP Print numbers (120)", "Passed over (203)"};
+        // As the page lays it out, then narrower than the whole captions need.
+        for (const int width : {0, 260, 150}) {
+            if (width > 0)
+                thumbnails()->setFixedWidth(width);
+            QTRY_VERIFY(tabs->width() <= (width > 0 ? width : tabs->width()));
+            QTabBar* bar = tabs->tabBar();
+            for (int i = 0; i < 2; ++i) {
+                const QString text = bar->tabText(i);
+                QVERIFY2(text.endsWith(counts[i]), qPrintable(text));
+                // Drawn whole: its tab is as wide as its text needs.
+                QVERIFY2(bar->tabRect(i).width() > bar->fontMetrics().horizontalAdvance(text),
+                         qPrintable(QStringLiteral("%1 at %2").arg(text).arg(width)));
+                QVERIFY(bar->tabRect(i).right() < tabs->width());
+                QCOMPARE(bar->tabToolTip(i), whole[i]);
+            }
+        }
+        auto* passed = p->find<QListWidget>("lstPassedOver");
+        QVERIFY(passed->item(0)->text().contains("not a BMP file"));
+        QCOMPARE(passed->item(0)->toolTip(), passed->item(0)->text());
+    }
+
     void thumbnailsMarkAOneBitPictureWithWhiteFirst() {
         // Same bits, colour tables of opposite order: only the white-first one is marked, in the
         // colour and with the reason the other marked pictures have.

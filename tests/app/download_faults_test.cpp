@@ -244,8 +244,9 @@ private slots:
             QVERIFY(p.statusText().endsWith("Download Done !"));
         }
 
-        // The window is usable again.
-        QCOMPARE(p.bar("gagStatus")->value(), 0);
+        // The window is usable again; the bar full after a download done, empty after a fault.
+        auto* bar = p.bar("gagStatus");
+        QCOMPARE(bar->value(), *outcome == velno::download::Outcome::Done ? bar->maximum() : 0);
         for (const char* name : kSenders)
             QVERIFY2(p.find(name)->isEnabled(), name);
         QVERIFY(!p.find("cmdCancelDownload")->isEnabled());

@@ -13,6 +13,7 @@
 #include "testing/pty_pair.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,11 @@ private slots:
             // The operator opens another port and folder, and shows the monitor.
             QVERIFY(first.link.open(port));
             QVERIFY(first.bmp->setFolder(folder.path()));
+            QCheckBox* fast = first.window.findChild<QCheckBox*>(QStringLiteral("chkFastDownload"));
+            QVERIFY(fast);
+            QVERIFY(!fast->isChecked());
+            fast->click();
+            QVERIFY(first.bmp->fastDownload());
             first.monitor->show();
             first.monitor->table()->setColumnWidth(3, 333);
             first.quit();
@@ -94,6 +100,9 @@ private slots:
             QCOMPARE(QDir(second.bmp->folder()), QDir(folder.path()));
             QVERIFY(!second.monitor->isHidden());
             QCOMPARE(second.monitor->table()->columnWidth(3), 333);
+            QVERIFY(second.bmp->fastDownload());
+            // Unchecked, it stays unchecked.
+            second.bmp->setFastDownload(false);
             second.quit();
         }
         {
@@ -101,6 +110,7 @@ private slots:
             Run named(panel +
                       QStringList{QStringLiteral("--port"), QStringLiteral("/dev/velno-x")});
             QCOMPARE(named.link.portName(), QStringLiteral("/dev/velno-x"));
+            QVERIFY(!named.bmp->fastDownload());
         }
         {
             Run reset(panel + QStringList{QStringLiteral("--reset-settings")});

@@ -134,6 +134,24 @@ private slots:
         }
     }
 
+    // Paced: Read Buffer Free before the first command, and again when the room it answered
+    // (less the question's own three bytes) cannot take the next command whole.
+    void aPacedScriptAsksForTheBuffersRoomBeforeItSends() {
+        const QString path = writeScript("paced.velno", "BF 0 0 9 9 3\nBF 0 0 9 9 3\n");
+        scripts()->paceAction()->setChecked(true);
+        QSignalSpy finished(scripts(), &velno::ScriptRunController::finished);
+        QVERIFY(scripts()->runScript(path));
+        QCOMPARE(toHex(module->next(3)), std::string("1B 52 46"));
+        module->send(hex("0F 00")); // 15 free: room for one 12-byte fill
+        QCOMPARE(toHex(module->next(12)), std::string("1B 42 46 00 00 00 00 09 00 09 00 03"));
+        QCOMPARE(toHex(module->next(3)), std::string("1B 52 46"));
+        module->send(hex("00 04"));
+        QCOMPARE(toHex(module->next(12)), std::string("1B 42 46 00 00 00 00 09 00 09 00 03"));
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        scripts()->paceAction()->setChecked(false);
+    }
+
     void aScriptWithAnErrorSendsNothingAndSaysWhere() {
         const QString path = writeScript("bad.velno", "CL 0\nCL 1\nBOX 1 2 3\n");
         QSignalSpy problem(scripts(), &velno::ScriptRunController::problem);

@@ -28,6 +28,21 @@ private slots:
         // The panel as designed at 96 DPI, with its menu and status lines.
         QCOMPARE(velno::fittingModuleScale(area, QSize(876, 664)), scale);
     }
+
+    void monitorOpenAtFirstStart_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("1280 x 720") << QSize(1280, 720) << false;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << true;
+        QTest::newRow("wide but low") << QSize(1920, 720) << false;
+        QTest::newRow("tall but narrow") << QSize(1280, 1024) << false;
+        QTest::newRow("full HD") << QSize(1920, 1080) << true;
+    }
+    void monitorOpenAtFirstStart() {
+        QFETCH(QSize, screen);
+        QFETCH(bool, open);
+        QCOMPARE(velno::monitorOpenAtFirstStart(screen), open);
+    }
 };
 
 QTEST_MAIN(WindowPlacementTest)

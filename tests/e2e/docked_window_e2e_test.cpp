@@ -6,7 +6,9 @@
 #include "app/main_window.h"
 #include "app/module_screen_dock.h"
 #include "app/panel_builder.h"
+#include "app/remembered_settings.h"
 #include "app/traffic_monitor_dock.h"
+#include "app/traffic_table_model.h"
 #include "protocol/module_interface.h"
 #include "serial/line_owner.h"
 #include "serial/serial_link.h"
@@ -23,6 +25,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -241,6 +244,63 @@ private slots:
                 QTRY_COMPARE(bench.moduleScreen->scale(), choice.left(1).toInt());
             QTRY_COMPARE_WITH_TIMEOUT(faults(), QString(), 10000);
         }
+    }
+
+    // A first start with nothing remembered on the laptop screen: the monitor open below the
+    // module's screen, twelve rows and its Bytes column in view.
+    void firstStartOpensTheMonitor() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        if (screen->geometry().size() != QSize(1366, 768))
+            QSKIP("the first start is checked on the 1366 × 768 screen");
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const velno::RememberedSettings remembered({},
+                                                   home.filePath(QStringLiteral("settings.ini")));
+
+        SimulatedBench bench;
+        QVERIFY(bench.host.createPty());
+        velno::PanelParts parts;
+        parts.window = &bench.window;
+        parts.link = &bench.link;
+        parts.monitor = bench.panel.monitor;
+        parts.moduleScreen = bench.moduleScreen;
+        QVERIFY(!remembered.restorePanel(parts));
+        QVERIFY(bench.link.open(bench.host.portName(),
+                                QString::fromLatin1(velno::module::kStartupLineSettings)));
+        bench.window.show();
+        bench.window.arrangeFirstRun();
+        QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
+        QTRY_VERIFY(bench.window.frameGeometry().size() != bench.window.size());
+        QTableView* table = bench.panel.monitor->table();
+        QVERIFY(table->isVisible());
+        QVERIFY(!bench.panel.monitor->isFloating());
+
+        auto* clearScreen = bench.window.findChild<QPushButton*>(QStringLiteral("Command3"));
+        QVERIFY(clearScreen);
+        for (int i = 0; i < 20; ++i)
+            QTest::mouseClick(clearScreen, Qt::LeftButton);
+        QTRY_VERIFY(table->model()->rowCount() >= 20);
+        const auto faults = [&] {
+            QStringList found;
+            if (const int rows = rowsShown(table); rows < 12)
+                found << QStringLiteral("the monitor shows %1 rows").arg(rows);
+            const QHeaderView* header = table->horizontalHeader();
+            const int bytes = velno::TrafficTableModel::BytesColumn;
+            const int left = header->sectionViewportPosition(bytes);
+            if (left < 0 || left + 40 > table->viewport()->width())
+                found << QStringLiteral("the Bytes column starts at %1 of %2")
+                             .arg(left)
+                             .arg(table->viewport()->width());
+            const QRect monitor = onScreen(table);
+            if (!screen->geometry().contains(monitor))
+                found << QStringLiteral("the monitor %1 leaves the screen").arg(text(monitor));
+            if (onScreen(bench.moduleScreen->view()).bottom() >= monitor.top())
+                found << QStringLiteral("the monitor is not below the module's screen");
+            return found.join(QStringLiteral("; "));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(faults(), QString(), 10000);
     }
 };
 
