@@ -21,7 +21,10 @@ for program in velno-panel velno-sim velno-rom velno; do
   fi
 done
 if command -v sigrok-cli >/dev/null; then
-  if sigrok-cli -L 2>/dev/null | grep -q '^  velno '; then
+  # The whole list first: grep -q would leave at the first match, and sigrok-cli, still writing,
+  # would end on SIGPIPE, which pipefail takes for a failure.
+  decoders=$(sigrok-cli -L 2>/dev/null || true)
+  if grep -q '^  velno ' <<<"$decoders"; then
     echo "installed: the sigrok decoder velno"
   else
     echo "sigrok-cli does not find the decoder velno" >&2
